@@ -1,0 +1,53 @@
+#pragma once
+// Translation of SQL Server (T-SQL) text into statements SQLite runs.
+// The system writes every SQL text in the SQL Server dialect; on the embedded
+// database the ADO layer translates it here before running it.
+
+#include <QString>
+#include <vector>
+
+struct sqlite3;
+
+namespace sqlsrv {
+
+// One step of a translated batch, run in order by the ADO layer.
+struct Paso {
+    enum class Tipo {
+        Sentencia,   // sql: one SQLite statement (may return rows)
+        Inicia,      // BEGIN TRANSACTION: start the connection's transaction
+        Confirma,    // COMMIT TRANSACTION
+        Deshace,     // ROLLBACK TRANSACTION
+        Si,          // IF [NOT] EXISTS (...): sql is a query returning one row whose
+                     // first column is 1 (run `entonces`) or 0 (run `sino`)
+    };
+    Tipo tipo = Tipo::Sentencia;
+    QString sql;
+    std::vector<Paso> entonces;
+    std::vector<Paso> sino;
+};
+
+struct Lote {
+    std::vector<Paso> pasos;
+};
+
+// Translates a whole batch (statements separated by line breaks, "GO" or ";").
+// Results are cached per distinct text. A construct that cannot be translated
+// raises vb::ErrorVB with number 102 and a description naming the construct;
+// the text is never run altered.
+Lote Traduce(const QString& textoSqlServer);
+
+// Name of the collation that compares texts as SQL Server's default collation
+// does (letter case and trailing blanks ignored). Text columns of translated
+// CREATE TABLE statements declare it.
+inline constexpr const char* kCollation = "SQLSRV";
+
+// A varchar(n)/char(n)/nvarchar(n) column of a translated CREATE TABLE gets
+// CONSTRAINT "len_<column>" CHECK(length(column) <= n), which the ADO layer
+// reports as SQL Server's native error 8152.
+inline constexpr const char* kPrefijoLargo = "len_";
+
+// Registers on an open SQLite handle the functions SQLite lacks and the collation.
+// The same code is built as a loadable extension for the SQLite ODBC driver.
+void RegistraEnSqlite(sqlite3* db);
+
+}  // namespace sqlsrv
