@@ -1,0 +1,75 @@
+#pragma once
+// Variant: VB's Variant for the types the system uses, with VB's
+// conversion rules (CStr, CLng, CInt, CDbl, CCur, CBool, CDate).
+// Texts are read as numbers with the locale's separators (vb::locale()).
+
+#include "platform/vb/moneda.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <concepts>
+
+namespace vb {
+
+class Variant {
+public:
+    enum class Tipo { Empty, Null, Boolean, Integer, Long, Double, Currency, Date, String };
+
+    Variant() = default;  // Empty
+    Variant(bool b);
+    // Whole numbers: 16-bit types give Integer, the rest Long; a value
+    // beyond 32 bits becomes a Double.
+    template <std::integral T>
+        requires(!std::same_as<T, bool>)
+    Variant(T n) { estableceEntero(qint64(n), sizeof(T) <= 2); }
+    Variant(double d);
+    Variant(Moneda m);
+    Variant(const QString& s);
+    Variant(const char* s);
+    Variant(const QDateTime& fechaHora);
+    Variant(const QDate& fecha);
+
+    static Variant Null();
+    // A Date from its VB serial (days since 30/12/1899, time as fraction).
+    static Variant Fecha(double serial);
+
+    Tipo tipo() const { return tipo_; }
+    bool isNull() const { return tipo_ == Tipo::Null; }
+    bool isEmpty() const { return tipo_ == Tipo::Empty; }
+    // Boolean, Integer, Long, Double or Currency.
+    bool esNumerico() const;
+    // VB's TypeName: "Empty", "Null", "Boolean", "Integer", "Long", "Double", "Currency", "Date", "String".
+    QString nombreTipo() const;
+
+    // Conversions; Null raises 94, a text that is no number raises 13,
+    // a value out of range raises 6.
+    QString toString() const;  // CStr
+    qint32 toLong() const;     // CLng, ties to even
+    qint16 toInt() const;      // CInt, ties to even
+    double toDouble() const;   // CDbl
+    Moneda toMoneda() const;   // CCur, four decimals, ties to even
+    bool toBool() const;       // CBool
+    double toDate() const;     // CDate, as a serial
+    QDateTime toDateTime() const;
+
+private:
+    void estableceEntero(qint64 n, bool corto);
+
+    Tipo tipo_ = Tipo::Empty;
+    qint64 entero_ = 0;  // Boolean (-1/0), Integer, Long
+    double doble_ = 0;   // Double, Date
+    Moneda moneda_;
+    QString texto_;
+};
+
+// Comparison as VB's "=" and "<" do for the common cases: numbers (and
+// numeric texts against numbers) by value, texts as texts (binary, or
+// ignoring case with `texto` true), Empty as 0 or "". Null raises 94.
+int Compara(const Variant& a, const Variant& b, bool texto = false);
+// a = b, with Null never equal to anything.
+bool Iguales(const Variant& a, const Variant& b, bool texto = false);
+
+inline bool operator==(const Variant& a, const Variant& b) { return Iguales(a, b); }
+
+} // namespace vb

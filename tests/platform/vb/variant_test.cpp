@@ -1,0 +1,66 @@
+#include "platform/vb/conversion.h"
+#include "platform/vb/error.h"
+#include "platform/vb/moneda.h"
+#include "platform/vb/variant.h"
+
+#include <gtest/gtest.h>
+
+using namespace vb;
+
+namespace {
+
+long numeroDeError(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const ErrorVB& e) {
+        return e.Number;
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(Variant, ClngRedondeaAlPar)
+{
+    const struct {
+        double valor;
+        qint32 esperado;
+    } casos[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {2.5001, 3}};
+    for (const auto& c : casos)
+        EXPECT_EQ(CLng(c.valor), c.esperado) << c.valor;
+}
+
+TEST(Variant, ConversionesDeTextoSegunLocale)
+{
+    EXPECT_DOUBLE_EQ(CDbl("1,5"), 1.5);
+    EXPECT_DOUBLE_EQ(CDbl(" 1.234,5 "), 1234.5);
+    EXPECT_EQ(CLng("2,5"), 2);
+    EXPECT_EQ(CCur("1234,56789"), Moneda::fromRaw(12345679));
+    EXPECT_EQ(CStr(1.5), QStringLiteral("1,5"));
+    EXPECT_EQ(CStr(Moneda::fromRaw(15000)), QStringLiteral("1,5"));
+}
+
+TEST(Variant, ErroresDeConversion)
+{
+    EXPECT_EQ(numeroDeError([] { CDbl("abc"); }), 13);
+    EXPECT_EQ(numeroDeError([] { CDbl(""); }), 13);
+    EXPECT_EQ(numeroDeError([] { CLng(2147483648.0); }), 6);
+    EXPECT_EQ(numeroDeError([] { CInt(32768); }), 6);
+    EXPECT_EQ(numeroDeError([] { CStr(Variant::Null()); }), 94);
+}
+
+TEST(Moneda, RedondeoYDesbordamiento)
+{
+    // 1.03125 and 1.09375 are exact in binary: true ties at the fourth decimal.
+    EXPECT_EQ(Moneda::fromDouble(1.03125).raw(), 10312);
+    EXPECT_EQ(Moneda::fromDouble(1.09375).raw(), 10938);
+    EXPECT_EQ(Moneda::fromDouble(-1.03125).raw(), -10312);
+    EXPECT_EQ(CCur("0,00005").raw(), 0);
+    EXPECT_EQ(CCur("0,00015").raw(), 2);
+    EXPECT_EQ(numeroDeError([] { Moneda::fromDouble(1e15); }), 6);
+    EXPECT_EQ(numeroDeError([] { Moneda::fromRaw(std::numeric_limits<qint64>::max()) + Moneda(1); }), 6);
+    EXPECT_EQ(numeroDeError([] { Moneda(1) / Moneda(0); }), 11);
+    EXPECT_EQ(Moneda::fromText("10") / Moneda(3), Moneda::fromRaw(33333));
+    EXPECT_EQ(Moneda::fromRaw(5) * Moneda::fromRaw(5000), Moneda::fromRaw(2));  // 0.00025 -> 0.0002
+}
