@@ -1,17 +1,45 @@
+#include "support/mensajes_guionados.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace {
+
+// Each test starts with the scripted message service empty and ends checking
+// that every answer it queued was used.
+class ServicioGuionadoPorPrueba : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        MensajesGuionados::instancia().reinicia();
+        ui::instalaServicio(&MensajesGuionados::instancia());
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        MensajesGuionados::instancia().verificaSinPendientes();
+        MensajesGuionados::instancia().reinicia();
+    }
+};
+
+} // namespace
+
 // Every test program starts here: an offscreen application, the Spanish
-// (Argentina) locale the operators use, and a fresh program folder.
+// (Argentina) locale the operators use, a fresh program folder and a fresh
+// system temporary folder.
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
     QTemporaryDir home;
     qputenv("REPARTO_HOME", home.path().toLocal8Bit());
+    QTemporaryDir temporal;
+    qputenv("TMPDIR", temporal.path().toLocal8Bit());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // End events run in reverse order: appended after the printer, the check
+    // reports before the printer writes the test's outcome.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ServicioGuionadoPorPrueba);
     return RUN_ALL_TESTS();
 }

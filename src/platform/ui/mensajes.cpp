@@ -1,0 +1,215 @@
+#include "platform/ui/mensajes.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+ServicioMensajes* gInstalado = nullptr;
+
+struct Boton {
+    int respuesta;
+    const char* texto;
+    QMessageBox::ButtonRole rol;
+};
+
+std::vector<Boton> botones(int estilo)
+{
+    switch (estilo & 0x0F) {
+    case vb::vbOKCancel:
+        return {{vb::vbOK, "Aceptar", QMessageBox::AcceptRole}, {vb::vbCancel, "Cancelar", QMessageBox::RejectRole}};
+    case vb::vbAbortRetryIgnore:
+        return {{vb::vbAbort, "Anular", QMessageBox::RejectRole},
+                {vb::vbRetry, "Reintentar", QMessageBox::AcceptRole},
+                {vb::vbIgnore, "Omitir", QMessageBox::AcceptRole}};
+    case vb::vbYesNoCancel:
+        return {{vb::vbYes, "Sí", QMessageBox::YesRole}, {vb::vbNo, "No", QMessageBox::NoRole},
+                {vb::vbCancel, "Cancelar", QMessageBox::RejectRole}};
+    case vb::vbYesNo:
+        return {{vb::vbYes, "Sí", QMessageBox::YesRole}, {vb::vbNo, "No", QMessageBox::NoRole}};
+    case vb::vbRetryCancel:
+        return {{vb::vbRetry, "Reintentar", QMessageBox::AcceptRole},
+                {vb::vbCancel, "Cancelar", QMessageBox::RejectRole}};
+    default:
+        return {{vb::vbOK, "Aceptar", QMessageBox::AcceptRole}};
+    }
+}
+
+size_t indiceDefecto(int estilo, size_t cantidad)
+{
+    const size_t i = static_cast<size_t>((estilo >> 8) & 0x03);
+    return i < cantidad ? i : 0;
+}
+
+QMessageBox::Icon icono(int estilo)
+{
+    switch (estilo & 0x70) {
+    case vb::vbCritical: return QMessageBox::Critical;
+    case vb::vbQuestion: return QMessageBox::Question;
+    case vb::vbExclamation: return QMessageBox::Warning;
+    case vb::vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+QString tituloOPrograma(const QString& titulo)
+{
+    return titulo.isEmpty() ? QGuiApplication::applicationDisplayName() : titulo;
+}
+
+QWidget* ventanaActiva()
+{
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+ServicioMensajes& servicio()
+{
+    static MensajesQt qt;
+    return gInstalado ? *gInstalado : qt;
+}
+
+ServicioMensajes* instalaServicio(ServicioMensajes* nuevo)
+{
+    ServicioMensajes* antes = gInstalado;
+    gInstalado = nuevo;
+    return antes;
+}
+
+int RespuestaPorDefecto(int estilo)
+{
+    const auto bs = botones(estilo);
+    return bs[indiceDefecto(estilo, bs.size())].respuesta;
+}
+
+QStringList FiltrosQt(const QString& filtroVB)
+{
+    QStringList r;
+    const QStringList partes = filtroVB.split(u'|');
+    for (qsizetype i = 0; i + 1 < partes.size(); i += 2) {
+        QStringList patrones;
+        for (const QString& p : partes[i + 1].split(u';', Qt::SkipEmptyParts)) {
+            const QString t = p.trimmed();
+            // File names on Linux keep their case; "*.MDB" also finds "x.mdb".
+            for (const QString& v : {t, t.toLower(), t.toUpper()})
+                if (!patrones.contains(v))
+                    patrones << v;
+        }
+        r << partes[i].trimmed() + QStringLiteral(" (") + patrones.join(u' ') + u')';
+    }
+    return r;
+}
+
+int MensajesQt::Mensaje(const QString& texto, int estilo, const QString& titulo)
+{
+    QMessageBox caja(ventanaActiva());
+    caja.setIcon(icono(estilo));
+    caja.setWindowTitle(tituloOPrograma(titulo));
+    caja.setText(texto);
+    const auto bs = botones(estilo);
+    std::vector<QAbstractButton*> qbs;
+    for (const Boton& b : bs)
+        qbs.push_back(caja.addButton(QString::fromUtf8(b.texto), b.rol));
+    caja.setDefaultButton(static_cast<QPushButton*>(qbs[indiceDefecto(estilo, bs.size())]));
+    // Esc answers Cancel where there is one, and OK on a box with OK alone.
+    for (size_t i = 0; i < bs.size(); ++i)
+        if (bs[i].respuesta == vb::vbCancel || bs.size() == 1)
+            caja.setEscapeButton(qbs[i]);
+    caja.exec();
+    for (size_t i = 0; i < bs.size(); ++i)
+        if (caja.clickedButton() == qbs[i])
+            return bs[i].respuesta;
+    return bs.size() == 1 ? vb::vbOK : vb::vbCancel;
+}
+
+std::optional<QString> MensajesQt::Entrada(const QString& prompt, const QString& titulo,
+                                           const QString& defecto)
+{
+    QInputDialog d(ventanaActiva());
+    d.setWindowTitle(tituloOPrograma(titulo));
+    d.setLabelText(prompt);
+    d.setTextValue(defecto);
+    d.setOkButtonText(QStringLiteral("Aceptar"));
+    d.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (d.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return d.textValue();
+}
+
+namespace {
+
+std::optional<QString> dialogoArchivo(const DialogoArchivo& dialogo, QFileDialog::AcceptMode modo)
+{
+    QFileDialog d(ventanaActiva(), dialogo.titulo, dialogo.carpetaInicial);
+    d.setAcceptMode(modo);
+    d.setFileMode(modo == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    const QStringList filtros = FiltrosQt(dialogo.filtro);
+    if (!filtros.isEmpty()) {
+        d.setNameFilters(filtros);
+        const qsizetype i = dialogo.indiceFiltro - 1;
+        d.selectNameFilter(filtros.value(i >= 0 && i < filtros.size() ? i : 0));
+    }
+    if (!dialogo.nombreArchivo.isEmpty())
+        d.selectFile(dialogo.nombreArchivo);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return std::nullopt;
+    return d.selectedFiles().constFirst();
+}
+
+} // namespace
+
+std::optional<QString> MensajesQt::AbrirArchivo(const DialogoArchivo& dialogo)
+{
+    return dialogoArchivo(dialogo, QFileDialog::AcceptOpen);
+}
+
+std::optional<QString> MensajesQt::GuardarArchivo(const DialogoArchivo& dialogo)
+{
+    return dialogoArchivo(dialogo, QFileDialog::AcceptSave);
+}
+
+std::optional<DialogoImpresora> MensajesQt::EligeImpresora(const DialogoImpresora& inicial)
+{
+    QPrinter impresora;
+    if (!inicial.impresora.isEmpty())
+        impresora.setPrinterName(inicial.impresora);
+    impresora.setCopyCount(inicial.copias > 0 ? inicial.copias : 1);
+    QPrintDialog d(&impresora, ventanaActiva());
+    if (d.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return DialogoImpresora{impresora.printerName(), impresora.copyCount()};
+}
+
+std::optional<QString> MensajesQt::EligeCarpeta(const QString& titulo, const QString& inicial)
+{
+    const QString carpeta = QFileDialog::getExistingDirectory(ventanaActiva(), titulo, inicial);
+    if (carpeta.isEmpty())
+        return std::nullopt;
+    return carpeta;
+}
+
+} // namespace ui
+
+namespace vb {
+
+int MsgBox(const QString& texto, int estilo, const QString& titulo)
+{
+    return ui::servicio().Mensaje(texto, estilo, titulo);
+}
+
+QString InputBox(const QString& prompt, const QString& titulo, const QString& defecto)
+{
+    return ui::servicio().Entrada(prompt, titulo, defecto).value_or(QString());
+}
+
+} // namespace vb
