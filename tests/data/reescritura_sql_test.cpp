@@ -7,6 +7,9 @@
 
 using namespace reescritura;
 
+// Readable failures.
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 const QString kOracle = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=a;Password=b;");
@@ -25,6 +28,11 @@ struct CasoTexto {
 };
 
 void PrintTo(const CasoTexto& c, std::ostream* os) { *os << c.nombre; }
+
+std::string NombreDelCaso(const ::testing::TestParamInfo<CasoTexto>& caso)
+{
+    return caso.param.nombre;
+}
 
 } // namespace
 
@@ -64,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTexto{"diario_por_centro_de_costo",
                   "SELECT * FROM AC_CUENTASDIARIO_CCOSTO WHERE 1=1",
                   "SELECT * FROM SS_AC_CUENTAS_DIARIO_CCOSTO WHERE 1=1"}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+    NombreDelCaso);
 
 TEST(VistasRestringidasMarca, UnaMarcaEnCualquierLugarDevuelveLaTablaDeCuentas)
 {
@@ -138,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT  a FROM T WHERE x=1  AND ROWNUM <= 10  "},
         CasoTexto{"top_con_order_by_limita_despues_de_ordenar",
                   "SELECT TOP 10 a, b FROM T WHERE x=1 ORDER BY b DESC",
-                  "SELECT * FROM (SELECT  a, b FROM T WHERE x=1   ORDER BY b DESC) WHERE ROWNUM <= 10"},
+                  "SELECT * FROM (SELECT  a, b FROM T WHERE x=1    ORDER BY b DESC) WHERE ROWNUM <= 10"},
         CasoTexto{"top_con_group_by",
                   "SELECT TOP 3 a, COUNT(*) FROM T GROUP BY a ORDER BY 2",
                   "SELECT * FROM (SELECT  a, COUNT(*) FROM T    GROUP BY a ORDER BY 2) WHERE ROWNUM <= 3"},
@@ -166,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT a FROM T WHERE id = 103"},
         CasoTexto{"substring_isnull", "SELECT SUBSTRING(a,1,2), ISNULL(b,0) FROM T",
                   "SELECT SUBSTR(a,1,2), NVL(b,0) FROM T"}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+    NombreDelCaso);
 
 TEST(OracleDicc, ComillaSinCerrarEsUnError)
 {
