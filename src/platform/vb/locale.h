@@ -19,7 +19,7 @@ struct Locale {
     int digitosMoneda = 2;           // decimals of an amount (LOCALE_ICURRDIGITS)
     QString simboloMoneda = QStringLiteral("$");
     QString formatoFechaCorta = QStringLiteral("dd/mm/yyyy");  // "Short Date"
-    QString formatoFechaLarga = QStringLiteral("dddd, d' de 'mmmm' de 'yyyy"); // "Long Date"
+    QString formatoFechaLarga = QStringLiteral(R"(dddd, d "de" mmmm "de" yyyy)"); // "Long Date"
     QString formatoHoraLarga = QStringLiteral("hh:mm:ss");     // "Long Time"
     QString nombreIdioma = QStringLiteral("es_AR");            // day and month names
 
