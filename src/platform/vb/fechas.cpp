@@ -295,31 +295,23 @@ std::optional<double> leeFecha(const QString& texto)
 
 } // namespace
 
-bool IsDate(const QString& texto)
-{
-    return leeFecha(texto).has_value();
-}
-
 bool IsDate(const Variant& valor)
 {
     if (valor.tipo() == Variant::Tipo::Date)
         return true;
     if (valor.tipo() == Variant::Tipo::String)
-        return IsDate(valor.toString());
+        return leeFecha(valor.toString()).has_value();
     return false;
-}
-
-double CDate(const QString& texto)
-{
-    const auto s = leeFecha(texto);
-    if (!s)
-        Raise(errores::TiposNoCoinciden);
-    return *s;
 }
 
 double CDate(const Variant& valor)
 {
-    return valor.toDate();
+    if (valor.tipo() != Variant::Tipo::String)
+        return valor.toDate();
+    const auto s = leeFecha(valor.toString());
+    if (!s)
+        Raise(errores::TiposNoCoinciden);
+    return *s;
 }
 
 QString TextoFecha(double s)

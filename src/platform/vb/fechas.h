@@ -40,10 +40,10 @@ qint64 DateDiff(const QString& intervalo, double desde, double hasta, int primer
 // A text that reads as a date or time: dd/mm/yyyy, dd/mm/yy, dd/mm, yyyy-mm-dd,
 // with "/", "-" or "." between the parts and an optional hh:mm[:ss] [AM|PM];
 // or a time alone. Impossible dates ("31/02/2024") are not dates.
-bool IsDate(const QString& texto);
+// A Date value is a date too; other types are not.
 bool IsDate(const Variant& valor);
-// The serial of such a text; raises 13 when it is not one.
-double CDate(const QString& texto);
+// The serial of such a text (raises 13 when it is not one), of a Date, or
+// of a number taken as a serial.
 double CDate(const Variant& valor);
 
 // CStr of a date: "dd/mm/yyyy", "hh:mm:ss" or both, by what the serial holds.

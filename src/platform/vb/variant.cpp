@@ -204,7 +204,7 @@ double Variant::toDate() const
 {
     switch (tipo_) {
     case Tipo::Date: return doble_;
-    case Tipo::String: return CDate(texto_);
+    case Tipo::String: return CDate(*this);
     case Tipo::Null: Raise(errores::UsoNoValidoDeNull);
     default: {
         const double d = toDouble();

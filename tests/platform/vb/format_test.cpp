@@ -34,7 +34,7 @@ private:
 
 } // namespace
 
-TEST(Format, PatronesNumericosEnEspanolArgentina)
+TEST(VbFormat, PatronesNumericosEnEspanolArgentina)
 {
     compruebaCasos({
         {"entero con ceros", 7, "0", "7"},
@@ -75,7 +75,7 @@ TEST(Format, PatronesNumericosEnEspanolArgentina)
     });
 }
 
-TEST(Format, SeparadoresDelLocale)
+TEST(VbFormat, SeparadoresDelLocale)
 {
     LocaleDePrueba ingles(Locale::InglesEstadosUnidos());
     compruebaCasos({
@@ -84,7 +84,7 @@ TEST(Format, SeparadoresDelLocale)
     });
 }
 
-TEST(Format, PatronesDeFecha)
+TEST(VbFormat, PatronesDeFecha)
 {
     const Variant fecha = Variant::Fecha(DateSerial(2026, 3, 5) + TimeSerial(9, 7, 4));
     const Variant tarde = Variant::Fecha(DateSerial(2024, 12, 31) + TimeSerial(23, 5, 0));
@@ -111,7 +111,7 @@ TEST(Format, PatronesDeFecha)
     });
 }
 
-TEST(Format, PatronesDeTexto)
+TEST(VbFormat, PatronesDeTexto)
 {
     compruebaCasos({
         {"relleno a la izquierda", "ab", "@@@@", "  ab"},

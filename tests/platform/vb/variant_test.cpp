@@ -21,7 +21,7 @@ long numeroDeError(const std::function<void()>& f)
 
 } // namespace
 
-TEST(Variant, ClngRedondeaAlPar)
+TEST(VbVariant, ClngRedondeaAlPar)
 {
     const struct {
         double valor;
@@ -31,7 +31,7 @@ TEST(Variant, ClngRedondeaAlPar)
         EXPECT_EQ(CLng(c.valor), c.esperado) << c.valor;
 }
 
-TEST(Variant, ConversionesDeTextoSegunLocale)
+TEST(VbVariant, ConversionesDeTextoSegunLocale)
 {
     EXPECT_DOUBLE_EQ(CDbl("1,5"), 1.5);
     EXPECT_DOUBLE_EQ(CDbl(" 1.234,5 "), 1234.5);
@@ -41,7 +41,7 @@ TEST(Variant, ConversionesDeTextoSegunLocale)
     EXPECT_EQ(CStr(Moneda::fromRaw(15000)), QStringLiteral("1,5"));
 }
 
-TEST(Variant, ErroresDeConversion)
+TEST(VbVariant, ErroresDeConversion)
 {
     EXPECT_EQ(numeroDeError([] { CDbl("abc"); }), 13);
     EXPECT_EQ(numeroDeError([] { CDbl(""); }), 13);
@@ -50,7 +50,7 @@ TEST(Variant, ErroresDeConversion)
     EXPECT_EQ(numeroDeError([] { CStr(Variant::Null()); }), 94);
 }
 
-TEST(Moneda, RedondeoYDesbordamiento)
+TEST(VbMoneda, RedondeoYDesbordamiento)
 {
     // 1.03125 and 1.09375 are exact in binary: true ties at the fourth decimal.
     EXPECT_EQ(Moneda::fromDouble(1.03125).raw(), 10312);
