@@ -1,7 +1,8 @@
 #pragma once
-// Exact decimal numbers for the runtime's conversions: texts read as numbers,
-// amounts and doubles shown with a given count of decimals. Internal helper of
-// the vb layer; callers use Variant, Moneda, Val and Format.
+// Exact decimal numbers behind the runtime's conversions: texts read as
+// numbers, amounts and doubles shown with a given count of decimals. Most
+// callers want Variant, Moneda, Val and Format; this serves code that lays
+// out digits itself.
 
 #include <QString>
 #include <QtGlobal>

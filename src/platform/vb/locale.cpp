@@ -17,6 +17,8 @@ Locale Locale::InglesEstadosUnidos()
     l.formatoFechaLarga = QStringLiteral("dddd, mmmm d, yyyy");
     l.formatoHoraLarga = QStringLiteral("h:mm:ss AM/PM");
     l.nombreIdioma = QStringLiteral("en_US");
+    l.textoVerdadero = QStringLiteral("True");
+    l.textoFalso = QStringLiteral("False");
     return l;
 }
 

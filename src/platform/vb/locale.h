@@ -22,6 +22,8 @@ struct Locale {
     QString formatoFechaLarga = QStringLiteral(R"(dddd, d "de" mmmm "de" yyyy)"); // "Long Date"
     QString formatoHoraLarga = QStringLiteral("hh:mm:ss");     // "Long Time"
     QString nombreIdioma = QStringLiteral("es_AR");            // day and month names
+    QString textoVerdadero = QStringLiteral("Verdadero");      // CStr(True), as the Spanish runtime writes it
+    QString textoFalso = QStringLiteral("Falso");
 
     // Spanish (Argentina), the operators' settings.
     static Locale EspanolArgentina();

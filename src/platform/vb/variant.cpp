@@ -4,6 +4,7 @@
 #include "platform/vb/decimal.h"
 #include "platform/vb/error.h"
 #include "platform/vb/fechas.h"
+#include "platform/vb/locale.h"
 
 #include <cmath>
 #include <limits>
@@ -85,7 +86,7 @@ QString Variant::toString() const
     switch (tipo_) {
     case Tipo::Empty: return {};
     case Tipo::Null: Raise(errores::UsoNoValidoDeNull);
-    case Tipo::Boolean: return entero_ ? QStringLiteral("True") : QStringLiteral("False");
+    case Tipo::Boolean: return entero_ ? locale().textoVerdadero : locale().textoFalso;
     case Tipo::Integer:
     case Tipo::Long: return QString::number(entero_);
     case Tipo::Double: return TextoDouble(doble_);
@@ -187,12 +188,13 @@ bool Variant::toBool() const
     case Tipo::Long: return entero_ != 0;
     case Tipo::Currency: return moneda_.raw() != 0;
     case Tipo::String: {
+        // The English words and the locale's both read, as VB does.
         const QString t = texto_.trimmed();
         if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
-            || t.compare(QLatin1String("Verdadero"), Qt::CaseInsensitive) == 0)
+            || t.compare(locale().textoVerdadero, Qt::CaseInsensitive) == 0)
             return true;
         if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0
-            || t.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0)
+            || t.compare(locale().textoFalso, Qt::CaseInsensitive) == 0)
             return false;
         return leeTexto(texto_) != 0;
     }

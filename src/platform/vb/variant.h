@@ -1,7 +1,9 @@
 #pragma once
 // Variant: VB's Variant for the types the system uses, with VB's
 // conversion rules (CStr, CLng, CInt, CDbl, CCur, CBool, CDate).
-// Texts are read as numbers with the locale's separators (vb::locale()).
+// Texts are read as numbers with the locale's separators (vb::locale()):
+// under es_AR CDbl("1,5") is 1.5 and CDbl("1.500") is 1500, as in VB; use
+// vb::Val for texts that carry "." as the decimal point.
 
 #include "platform/vb/moneda.h"
 
@@ -44,7 +46,7 @@ public:
 
     // Conversions; Null raises 94, a text that is no number raises 13,
     // a value out of range raises 6.
-    QString toString() const;  // CStr
+    QString toString() const;  // CStr; Booleans as the locale writes them ("Verdadero"/"Falso")
     qint32 toLong() const;     // CLng, ties to even
     qint16 toInt() const;      // CInt, ties to even
     double toDouble() const;   // CDbl

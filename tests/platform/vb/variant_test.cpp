@@ -64,3 +64,42 @@ TEST(VbMoneda, RedondeoYDesbordamiento)
     EXPECT_EQ(Moneda::fromText("10") / Moneda(3), Moneda::fromRaw(33333));
     EXPECT_EQ(Moneda::fromRaw(5) * Moneda::fromRaw(5000), Moneda::fromRaw(2));  // 0.00025 -> 0.0002
 }
+
+TEST(VbVariant, BooleanosYComparaciones)
+{
+    EXPECT_EQ(CStr(true).toStdString(), "Verdadero");
+    EXPECT_EQ(CLng(true), -1);
+    EXPECT_TRUE(CBool("Verdadero"));
+    EXPECT_TRUE(CBool("true"));
+    EXPECT_FALSE(CBool("0"));
+    EXPECT_EQ(numeroDeError([] { CBool("quizas"); }), 13);
+
+    EXPECT_TRUE(Iguales(Variant(), 0));
+    EXPECT_TRUE(Iguales(Variant(), ""));
+    EXPECT_TRUE(Iguales(5, Moneda(5)));
+    EXPECT_TRUE(Iguales("10", 10));
+    EXPECT_FALSE(Iguales(Variant::Null(), Variant::Null()));
+    EXPECT_TRUE(Iguales("ABC", "abc", true));
+    EXPECT_FALSE(Iguales("ABC", "abc"));
+    EXPECT_EQ(Compara("9", "10"), 1);  // texts compare as texts
+    EXPECT_EQ(Compara(9, "10"), -1);   // a number makes it a numeric comparison
+}
+
+TEST(VbError, NumeroDescripcionYObjetoErr)
+{
+    try {
+        Raise(6);
+    } catch (const ErrorVB& e) {
+        EXPECT_EQ(e.Description.toStdString(), "Overflow");
+        Err().Establece(e);
+    }
+    EXPECT_EQ(Err().Number, 6);
+    EXPECT_EQ(DescripcionError(13).toStdString(), "Type mismatch");
+    EXPECT_EQ(DescripcionError(94).toStdString(), "Invalid use of Null");
+    const ErrorVB propio(3704, "Operación no permitida", "ADODB.Recordset");
+    EXPECT_EQ(propio.Description.toStdString(), "Operación no permitida");
+    EXPECT_EQ(propio.Source.toStdString(), "ADODB.Recordset");
+    Err().Clear();
+    EXPECT_EQ(Err().Number, 0);
+    EXPECT_TRUE(Err().Description.isEmpty());
+}
