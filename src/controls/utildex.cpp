@@ -346,6 +346,9 @@ void UtilDex::SetItemBadge(const QString& BTag, qint32 nCount)
     if (i < 0)
         return;
     items_[i].Badge = nCount < 0 ? 0 : nCount;
+    // The badge's text and colour are part of the item's look: repaint it
+    // before placing it, or the old count would stay on screen.
+    PaintItem(i);
     PlaceItem(i);
 }
 
@@ -357,6 +360,7 @@ void UtilDex::SetItemAttention(const QString& BTag, bool bAttention, Color nColo
     items_[i].Attention = bAttention;
     if (nColor != -1)
         items_[i].AttentionColor = nColor;
+    PaintItem(i);
     PlaceItem(i);
 }
 

@@ -10,6 +10,10 @@
 #include <QPainter>
 #include <cmath>
 
+// The standard pictures are compiled into this static library; their
+// resource must be registered before the first use.
+static void RegistraDibujos() { Q_INIT_RESOURCE(iconos); }
+
 namespace {
 
 const char* const kDibujos[19] = {"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "PLANILLA",
@@ -76,6 +80,8 @@ QImage LoadPictureFile(const QString& path)
 
 QPixmap UtilDex::DibujoEstandar(int k)
 {
+    static const bool registrados = (RegistraDibujos(), true);
+    Q_UNUSED(registrados);
     if (k < 0 || k > 18)
         return {};
     return QPixmap(QStringLiteral(":/utildex/") + QLatin1String(kDibujos[k]) + QLatin1String(".png"));

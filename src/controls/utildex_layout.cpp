@@ -417,10 +417,6 @@ void UtilDex::DibujaItem(QPainter& p, int i)
     if (v.cajaVisible) {
         const QRect caja = APixeles(v.caja).toRect();
         p.fillRect(caja, AColor(v.fondo));
-        if (v.cajaBorde) {
-            p.setPen(AColor(ShiftColor(v.fondo, -40)));
-            p.drawRect(caja.adjusted(0, 0, -1, -1));
-        }
         if (!it.HasIcon) {
             if (!v.dibujo.isNull() && ItemShowsIcon(i)) {
                 // The standard picture, sized like an icon and centred.
@@ -467,9 +463,20 @@ void UtilDex::DibujaItem(QPainter& p, int i)
         const QRectF r = APixeles(v.insignia);
         if (v.insigniaOpaca)
             p.fillRect(r, AColor(v.insigniaFondo));
-        p.setFont(v.insigniaFuente);
+        // The small badge keeps "99+" whole on screens whose fonts run wider.
+        QFont f = v.insigniaFuente;
+        while (QFontMetricsF(f, this).horizontalAdvance(v.insigniaTexto) > r.width() && f.pointSizeF() > 5)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        p.setFont(f);
         p.setPen(AColor(v.insigniaColor));
         p.drawText(r, Qt::AlignCenter, v.insigniaTexto);
+    }
+    // The flat border of a text button, drawn last so that its own caption,
+    // which covers the box, does not hide it.
+    if (v.cajaVisible && v.cajaBorde) {
+        p.setPen(AColor(ShiftColor(v.fondo, -40)));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(APixeles(v.caja).toRect().adjusted(0, 0, -1, -1));
     }
 }
 
