@@ -1,11 +1,10 @@
 #include "controls/modutildexbar.h"
 
+#include "platform/files/archivos.h"
+#include "platform/ini/ini.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSysInfo>
-#include <QTextStream>
 #include <cmath>
 
 namespace ModUtilDexBar {
@@ -13,57 +12,6 @@ namespace ModUtilDexBar {
 namespace {
 
 const QString kArchivoIni = QStringLiteral("tb417mw.ini");
-
-// The path of an existing file whose name matches without regard to case,
-// or the path as given when none does.
-QString ArchivoSinCaso(const QString& path)
-{
-    QFileInfo info(path);
-    if (info.isFile())
-        return path;
-    QDir carpeta = info.dir();
-    const QStringList nombres = carpeta.entryList(QDir::Files | QDir::Hidden);
-    for (const QString& nombre : nombres)
-        if (nombre.compare(info.fileName(), Qt::CaseInsensitive) == 0)
-            return carpeta.filePath(nombre);
-    return path;
-}
-
-// One key of an INI file as Windows reads it: sections and keys without
-// regard to case, the value trimmed and cut to maximo characters; missing
-// file, section or key give the default.
-QString LeeIniLocal(const QString& path, const QString& seccion, const QString& clave,
-                    const QString& defecto, int maximo)
-{
-    QFile archivo(ArchivoSinCaso(path));
-    if (!archivo.open(QIODevice::ReadOnly))
-        return defecto;
-    const QString texto = QString::fromLatin1(archivo.readAll());
-    bool enSeccion = false;
-    const QStringList lineas = texto.split(QLatin1Char('\n'));
-    for (QString linea : lineas) {
-        linea = linea.trimmed();
-        if (linea.startsWith(QLatin1Char('['))) {
-            const int cierre = linea.indexOf(QLatin1Char(']'));
-            const QString nombre = linea.mid(1, cierre < 0 ? -1 : cierre - 1).trimmed();
-            if (enSeccion)
-                break;
-            enSeccion = nombre.compare(seccion.trimmed(), Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        if (!enSeccion || linea.startsWith(QLatin1Char(';')))
-            continue;
-        const int igual = linea.indexOf(QLatin1Char('='));
-        if (igual < 0 || linea.left(igual).trimmed().compare(clave.trimmed(), Qt::CaseInsensitive) != 0)
-            continue;
-        QString valor = linea.mid(igual + 1).trimmed();
-        if (valor.size() >= 2 && (valor.front() == QLatin1Char('"') || valor.front() == QLatin1Char('\''))
-            && valor.back() == valor.front())
-            valor = valor.mid(1, valor.size() - 2);
-        return valor.left(maximo);
-    }
-    return defecto;
-}
 
 }  // namespace
 
@@ -84,10 +32,7 @@ QString Entorno(const QString& nombreWindows)
 
 QString CarpetaPrograma()
 {
-    const QString home = qEnvironmentVariable("REPARTO_HOME").trimmed();
-    if (!home.isEmpty())
-        return home;
-    return QCoreApplication::applicationDirPath();
+    return archivos::CarpetaPrograma();
 }
 
 QString EnsureTrailingSlash(const QString& path)
@@ -164,7 +109,7 @@ QString ReadIniValue(const QString& file, const QString& section, const QString&
         return defecto;
     // The Windows reader fills a 1024-character buffer: at most 1023 come back,
     // and an empty value counts as none.
-    const QString valor = LeeIniLocal(path, section, key, defecto, 1023);
+    const QString valor = ini::Lee(path, section, key, defecto, 1023);
     return valor.isEmpty() ? defecto : valor;
 }
 
@@ -206,13 +151,12 @@ QString FirstStylesSection(const QString& file)
     const QString path = ResolveIniPath(file);
     if (path.isEmpty())
         return {};
-    QFile archivo(ArchivoSinCaso(path));
-    if (!archivo.open(QIODevice::ReadOnly | QIODevice::Text))
+    bool ok = false;
+    const QStringList lineas = archivos::LeeLineas(ini::RutaArchivo(path), &ok);
+    if (!ok)
         return {};
-    QTextStream entrada(&archivo);
-    entrada.setEncoding(QStringConverter::Latin1);
-    while (!entrada.atEnd()) {
-        const QString linea = entrada.readLine().trimmed();
+    for (const QString& leida : lineas) {
+        const QString linea = leida.trimmed();
         if (linea.size() < 3)
             continue;
         if (linea.startsWith(QLatin1Char('[')) && linea.endsWith(QLatin1Char(']'))) {
@@ -291,7 +235,7 @@ QString LeerIni(const QString& archivo, const QString& seccion, const QString& c
     const QString path = ResolveIniPath(archivo);
     if (path.isEmpty())
         return porDefecto;
-    return LeeIniLocal(path, seccion, clave, porDefecto, 1023).trimmed();
+    return ini::Lee(path, seccion, clave, porDefecto, 1023).trimmed();
 }
 
 QString UsuarioWindows()
