@@ -1,6 +1,9 @@
 #include "data/estado_inicio.h"
 
+#include "platform/vb/doevents.h"
+
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTime>
 #include <QWidget>
@@ -78,7 +81,7 @@ void MuestraLeyendaEstado(const QString& Texto, bool Refrescar)
         }
     }
     if (Refrescar)
-        QApplication::processEvents();
+        vb::DoEvents();
 }
 
 qint16 EstiloBarraSegunTema(qint16 Tema)
@@ -90,4 +93,9 @@ qint16 EstiloBarraSegunTema(qint16 Tema)
     case 4: return 5;
     default: return 2;
     }
+}
+
+QString NombrePrograma()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }

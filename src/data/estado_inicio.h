@@ -46,3 +46,6 @@ void MuestraLeyendaEstado(const QString& Texto, bool Refrescar);
 
 // Toolbar style number for a theme number: 0->1, 2->3, 3->4, 4->5, else 2.
 qint16 EstiloBarraSegunTema(qint16 Tema);
+
+// The running program's file name without its extension.
+QString NombrePrograma();

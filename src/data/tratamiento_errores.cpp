@@ -1,0 +1,51 @@
+#include "data/tratamiento_errores.h"
+
+#include "data/log_errores.h"
+#include "platform/ui/mensajes.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace log_errores {
+
+QString OcultaClaves(const QString& texto)
+{
+    static const QRegularExpression clave(
+        QStringLiteral("\\b(pwd|password)(\\s*=\\s*)[^;]*"), QRegularExpression::CaseInsensitiveOption);
+    QString resultado = texto;
+    resultado.replace(clave, QStringLiteral("\\1\\2****"));
+    return resultado;
+}
+
+qint16 Trata(const vb::ErrorVB& error, std::optional<long> botones,
+             const std::optional<QString>& rutina, Dialogo dialogo, const QString& rutaLog)
+{
+    // The program-wide dialog opens its log before asking, so the file exists
+    // even when nothing is written.
+    QFile logGlobal(rutaLog);
+    if (dialogo == Dialogo::Global)
+        logGlobal.open(QIODevice::WriteOnly | QIODevice::Append);
+
+    const QString mensaje = OcultaClaves(TextoError(error.Number, error.Description));
+    const QString parteRutina = rutina ? QStringLiteral(" - ") + *rutina : QString();
+    const QString titulo = error.Source + parteRutina + FinTitulo(dialogo);
+    const int estilo = static_cast<int>(botones.value_or(kBotonesPorDefecto));
+    if (error.Number == 0)
+        return 0;
+
+    const int respuesta = vb::MsgBox(mensaje, estilo, titulo);
+    const QString linea = LineaLogErrores(QDateTime::currentDateTime(), parteRutina, mensaje,
+                                          respuesta, dialogo);
+    logGlobal.close();
+    AgregaLinea(rutaLog, linea); // a lost log line is not the operator's problem
+    return static_cast<qint16>(respuesta);
+}
+
+} // namespace log_errores
+
+qint16 TratamientoErroresGlobal(const vb::ErrorVB& CodErr, std::optional<long> Botones,
+                                std::optional<QString> rutina)
+{
+    return log_errores::Trata(CodErr, Botones, rutina, log_errores::Dialogo::Global,
+                              log_errores::RutaLogGlobal());
+}

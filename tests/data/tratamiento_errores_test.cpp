@@ -1,0 +1,86 @@
+#include "data/log_errores.h"
+#include "data/tratamiento_errores.h"
+#include "support/mensajes_guionados.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray LeeArchivo(const QString& ruta)
+{
+    QFile archivo(ruta);
+    return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray();
+}
+
+class ErroresGlobal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        log_ = log_errores::RutaLogGlobal();
+        QFile::remove(log_);
+    }
+    QString log_;
+    MensajesGuionados& mensajes_ = MensajesGuionados::instancia();
+};
+
+} // namespace
+
+TEST_F(ErroresGlobal, IgnorarMuestraYAgregaUnaLinea)
+{
+    mensajes_.responde(vb::vbIgnore);
+    const vb::ErrorVB error(-2147217900, QStringLiteral(" Sintaxis incorrecta cerca de 'FROM' "),
+                            QStringLiteral("Microsoft OLE DB Provider for SQL Server"));
+    EXPECT_EQ(TratamientoErroresGlobal(error, std::nullopt, QStringLiteral("CargaViajes")), 5);
+
+    ASSERT_EQ(mensajes_.mensajes().size(), 1);
+    const auto& visto = mensajes_.mensajes().first();
+    EXPECT_EQ(visto.texto, QStringLiteral("Ha ocurrido el Siguiente Error (-2147217900) Sintaxis incorrecta cerca de 'FROM'"));
+    EXPECT_EQ(visto.estilo, 18);
+    EXPECT_EQ(visto.titulo, QStringLiteral("Microsoft OLE DB Provider for SQL Server - CargaViajes Aviso al operador!!! - 2 "));
+
+    const QByteArray linea = LeeArchivo(log_);
+    const QRegularExpression forma(QStringLiteral(
+        "^\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d Rutina: - CargaViajes Mensaje Ha ocurrido el Siguiente "
+        "Error \\(-2147217900\\) Sintaxis incorrecta cerca de 'FROM' Respondio : Ignorar\\r\\n$"));
+    EXPECT_TRUE(forma.match(QString::fromLatin1(linea)).hasMatch()) << linea.constData();
+}
+
+TEST_F(ErroresGlobal, CadaRespuestaSeAgregaSinBorrarLoAnterior)
+{
+    struct Caso { int botones; int respuesta; const char* palabra; };
+    const Caso casos[] = {{4, vb::vbYes, "Si"}, {4, vb::vbNo, "No"}, {18, vb::vbRetry, "Reintentar"},
+                          {18, vb::vbAbort, "Abortar"}, {0, vb::vbOK, ""}};
+    for (const auto& c : casos) {
+        mensajes_.responde(c.respuesta);
+        EXPECT_EQ(TratamientoErroresGlobal(vb::ErrorVB(5, QStringLiteral("x")), c.botones), c.respuesta);
+    }
+    const QList<QByteArray> lineas = LeeArchivo(log_).split('\n');
+    ASSERT_EQ(lineas.size(), 6); // five lines and the empty rest after the last line end
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(lineas[i].endsWith(QByteArray(" Rutina:  Mensaje Ha ocurrido el Siguiente Error (5) x Respondio : ")
+                                       + casos[i].palabra + "\r"))
+            << lineas[i].constData();
+        EXPECT_EQ(mensajes_.mensajes()[i].estilo, casos[i].botones);
+        EXPECT_EQ(mensajes_.mensajes()[i].titulo, QStringLiteral(" Aviso al operador!!! - 2 "));
+    }
+}
+
+TEST_F(ErroresGlobal, ErrorCeroNoMuestraNiEscribe)
+{
+    EXPECT_EQ(TratamientoErroresGlobal(vb::ErrorVB(), 18, QStringLiteral("X")), 0);
+    EXPECT_TRUE(mensajes_.mensajes().isEmpty());
+    // The program-wide dialog opens its log before asking: the file exists, empty.
+    EXPECT_TRUE(QFile::exists(log_));
+    EXPECT_TRUE(LeeArchivo(log_).isEmpty());
+}
+
+TEST_F(ErroresGlobal, NoMuestraNiRegistraClaves)
+{
+    mensajes_.responde(vb::vbIgnore);
+    TratamientoErroresGlobal(vb::ErrorVB(3709, QStringLiteral("No abre Server=S;UId=EMP;Pwd=secreta;Database=EMP")));
+    EXPECT_FALSE(mensajes_.mensajes().first().texto.contains(QStringLiteral("secreta")));
+    EXPECT_FALSE(LeeArchivo(log_).contains("secreta"));
+    EXPECT_TRUE(LeeArchivo(log_).contains("Pwd=****;Database=EMP"));
+}
