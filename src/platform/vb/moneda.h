@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <compare>
+#include <concepts>
 
 namespace vb {
 
@@ -16,6 +17,13 @@ public:
     constexpr Moneda() = default;
     // Whole amounts.
     constexpr Moneda(int entero) : raw_(qint64(entero) * Escala) {}
+    // A double must say how it rounds (fromDouble), and a wider whole number
+    // be checked for range (fromEntero).
+    template <std::floating_point T>
+    Moneda(T) = delete;
+    template <std::integral T>
+        requires(sizeof(T) > sizeof(int))
+    Moneda(T) = delete;
     // From a double, rounded to four decimals with ties to even (CCur).
     static Moneda fromDouble(double x);
     // From a whole number; raises 6 when it does not fit.

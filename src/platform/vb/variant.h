@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QString>
 #include <concepts>
+#include <type_traits>
 
 namespace vb {
 
@@ -24,7 +25,17 @@ public:
     // beyond 32 bits becomes a Double.
     template <std::integral T>
         requires(!std::same_as<T, bool>)
-    Variant(T n) { estableceEntero(qint64(n), sizeof(T) <= 2); }
+    Variant(T n)
+    {
+        if constexpr (std::is_unsigned_v<T> && sizeof(T) >= 8) {
+            if (n > T(0x7FFFFFFF)) {
+                tipo_ = Tipo::Double;
+                doble_ = double(n);
+                return;
+            }
+        }
+        estableceEntero(qint64(n), sizeof(T) <= 2);
+    }
     Variant(double d);
     Variant(Moneda m);
     Variant(const QString& s);
