@@ -428,8 +428,6 @@ void UtilDex::DibujaItem(QPainter& p, int i)
                 p.save();
                 p.setClipRect(caja);
                 p.setRenderHint(QPainter::SmoothPixmapTransform);
-                if (!v.cajaHabilitada)
-                    p.setOpacity(0.45);
                 p.drawPixmap(destino, v.dibujo);
                 p.restore();
             }
