@@ -5,6 +5,8 @@
 #include "platform/vb/locale.h"
 
 #include <cmath>
+#include <cstdint>
+#include <random>
 
 namespace vb {
 
@@ -139,6 +141,26 @@ double Fix(double x)
 double Int_(double x)
 {
     return std::floor(x);
+}
+
+namespace {
+std::mt19937& generador()
+{
+    static std::mt19937 g;
+    return g;
+}
+} // namespace
+
+void Randomize(double semilla)
+{
+    double entero = 0;
+    const double fraccion = std::modf(semilla, &entero);
+    generador().seed(std::uint32_t(qint64(entero)) ^ std::uint32_t(fraccion * 4294967295.0));
+}
+
+float Rnd()
+{
+    return std::uniform_real_distribution<float>(0.0f, 1.0f)(generador());
 }
 
 QString TextoDouble(double x)

@@ -35,6 +35,11 @@ Moneda Round(Moneda x, int decimales = 0);
 double Fix(double x);
 double Int_(double x);
 
+// VB's Randomize and Rnd: a seed (Randomize(Timer()) as programs do) and the
+// next number in [0, 1).
+void Randomize(double semilla);
+float Rnd();
+
 // CStr of a double: up to 15 significant digits, the locale's decimal sign,
 // "1E+15" / "1E-05" beyond.
 QString TextoDouble(double x);

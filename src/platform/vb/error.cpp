@@ -38,8 +38,17 @@ QString DescripcionError(long numero)
     }
 }
 
+namespace {
+long comoLong32(long n)
+{
+    if (n > 0x7FFFFFFFL && n <= 0xFFFFFFFFL)
+        return long(qint32(quint32(n)));
+    return n;
+}
+} // namespace
+
 ErrorVB::ErrorVB(long numero, const QString& descripcion, const QString& fuente)
-    : Number(numero),
+    : Number(comoLong32(numero)),
       Description(descripcion.isEmpty() ? DescripcionError(numero) : descripcion),
       Source(fuente)
 {

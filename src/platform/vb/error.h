@@ -15,7 +15,8 @@ struct ErrorVB : std::exception {
     QString Source;
 
     ErrorVB() = default;
-    // An empty description takes the standard text of the number.
+    // An empty description takes the standard text of the number. Numbers
+    // are 32-bit as in VB: 0x80040001 becomes -2147221503.
     ErrorVB(long numero, const QString& descripcion = {}, const QString& fuente = {});
     const char* what() const noexcept override;
 

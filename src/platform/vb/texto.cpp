@@ -141,6 +141,25 @@ QString Replace(const QString& s, const QString& buscado, const QString& reempla
     return r;
 }
 
+QString StrConv(const QString& s, int conversion)
+{
+    switch (conversion) {
+    case vbUpperCase: return s.toUpper();
+    case vbLowerCase: return s.toLower();
+    case vbProperCase: {
+        QString r = s.toLower();
+        bool inicioPalabra = true;
+        for (QChar& c : r) {
+            if (inicioPalabra)
+                c = c.toUpper();
+            inicioPalabra = c.isSpace() || c == QChar(0);
+        }
+        return r;
+    }
+    default: Raise(errores::LlamadaNoValida);
+    }
+}
+
 QString UCase(const QString& s) { return s.toUpper(); }
 QString LCase(const QString& s) { return s.toLower(); }
 

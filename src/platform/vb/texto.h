@@ -34,6 +34,12 @@ QString RTrim(const QString& s);
 QString Replace(const QString& s, const QString& buscado, const QString& reemplazo, long inicio = 1,
                 long cuantos = -1, int comparacion = vbBinaryCompare);
 
+inline constexpr int vbUpperCase = 1;
+inline constexpr int vbLowerCase = 2;
+inline constexpr int vbProperCase = 3;
+// vbProperCase: first letter of each word upper case, the rest lower case.
+QString StrConv(const QString& s, int conversion);
+
 QString UCase(const QString& s);
 QString LCase(const QString& s);
 QString Space(long n);

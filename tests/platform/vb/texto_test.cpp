@@ -130,3 +130,9 @@ TEST(VbTexto, RoundFixInt)
     EXPECT_DOUBLE_EQ(Fix(-2.7), -2);
     EXPECT_DOUBLE_EQ(Int_(-2.7), -3);
 }
+
+TEST(VbTexto, StrConvAMayusculaInicial)
+{
+    EXPECT_EQ(s(StrConv("CODIGO de aRTICULO", vbProperCase)), "Codigo De Articulo");
+    EXPECT_EQ(s(StrConv("  dos  blancos", vbProperCase)), "  Dos  Blancos");
+}

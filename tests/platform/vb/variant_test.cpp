@@ -95,6 +95,7 @@ TEST(VbError, NumeroDescripcionYObjetoErr)
     }
     EXPECT_EQ(Err().Number, 6);
     EXPECT_EQ(DescripcionError(13).toStdString(), "Type mismatch");
+    EXPECT_EQ(ErrorVB(0x80040001L).Number, -2147221503L);  // OLE codes read as 32-bit, as in VB
     EXPECT_EQ(DescripcionError(94).toStdString(), "Invalid use of Null");
     const ErrorVB propio(3704, "Operación no permitida", "ADODB.Recordset");
     EXPECT_EQ(propio.Description.toStdString(), "Operación no permitida");
