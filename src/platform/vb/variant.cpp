@@ -236,6 +236,11 @@ int Compara(const Variant& a, const Variant& b, bool texto)
         const int c = a.toString().compare(b.toString(), texto ? Qt::CaseInsensitive : Qt::CaseSensitive);
         return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
+    // A date against a text compares dates, reading the text day first.
+    if ((a.tipo() == T::Date && bTexto) || (aTexto && b.tipo() == T::Date)) {
+        const double x = a.toDate(), y = b.toDate();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
     if (a.tipo() == T::Currency && b.tipo() == T::Currency) {
         const auto x = a.toMoneda(), y = b.toMoneda();
         return x < y ? -1 : x > y ? 1 : 0;

@@ -83,6 +83,7 @@ TEST(VbVariant, BooleanosYComparaciones)
     EXPECT_FALSE(Iguales("ABC", "abc"));
     EXPECT_EQ(Compara("9", "10"), 1);  // texts compare as texts
     EXPECT_EQ(Compara(9, "10"), -1);   // a number makes it a numeric comparison
+    EXPECT_TRUE(Iguales(Variant(QDate(2026, 3, 5)), "05/03/2026"));
 }
 
 TEST(VbError, NumeroDescripcionYObjetoErr)
