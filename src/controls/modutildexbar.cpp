@@ -37,7 +37,8 @@ QString CarpetaPrograma()
 
 QString EnsureTrailingSlash(const QString& path)
 {
-    QString s = path.trimmed();
+    // Folders written the Windows way ("\\") are made local.
+    QString s = archivos::RutaLocal(path.trimmed());
     if (s.isEmpty())
         return s;
     if (!s.endsWith(QLatin1Char('/')) && !s.endsWith(QLatin1Char('\\')))

@@ -304,6 +304,7 @@ private:
     bool ItemShowsIcon(int i) const;
     void LoadItemControls(int upper);
     void OcultaElementos(int i);
+    void ActualizaItem(int i);
     QFont FuenteTexto(int i) const;
     float AnchoTexto(const QFont& fuente, const QString& texto) const;
     float AltoTexto(const QFont& fuente, const QString& texto) const;

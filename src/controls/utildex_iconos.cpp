@@ -2,6 +2,7 @@
 // hover and disabled variants, and the standard pictures as fallback.
 #include "controls/modutildexbar.h"
 #include "controls/utildex.h"
+#include "platform/files/archivos.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,7 +25,8 @@ const char* const kDibujos[19] = {"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "PL
 // Trimmed path ending in a separator; empty stays empty.
 QString WithBackslash(const QString& path)
 {
-    QString s = path.trimmed();
+    // Folders written the Windows way ("\\") are made local.
+    QString s = archivos::RutaLocal(path.trimmed());
     if (s.isEmpty())
         return s;
     if (!s.endsWith(QLatin1Char('/')) && !s.endsWith(QLatin1Char('\\')))

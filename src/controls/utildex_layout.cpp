@@ -244,6 +244,7 @@ void UtilDex::PlaceTitleItem(int i)
     if (i < 0 || i >= itemCount_)
         return;
     Vista& v = vistas_[i];
+    ActualizaItem(i);
     v.textoAjuste = false;
     QString t = FitCaption(i, items_[i].Caption, static_cast<float>(v.texto.width()) - 30);
     v.textoMostrado = t.replace(QLatin1Char(' '), kNoBreakSpace);
@@ -251,7 +252,7 @@ void UtilDex::PlaceTitleItem(int i)
     v.insigniaVisible = false;
     v.cajaVisible = false;
     v.iconoVisible = false;
-    update();
+    ActualizaItem(i);
 }
 
 QString UtilDex::FitCaption(int i, const QString& text, float maxWidth) const
@@ -352,7 +353,7 @@ void UtilDex::PaintItem(int i)
     } else {
         v.iconoVisible = it.Visible && it.HasIcon;
     }
-    update();
+    ActualizaItem(i);
 }
 
 void UtilDex::PlaceItem(int i)
@@ -365,6 +366,7 @@ void UtilDex::PlaceItem(int i)
     }
     const Item& it = items_[i];
     Vista& v = vistas_[i];
+    ActualizaItem(i);  // where the caption and badge were
     const QRectF caja = v.caja;
     const float L = static_cast<float>(caja.x()), T = static_cast<float>(caja.y());
     const float W = static_cast<float>(caja.width()), H = static_cast<float>(caja.height());
@@ -394,10 +396,21 @@ void UtilDex::PlaceItem(int i)
         v.insignia = QRectF(L + W - 315, T + 75, 240, 225);
     v.insigniaVisible = it.Badge > 0;
     v.icono = caja;
-    update();
+    ActualizaItem(i);
 }
 
 // ---------------------------------------------------------------- painting
+
+// Hover, clicks and badges repaint only the area of the item concerned.
+void UtilDex::ActualizaItem(int i)
+{
+    const Vista& v = vistas_[i];
+    QRectF zona = v.caja;
+    for (const QRectF& r : {v.texto, v.insignia, v.icono})
+        if (!r.isEmpty())
+            zona = zona.united(r);
+    update(APixeles(zona).toAlignedRect().adjusted(-2, -2, 2, 2));
+}
 
 void UtilDex::paintEvent(QPaintEvent*)
 {

@@ -2,12 +2,14 @@
 #include "controls/modutildexbar.h"
 #include "controls/propiedadesguardadas.h"
 #include "controls/utildex.h"
+#include "platform/files/archivos.h"
 
 namespace {
 
 QString WithBackslash(const QString& path)
 {
-    QString s = path.trimmed();
+    // Folders written the Windows way ("\\") are made local.
+    QString s = archivos::RutaLocal(path.trimmed());
     if (!s.isEmpty() && !s.endsWith(QLatin1Char('/')) && !s.endsWith(QLatin1Char('\\')))
         s += QLatin1Char('/');
     return s;

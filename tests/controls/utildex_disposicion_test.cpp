@@ -4,6 +4,8 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -222,4 +224,15 @@ TEST_F(Disposicion, PerderElFocoOlvidaActivoYSenalado)
     QApplication::sendEvent(&bar, &foco);
     EXPECT_EQ(bar.ActiveIndex(), -1);
     EXPECT_EQ(bar.HoverIndex(), -1);
+}
+
+TEST_F(Disposicion, ElTextoDeAyudaEsElDelItemBajoElRaton)
+{
+    Tamano(1200, 9000);
+    bar.show();
+    const QPoint p = (bar.VistaItem(6).caja.center() / 15.0).toPoint();
+    QHelpEvent ayuda(QEvent::ToolTip, p, bar.mapToGlobal(p));
+    QApplication::sendEvent(&bar, &ayuda);
+    EXPECT_EQ(QToolTip::text(), "Grabar cambios");
+    QToolTip::hideText();
 }

@@ -277,3 +277,39 @@ TEST(AlmacenDePropiedades, NombresSinMayusculasYDefectosNoGuardados)
     b.PropertyChanged("ItemHeight");
     EXPECT_TRUE(b.Modificado());
 }
+
+TEST_F(Propiedades, ElAspectoDeEditorPorPropiedadYAlCargar)
+{
+    bar.SetShowCaptions(false);
+    avisos.clear();
+    bar.SetEstiloVSCode(true);
+    EXPECT_EQ(bar.ItemHeight(), 600);
+    EXPECT_EQ(bar.NormalBackColor(), UtilDex::RGB(52, 52, 52));
+    EXPECT_EQ(avisos, QStringList({"EstiloVSCode"}));
+    bar.SetEstiloVSCode(false);
+    EXPECT_EQ(bar.ItemHeight(), 600);  // nothing is undone
+
+    Carga({{"EstiloVSCode", true}, {"ItemHeight", 900.0f}, {"ItemGap", 70.0f}});
+    EXPECT_EQ(cargada.ItemHeight(), 520);
+    EXPECT_EQ(cargada.ItemGap(), 0);
+    EXPECT_FALSE(cargada.Horizontal());
+    EXPECT_EQ(cargada.ActiveBackColor(), UtilDex::RGB(74, 74, 74));
+}
+
+TEST_F(Propiedades, ElUsuarioDeContextoEligeSuEstiloGuardado)
+{
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[PEDROStyles]\r\nStyles=2\r\n");
+    f.close();
+    bar.SetContextUserName("  pedro ");
+    EXPECT_EQ(bar.ContextUserName(), "pedro");
+    EXPECT_EQ(bar.Estilo(), 3);
+    EXPECT_EQ(avisos, QStringList({"ContextUserName"}));
+}
+
+TEST_F(Propiedades, UnaCarpetaEscritaConBarrasInvertidasSeUsaIgual)
+{
+    bar.SetImageFolder("/tmp\\iconos");
+    EXPECT_EQ(bar.ImageFolder(), "/tmp/iconos/");
+}
