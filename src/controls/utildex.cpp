@@ -252,6 +252,12 @@ void UtilDex::AppendDefaultItem(const QString& tag, const QString& caption, cons
     it.Enabled = true;
     it.Badge = 0;
     vistas_[i].textoEtiqueta = caption;
+    // Slot i is standard button i: its face shows that picture again, even
+    // after an icon or another item set took the slot.
+    if (!stdPicturesCached_)
+        CacheStdPictures();
+    if (i <= 18)
+        vistas_[i].dibujo = stdPictures_[i];
 }
 
 void UtilDex::LoadDefaultItems()
@@ -279,8 +285,9 @@ void UtilDex::LoadDefaultItemsReportes()
             it.Visible = true;
             it.Enabled = true;
             it.Badge = 0;
+            // The face's tag text is left alone: it names the standard
+            // item's caption, which a later standard set takes from it.
             vistas_[s].dibujo = stdPictures_[r.estandar];
-            vistas_[s].textoEtiqueta = it.Caption;
         }
     }
     itemCount_ = 5;

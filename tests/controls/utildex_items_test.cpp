@@ -324,3 +324,15 @@ TEST_F(BarraItems, ElEnvioArmaSuPropioJuego)
     EXPECT_EQ(eventos, Eventos({"check:Whatsapp:1", "click:Whatsapp"}));
     EXPECT_TRUE(bar.ItemChecked("EMAIL"));
 }
+
+TEST_F(BarraItems, VolverAlJuegoEstandarDevuelveSusTitulosYDibujos)
+{
+    const QImage nuevo = bar.VistaItem(0).dibujo.toImage();
+    bar.LoadDefaultItemsReportes();
+    EXPECT_NE(bar.VistaItem(0).dibujo.toImage(), nuevo);
+    bar.LoadDefaultItems();
+    EXPECT_EQ(bar.Elemento(0).Caption, "Nuevo");
+    EXPECT_EQ(bar.VistaItem(0).dibujo.toImage(), nuevo);
+    Clic("NUEVO");
+    EXPECT_EQ(eventos, Eventos({"click:Nuevo"}));
+}
