@@ -26,8 +26,8 @@ class ServicioGuionadoPorPrueba : public ::testing::EmptyTestEventListener {
 } // namespace
 
 // Every test program starts here: an offscreen application, the Spanish
-// (Argentina) locale the operators use, a fresh program folder and a fresh
-// system temporary folder.
+// (Argentina) locale the operators use, and fresh program, temporary and
+// per-user settings folders.
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -36,6 +36,8 @@ int main(int argc, char** argv)
     qputenv("REPARTO_HOME", home.path().toLocal8Bit());
     QTemporaryDir temporal;
     qputenv("TMPDIR", temporal.path().toLocal8Bit());
+    QTemporaryDir configuracion;
+    qputenv("XDG_CONFIG_HOME", configuracion.path().toLocal8Bit());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // End events run in reverse order: appended after the printer, the check

@@ -20,6 +20,8 @@ struct Caso {
     bool activaAlFinal;
 };
 
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nombre; }
+
 class RutinaPasos : public ::testing::TestWithParam<Caso> {};
 
 TEST_P(RutinaPasos, RespuestaDecide)

@@ -22,6 +22,8 @@ struct Caso1252 {
     QByteArray bytes;
 };
 
+void PrintTo(const Caso1252& c, std::ostream* os) { *os << c.nombre; }
+
 class Texto1252 : public ::testing::TestWithParam<Caso1252> {};
 
 TEST_P(Texto1252, IdaYVuelta)

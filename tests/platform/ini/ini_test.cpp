@@ -46,6 +46,8 @@ struct CasoLectura {
     QString esperado;
 };
 
+void PrintTo(const CasoLectura& c, std::ostream* os) { *os << c.nombre; }
+
 class IniLectura : public Ini, public ::testing::WithParamInterface<CasoLectura> {};
 
 TEST_P(IniLectura, Lee)
@@ -105,6 +107,8 @@ struct CasoEscritura {
     QString valor;
     QByteArray despues;
 };
+
+void PrintTo(const CasoEscritura& c, std::ostream* os) { *os << c.nombre; }
 
 class IniEscritura : public Ini, public ::testing::WithParamInterface<CasoEscritura> {};
 

@@ -59,6 +59,8 @@ struct CasoDefecto {
     int respuesta;
 };
 
+void PrintTo(const CasoDefecto& c, std::ostream* os) { *os << c.nombre; }
+
 class RespuestaPorDefecto : public ::testing::TestWithParam<CasoDefecto> {};
 
 TEST_P(RespuestaPorDefecto, SegunEstilo)
@@ -93,6 +95,8 @@ struct CasoCaja {
     QString pulsa;
     int respuesta;
 };
+
+void PrintTo(const CasoCaja& c, std::ostream* os) { *os << c.nombre; }
 
 class CajaQt : public ::testing::TestWithParam<CasoCaja> {};
 

@@ -1,0 +1,3 @@
+#include "platform/vexanor/cls_controles.h"
+
+vexanor::Compartida<clsControles> gControles;

@@ -1,0 +1,24 @@
+#pragma once
+// clsDialogos: the common file-open and printer dialogs, through the
+// message service. Set the properties, call Mostrar..., read the answer.
+
+#include <QString>
+
+class clsDialogos {
+public:
+    QString Titulo;
+    QString Filtro;          // "description|pattern|..."
+    int IndiceFiltro = 1;
+    QString NombreArchivo;   // chosen file (also the name proposed)
+    bool ErrorAlCancelar = false;  // cancelling raises error 32755
+    int Copias = 1;
+    QString Impresora;
+    bool Aceptado = false;
+
+    // The file-open dialog. On cancel NombreArchivo is left empty.
+    void MostrarAbrir();
+    // The printer dialog; fills Impresora and Copias when accepted.
+    void MostrarImpresora();
+
+    static constexpr long kErrorCancelado = 32755;
+};

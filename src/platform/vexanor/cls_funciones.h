@@ -1,0 +1,76 @@
+#pragma once
+// clsFunciones: the outside library's general helpers (conversions, SQL
+// text, fixed widths, the error dialog, the reversible cipher). Shared
+// instance gFunciones.
+
+#include "platform/vb/error.h"
+#include "platform/vb/moneda.h"
+#include "platform/vb/variant.h"
+#include "platform/vexanor/compartida.h"
+#include "platform/vexanor/texto_sql.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+#include <optional>
+
+class clsFunciones {
+public:
+    // A field's value with Null (and Empty) read as an empty text.
+    vb::Variant ValorCampo(const vb::Variant& valor) const;
+
+    // A text (or value) as a number; empty, Null or not a number reads 0.
+    // Texts are read with the workstation's separators ("1.234,5").
+    vb::Moneda ValorMoneda(const vb::Variant& valor) const;
+    double ValorDoble(const vb::Variant& valor) const;
+    long ValorEntero(const vb::Variant& valor) const;
+
+    // The text made fit to stand between apostrophes: every apostrophe
+    // doubled. With a width, a code of digits is right-aligned with leading
+    // blanks to it ("1" at 4 is "   1"); other texts (type codes, markers)
+    // are neither padded nor cut. A text already made so is returned as it is.
+    TextoSQLSeguro TextoSQL(const QString& texto, int largo = 0) const;
+    TextoSQLSeguro TextoSQL(const TextoSQLSeguro& texto, int largo = 0) const;
+
+    // A folder with exactly one trailing separator ("\" when it had none).
+    QString AgregaBarra(const QString& ruta) const;
+    // The text cut or filled with blanks to `largo` characters.
+    QString LargoFijo(const QString& texto, int largo) const;
+    // The text right-aligned with leading blanks in `largo` characters; a
+    // longer text is returned whole, so that no digit of an amount is lost.
+    QString AlinearDerecha(const QString& texto, int largo) const;
+    // The text without any of the given characters (or texts).
+    QString QuitaCaracteres(const QString& texto, std::initializer_list<QString> quitar) const;
+    QString QuitaCaracteres(const QString& texto, const QString& quitar) const;
+    // Every occurrence of `buscado` replaced by `nuevo`.
+    QString Reemplaza(const QString& texto, const QString& buscado, const QString& nuevo) const;
+    // A fixed-length field's text without its filling (NUL characters and
+    // trailing blanks).
+    QString SinNulos(const QString& texto) const;
+    // Whether the value is one of the listed ones, ignoring case.
+    bool EstaEnLista(const QString& valor, std::initializer_list<QString> lista) const;
+    // The number of blank-separated words.
+    int CantidadPalabras(const QString& texto) const;
+    // Whether a control is an element of a control array: in this program,
+    // a widget that carries the dynamic property "Index".
+    bool EsArregloControles(const QObject* control) const;
+
+    // The library's error dialog: shows the error with the given buttons
+    // (default 18: Abort, Retry, Ignore, critical), logs the answer in the
+    // temporary folder's QZERR.LOG and returns it; 0 for error number 0.
+    int TrataError(const vb::ErrorVB& error, std::optional<int> botones = std::nullopt,
+                   const QString& rutina = {}) const;
+    int TrataError(const vb::ErrObject& error, std::optional<int> botones = std::nullopt,
+                   const QString& rutina = {}) const;
+
+    // Reversible cipher of stored user names and passwords (libsodium
+    // secret box, key in a per-user key file). Desencripta gives an empty
+    // text for anything it did not make.
+    QString Encripta(const QString& texto) const;
+    QString Desencripta(const QString& cifrado) const;
+    // The key file: $XDG_CONFIG_HOME/reparto/clave (~/.config when unset).
+    static QString ArchivoClave();
+};
+
+extern vexanor::Compartida<clsFunciones> gFunciones;

@@ -1,0 +1,16 @@
+#pragma once
+// A text already made fit to stand between apostrophes in SQL. It is a
+// QString in every use; the distinct type lets the SQL literal helpers see
+// that it is escaped and leave it alone.
+
+#include <QString>
+
+class TextoSQLSeguro : public QString {
+public:
+    TextoSQLSeguro() = default;
+    // Only TextoSQL makes one from a text.
+    static TextoSQLSeguro yaEscapado(const QString& texto) { return TextoSQLSeguro(texto); }
+
+private:
+    explicit TextoSQLSeguro(const QString& texto) : QString(texto) {}
+};
