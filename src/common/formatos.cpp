@@ -1,5 +1,7 @@
 #include "common/formatos.h"
 
+#include "data/tratamiento_errores.h"
+#include "platform/errors/rutina.h"
 #include "platform/files/archivos.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/decimal.h"
@@ -232,27 +234,32 @@ QString MinutosAHora(double Minutos, bool DosPuntos)
 
 void TeclaHora(CajaTexto& Caja, qint16& KeyAscii)
 {
-    const QString texto = Caja.Text.trimmed() + QString(QChar(KeyAscii)).trimmed();
-    if (KeyAscii != 32)
-        return;
-    KeyAscii = 0;
-    if (texto.isEmpty())
-        Caja.MaxLength = 0;
+    errores::Rutina rutina([](const vb::ErrorVB& e) {
+        return TratamientoErroresGlobal(e, std::nullopt, QString());
+    });
+    rutina.paso([&] {
+        const QString texto = Caja.Text.trimmed() + QString(QChar(KeyAscii)).trimmed();
+        if (KeyAscii != 32)
+            return;
+        KeyAscii = 0;
+        if (texto.isEmpty())
+            Caja.MaxLength = 0;
 
-    const qsizetype dosPuntos = texto.indexOf(QLatin1Char(':'));
-    if (dosPuntos >= 0) {
-        if (vb::Val(texto.mid(dosPuntos + 1)) > 60) {
-            Caja.Text = texto.left(dosPuntos) + QStringLiteral(":00");
-            Caja.SelStart = static_cast<int>(Caja.Text.size()) - 2;
-            Caja.SelLength = 2;
+        const qsizetype dosPuntos = texto.indexOf(QLatin1Char(':'));
+        if (dosPuntos >= 0) {
+            if (vb::Val(texto.mid(dosPuntos + 1)) > 60) {
+                Caja.Text = texto.left(dosPuntos) + QStringLiteral(":00");
+                Caja.SelStart = static_cast<int>(Caja.Text.size()) - 2;
+                Caja.SelLength = 2;
+            }
+            return;
         }
-        return;
-    }
-    Caja.Text = Numero(vb::Decimal::desdeDouble(vb::Val(texto)), 0, 2, false, {}).trimmed()
-                + QStringLiteral(":00");
-    Caja.SelStart = static_cast<int>(Caja.Text.size()) - 2;
-    Caja.SelLength = 2;
-    Caja.MaxLength = static_cast<int>(Caja.Text.size()) + 2;
+        Caja.Text = Numero(vb::Decimal::desdeDouble(vb::Val(texto)), 0, 2, false, {}).trimmed()
+                    + QStringLiteral(":00");
+        Caja.SelStart = static_cast<int>(Caja.Text.size()) - 2;
+        Caja.SelLength = 2;
+        Caja.MaxLength = static_cast<int>(Caja.Text.size()) + 2;
+    });
 }
 
 void TeclaHora(QLineEdit* Caja, qint16& KeyAscii)
