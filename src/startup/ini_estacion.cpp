@@ -1,0 +1,130 @@
+#include "startup/ini_estacion.h"
+
+#include "platform/vb/conversion.h"
+#include "platform/vexanor/cls_funciones.h"
+#include "platform/vexanor/cls_ini.h"
+#include "platform/vexanor/cls_sistema.h"
+#include "startup/parametros.h"
+
+namespace {
+
+QString Lee(const QString& seccion, const char* clave, const QString& defecto)
+{
+    return gIni->LeerIni(QLatin1String(kArchivoIniEstacion), seccion, QLatin1String(clave), defecto);
+}
+
+QString SeccionTema(const QString& usuarioWindows, const QString& nombreBD, const char* sufijo)
+{
+    return usuarioWindows.toUpper() + QLatin1Char('_') + nombreBD.toUpper() + QLatin1String(sufijo);
+}
+
+QString Entorno(const char* nombre, const char* defecto)
+{
+    const QString valor = qEnvironmentVariable(nombre);
+    return valor.isEmpty() ? QString::fromUtf8(defecto) : valor;
+}
+
+} // namespace
+
+QString ClaveEstacion(const QString& nombrePC, const QString& usuarioWindows)
+{
+    const QString clave = nombrePC.toUpper() + QLatin1Char('|') + usuarioWindows.toUpper();
+    return clave.trimmed().size() > 50 ? clave.left(50) : clave;
+}
+
+QString ClaveEstacion()
+{
+    return ClaveEstacion(gSistema->NombrePC(), gSistema->UsuarioWindows());
+}
+
+QString SeccionBaseDeDatos(const QString& nombrePC, const QString& usuarioWindows)
+{
+    return nombrePC.toUpper() + QLatin1Char('|') + usuarioWindows.toUpper()
+           + QLatin1String("BaseDeDatos");
+}
+
+QString UsuarioBDPorDefecto()
+{
+    return Entorno("REPARTO_USUARIO_BD", "Sorvani");
+}
+
+QString ClaveBDPorDefecto()
+{
+    return Entorno("REPARTO_CLAVE_BD", "pelmazo");
+}
+
+ConexionEstacion LeeConexionEstacion(const QString& nombrePC, const QString& usuarioWindows)
+{
+    const QString seccion = SeccionBaseDeDatos(nombrePC, usuarioWindows);
+    const clsFunciones& f = *gFunciones;
+    auto limpia = [&f](const QString& valor) { return f.QuitaCaracteres(valor, QStringLiteral("|")); };
+    ConexionEstacion c;
+    c.servidor = limpia(Lee(seccion, "Servidor", QString()));
+    c.dbName = limpia(Lee(seccion, "DbName", QString()));
+    c.usuario = limpia(f.Desencripta(Lee(seccion, "Usuario", f.Encripta(UsuarioBDPorDefecto()))));
+    c.password =
+        limpia(f.Desencripta(Lee(seccion, "UserPassWord", f.Encripta(ClaveBDPorDefecto()))));
+    return c;
+}
+
+ConexionEstacion LeeConexionEstacion()
+{
+    return LeeConexionEstacion(gSistema->NombrePC(), gSistema->UsuarioWindows());
+}
+
+QString LineaParametrosEstacion(const QString& nombrePC, const QString& usuarioWindows)
+{
+    const ConexionEstacion c = LeeConexionEstacion(nombrePC, usuarioWindows);
+    return LineaParametrosIni(c.servidor, c.dbName, c.usuario, c.password);
+}
+
+QString LineaParametrosEstacion()
+{
+    return LineaParametrosEstacion(gSistema->NombrePC(), gSistema->UsuarioWindows());
+}
+
+double LeeFlatToolbars(const QString& claveEstacion)
+{
+    return vb::Val(Lee(claveEstacion, "FlatToolbars", QStringLiteral("1")));
+}
+
+QString LeeFuenteTema(const QString& usuarioWindows, const QString& nombreBD)
+{
+    return Lee(SeccionTema(usuarioWindows, nombreBD, "Font"), "Font", QStringLiteral("Segoe UI"))
+        .trimmed();
+}
+
+QString LeeTamanioFuenteTema(const QString& usuarioWindows, const QString& nombreBD)
+{
+    return Lee(SeccionTema(usuarioWindows, nombreBD, "FontSize"), "FontSize", QStringLiteral("9"))
+        .trimmed();
+}
+
+qint16 LeeEstilosTema(const QString& usuarioWindows, const QString& nombreBD)
+{
+    const QString valor =
+        Lee(SeccionTema(usuarioWindows, nombreBD, "Styles"), "Styles", QStringLiteral("4"));
+    return vb::CInt(vb::Variant(vb::Val(valor)));
+}
+
+bool LeeAplicarSkinMDI()
+{
+    return Lee(QStringLiteral("VexaGestion"), "AplicarSkinMDI", QStringLiteral("NO"))
+               .trimmed()
+               .compare(QLatin1String("SI"), Qt::CaseInsensitive)
+           == 0;
+}
+
+bool LeeMantenerValoresArticulos(const QString& claveEstacion)
+{
+    return vb::Val(Lee(claveEstacion + QLatin1String("LimpiarPantallaDeArticulos"), "Valor",
+                       QStringLiteral("0")))
+           != 0;
+}
+
+void GrabaMantenerValoresArticulos(const QString& claveEstacion, bool mantener)
+{
+    gIni->GrabarIni(QLatin1String(kArchivoIniEstacion),
+                    claveEstacion + QLatin1String("LimpiarPantallaDeArticulos"),
+                    QStringLiteral("Valor"), mantener ? QStringLiteral("1") : QStringLiteral("0"));
+}
