@@ -3,6 +3,7 @@
 // The system writes every SQL text in the SQL Server dialect; on the embedded
 // database the ADO layer translates it here before running it.
 
+#include <QDateTime>
 #include <QString>
 #include <vector>
 
@@ -46,8 +47,20 @@ inline constexpr const char* kCollation = "SQLSRV";
 // reports as SQL Server's native error 8152.
 inline constexpr const char* kPrefijoLargo = "len_";
 
-// Registers on an open SQLite handle the functions SQLite lacks and the collation.
-// The same code is built as a loadable extension for the SQLite ODBC driver.
+// Registers on an open SQLite handle the functions SQLite lacks and the
+// collations SQLSRV and SQLSRV_FECHA. The same code is built as the loadable
+// extension libreparto_sqlsrv.so (entry point sqlite3_repartosqlsrv_init) for
+// the SQLite ODBC driver's LoadExt option.
 void RegistraEnSqlite(sqlite3* db);
+
+// Dates on SQLite. Date columns (declared DATETIME, SMALLDATETIME, DATE or
+// TIME, collation SQLSRV_FECHA) hold the text "yyyy-mm-dd hh:mm:ss", with
+// ".fff" only when the milliseconds are not zero. A value written in another
+// recognised form ("dd/mm/yyyy", "yyyymmdd", ISO with "T"...) is turned into
+// it by the column's triggers, and comparisons with a date column read both
+// sides as dates. The stored text of a date:
+QString TextoFechaSqlite(const QDateTime& fechaHora);
+// A date read back from any recognised form; invalid when it is not a date.
+QDateTime LeeFechaSqlite(const QString& texto);
 
 }  // namespace sqlsrv

@@ -1,0 +1,192 @@
+#include "platform/sql/lexico.h"
+
+#include "platform/vb/error.h"
+
+namespace sqlsrv {
+
+bool Token::Es(const char* palabra) const
+{
+    return clase == Clase::Palabra && texto.compare(QLatin1String(palabra), Qt::CaseInsensitive) == 0;
+}
+
+bool Token::EsSimbolo(const char* simbolo) const
+{
+    return clase == Clase::Simbolo && texto == QLatin1String(simbolo);
+}
+
+namespace {
+
+bool EmpiezaNombre(QChar c) { return c.isLetter() || c == u'_'; }
+bool SigueNombre(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#' || c == u'@'; }
+
+[[noreturn]] void Falla(const QString& que) { vb::Raise(102, QStringLiteral("Sintaxis SQL no traducible: %1").arg(que)); }
+
+}  // namespace
+
+std::vector<Token> Tokeniza(const QString& s)
+{
+    std::vector<Token> r;
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    bool espacio = false, salto = false;
+    auto agrega = [&](Token t) {
+        t.espacio = espacio;
+        t.salto = salto;
+        espacio = salto = false;
+        r.push_back(std::move(t));
+    };
+    // A quoted part: '...', [...] or "...", the closing character doubled inside.
+    auto citado = [&](QChar cierre, const char* que) {
+        QString v;
+        ++i;
+        for (;;) {
+            if (i >= n)
+                Falla(QString::fromLatin1(que));
+            if (s[i] == cierre) {
+                if (i + 1 < n && s[i + 1] == cierre) {
+                    v += cierre;
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                return v;
+            }
+            v += s[i++];
+        }
+    };
+
+    while (i < n) {
+        const QChar c = s[i];
+        if (c == u'\n' || c == u'\r') {
+            espacio = salto = true;
+            ++i;
+        } else if (c.isSpace()) {
+            espacio = true;
+            ++i;
+        } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+            while (i < n && s[i] != u'\n')
+                ++i;
+            espacio = true;
+        } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+            int nivel = 0;  // T-SQL comments nest
+            do {
+                if (i + 1 < n && s[i] == u'/' && s[i + 1] == u'*') {
+                    ++nivel;
+                    i += 2;
+                } else if (i + 1 < n && s[i] == u'*' && s[i + 1] == u'/') {
+                    --nivel;
+                    i += 2;
+                } else if (i < n) {
+                    if (s[i] == u'\n')
+                        salto = true;
+                    ++i;
+                } else {
+                    Falla(QStringLiteral("comentario sin cerrar"));
+                }
+            } while (nivel > 0);
+            espacio = true;
+        } else if (c == u'\'' || ((c == u'N' || c == u'n') && i + 1 < n && s[i + 1] == u'\'')) {
+            if (c != u'\'')
+                ++i;
+            Token t;
+            t.clase = Token::Clase::Cadena;
+            t.texto = citado(u'\'', "comillas sin cerrar");
+            agrega(t);
+        } else if (c == u'[' || c == u'"' || c == u'#' || EmpiezaNombre(c)) {
+            Token t;
+            t.clase = Token::Clase::Nombre;
+            // One part, then ".part" as long as a dot follows.
+            for (;;) {
+                QString parte;
+                bool cita = false;
+                if (i < n && s[i] == u'[') {
+                    parte = citado(u']', "corchete sin cerrar");
+                    cita = true;
+                } else if (i < n && s[i] == u'"') {
+                    parte = citado(u'"', "comillas dobles sin cerrar");
+                    cita = true;
+                } else if (i < n && s[i] == u'*' && !t.partes.isEmpty()) {
+                    parte = QStringLiteral("*");
+                    ++i;
+                } else if (i < n && (EmpiezaNombre(s[i]) || s[i] == u'#')) {
+                    const qsizetype desde = i++;
+                    while (i < n && SigueNombre(s[i]))
+                        ++i;
+                    parte = s.mid(desde, i - desde);
+                    cita = parte.startsWith(u'#');
+                } else if (t.partes.isEmpty()) {
+                    Falla(QStringLiteral("'#'"));
+                }
+                // An empty part stands for the owner left out (db..table).
+                t.partes << parte;
+                t.citadas.push_back(cita);
+                if (i < n && s[i] == u'.' && !(i + 1 < n && s[i + 1].isDigit())) {
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            if (t.partes.size() == 1 && !t.citadas[0]) {
+                t.clase = Token::Clase::Palabra;
+                t.texto = t.partes[0];
+                t.partes.clear();
+                t.citadas.clear();
+            }
+            agrega(t);
+        } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
+            const qsizetype desde = i;
+            if (c == u'0' && i + 1 < n && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+                i += 2;
+                while (i < n && (s[i].isDigit() || QStringLiteral("abcdefABCDEF").contains(s[i])))
+                    ++i;
+            } else {
+                while (i < n && s[i].isDigit())
+                    ++i;
+                if (i < n && s[i] == u'.') {
+                    ++i;
+                    while (i < n && s[i].isDigit())
+                        ++i;
+                }
+                if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+                    qsizetype j = i + 1;
+                    if (j < n && (s[j] == u'+' || s[j] == u'-'))
+                        ++j;
+                    if (j < n && s[j].isDigit()) {
+                        i = j;
+                        while (i < n && s[i].isDigit())
+                            ++i;
+                    }
+                }
+            }
+            Token t;
+            t.clase = Token::Clase::Numero;
+            t.texto = s.mid(desde, i - desde);
+            agrega(t);
+        } else if (c == u'@') {
+            const qsizetype desde = i++;
+            while (i < n && (SigueNombre(s[i])))
+                ++i;
+            Token t;
+            t.clase = Token::Clase::Variable;
+            t.texto = s.mid(desde, i - desde);
+            agrega(t);
+        } else {
+            static const char* const dobles[] = {"<=", ">=", "<>", "!=", "!<", "!>", "+=", "-=", "*=", "/=", "||"};
+            Token t;
+            t.clase = Token::Clase::Simbolo;
+            for (const char* d : dobles)
+                if (s.mid(i, 2) == QLatin1String(d))
+                    t.texto = QLatin1String(d);
+            if (t.texto.isEmpty()) {
+                if (!QStringLiteral("(),;.+-*/%=<>&|^~!").contains(c))
+                    Falla(QStringLiteral("caracter '%1'").arg(c));
+                t.texto = c;
+            }
+            i += t.texto.size();
+            agrega(t);
+        }
+    }
+    return r;
+}
+
+}  // namespace sqlsrv

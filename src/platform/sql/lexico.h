@@ -1,0 +1,35 @@
+#pragma once
+// Tokens of a T-SQL text. Comments are dropped; what matters of the blanks
+// between tokens (a blank, a line break) is kept on the token that follows.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace sqlsrv {
+
+struct Token {
+    enum class Clase {
+        Palabra,    // keyword or plain name: SELECT, V_MV_CPTE, getdate
+        Nombre,     // a dotted name or a quoted one: dbo.T, T.Col, [a b], "x", #t
+        Cadena,     // 'text' or N'text' (texto holds the value, '' already undone)
+        Numero,     // 12, 1.5, 2e3, 0x1F
+        Variable,   // @x, @@IDENTITY
+        Simbolo,    // ( ) , ; . + - * / % = < > <= >= <> != !< !> & | ^ ~
+    };
+    Clase clase = Clase::Simbolo;
+    QString texto;         // as written (Palabra, Numero, Variable, Simbolo) or the value (Cadena)
+    QStringList partes;    // Nombre: the parts, unquoted ("" for the empty part of db..t)
+    std::vector<bool> citadas;  // Nombre: which parts were quoted
+    bool espacio = false;  // blank or line break before it
+    bool salto = false;    // line break before it
+
+    bool Es(const char* palabra) const;       // a Palabra equal to `palabra`, case ignored
+    bool EsSimbolo(const char* simbolo) const;
+};
+
+// Splits a text into tokens; an unclosed quote, bracket or comment raises
+// vb::ErrorVB 102.
+std::vector<Token> Tokeniza(const QString& texto);
+
+}  // namespace sqlsrv
