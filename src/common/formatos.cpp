@@ -8,6 +8,7 @@
 #include "platform/vb/error.h"
 #include "platform/vb/fechas.h"
 #include "platform/vb/locale.h"
+#include "platform/vexanor/cls_funciones.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -175,8 +176,7 @@ QString FmtMoneda(const QString& Importe, int Decimales, bool ConSeparadores, qi
     if (Largo > 0) {
         if (Largo > 25)
             Largo = 25;
-        // A longer amount is shown whole rather than cut.
-        texto = texto.rightJustified(Largo, QLatin1Char(' '), false);
+        texto = gFunciones->AlinearDerecha(texto, Largo);
     }
     return texto;
 }

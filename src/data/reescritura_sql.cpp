@@ -1,6 +1,7 @@
 #include "data/reescritura_sql.h"
 
 #include "platform/vb/error.h"
+#include "platform/vexanor/cls_funciones.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -35,12 +36,6 @@ void Cambia(QString& sql, const QString& tabla, const QString& vista, bool conLl
 bool EsDelPrograma(const QStringList& modulos, const QString& programa)
 {
     return modulos.contains(programa.trimmed(), ci);
-}
-
-int CantidadPalabras(const QString& texto)
-{
-    return static_cast<int>(texto.split(QRegularExpression(QStringLiteral("\\s+")),
-                                        Qt::SkipEmptyParts).size());
 }
 
 // A literal that reads as a date: day/month/year (two or four digits for the
@@ -214,7 +209,7 @@ QString ORACLE_Dicc(const QString& valor, const QString& connString)
 {
     if (!connString.contains(QLatin1String("ORACLE"), ci))
         return valor;
-    if (CantidadPalabras(valor) < 2)
+    if (gFunciones->CantidadPalabras(valor) < 2)
         return valor.toUpper() == QLatin1String("LEN") ? QStringLiteral("LENGTH") : valor;
 
     QString t = valor;
@@ -250,7 +245,7 @@ QString AdaptaSQLOracle(const QString& sql, const QString& connString)
 {
     if (!connString.contains(QLatin1String("oracle"), ci))
         return sql;
-    if (CantidadPalabras(sql) < 2)
+    if (gFunciones->CantidadPalabras(sql) < 2)
         return sql.toUpper() == QLatin1String("LEN") ? QStringLiteral("LENGTH") : sql;
     if (!sql.contains(QLatin1String("top "), ci))
         return sql;
