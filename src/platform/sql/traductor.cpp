@@ -52,6 +52,7 @@ Nodo Grupo(Nodos hijos, Valor valor = Valor::Desconocido)
 {
     Nodo n;
     n.tipo = Nodo::Tipo::Grupo;
+    n.tok.espacio = true;
     n.hijos = std::move(hijos);
     n.valor = valor;
     return n;
@@ -689,6 +690,11 @@ void ProcesaComparaciones(Nodos& v)
         }
         // Neither side is a column: texts compare as the database's collation.
         Nodos izq(v.begin() + long(ld), v.begin() + long(lh));
+        bool texto = true;
+        for (const Valor valor : {ValorDe(izq), ValorDe(Nodos(v.begin() + long(rd), v.begin() + long(rh)))})
+            texto = texto && valor != Valor::Numero && valor != Valor::Fecha;
+        if (!texto)
+            continue;
         Nodo nuevo = Agrupa(izq, ValorDe(izq));
         if (izq.size() > 1)
             nuevo = Grupo(std::move(izq), nuevo.valor);
