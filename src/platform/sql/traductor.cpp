@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QSet>
+#include <sqlite3.h>
 #include <optional>
 
 namespace sqlsrv {
@@ -21,6 +22,45 @@ using Clase = Token::Clase;
 [[noreturn]] void NoTraducible(const QString& que)
 {
     vb::Raise(102, QStringLiteral("Sintaxis SQL no traducible: %1").arg(que));
+}
+
+// ------------------------------------------------------------------ state
+
+// Translations already made, and the tables with an identity column: an
+// INSERT without a column list leaves that column out, as SQL Server does,
+// so the translation needs the other columns. Both are shared by every
+// connection; a change in the tables forgets the translations.
+struct Estado {
+    QMutex mutex;
+    QHash<QString, Lote> cache;
+    QHash<QString, QStringList> columnasSinIdentidad;  // table (lower case) -> columns
+};
+
+Estado& Compartido()
+{
+    static Estado e;
+    return e;
+}
+
+void AprendeIdentidad(const QString& tabla, const QStringList& columnas)
+{
+    Estado& e = Compartido();
+    QMutexLocker bloqueo(&e.mutex);
+    const QString clave = tabla.toLower();
+    if (e.columnasSinIdentidad.value(clave) == columnas)
+        return;
+    e.columnasSinIdentidad.insert(clave, columnas);
+    e.cache.clear();
+}
+
+std::optional<QStringList> ColumnasSinIdentidad(const QString& tabla)
+{
+    Estado& e = Compartido();
+    QMutexLocker bloqueo(&e.mutex);
+    const auto it = e.columnasSinIdentidad.constFind(tabla.toLower());
+    if (it == e.columnasSinIdentidad.constEnd())
+        return std::nullopt;
+    return *it;
 }
 
 // ------------------------------------------------------------------ tree
@@ -1207,6 +1247,13 @@ std::vector<QString> CreaTabla(const Nodos& v, std::size_t k)
         }
         definiciones << (r.nombre.isEmpty() ? QString() : QStringLiteral("CONSTRAINT ") + Comillas(r.nombre) + QLatin1Char(' ')) + texto;
     }
+    if (identidad) {
+        QStringList otras;
+        for (const Columna& c : columnas)
+            if (&c != identidad)
+                otras << c.nombre;
+        AprendeIdentidad(tabla, otras);
+    }
     std::vector<QString> r;
     r.push_back(QStringLiteral("CREATE %1TABLE %2 (%3)")
                     .arg(temporal ? QStringLiteral("TEMP ") : QString(), Comillas(tabla), definiciones.join(QStringLiteral(", "))));
@@ -1338,16 +1385,23 @@ std::vector<QString> TraduceSentencia(Nodos v)
         std::size_t k = 1;
         if (k < v.size() && EsTok(v[k], "INTO"))
             ++k;
+        QuitaSugerencias(v);
         if (k >= v.size() || v[k].tipo != Nodo::Tipo::Tok)
             NoTraducible(QStringLiteral("INSERT"));
-        QString r = QStringLiteral("INSERT INTO ") + Comillas(NombreSimple(v[k++]));
-        QuitaSugerencias(v);
+        const QString tabla = NombreSimple(v[k++]);
+        QString r = QStringLiteral("INSERT INTO ") + Comillas(tabla);
+        QStringList cols;
         if (k < v.size() && v[k].tipo == Nodo::Tipo::Grupo) {
-            QStringList cols;
             for (const Nodos& a : Argumentos(v[k]))
-                cols << Comillas(NombreSimple(a.at(0)));
-            r += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
+                cols << NombreSimple(a.at(0));
             ++k;
+        } else if (const auto sinIdentidad = ColumnasSinIdentidad(tabla)) {
+            cols = *sinIdentidad;
+        }
+        if (!cols.isEmpty()) {
+            for (QString& c : cols)
+                c = Comillas(c);
+            r += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
         }
         Nodos resto(v.begin() + long(k), v.end());
         if (!resto.empty() && (EsTok(resto[0], "SELECT") || EsTok(resto[0], "WITH")))
@@ -1584,28 +1638,54 @@ private:
 
 Lote Traduce(const QString& textoSqlServer)
 {
-    static QMutex mutex;
-    static QHash<QString, Lote> cache;
+    Estado& e = Compartido();
     {
-        QMutexLocker bloqueo(&mutex);
-        const auto it = cache.constFind(textoSqlServer);
-        if (it != cache.constEnd())
+        QMutexLocker bloqueo(&e.mutex);
+        const auto it = e.cache.constFind(textoSqlServer);
+        if (it != e.cache.constEnd())
             return *it;
     }
     const std::vector<Token> tokens = Tokeniza(textoSqlServer);
     Lote lote;
     lote.pasos = Analizador(tokens).Lote();
-    QMutexLocker bloqueo(&mutex);
-    if (cache.size() > 20000)
-        cache.clear();
-    cache.insert(textoSqlServer, lote);
+    QMutexLocker bloqueo(&e.mutex);
+    if (e.cache.size() > 20000)
+        e.cache.clear();
+    e.cache.insert(textoSqlServer, lote);
     return lote;
 }
 
 void RegistraEnSqlite(sqlite3* db)
 {
-    if (RegistraFunciones(db) != 0)
+    if (RegistraFunciones(db) != SQLITE_OK)
         vb::Raise(102, QStringLiteral("No se pudieron registrar las funciones SQL Server en SQLite"));
+    // The identity columns of a database made earlier (see Estado).
+    auto consulta = [db](const QString& sql, auto&& fila) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            return;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            fila(st);
+        sqlite3_finalize(st);
+    };
+    auto texto = [](sqlite3_stmt* st, int c) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+    };
+    QStringList tablas;
+    consulta(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND instr(upper(sql), 'AUTOINCREMENT') > 0"),
+             [&](sqlite3_stmt* st) { tablas << texto(st, 0); });
+    for (const QString& tabla : tablas) {
+        QStringList otras;
+        bool identidad = false;
+        consulta(QStringLiteral("PRAGMA table_info(%1)").arg(Comillas(tabla)), [&](sqlite3_stmt* st) {
+            if (sqlite3_column_int(st, 5) == 1 && texto(st, 2).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                identidad = true;
+            else
+                otras << texto(st, 1);
+        });
+        if (identidad)
+            AprendeIdentidad(tabla, otras);
+    }
 }
 
 QString TextoFechaSqlite(const QDateTime& fechaHora)

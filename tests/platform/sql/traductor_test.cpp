@@ -186,6 +186,16 @@ const Caso kLotes[] = {
     {"TopEnSubconsultaIn",
      "SELECT CODIGO FROM CLIENTES WHERE CODIGO IN (SELECT TOP 2 CODIGO FROM CLIENTES ORDER BY CODIGO DESC) ORDER BY CODIGO",
      "C3;C4"},
+    {"InsertSinColumnasSaltaIdentidad",
+     "INSERT INTO CLIENTES SELECT CODIGO + 'X', RAZON_SOCIAL, SALDO, Dada_De_Baja, FECHA_ALTA, [NUMERO ASIENTO] FROM CLIENTES "
+     "WHERE CODIGO = 'C1'\nINSERT INTO CLIENTES VALUES ('C6', 'Oso', 1, 0, NULL, NULL)\nSELECT ID, CODIGO FROM CLIENTES WHERE ID > 4",
+     "5|C1X;6|C6"},
+    {"IndiceYBorrados",
+     "CREATE UNIQUE NONCLUSTERED INDEX IX_CLIENTES_RAZON ON dbo.CLIENTES (RAZON_SOCIAL ASC) INCLUDE (SALDO) WITH (FILLFACTOR = 90) ON [PRIMARY]\n"
+     "CREATE VIEW V1 AS SELECT CODIGO FROM CLIENTES\nDROP VIEW V1\nDROP INDEX CLIENTES.IX_CLIENTES_RAZON\n"
+     "SELECT COUNT(*) FROM sqlite_master WHERE name IN ('V1', 'IX_CLIENTES_RAZON')",
+     "0"},
+    {"NewId", "SELECT LEN(NEWID()), CASE WHEN NEWID() = NEWID() THEN 1 ELSE 0 END", "36|0"},
     {"Truncate", "TRUNCATE TABLE CLIENTES\nSELECT COUNT(*) FROM CLIENTES", "0"},
 };
 INSTANTIATE_TEST_SUITE_P(Lotes, Resultados, ::testing::ValuesIn(kLotes), Nombre);
@@ -279,6 +289,15 @@ TEST(Esquema, ClaveCompuestaSigueUnicaConIdentidad)
     prueba::BaseSqlite base;
     base.Ejecuta(QString::fromUtf8(prueba::kEsquema));
     EXPECT_THROW(base.Ejecuta(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES ('C1')")), vb::ErrorVB);
+}
+
+TEST(Esquema, IdentidadDeUnaBaseYaCreada)
+{
+    prueba::BaseSqlite base;
+    base.EjecutaSqlite(QStringLiteral("CREATE TABLE AUX_PREVIA (ID INTEGER PRIMARY KEY AUTOINCREMENT, A TEXT, B INT)"));
+    sqlsrv::RegistraEnSqlite(base.db);
+    EXPECT_EQ(base.Ejecuta(QStringLiteral("INSERT INTO AUX_PREVIA VALUES ('x', 2)\nSELECT * FROM AUX_PREVIA")),
+              QStringList{QStringLiteral("1|x|2")});
 }
 
 TEST(Fechas, GetDateEsLaHoraLocalEnFormaGuardada)
