@@ -618,7 +618,8 @@ Nodo Agrupa(Nodos v, Valor valor)
 }
 
 // "+" by T-SQL's rule: a text with a text concatenates, numbers add; where
-// the types are known only at run time, sqlsrv_plus decides.
+// the types are known only at run time, sqlsrv_plus decides (and
+// sqlsrv_minus for "-", which also takes days off a date).
 void ProcesaSumas(Nodos& v)
 {
     std::size_t k = 0;
@@ -632,20 +633,20 @@ void ProcesaSumas(Nodos& v)
         // Terms split at binary + and -.
         std::vector<Nodos> terminos(1);
         std::vector<QString> ops;
-        bool hayMas = false;
+        bool hayOperador = false;
         for (std::size_t j = desde; j < hasta; ++j) {
             const Nodo& n = v[j];
             const bool binario = (EsSim(n, "+") || EsSim(n, "-")) && !terminos.back().empty() &&
                                  !EsOperadorAritmetico(terminos.back().back());
             if (binario) {
                 ops.push_back(n.tok.texto);
-                hayMas = hayMas || n.tok.texto == QLatin1String("+");
+                hayOperador = true;
                 terminos.emplace_back();
             } else {
                 terminos.back().push_back(n);
             }
         }
-        if (!hayMas || terminos.back().empty())
+        if (!hayOperador || terminos.back().empty())
             continue;
         Valor valor = ValorDe(terminos[0]);
         Nodo acumulado = Agrupa(terminos[0], valor);
@@ -653,8 +654,12 @@ void ProcesaSumas(Nodos& v)
             const Valor otro = ValorDe(terminos[t + 1]);
             Nodo termino = Agrupa(terminos[t + 1], otro);
             if (ops[t] == QLatin1String("-")) {
-                acumulado = Grupo({acumulado, Simbolo("-"), termino}, Valor::Numero);
-                valor = Valor::Numero;
+                if (valor == Valor::Numero && otro == Valor::Numero)
+                    acumulado = Grupo({acumulado, Simbolo("-"), termino}, Valor::Numero);
+                else
+                    acumulado = Llamada(QStringLiteral("sqlsrv_minus"), {Nodos{acumulado}, Nodos{termino}},
+                                        valor == Valor::Fecha ? Valor::Fecha : Valor::Desconocido);
+                valor = acumulado.valor;
                 continue;
             }
             const bool texto = valor == Valor::Texto || otro == Valor::Texto;

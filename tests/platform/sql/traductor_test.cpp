@@ -128,7 +128,8 @@ const Caso kFechas[] = {
      "SELECT DATEPART(weekday, '14/12/2026'), DATEPART(dayofyear, '2026-02-01'), YEAR(FECHA_ALTA), MONTH(FECHA_ALTA), DAY(FECHA_ALTA) "
      "FROM CLIENTES WHERE CODIGO = 'C1'",
      "1|32|2026|12|14"},
-    {"FechaMasDias", "SELECT FECHA_ALTA + 1 FROM CLIENTES WHERE CODIGO = 'C2'", "2026-12-02 00:00:00"},
+    {"FechaMasYMenosDias", "SELECT FECHA_ALTA + 1, FECHA_ALTA - 2, SALDO - 0.5, 10 - 2 - 3 FROM CLIENTES WHERE CODIGO = 'C2'",
+     "2026-12-02 00:00:00|2026-11-29 00:00:00|19.5|5"},
 };
 INSTANTIATE_TEST_SUITE_P(Fechas, Resultados, ::testing::ValuesIn(kFechas), Nombre);
 

@@ -938,6 +938,41 @@ void FnPlus(sqlite3_context* ctx, int, sqlite3_value** argv)
     ErrorConversion(ctx, t, "int");
 }
 
+// "-" between values whose types are known only when the statement runs:
+// numbers subtract, a text is read as a number, a date text less a number
+// goes back that many days.
+void FnMinus(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int ta = sqlite3_value_type(argv[0]), tb = sqlite3_value_type(argv[1]);
+    if (ta == SQLITE_NULL || tb == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    double a = 0, b = 0;
+    bool enteroA = ta == SQLITE_INTEGER, enteroB = tb == SQLITE_INTEGER;
+    if (ta == SQLITE_TEXT) {
+        const std::string t = Texto(argv[0]);
+        FechaHora f;
+        if (!LeeNumero(t, a, enteroA)) {
+            if (tb != SQLITE_TEXT && LeeFechaHora(t, f)) {
+                const std::int64_t ms = AMilis(f) - std::llround(sqlite3_value_double(argv[1]) * double(kMsDia));
+                return DevuelveTexto(ctx, TextoFecha(DesdeMilis(ms)));
+            }
+            return ErrorConversion(ctx, t, "int");
+        }
+    } else {
+        a = sqlite3_value_double(argv[0]);
+    }
+    if (tb == SQLITE_TEXT) {
+        const std::string t = Texto(argv[1]);
+        if (!LeeNumero(t, b, enteroB))
+            return ErrorConversion(ctx, t, "int");
+    } else {
+        b = sqlite3_value_double(argv[1]);
+    }
+    if (enteroA && enteroB && std::fabs(a) < 9e15 && std::fabs(b) < 9e15)
+        return sqlite3_result_int64(ctx, std::int64_t(a) - std::int64_t(b));
+    sqlite3_result_double(ctx, a - b);
+}
+
 // ---------------------------------------------------------------- CONVERT
 
 struct Tipo {
@@ -1283,6 +1318,7 @@ const Funcion kFunciones[] = {
     {"sqlsrv_isnumeric", 1, true, FnIsNumeric},
     {"sqlsrv_newid", 0, false, FnNewId},
     {"sqlsrv_plus", 2, true, FnPlus},
+    {"sqlsrv_minus", 2, true, FnMinus},
     {"sqlsrv_convert", 2, true, FnConvert},
     {"sqlsrv_convert", 3, true, FnConvert},
     {"like", 2, true, FnLike},
