@@ -1,5 +1,5 @@
 -- Views that users who are not administrators read in place of the tables.
--- They show the same rows; a site narrows them to what its users may see.
+-- They show the same rows: a site narrows them to what its users may see.
 CREATE VIEW SS_MA_CUENTAS AS SELECT * FROM MA_CUENTAS
 GO
 CREATE VIEW SS_V_TA_DEPOSITO AS SELECT * FROM V_TA_DEPOSITO

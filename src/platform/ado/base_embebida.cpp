@@ -1,0 +1,140 @@
+#include "platform/ado/base_embebida.h"
+
+#include "platform/ado/connection.h"
+#include "platform/ado/recordset.h"
+#include "platform/vb/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace ado {
+
+namespace {
+
+QStringList Guiones(const QString& carpeta)
+{
+    QStringList r;
+    const QDir dir(carpeta);
+    for (const QString& nombre : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        r << dir.filePath(nombre);
+    return r;
+}
+
+void BorraBase(const QString& ruta)
+{
+    QFile::remove(ruta);
+    QFile::remove(ruta + QStringLiteral("-wal"));
+    QFile::remove(ruta + QStringLiteral("-shm"));
+}
+
+} // namespace
+
+QString CadenaBaseEmbebida(const QString& ruta)
+{
+    QString r = QFileInfo(ruta).absoluteFilePath();
+    r.replace(QLatin1Char('}'), QStringLiteral("}}"));
+    return QStringLiteral("Provider=SQLITE;Data Source={%1};").arg(r);
+}
+
+void CreaBaseEmbebida(const QString& ruta, const QString& carpetaDb, bool vacia)
+{
+    const QString destino = QFileInfo(ruta).absoluteFilePath();
+    if (QFileInfo::exists(destino))
+        vb::Raise(58, QStringLiteral("El archivo %1 ya existe.").arg(destino), QStringLiteral("reparto-bd"));
+    QStringList guiones = Guiones(QDir(carpetaDb).filePath(QStringLiteral("esquema")));
+    if (guiones.isEmpty())
+        vb::Raise(53, QStringLiteral("No hay esquema en %1.").arg(QDir(carpetaDb).filePath(QStringLiteral("esquema"))),
+                  QStringLiteral("reparto-bd"));
+    if (!vacia)
+        guiones += Guiones(QDir(carpetaDb).filePath(QStringLiteral("demo")));
+
+    // Built under a temporary name beside the destination, renamed when complete.
+    QString provisoria;
+    {
+        QTemporaryFile archivo(destino + QStringLiteral(".XXXXXX"));
+        archivo.setAutoRemove(false);
+        if (!archivo.open())
+            vb::Raise(75, QStringLiteral("No se puede crear %1: %2").arg(destino, archivo.errorString()),
+                      QStringLiteral("reparto-bd"));
+        provisoria = archivo.fileName();
+    }
+    try {
+        Connection cnn;
+        cnn.Open(CadenaBaseEmbebida(provisoria));
+        for (const QString& guion : std::as_const(guiones)) {
+            QFile f(guion);
+            if (!f.open(QIODevice::ReadOnly))
+                vb::Raise(53, QStringLiteral("No se puede leer %1").arg(guion), QStringLiteral("reparto-bd"));
+            const QString texto = QString::fromUtf8(f.readAll());
+            try {
+                cnn.Execute(texto);
+            } catch (const vb::ErrorVB& e) {
+                const long nativo = cnn.Errors().Count() ? cnn.Errors().Item(0).NativeError : e.Number;
+                vb::Raise(e.Number, QStringLiteral("%1: error %2: %3").arg(QFileInfo(guion).fileName()).arg(nativo).arg(e.Description),
+                          QStringLiteral("reparto-bd"));
+            }
+        }
+        cnn.Close();
+    } catch (...) {
+        BorraBase(provisoria);
+        throw;
+    }
+    if (!QFile::rename(provisoria, destino)) {
+        BorraBase(provisoria);
+        vb::Raise(75, QStringLiteral("No se puede crear %1").arg(destino), QStringLiteral("reparto-bd"));
+    }
+}
+
+QString TextoPlano(const vb::Variant& valor)
+{
+    using T = vb::Variant::Tipo;
+    switch (valor.tipo()) {
+    case T::Empty:
+        return {};
+    case T::Null:
+        return QStringLiteral("NULL");
+    case T::Boolean:
+        return valor.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case T::Integer:
+    case T::Long:
+        return QString::number(valor.toLong());
+    case T::Double: {
+        const double d = valor.toDouble();
+        QString t = QString::number(d, 'g', 15);
+        if (t.contains(QLatin1Char('e'))) {
+            t = QString::number(d, 'f', 15);
+            if (t.contains(QLatin1Char('.'))) {
+                while (t.endsWith(QLatin1Char('0')))
+                    t.chop(1);
+                if (t.endsWith(QLatin1Char('.')))
+                    t.chop(1);
+            }
+        }
+        return t;
+    }
+    case T::Currency: {
+        const qint64 raw = valor.toMoneda().raw();
+        const quint64 absoluto = raw < 0 ? quint64(-(raw + 1)) + 1 : quint64(raw);
+        QString t = QString::number(absoluto / 10000);
+        QString decimales = QStringLiteral("%1").arg(absoluto % 10000, 4, 10, QLatin1Char('0'));
+        while (decimales.endsWith(QLatin1Char('0')))
+            decimales.chop(1);
+        if (!decimales.isEmpty())
+            t += QLatin1Char('.') + decimales;
+        return raw < 0 ? QLatin1Char('-') + t : t;
+    }
+    case T::Date: {
+        const QDateTime dt = valor.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    case T::String:
+        return valor.toString();
+    }
+    return valor.toString();
+}
+
+} // namespace ado

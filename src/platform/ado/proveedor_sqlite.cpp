@@ -1,0 +1,807 @@
+// The embedded provider: a SQLite file opened through Qt's QSQLITE driver.
+// Texts arrive in SQL Server's dialect and are translated by sqlsrv::Traduce;
+// statements run on the driver's sqlite3 handle, which tells the declared
+// type of each column (dates, money, bits) and the exact failure.
+
+#include "platform/ado/connection.h"
+#include "platform/files/archivos.h"
+#include "platform/ado/proveedor.h"
+#include "platform/sql/traductor.h"
+#include "platform/vb/error.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlIndex>
+#include <QSqlRecord>
+#include <optional>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+namespace ado::detalle {
+
+namespace {
+
+const QString kFuente = QStringLiteral("SQLite");
+
+QString NuevoNombreConexion()
+{
+    static QAtomicInt contador;
+    return QStringLiteral("ado_sqlite_%1").arg(contador.fetchAndAddRelaxed(1));
+}
+
+// Declared type of a column as ADO's type and defined size.
+std::pair<DataTypeEnum, long> TipoDeclarado(const QString& declarado)
+{
+    const QString d = declarado.toLower();
+    long tamano = 0;
+    static const QRegularExpression reTamano(QStringLiteral(R"(\(\s*(\d+))"));
+    const auto m = reTamano.match(d);
+    if (m.hasMatch())
+        tamano = m.captured(1).toLong();
+    if (d.contains(QLatin1String("char")) || d.contains(QLatin1String("text")) || d.contains(QLatin1String("clob"))) {
+        if (d.contains(QLatin1String("text")) || d.contains(QLatin1String("clob")))
+            return {adLongVarChar, 2147483647};
+        if (d.startsWith(QLatin1Char('n')))
+            return {adVarWChar, tamano ? tamano : 1};
+        if (d.contains(QLatin1String("varchar")))
+            return {adVarChar, tamano ? tamano : 1};
+        return {adChar, tamano ? tamano : 1};
+    }
+    if (d.contains(QLatin1String("bigint")))
+        return {adBigInt, 8};
+    if (d.contains(QLatin1String("smallint")))
+        return {adSmallInt, 2};
+    if (d.contains(QLatin1String("tinyint")))
+        return {adTinyInt, 1};
+    if (d.contains(QLatin1String("int")))
+        return {adInteger, 4};
+    if (d.contains(QLatin1String("bit")) || d.contains(QLatin1String("bool")))
+        return {adBoolean, 2};
+    if (d.contains(QLatin1String("money")))
+        return {adCurrency, 8};
+    if (d.contains(QLatin1String("decimal")) || d.contains(QLatin1String("numeric")))
+        return {adNumeric, 19};
+    if (d.contains(QLatin1String("float")) || d.contains(QLatin1String("double")) || d.contains(QLatin1String("real")))
+        return {adDouble, 8};
+    if (d.contains(QLatin1String("date")) || d.contains(QLatin1String("time")))
+        return {adDBTimeStamp, 16};
+    return {adEmpty, 0};
+}
+
+// A date stored as text: ISO (as the database writes it) and, for columns
+// declared as dates, the day-first forms the program itself writes.
+std::optional<vb::Variant> LeeFecha(const QString& texto, bool tambienDiaPrimero)
+{
+    static const char* const iso[] = {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz",
+                                      "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm"};
+    static const char* const diaPrimero[] = {"d/M/yyyy H:mm:ss", "d/M/yyyy H:mm", "d/M/yy H:mm:ss", "d/M/yy H:mm"};
+    const QString t = texto.trimmed();
+    if (t.size() < 8 || !t[0].isDigit())
+        return std::nullopt;
+    if (t.size() == 10 && t[4] == QLatin1Char('-')) {
+        const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+        if (d.isValid())
+            return vb::Variant(d);
+        return std::nullopt;
+    }
+    if (t[4] == QLatin1Char('-')) {
+        QString conMilesimas = t;
+        static const QRegularExpression reFraccion(QStringLiteral(R"(\.(\d{3})\d+$)"));
+        conMilesimas.replace(reFraccion, QStringLiteral(".\\1"));
+        for (const char* f : iso) {
+            const QDateTime dt = QDateTime::fromString(conMilesimas, QLatin1String(f));
+            if (dt.isValid())
+                return dt.time() == QTime(0, 0) ? vb::Variant(dt.date()) : vb::Variant(dt);
+        }
+        return std::nullopt;
+    }
+    if (!tambienDiaPrimero || !t.contains(QLatin1Char('/')))
+        return std::nullopt;
+    for (const char* f : diaPrimero) {
+        QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
+        if (!dt.isValid())
+            continue;
+        if (QLatin1String(f).contains(QLatin1String("/yy ")) && dt.date().year() < 1930)
+            dt = dt.addYears(100);  // two-digit years 00-29 are this century, as VB reads them
+        return dt.time() == QTime(0, 0) ? vb::Variant(dt.date()) : vb::Variant(dt);
+    }
+    for (const char* f : {"d/M/yyyy", "d/M/yy"}) {
+        QDate d = QDate::fromString(t, QLatin1String(f));
+        if (!d.isValid())
+            continue;
+        if (QLatin1String(f) == QLatin1String("d/M/yy") && d.year() < 1930)
+            d = d.addYears(100);
+        return vb::Variant(d);
+    }
+    return std::nullopt;
+}
+
+QString TextoDe(sqlite3_stmt* st, int i)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    return QString::fromUtf8(p, sqlite3_column_bytes(st, i));
+}
+
+vb::Variant ValorDe(sqlite3_stmt* st, int i, DataTypeEnum tipo)
+{
+    const int clase = sqlite3_column_type(st, i);
+    if (clase == SQLITE_NULL)
+        return vb::Variant::Null();
+    const bool numero = clase == SQLITE_INTEGER || clase == SQLITE_FLOAT;
+    switch (tipo) {
+    case adBoolean:
+        if (numero)
+            return vb::Variant(sqlite3_column_double(st, i) != 0);
+        break;
+    case adSmallInt:
+    case adTinyInt:
+        if (clase == SQLITE_INTEGER) {
+            const qint64 n = sqlite3_column_int64(st, i);
+            if (n >= -32768 && n <= 32767)
+                return vb::Variant(qint16(n));
+            return vb::Variant(n);
+        }
+        if (clase == SQLITE_FLOAT)
+            return vb::Variant(sqlite3_column_double(st, i));
+        break;
+    case adInteger:
+    case adBigInt:
+        if (clase == SQLITE_INTEGER)
+            return vb::Variant(qint64(sqlite3_column_int64(st, i)));
+        if (clase == SQLITE_FLOAT)
+            return vb::Variant(sqlite3_column_double(st, i));
+        break;
+    case adCurrency:
+        if (clase == SQLITE_INTEGER)
+            return vb::Variant(vb::Moneda::fromEntero(sqlite3_column_int64(st, i)));
+        if (clase == SQLITE_FLOAT)
+            return vb::Variant(vb::Moneda::fromDouble(sqlite3_column_double(st, i)));
+        break;
+    case adNumeric:
+    case adDouble:
+        if (numero)
+            return vb::Variant(sqlite3_column_double(st, i));
+        break;
+    case adDBTimeStamp:
+        if (clase == SQLITE_TEXT) {
+            if (auto f = LeeFecha(TextoDe(st, i), true))
+                return *f;
+        }
+        break;
+    case adVarChar:
+    case adChar:
+    case adVarWChar:
+    case adLongVarChar:
+        return vb::Variant(TextoDe(st, i));
+    default:  // no declared type: an expression
+        if (clase == SQLITE_INTEGER)
+            return vb::Variant(qint64(sqlite3_column_int64(st, i)));
+        if (clase == SQLITE_FLOAT)
+            return vb::Variant(sqlite3_column_double(st, i));
+        if (clase == SQLITE_TEXT) {
+            const QString t = TextoDe(st, i);
+            if (auto f = LeeFecha(t, false))
+                return *f;
+            return vb::Variant(t);
+        }
+        break;
+    }
+    if (clase == SQLITE_INTEGER)
+        return vb::Variant(qint64(sqlite3_column_int64(st, i)));
+    if (clase == SQLITE_FLOAT)
+        return vb::Variant(sqlite3_column_double(st, i));
+    return vb::Variant(TextoDe(st, i));
+}
+
+void Enlaza(sqlite3_stmt* st, int i, const vb::Variant& v)
+{
+    using T = vb::Variant::Tipo;
+    switch (v.tipo()) {
+    case T::Empty:
+    case T::Null:
+        sqlite3_bind_null(st, i);
+        break;
+    case T::Boolean:
+        sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
+        break;
+    case T::Integer:
+    case T::Long:
+        sqlite3_bind_int64(st, i, v.toLong());
+        break;
+    case T::Double:
+        sqlite3_bind_double(st, i, v.toDouble());
+        break;
+    case T::Currency:
+        sqlite3_bind_double(st, i, v.toMoneda().toDouble());
+        break;
+    case T::Date: {
+        const QByteArray t = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case T::String: {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+class ProveedorSqlite final : public Proveedor {
+public:
+    ~ProveedorSqlite() override { cierra(); }
+
+    void abre(const CadenaConexion& cadena, const QString&, const QString&, long segundosConexion) override
+    {
+        QString ruta = cadena.valor(QStringLiteral("DATA SOURCE"));
+        const QString base = cadena.valor(QStringLiteral("DATABASE"));
+        if (ruta.isEmpty()) {
+            if (base.isEmpty() || base.contains(QLatin1Char('/')) || base.contains(QLatin1Char('\\'))
+                || base.contains(QLatin1Char(':')) || base.startsWith(QLatin1Char('.')))
+                throw FallaDe(errores::E_FAIL, nativos::BaseNoDisponible, QStringLiteral("42000"),
+                              QStringLiteral("Nombre de base de datos no válido: \"%1\".").arg(base), kFuente);
+            ruta = QDir(archivos::CarpetaPrograma()).filePath(base + QStringLiteral(".db"));
+        } else if (QFileInfo(ruta).isRelative()) {
+            ruta = QDir(archivos::CarpetaPrograma()).filePath(ruta);
+        }
+        // Only reparto-bd creates databases: a missing file is a refused open.
+        if (!QFileInfo(ruta).isFile())
+            throw FallaDe(errores::E_FAIL, nativos::BaseNoDisponible, QStringLiteral("42000"),
+                          QStringLiteral("No se puede abrir la base de datos \"%1\": no existe el archivo %2.")
+                              .arg(base.isEmpty() ? QFileInfo(ruta).completeBaseName() : base, ruta),
+                          kFuente);
+        ruta_ = QFileInfo(ruta).absoluteFilePath();
+        nombre_ = NuevoNombreConexion();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre_);
+            db.setDatabaseName(ruta_);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(1L, segundosConexion) * 1000));
+            if (!db.open()) {
+                const QString texto = db.lastError().text();
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(nombre_);
+                nombre_.clear();
+                throw FallaDe(errores::E_FAIL, nativos::BaseNoDisponible, QStringLiteral("42000"),
+                              QStringLiteral("No se puede abrir la base de datos %1: %2").arg(ruta_, texto), kFuente);
+            }
+            const QVariant h = db.driver()->handle();
+            if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+                db_ = *static_cast<sqlite3* const*>(h.constData());
+        }
+        if (!db_) {
+            cierra();
+            throw FallaDe(errores::E_FAIL, nativos::BaseNoDisponible, QStringLiteral("42000"),
+                          QStringLiteral("El controlador de SQLite no entregó su conexión."), kFuente);
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, int(qMax(1L, segundosConexion) * 1000));
+        try {
+            // WAL and a busy wait let several programs share the file.
+            ejecutaDirecto("PRAGMA journal_mode=WAL");
+            ejecutaDirecto("PRAGMA synchronous=NORMAL");
+            ejecutaDirecto("PRAGMA foreign_keys=ON");
+            ejecutaDirecto("SELECT count(*) FROM sqlite_master");
+        } catch (const Falla& f) {
+            cierra();
+            Falla g = f;
+            g.entradas.front().Number = errores::E_FAIL;
+            g.entradas.front().NativeError = nativos::BaseNoDisponible;
+            throw g;
+        }
+        sqlsrv::RegistraEnSqlite(db_);
+        struct stat info {};
+        if (::stat(QFile::encodeName(ruta_).constData(), &info) == 0) {
+            dispositivo_ = info.st_dev;
+            inodo_ = info.st_ino;
+        }
+    }
+
+    void cierra() override
+    {
+        for (sqlite3_stmt* st : std::as_const(cache_))
+            sqlite3_finalize(st);
+        cache_.clear();
+        db_ = nullptr;
+        nivel_ = 0;
+        if (!nombre_.isEmpty()) {
+            {
+                QSqlDatabase db = QSqlDatabase::database(nombre_, false);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(nombre_);
+            nombre_.clear();
+        }
+    }
+
+    void tiempoComando(long segundos) override
+    {
+        // A wait for another program's lock is bounded by the command time-out.
+        if (db_)
+            sqlite3_busy_timeout(db_, segundos <= 0 ? 3600 * 1000 : int(segundos * 1000));
+    }
+
+    long ejecuta(const QString& texto, const AlResultado& alResultado) override
+    {
+        verificaArchivo();
+        sqlsrv::Lote lote;
+        try {
+            lote = sqlsrv::Traduce(texto);
+        } catch (const vb::ErrorVB& e) {
+            throw FallaDe(errores::ErrorEnComando, e.Number ? e.Number : nativos::Sintaxis,
+                          QStringLiteral("42000"), e.Description, kFuente);
+        }
+        const sqlite3_int64 antes = sqlite3_total_changes64(db_);
+        ejecutaPasos(lote.pasos, alResultado);
+        return long(sqlite3_total_changes64(db_) - antes);
+    }
+
+    long ejecutaConValores(const QString& sql, const std::vector<vb::Variant>& valores) override
+    {
+        verificaArchivo();
+        sqlite3_stmt* st = prepara(sql);
+        for (std::size_t i = 0; i < valores.size(); ++i)
+            Enlaza(st, int(i + 1), valores[i]);
+        const sqlite3_int64 antes = sqlite3_total_changes64(db_);
+        corre(st, nullptr);
+        return long(sqlite3_total_changes64(db_) - antes);
+    }
+
+    vb::Variant ultimaIdentidad() override { return vb::Variant(qint64(sqlite3_last_insert_rowid(db_))); }
+
+    long iniciaTransaccion() override
+    {
+        verificaArchivo();
+        if (nivel_ == 0)
+            ejecutaDirecto("BEGIN IMMEDIATE");
+        return ++nivel_;
+    }
+
+    void confirmaTransaccion() override
+    {
+        if (nivel_ == 0)
+            throw FallaDe(errores::SinTransaccion, 0, QStringLiteral("25000"),
+                          QStringLiteral("No hay ninguna transacción activa."), kFuente);
+        confirma();
+    }
+
+    void deshaceTransaccion() override
+    {
+        if (nivel_ == 0)
+            throw FallaDe(errores::SinTransaccion, 0, QStringLiteral("25000"),
+                          QStringLiteral("No hay ninguna transacción activa."), kFuente);
+        deshace();
+    }
+
+    std::vector<std::pair<QString, QString>> tablas() override
+    {
+        verificaArchivo();
+        std::vector<std::pair<QString, QString>> r;
+        QSqlDatabase db = QSqlDatabase::database(nombre_, false);
+        for (const QString& t : db.tables(QSql::Tables))
+            r.emplace_back(t, QStringLiteral("TABLE"));
+        for (const QString& t : db.tables(QSql::Views))
+            r.emplace_back(t, QStringLiteral("VIEW"));
+        return r;
+    }
+
+    std::vector<Columna> columnas(const QString& tabla) override
+    {
+        verificaArchivo();
+        std::vector<Columna> r;
+        for (const auto& c : infoTabla(tabla)) {
+            Columna col;
+            col.nombre = c.nombre;
+            auto [tipo, tamano] = TipoDeclarado(c.tipo);
+            col.tipo = tipo == adEmpty ? adVarChar : tipo;
+            col.tamano = tamano;
+            col.tablaBase = tabla;
+            col.columnaBase = c.nombre;
+            r.push_back(col);
+        }
+        return r;
+    }
+
+    QStringList clavePrimaria(const QString& tabla) override
+    {
+        std::vector<std::pair<int, QString>> clave;
+        for (const auto& c : infoTabla(tabla))
+            if (c.pk > 0)
+                clave.emplace_back(c.pk, c.nombre);
+        std::sort(clave.begin(), clave.end());
+        QStringList r;
+        for (const auto& [orden, nombre] : clave)
+            r << nombre;
+        return r;
+    }
+
+    QString columnaIdentidad(const QString& tabla) override
+    {
+        // An INTEGER PRIMARY KEY of its own is the row's number.
+        const auto info = infoTabla(tabla);
+        const InfoColumna* unica = nullptr;
+        int claves = 0;
+        for (const auto& c : info)
+            if (c.pk > 0) {
+                ++claves;
+                unica = &c;
+            }
+        if (claves == 1 && unica->tipo.compare(QStringLiteral("INTEGER"), Qt::CaseInsensitive) == 0)
+            return unica->nombre;
+        return {};
+    }
+
+private:
+    struct InfoColumna {
+        QString nombre;
+        QString tipo;
+        int pk = 0;
+    };
+
+    std::vector<InfoColumna> infoTabla(const QString& tabla)
+    {
+        std::vector<InfoColumna> r;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT name, type, pk FROM pragma_table_info(?)", -1, &st, nullptr) != SQLITE_OK)
+            throw falla(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
+        const QByteArray t = tabla.toUtf8();
+        sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            r.push_back({TextoDe(st, 0), TextoDe(st, 1), sqlite3_column_int(st, 2)});
+        sqlite3_finalize(st);
+        return r;
+    }
+
+    // The file must still be the one that was opened: a removed or replaced
+    // file is a lost connection, as a server that went away.
+    void verificaArchivo()
+    {
+        if (!db_)
+            throw FallaDe(errores::E_FAIL, nativos::ErrorDeRed, QStringLiteral("08S01"),
+                          QStringLiteral("Se perdió la conexión con la base de datos."), kFuente);
+        struct stat info {};
+        if (::stat(QFile::encodeName(ruta_).constData(), &info) != 0 || info.st_dev != dispositivo_
+            || info.st_ino != inodo_)
+            throw FallaDe(errores::E_FAIL, nativos::ErrorDeRed, QStringLiteral("08S01"),
+                          QStringLiteral("Se perdió la conexión con la base de datos: el archivo %1 ya no está.")
+                              .arg(ruta_),
+                          kFuente);
+    }
+
+    void ejecutaPasos(const std::vector<sqlsrv::Paso>& pasos, const AlResultado& alResultado)
+    {
+        using T = sqlsrv::Paso::Tipo;
+        for (const auto& paso : pasos) {
+            switch (paso.tipo) {
+            case T::Sentencia:
+                ejecutaTexto(paso.sql, alResultado);
+                break;
+            case T::Inicia:
+                iniciaTransaccion();
+                break;
+            case T::Confirma:
+                if (nivel_ == 0)
+                    throw FallaDe(errores::ErrorEnComando, nativos::CommitSinBegin, QStringLiteral("25000"),
+                                  QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."),
+                                  kFuente);
+                confirma();
+                break;
+            case T::Deshace:
+                if (nivel_ == 0)
+                    throw FallaDe(errores::ErrorEnComando, nativos::RollbackSinBegin, QStringLiteral("25000"),
+                                  QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."),
+                                  kFuente);
+                deshace();
+                break;
+            case T::Si: {
+                bool cierto = false;
+                ejecutaTexto(paso.sql, [&](Resultado&& r) {
+                    if (!r.filas.empty() && !r.filas.front().empty()) {
+                        const auto& v = r.filas.front().front();
+                        cierto = !v.isNull() && !v.isEmpty() && v.esNumerico() && v.toDouble() != 0;
+                    }
+                });
+                ejecutaPasos(cierto ? paso.entonces : paso.sino, alResultado);
+                break;
+            }
+            }
+        }
+    }
+
+    void confirma()
+    {
+        if (nivel_ == 1)
+            ejecutaDirecto("COMMIT");
+        --nivel_;
+    }
+
+    void deshace()
+    {
+        nivel_ = 0;
+        if (!sqlite3_get_autocommit(db_))
+            ejecutaDirecto("ROLLBACK");
+    }
+
+    // A text of one or more SQLite statements.
+    void ejecutaTexto(const QString& sql, const AlResultado& alResultado)
+    {
+        if (auto it = cache_.constFind(sql); it != cache_.constEnd()) {
+            corre(it.value(), &alResultado);
+            return;
+        }
+        const QByteArray bytes = sql.toUtf8();
+        const char* p = bytes.constData();
+        const char* fin = p + bytes.size();
+        bool primera = true;
+        while (p < fin) {
+            sqlite3_stmt* st = nullptr;
+            const char* cola = nullptr;
+            const int rc = sqlite3_prepare_v3(db_, p, int(fin - p), SQLITE_PREPARE_PERSISTENT, &st, &cola);
+            if (rc != SQLITE_OK)
+                throw falla(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
+            if (!st) {
+                p = cola;
+                continue;
+            }
+            const bool sola = primera && QByteArray(cola, int(fin - cola)).trimmed().isEmpty();
+            primera = false;
+            p = cola;
+            if (sola) {
+                // A text run again and again is prepared once.
+                if (cache_.size() >= 256) {
+                    for (sqlite3_stmt* viejo : std::as_const(cache_))
+                        sqlite3_finalize(viejo);
+                    cache_.clear();
+                }
+                cache_.insert(sql, st);
+                corre(st, &alResultado);
+            } else {
+                struct Finaliza {
+                    sqlite3_stmt* st;
+                    ~Finaliza() { sqlite3_finalize(st); }
+                } finaliza{st};
+                corre(st, &alResultado, false);
+            }
+        }
+    }
+
+    sqlite3_stmt* prepara(const QString& sql)
+    {
+        if (auto it = cache_.constFind(sql); it != cache_.constEnd())
+            return it.value();
+        sqlite3_stmt* st = nullptr;
+        const QByteArray bytes = sql.toUtf8();
+        if (sqlite3_prepare_v3(db_, bytes.constData(), int(bytes.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+            throw falla(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
+        cache_.insert(sql, st);
+        return st;
+    }
+
+    // Steps a statement to its end; its rows, when it has columns, go whole
+    // to alResultado. A kept statement is reset for the next use.
+    void corre(sqlite3_stmt* st, const AlResultado* alResultado, bool guardada = true)
+    {
+        const int n = sqlite3_column_count(st);
+        Resultado r;
+        std::vector<DataTypeEnum> tipos(std::size_t(n), adEmpty);
+        for (int i = 0; i < n; ++i) {
+            Columna c;
+            c.nombre = QString::fromUtf8(sqlite3_column_name(st, i));
+            if (const char* d = sqlite3_column_decltype(st, i)) {
+                auto [tipo, tamano] = TipoDeclarado(QString::fromUtf8(d));
+                tipos[std::size_t(i)] = tipo;
+                c.tipo = tipo;
+                c.tamano = tamano;
+            }
+            if (const char* t = sqlite3_column_table_name(st, i))
+                c.tablaBase = QString::fromUtf8(t);
+            if (const char* o = sqlite3_column_origin_name(st, i))
+                c.columnaBase = QString::fromUtf8(o);
+            r.columnas.push_back(c);
+        }
+        {
+        struct Reinicia {
+            sqlite3_stmt* st;
+            bool activo;
+            ~Reinicia()
+            {
+                if (activo) {
+                    sqlite3_reset(st);
+                    sqlite3_clear_bindings(st);
+                }
+            }
+        } reinicia{st, guardada};
+        for (;;) {
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW) {
+                const int codigo = sqlite3_extended_errcode(db_);
+                const QString mensaje = QString::fromUtf8(sqlite3_errmsg(db_));
+                if (nivel_ > 0 && sqlite3_get_autocommit(db_))
+                    nivel_ = 0;  // SQLite ended the transaction itself
+                throw falla(codigo, mensaje);
+            }
+            std::vector<vb::Variant> fila;
+            fila.reserve(std::size_t(n));
+            for (int i = 0; i < n; ++i)
+                fila.push_back(ValorDe(st, i, tipos[std::size_t(i)]));
+            r.filas.push_back(std::move(fila));
+        }
+        }  // reset before the rows are handed on: the handler may run it again
+        if (n == 0 || !alResultado || !*alResultado)
+            return;
+        // Columns without a declared type take the type of their values.
+        for (int i = 0; i < n; ++i) {
+            auto& c = r.columnas[std::size_t(i)];
+            if (c.tipo != adEmpty)
+                continue;
+            c.tipo = adVarChar;
+            c.tamano = 8000;
+            for (const auto& fila : r.filas) {
+                const auto& v = fila[std::size_t(i)];
+                using T = vb::Variant::Tipo;
+                if (v.tipo() == T::Null)
+                    continue;
+                if (v.tipo() == T::Long || v.tipo() == T::Integer) {
+                    c.tipo = adInteger;
+                    c.tamano = 4;
+                } else if (v.tipo() == T::Double) {
+                    c.tipo = adDouble;
+                    c.tamano = 8;
+                } else if (v.tipo() == T::Date) {
+                    c.tipo = adDBTimeStamp;
+                    c.tamano = 16;
+                }
+                break;
+            }
+        }
+        (*alResultado)(std::move(r));
+    }
+
+    void ejecutaDirecto(const char* sql)
+    {
+        char* mensaje = nullptr;
+        const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &mensaje);
+        if (rc != SQLITE_OK) {
+            const QString texto = QString::fromUtf8(mensaje ? mensaje : sqlite3_errmsg(db_));
+            sqlite3_free(mensaje);
+            throw falla(sqlite3_extended_errcode(db_), texto);
+        }
+    }
+
+    // A UNIQUE failure on the columns of an index made by CREATE UNIQUE INDEX
+    // is SQL Server's 2601; on a key or a UNIQUE constraint, 2627.
+    bool esIndiceUnico(const QString& mensaje)
+    {
+        static const QRegularExpression re(QStringLiteral(R"(constraint failed: (.+)$)"));
+        const auto m = re.match(mensaje);
+        if (!m.hasMatch())
+            return false;
+        QString tabla;
+        QStringList columnas;
+        for (const QString& parte : m.captured(1).split(QLatin1Char(','))) {
+            const QString p = parte.trimmed();
+            const int punto = int(p.indexOf(QLatin1Char('.')));
+            tabla = p.left(punto);
+            columnas << p.mid(punto + 1).toLower();
+        }
+        std::sort(columnas.begin(), columnas.end());
+        bool encontrado = false;
+        sqlite3_stmt* lista = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT name FROM pragma_index_list(?) WHERE \"unique\" = 1 AND origin = 'c'",
+                               -1, &lista, nullptr) != SQLITE_OK)
+            return false;
+        const QByteArray t = tabla.toUtf8();
+        sqlite3_bind_text(lista, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        while (!encontrado && sqlite3_step(lista) == SQLITE_ROW) {
+            const QByteArray indice = TextoDe(lista, 0).toUtf8();
+            sqlite3_stmt* info = nullptr;
+            if (sqlite3_prepare_v2(db_, "SELECT name FROM pragma_index_info(?)", -1, &info, nullptr) != SQLITE_OK)
+                continue;
+            sqlite3_bind_text(info, 1, indice.constData(), int(indice.size()), SQLITE_TRANSIENT);
+            QStringList suyas;
+            while (sqlite3_step(info) == SQLITE_ROW)
+                suyas << TextoDe(info, 0).toLower();
+            sqlite3_finalize(info);
+            std::sort(suyas.begin(), suyas.end());
+            encontrado = suyas == columnas;
+        }
+        sqlite3_finalize(lista);
+        return encontrado;
+    }
+
+    // SQLite's failure as SQL Server's native number.
+    Falla falla(int codigo, const QString& mensaje)
+    {
+        long nativo = codigo;
+        QString estado = QStringLiteral("42000");
+        switch (codigo) {
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+            nativo = nativos::ClaveDuplicada;
+            break;
+        case SQLITE_CONSTRAINT_UNIQUE:
+            nativo = esIndiceUnico(mensaje) ? nativos::IndiceUnicoDuplicado : nativos::ClaveDuplicada;
+            break;
+        case SQLITE_CONSTRAINT_FOREIGNKEY:
+            nativo = nativos::ClaveForanea;
+            break;
+        case SQLITE_CONSTRAINT_NOTNULL:
+            nativo = nativos::NuloNoPermitido;
+            break;
+        case SQLITE_CONSTRAINT_CHECK:
+            nativo = mensaje.contains(QLatin1String(sqlsrv::kPrefijoLargo)) ? nativos::Truncado : nativos::ClaveForanea;
+            break;
+        default:
+            switch (codigo & 0xff) {
+            case SQLITE_CONSTRAINT:
+                nativo = nativos::ClaveForanea;
+                break;
+            case SQLITE_ERROR:
+                if (mensaje.startsWith(QLatin1String("no such table")) || mensaje.startsWith(QLatin1String("no such view")))
+                    nativo = nativos::TablaNoExiste;
+                else if (mensaje.startsWith(QLatin1String("no such column")))
+                    nativo = nativos::ColumnaNoExiste;
+                else if (mensaje.contains(QLatin1String("syntax error")) || mensaje.contains(QLatin1String("incomplete input"))
+                         || mensaje.contains(QLatin1String("unrecognized token")))
+                    nativo = nativos::Sintaxis;
+                break;
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED:
+                nativo = nativos::BloqueoAgotado;
+                estado = QStringLiteral("HYT00");
+                break;
+            case SQLITE_IOERR:
+            case SQLITE_CANTOPEN:
+            case SQLITE_NOTADB:
+            case SQLITE_CORRUPT:
+                return FallaDe(errores::E_FAIL, nativos::ErrorDeRed, QStringLiteral("08S01"),
+                               QStringLiteral("Se perdió la conexión con la base de datos: %1").arg(mensaje), kFuente);
+            default:
+                break;
+            }
+        }
+        switch (nativo) {
+        case nativos::ClaveDuplicada:
+        case nativos::IndiceUnicoDuplicado:
+        case nativos::ClaveForanea:
+        case nativos::NuloNoPermitido:
+            estado = QStringLiteral("23000");
+            break;
+        case nativos::Truncado:
+            estado = QStringLiteral("22001");
+            break;
+        case nativos::TablaNoExiste:
+            estado = QStringLiteral("42S02");
+            break;
+        case nativos::ColumnaNoExiste:
+            estado = QStringLiteral("42S22");
+            break;
+        default:
+            break;
+        }
+        QString descripcion = mensaje;
+        if (nativo == nativos::Truncado)
+            descripcion = QStringLiteral("String or binary data would be truncated (%1).").arg(mensaje);
+        return FallaDe(NumeroAdoDe(nativo), nativo, estado, descripcion, kFuente);
+    }
+
+    QString nombre_;
+    QString ruta_;
+    sqlite3* db_ = nullptr;
+    dev_t dispositivo_ = 0;
+    ino_t inodo_ = 0;
+    long nivel_ = 0;
+    QHash<QString, sqlite3_stmt*> cache_;
+};
+
+} // namespace
+
+std::unique_ptr<Proveedor> CreaProveedorSqlite() { return std::make_unique<ProveedorSqlite>(); }
+
+} // namespace ado::detalle

@@ -1,0 +1,140 @@
+// The tool reparto-bd, run as the operator runs it, and the text form of
+// values it prints.
+
+#include "platform/ado/base_embebida.h"
+#include "support/base_prueba.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString RutaRepartoBd()
+{
+    // Built beside the tests: build/tools/reparto-bd/reparto-bd.
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                               .filePath(QStringLiteral("../../tools/reparto-bd/reparto-bd")));
+}
+
+struct Salida {
+    int codigo = -1;
+    QString salida;
+    QString errores;
+};
+
+Salida CorreRepartoBd(const QStringList& argumentos, const QString& entrada = {})
+{
+    QProcess p;
+    p.start(RutaRepartoBd(), argumentos);
+    if (!p.waitForStarted(10000))
+        return {};
+    p.write(entrada.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(RepartoBd, CreaLaBaseDeDemostracionYMuestraSusFilas)
+{
+    ASSERT_TRUE(QFileInfo(RutaRepartoBd()).isExecutable()) << RutaRepartoBd().toStdString();
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("DEMO.db"));
+    EXPECT_EQ(CorreRepartoBd({QStringLiteral("crear"), ruta}).codigo, 0);
+    const Salida s = CorreRepartoBd({QStringLiteral("sql"), ruta},
+                                    QStringLiteral("SELECT NOMBRE, Administrador, CLASEPUSA, verproforma FROM TA_USUARIOS ORDER BY NOMBRE\n"
+                                                   "GO\n"
+                                                   "SELECT fecha_hora, Moneda2, Moneda4 FROM TA_COTIZACION\n"));
+    EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
+    EXPECT_EQ(s.salida, QStringLiteral("ADMIN\t1\t\t1\nOPERADOR\t0\t\t0\n2026-01-02\t1050.5\t0\n"));
+    // A database is never created over an existing file.
+    const Salida otra = CorreRepartoBd({QStringLiteral("crear"), ruta});
+    EXPECT_EQ(otra.codigo, 1);
+    EXPECT_TRUE(otra.errores.startsWith(QStringLiteral("error "))) << otra.errores.toStdString();
+}
+
+TEST(RepartoBd, UnErrorSeInformaSinLasFilasDeLaSentenciaFallida)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("VACIA.db"));
+    ASSERT_EQ(CorreRepartoBd({QStringLiteral("crear"), ruta, QStringLiteral("--vacia")}).codigo, 0);
+    const Salida s = CorreRepartoBd({QStringLiteral("sql"), ruta},
+                                    QStringLiteral("INSERT INTO V_TA_CAJAS (IdCajas, Descripcion) VALUES ('1', 'UNO')\n"
+                                                   "GO\n"
+                                                   "SELECT IdCajas, Descripcion FROM V_TA_CAJAS\n"
+                                                   "GO\n"
+                                                   "SELECT * FROM NOESTA\n"));
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_EQ(s.salida, QStringLiteral("1\tUNO\n"));
+    EXPECT_TRUE(s.errores.startsWith(QStringLiteral("error 208: "))) << s.errores.toStdString();
+    // Without --vacia there would be demo users.
+    EXPECT_EQ(CorreRepartoBd({QStringLiteral("sql"), ruta}, QStringLiteral("SELECT count(*) FROM TA_USUARIOS")).salida,
+              QStringLiteral("0\n"));
+}
+
+TEST(AdoConcurrencia, DosProgramasInsertandoALaVezNoPierdenFilas)
+{
+    BasePrueba base;
+    base.ejecuta(QStringLiteral("CREATE TABLE CARGA (Proceso int NOT NULL, Numero int NOT NULL, "
+                                "CONSTRAINT PK_CARGA PRIMARY KEY (Proceso, Numero))"));
+    auto guion = [](int proceso) {
+        QString texto;
+        for (int i = 1; i <= 500; ++i)
+            texto += QStringLiteral("INSERT INTO CARGA (Proceso, Numero) VALUES (%1, %2)\nGO\n").arg(proceso).arg(i);
+        return texto;
+    };
+    QProcess a;
+    QProcess b;
+    a.start(RutaRepartoBd(), {QStringLiteral("sql"), base.ruta()});
+    b.start(RutaRepartoBd(), {QStringLiteral("sql"), base.ruta()});
+    ASSERT_TRUE(a.waitForStarted(10000));
+    ASSERT_TRUE(b.waitForStarted(10000));
+    a.write(guion(1).toUtf8());
+    b.write(guion(2).toUtf8());
+    a.closeWriteChannel();
+    b.closeWriteChannel();
+    ASSERT_TRUE(a.waitForFinished(100000));
+    ASSERT_TRUE(b.waitForFinished(100000));
+    EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
+    EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+    EXPECT_EQ(base.filas(QStringLiteral("SELECT Proceso, count(*) FROM CARGA GROUP BY Proceso ORDER BY Proceso")),
+              (QStringList{QStringLiteral("1\t500"), QStringLiteral("2\t500")}));
+}
+
+struct CasoTexto {
+    const char* nombre;
+    vb::Variant valor;
+    const char* texto;
+};
+
+void PrintTo(const CasoTexto& caso, std::ostream* os) { *os << caso.nombre; }
+
+class TextoPlano : public ::testing::TestWithParam<CasoTexto> {};
+
+TEST_P(TextoPlano, EscribeElValorComoLoImprimeRepartoBd)
+{
+    EXPECT_EQ(ado::TextoPlano(GetParam().valor), QString::fromUtf8(GetParam().texto));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, TextoPlano,
+    ::testing::Values(
+        CasoTexto{"Nulo", vb::Variant::Null(), "NULL"},
+        CasoTexto{"Vacio", vb::Variant(), ""},
+        CasoTexto{"TextoTalCual", vb::Variant(QStringLiteral(" a\u00f1o ")), " a\u00f1o "},
+        CasoTexto{"Entero", vb::Variant(qint32(-1234567)), "-1234567"},
+        CasoTexto{"DobleSinCerosAlFinal", vb::Variant(10.5), "10.5"},
+        CasoTexto{"DobleEntero", vb::Variant(3.0), "3"},
+        CasoTexto{"DobleGrandeSinExponente", vb::Variant(1e17), "100000000000000000"},
+        CasoTexto{"MonedaConPunto", vb::Variant(vb::Moneda::fromRaw(12345000)), "1234.5"},
+        CasoTexto{"MonedaNegativa", vb::Variant(vb::Moneda::fromRaw(-5)), "-0.0005"},
+        CasoTexto{"Verdadero", vb::Variant(true), "1"},
+        CasoTexto{"FechaYHora", vb::Variant(QDateTime(QDate(2026, 12, 14), QTime(8, 5, 9))), "2026-12-14 08:05:09"},
+        CasoTexto{"FechaAMedianoche", vb::Variant(QDate(2026, 1, 2)), "2026-01-02"}),
+    [](const auto& caso) { return std::string(caso.param.nombre); });

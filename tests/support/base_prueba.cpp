@@ -1,0 +1,65 @@
+#include "support/base_prueba.h"
+
+#include "platform/ado/base_embebida.h"
+#include "platform/ado/recordset.h"
+#include "platform/files/archivos.h"
+#include "platform/vb/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+BasePrueba::BasePrueba(Datos datos, const QString& nombre)
+    : nombre_(nombre), ruta_(QDir(archivos::CarpetaPrograma()).filePath(nombre + QStringLiteral(".db")))
+{
+    QFile::remove(ruta_);
+    ado::CreaBaseEmbebida(ruta_, QStringLiteral(REPARTO_SOURCE_DIR "/db"), datos == Datos::Vacia);
+    cnn_.Open(cadenaConexion());
+}
+
+BasePrueba::~BasePrueba()
+{
+    if (cnn_.State() == ado::adStateOpen)
+        cnn_.Close();
+    QFile::remove(ruta_);
+    QFile::remove(ruta_ + QStringLiteral("-wal"));
+    QFile::remove(ruta_ + QStringLiteral("-shm"));
+}
+
+QString BasePrueba::cadenaConexion() const
+{
+    return QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database =%1;UId=%1;Pwd=%1;Connect Timeout=5;").arg(nombre_);
+}
+
+void BasePrueba::ejecuta(const QString& sql)
+{
+    try {
+        cnn_.Execute(sql);
+    } catch (const vb::ErrorVB& e) {
+        ADD_FAILURE() << "fixture SQL failed (" << e.Number << "): " << e.Description.toStdString() << "\n"
+                      << sql.toStdString();
+        throw;
+    }
+}
+
+QStringList BasePrueba::filas(const QString& consulta)
+{
+    QStringList r;
+    cnn_.EjecutaCadaResultado(consulta, [&](ado::Recordset& rs) {
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            QStringList columnas;
+            for (long i = 0; i < rs.Fields().Count(); ++i)
+                columnas << ado::TextoPlano(rs.Fields(i).Value());
+            r << columnas.join(QLatin1Char('\t'));
+        }
+    });
+    return r;
+}
+
+vb::Variant BasePrueba::valor(const QString& consulta)
+{
+    ado::Recordset rs = cnn_.Execute(consulta);
+    if (rs.State() != ado::adStateOpen || rs.EOF_())
+        return {};
+    return rs.Fields(0).Value();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// A fresh embedded database for one test: made from db/ (schema, and the
+// demo data when asked) as <nombre>.db in the test's program folder
+// (REPARTO_HOME), opened as the program opens it, removed at the end.
+
+#include "platform/ado/connection.h"
+#include "platform/vb/variant.h"
+
+#include <QString>
+#include <QStringList>
+
+class BasePrueba {
+public:
+    enum class Datos { Vacia, Demo };
+
+    explicit BasePrueba(Datos datos = Datos::Vacia, const QString& nombre = QStringLiteral("PRUEBA"));
+    ~BasePrueba();
+    BasePrueba(const BasePrueba&) = delete;
+    BasePrueba& operator=(const BasePrueba&) = delete;
+
+    QString nombre() const { return nombre_; }
+    QString ruta() const { return ruta_; }
+    // The connection string the data layer builds for server SQLITE.
+    QString cadenaConexion() const;
+    // A connection open on the database.
+    ado::Connection& conexion() { return cnn_; }
+
+    // Runs fixture SQL (SQL Server dialect); a failure fails the test and raises.
+    void ejecuta(const QString& sql);
+    // Every row of the query's results, each as reparto-bd prints it
+    // (tab-separated, NULL, ISO dates, "." decimals).
+    QStringList filas(const QString& consulta);
+    // The first column of the first row; Empty when there is no row.
+    vb::Variant valor(const QString& consulta);
+
+private:
+    QString nombre_;
+    QString ruta_;
+    ado::Connection cnn_;
+};

@@ -1,0 +1,108 @@
+// reparto-bd: the embedded database's tool.
+//
+//   reparto-bd crear FILE [--vacia]   creates FILE from db/ (schema, then demo
+//                                     data unless --vacia)
+//   reparto-bd sql FILE               runs the T-SQL script read from stdin as
+//                                     one batch and prints every row of every
+//                                     result, tab-separated, one line a row
+//
+// db/ is the copy installed next to the program when there is one, else the
+// source tree's.
+
+#include "platform/ado/base_embebida.h"
+#include "platform/ado/connection.h"
+#include "platform/ado/recordset.h"
+#include "platform/vb/error.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+QString CarpetaDb()
+{
+    const QDir programa(QCoreApplication::applicationDirPath());
+    for (const QString& candidata : {programa.filePath(QStringLiteral("db")),
+                                     programa.filePath(QStringLiteral("../share/reparto/db"))})
+        if (QFileInfo(QDir(candidata).filePath(QStringLiteral("esquema"))).isDir())
+            return QDir::cleanPath(candidata);
+    return QStringLiteral(REPARTO_DB_DIR);
+}
+
+void Escribe(std::FILE* salida, const QString& texto)
+{
+    const QByteArray bytes = texto.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), salida);
+}
+
+int Uso()
+{
+    Escribe(stderr, QStringLiteral("uso: reparto-bd crear ARCHIVO [--vacia]\n"
+                                   "     reparto-bd sql ARCHIVO < guion.sql\n"));
+    return 2;
+}
+
+int Crear(const QStringList& args)
+{
+    if (args.size() < 1 || args.size() > 2 || (args.size() == 2 && args[1] != QLatin1String("--vacia")))
+        return Uso();
+    try {
+        ado::CreaBaseEmbebida(args[0], CarpetaDb(), args.size() == 2);
+    } catch (const vb::ErrorVB& e) {
+        Escribe(stderr, QStringLiteral("error %1: %2\n").arg(e.Number).arg(e.Description));
+        return 1;
+    }
+    return 0;
+}
+
+int Sql(const QStringList& args)
+{
+    if (args.size() != 1)
+        return Uso();
+    QFile entrada;
+    if (!entrada.open(stdin, QIODevice::ReadOnly))
+        return Uso();
+    const QString guion = QString::fromUtf8(entrada.readAll());
+    ado::Connection cnn;
+    try {
+        cnn.Open(ado::CadenaBaseEmbebida(args[0]));
+        cnn.EjecutaCadaResultado(guion, [](ado::Recordset& rs) {
+            const long columnas = rs.Fields().Count();
+            for (; !rs.EOF_(); rs.MoveNext()) {
+                QString linea;
+                for (long i = 0; i < columnas; ++i) {
+                    if (i)
+                        linea += QLatin1Char('\t');
+                    linea += ado::TextoPlano(rs.Fields(i).Value());
+                }
+                linea += QLatin1Char('\n');
+                Escribe(stdout, linea);
+            }
+        });
+    } catch (const vb::ErrorVB& e) {
+        std::fflush(stdout);
+        const long numero = cnn.Errors().Count() ? cnn.Errors().Item(0).NativeError : e.Number;
+        Escribe(stderr, QStringLiteral("error %1: %2\n").arg(numero).arg(e.Description));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+        return Uso();
+    const QString orden = args.takeFirst();
+    if (orden == QLatin1String("crear"))
+        return Crear(args);
+    if (orden == QLatin1String("sql"))
+        return Sql(args);
+    return Uso();
+}
