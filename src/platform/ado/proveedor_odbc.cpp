@@ -245,6 +245,12 @@ public:
                     c.tipo = tipo;
                     c.tamano = tamano;
                     c.tablaBase = campo.tableName();
+                    // Some drivers give the name with trailing NULs, or already quoted.
+                    if (const auto nul = c.tablaBase.indexOf(QChar(0)); nul >= 0)
+                        c.tablaBase.truncate(nul);
+                    c.tablaBase = c.tablaBase.trimmed();
+                    if (c.tablaBase.size() > 1 && (c.tablaBase.startsWith(QLatin1Char('"')) || c.tablaBase.startsWith(QLatin1Char('['))))
+                        c.tablaBase = c.tablaBase.mid(1, c.tablaBase.size() - 2);
                     if (!c.tablaBase.isEmpty())
                         c.columnaBase = c.nombre;
                     r.columnas.push_back(c);

@@ -16,11 +16,20 @@ const QString kFuente = QStringLiteral("ADODB.Recordset");
     vb::Raise(numero, descripcion, kFuente);
 }
 
-QString Corchetes(const QString& nombre)
+// An identifier as SQL Server, Oracle and SQLite all read it: plain names
+// as they are (some ODBC drivers stumble on quotes), others quoted.
+QString Entrecomillado(const QString& nombre)
 {
+    static const QRegularExpression simple(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QStringList reservadas = {QStringLiteral("USER"), QStringLiteral("KEY"), QStringLiteral("ORDER"),
+                                           QStringLiteral("GROUP"), QStringLiteral("DEFAULT"), QStringLiteral("TABLE"),
+                                           QStringLiteral("SELECT"), QStringLiteral("FROM"), QStringLiteral("WHERE"),
+                                           QStringLiteral("INDEX"), QStringLiteral("VALUES"), QStringLiteral("DATE")};
+    if (simple.match(nombre).hasMatch() && !reservadas.contains(nombre.toUpper()))
+        return nombre;
     QString n = nombre;
-    n.replace(QLatin1Char(']'), QStringLiteral("]]"));
-    return QLatin1Char('[') + n + QLatin1Char(']');
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
 // The one table of a plain "SELECT ... FROM table [WHERE ...]", for
@@ -132,7 +141,7 @@ QString Criterio(RecordsetImpl& rs, const std::vector<vb::Variant>& fila, std::v
     QStringList partes;
     for (int i : indices) {
         const auto& valor = fila[std::size_t(i)];
-        const QString columna = Corchetes(rs.columnas[std::size_t(i)].columnaBase);
+        const QString columna = Entrecomillado(rs.columnas[std::size_t(i)].columnaBase);
         if (valor.isNull() || valor.isEmpty()) {
             partes << columna + QStringLiteral(" IS NULL");
         } else {
@@ -429,11 +438,11 @@ void Recordset::Update()
     QStringList columnas;
     for (std::size_t i = 0; i < rs.columnas.size(); ++i)
         if (rs.cambiados[i]) {
-            columnas << Corchetes(rs.columnas[i].columnaBase);
+            columnas << Entrecomillado(rs.columnas[i].columnaBase);
             valores.push_back(fila[i]);
         }
     if (rs.edicion == adEditAdd) {
-        QString sql = QStringLiteral("INSERT INTO ") + Corchetes(rs.tabla);
+        QString sql = QStringLiteral("INSERT INTO ") + Entrecomillado(rs.tabla);
         if (columnas.isEmpty()) {
             sql += QStringLiteral(" DEFAULT VALUES");
         } else {
@@ -451,7 +460,7 @@ void Recordset::Update()
                 if (!rs.cambiados[i] && rs.columnas[i].columnaBase.compare(identidad, Qt::CaseInsensitive) == 0)
                     fila[i] = conexion.protegido([&] { return proveedor.ultimaIdentidad(); });
     } else if (!columnas.isEmpty()) {
-        QString sql = QStringLiteral("UPDATE ") + Corchetes(rs.tabla) + QStringLiteral(" SET ")
+        QString sql = QStringLiteral("UPDATE ") + Entrecomillado(rs.tabla) + QStringLiteral(" SET ")
                       + columnas.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ?");
         const QString donde = detalle::Criterio(rs, rs.originales, valores);
         if (!donde.isEmpty())
@@ -492,7 +501,7 @@ void Recordset::Delete()
     auto& conexion = *rs.conexion;
     auto& proveedor = conexion.activo();
     std::vector<vb::Variant> valores;
-    QString sql = QStringLiteral("DELETE FROM ") + Corchetes(rs.tabla);
+    QString sql = QStringLiteral("DELETE FROM ") + Entrecomillado(rs.tabla);
     const QString donde = detalle::Criterio(rs, rs.filas[std::size_t(rs.pos)], valores);
     if (!donde.isEmpty())
         sql += QStringLiteral(" WHERE ") + donde;

@@ -1,0 +1,142 @@
+// bench_ado: the cost of the ADO layer on the embedded database.
+//
+// Runs the same 10,000 mixed statements (inserts, selects with TOP, ISNULL
+// and concatenation, updates by key) twice on fresh SQLite files: through
+// ado::Connection/Recordset with SQL Server texts (translated, values read
+// into Variants), and directly through QSqlQuery with the equivalent SQLite
+// texts. Prints both times and their ratio.
+//
+//   bench_ado [statements]
+
+#include "platform/ado/base_embebida.h"
+#include "platform/ado/connection.h"
+#include "platform/ado/recordset.h"
+#include "platform/vb/error.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+// The i-th statement in SQL Server's dialect and in SQLite's.
+std::pair<QString, QString> Sentencia(int i)
+{
+    const int clave = i / 4 + 1;
+    switch (i % 4) {
+    case 0:
+        return {QStringLiteral("INSERT INTO BANCO (Id, Nombre, Codigo, Importe) VALUES (%1, 'CLIENTE %1', 'C%1', %2)")
+                    .arg(clave).arg(clave * 1.25),
+                QStringLiteral("INSERT INTO BANCO (Id, Nombre, Codigo, Importe) VALUES (%1, 'CLIENTE %1', 'C%1', %2)")
+                    .arg(clave).arg(clave * 1.25)};
+    case 1:
+        return {QStringLiteral("SELECT TOP 10 Id, ISNULL(Nombre, '') + ' - ' + Codigo AS Texto, Importe FROM BANCO "
+                               "with(nolock) WHERE Id >= %1 ORDER BY Id").arg(qMax(1, clave - 5)),
+                QStringLiteral("SELECT Id, ifnull(Nombre, '') || ' - ' || Codigo AS Texto, Importe FROM BANCO "
+                               "WHERE Id >= %1 ORDER BY Id LIMIT 10").arg(qMax(1, clave - 5))};
+    case 2:
+        return {QStringLiteral("UPDATE BANCO SET Importe = Importe + 1, Nombre = 'CLIENTE %1 BIS' WHERE Id = %1").arg(clave),
+                QStringLiteral("UPDATE BANCO SET Importe = Importe + 1, Nombre = 'CLIENTE %1 BIS' WHERE Id = %1").arg(clave)};
+    default:
+        return {QStringLiteral("SELECT TOP 1 * FROM BANCO with(nolock) WHERE Codigo = 'C%1'").arg(clave),
+                QStringLiteral("SELECT * FROM BANCO WHERE Codigo = 'C%1' LIMIT 1").arg(clave)};
+    }
+}
+
+const char* const kTabla =
+    "CREATE TABLE BANCO (Id int NOT NULL PRIMARY KEY, Nombre varchar(60) NULL, Codigo varchar(20) NOT NULL, "
+    "Importe money NULL)";
+
+qint64 PorAdo(const QString& ruta, int cantidad)
+{
+    ado::Connection cnn;
+    cnn.setCursorLocation(ado::adUseClient);
+    cnn.Open(ado::CadenaBaseEmbebida(ruta));
+    cnn.Execute(QString::fromLatin1(kTabla));
+    cnn.Execute(QStringLiteral("CREATE INDEX IX_BANCO_CODIGO ON BANCO (Codigo)"));
+    QElapsedTimer reloj;
+    reloj.start();
+    long filas = 0;
+    for (int i = 0; i < cantidad; ++i) {
+        const QString sql = Sentencia(i).first;
+        if (i % 2 == 1) {
+            ado::Recordset rs;
+            rs.Open(sql, cnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+            for (; !rs.EOF_(); rs.MoveNext()) {
+                rs.Fields(1).Value();
+                ++filas;
+            }
+            rs.Close();
+        } else {
+            cnn.Execute(sql);
+        }
+    }
+    const qint64 ms = reloj.elapsed();
+    cnn.Close();
+    std::printf("  ado: %ld rows read\n", filas);
+    return ms;
+}
+
+qint64 PorQtSql(const QString& ruta, int cantidad)
+{
+    qint64 ms = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("directo"));
+        db.setDatabaseName(ruta);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+        if (!db.open())
+            qFatal("cannot open %s", qPrintable(ruta));
+        QSqlQuery q(db);
+        for (const char* s : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"})
+            q.exec(QString::fromLatin1(s));
+        QString tabla = QString::fromLatin1(kTabla);
+        tabla.replace(QStringLiteral("varchar(60)"), QStringLiteral("varchar(60) COLLATE NOCASE"));
+        q.exec(tabla);
+        q.exec(QStringLiteral("CREATE INDEX IX_BANCO_CODIGO ON BANCO (Codigo)"));
+        QElapsedTimer reloj;
+        reloj.start();
+        long filas = 0;
+        for (int i = 0; i < cantidad; ++i) {
+            QSqlQuery consulta(db);
+            consulta.setForwardOnly(true);
+            if (!consulta.exec(Sentencia(i).second))
+                qFatal("%s", qPrintable(consulta.lastError().text()));
+            while (consulta.next()) {
+                consulta.value(1);
+                ++filas;
+            }
+        }
+        ms = reloj.elapsed();
+        std::printf("  qt sql: %ld rows read\n", filas);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("directo"));
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int cantidad = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+    QTemporaryDir dir;
+    const QString rutaAdo = dir.filePath(QStringLiteral("ado.db"));
+    const QString rutaQt = dir.filePath(QStringLiteral("qt.db"));
+    QFile(rutaAdo).open(QIODevice::WriteOnly);
+    QFile(rutaQt).open(QIODevice::WriteOnly);
+    try {
+        const qint64 ado = PorAdo(rutaAdo, cantidad);
+        const qint64 qt = PorQtSql(rutaQt, cantidad);
+        std::printf("%d statements\nado layer: %lld ms\nqt sql:    %lld ms\nratio:     %.2f\n", cantidad,
+                    static_cast<long long>(ado), static_cast<long long>(qt), qt > 0 ? double(ado) / double(qt) : 0.0);
+    } catch (const vb::ErrorVB& e) {
+        std::fprintf(stderr, "error %ld: %s\n", e.Number, qPrintable(e.Description));
+        return 1;
+    }
+    return 0;
+}
