@@ -593,7 +593,7 @@ private:
             Columna c;
             c.nombre = QString::fromUtf8(sqlite3_column_name(st, i));
             if (const char* d = sqlite3_column_decltype(st, i)) {
-                auto [tipo, tamano] = TipoDeclarado(QString::fromUtf8(d));
+                auto [tipo, tamano] = tipoDeclarado(d);
                 tipos[std::size_t(i)] = tipo;
                 c.tipo = tipo;
                 c.tamano = tamano;
@@ -791,8 +791,19 @@ private:
         return FallaDe(NumeroAdoDe(nativo), nativo, estado, descripcion, kFuente);
     }
 
+    // Declared types repeat: each is read once.
+    std::pair<DataTypeEnum, long> tipoDeclarado(const char* declarado)
+    {
+        const QByteArray clave(declarado);
+        auto it = tipos_.constFind(clave);
+        if (it == tipos_.constEnd())
+            it = tipos_.insert(clave, TipoDeclarado(QString::fromUtf8(clave)));
+        return it.value();
+    }
+
     QString nombre_;
     QString ruta_;
+    QHash<QByteArray, std::pair<DataTypeEnum, long>> tipos_;
     sqlite3* db_ = nullptr;
     dev_t dispositivo_ = 0;
     ino_t inodo_ = 0;
