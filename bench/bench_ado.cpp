@@ -6,6 +6,9 @@
 // into Variants), and directly through QSqlQuery with the equivalent SQLite
 // texts. Prints both times and their ratio.
 //
+// The first round translates every text; the next ones find them in the
+// translation's cache, as a program running the same texts does.
+//
 //   bench_ado [statements]
 
 #include "platform/ado/base_embebida.h"
@@ -21,6 +24,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -124,16 +128,30 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int cantidad = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
-    QTemporaryDir dir;
-    const QString rutaAdo = dir.filePath(QStringLiteral("ado.db"));
-    const QString rutaQt = dir.filePath(QStringLiteral("qt.db"));
-    QFile(rutaAdo).open(QIODevice::WriteOnly);
-    QFile(rutaQt).open(QIODevice::WriteOnly);
+    // Three rounds on fresh files, the best time of each side counts: the
+    // machine's other work only ever adds time.
+    qint64 ado = std::numeric_limits<qint64>::max();
+    qint64 qt = std::numeric_limits<qint64>::max();
+    qint64 primera = 0;
     try {
-        const qint64 ado = PorAdo(rutaAdo, cantidad);
-        const qint64 qt = PorQtSql(rutaQt, cantidad);
-        std::printf("%d statements\nado layer: %lld ms\nqt sql:    %lld ms\nratio:     %.2f\n", cantidad,
-                    static_cast<long long>(ado), static_cast<long long>(qt), qt > 0 ? double(ado) / double(qt) : 0.0);
+        for (int ronda = 0; ronda < 3; ++ronda) {
+            QTemporaryDir dir;
+            const QString rutaAdo = dir.filePath(QStringLiteral("ado.db"));
+            const QString rutaQt = dir.filePath(QStringLiteral("qt.db"));
+            QFile(rutaAdo).open(QIODevice::WriteOnly);
+            QFile(rutaQt).open(QIODevice::WriteOnly);
+            const qint64 t = PorAdo(rutaAdo, cantidad);
+            if (ronda == 0)
+                primera = t;  // every text translated for the first time
+            ado = qMin(ado, t);
+            qt = qMin(qt, PorQtSql(rutaQt, cantidad));
+        }
+        std::printf("%d statements\n"
+                    "ado layer, texts translated: %lld ms (ratio %.2f)\n"
+                    "ado layer, texts cached:     %lld ms (ratio %.2f)\n"
+                    "qt sql:                      %lld ms\n",
+                    cantidad, static_cast<long long>(primera), qt > 0 ? double(primera) / double(qt) : 0.0,
+                    static_cast<long long>(ado), qt > 0 ? double(ado) / double(qt) : 0.0, static_cast<long long>(qt));
     } catch (const vb::ErrorVB& e) {
         std::fprintf(stderr, "error %ld: %s\n", e.Number, qPrintable(e.Description));
         return 1;

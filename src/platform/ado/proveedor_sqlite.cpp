@@ -44,6 +44,9 @@ std::pair<DataTypeEnum, long> TipoDeclarado(const QString& declarado)
     const auto m = reTamano.match(d);
     if (m.hasMatch())
         tamano = m.captured(1).toLong();
+    // Date columns are declared "DATETIME TEXT" on SQLite: the date wins.
+    if ((d.contains(QLatin1String("date")) || d.contains(QLatin1String("time"))) && !d.contains(QLatin1String("char")))
+        return {adDBTimeStamp, 16};
     if (d.contains(QLatin1String("char")) || d.contains(QLatin1String("text")) || d.contains(QLatin1String("clob"))) {
         if (d.contains(QLatin1String("text")) || d.contains(QLatin1String("clob")))
             return {adLongVarChar, 2147483647};
@@ -74,52 +77,18 @@ std::pair<DataTypeEnum, long> TipoDeclarado(const QString& declarado)
     return {adEmpty, 0};
 }
 
-// A date stored as text: ISO (as the database writes it) and, for columns
-// declared as dates, the day-first forms the program itself writes.
-std::optional<vb::Variant> LeeFecha(const QString& texto, bool tambienDiaPrimero)
+// A value of an expression (no declared type) that is a date in the form
+// the database writes dates: "yyyy-mm-dd hh:mm:ss[.fff]" or "yyyy-mm-dd".
+std::optional<vb::Variant> LeeFecha(const QString& t)
 {
-    static const char* const iso[] = {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz",
-                                      "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm"};
-    static const char* const diaPrimero[] = {"d/M/yyyy H:mm:ss", "d/M/yyyy H:mm", "d/M/yy H:mm:ss", "d/M/yy H:mm"};
-    const QString t = texto.trimmed();
-    if (t.size() < 8 || !t[0].isDigit())
+    if (t.size() < 10 || t.size() > 23 || !t[0].isDigit() || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-'))
         return std::nullopt;
-    if (t.size() == 10 && t[4] == QLatin1Char('-')) {
-        const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
-        if (d.isValid())
-            return vb::Variant(d);
+    if (t.size() != 10 && t.size() != 19 && t.size() != 23)
         return std::nullopt;
-    }
-    if (t[4] == QLatin1Char('-')) {
-        QString conMilesimas = t;
-        static const QRegularExpression reFraccion(QStringLiteral(R"(\.(\d{3})\d+$)"));
-        conMilesimas.replace(reFraccion, QStringLiteral(".\\1"));
-        for (const char* f : iso) {
-            const QDateTime dt = QDateTime::fromString(conMilesimas, QLatin1String(f));
-            if (dt.isValid())
-                return dt.time() == QTime(0, 0) ? vb::Variant(dt.date()) : vb::Variant(dt);
-        }
+    const QDateTime dt = sqlsrv::LeeFechaSqlite(t);
+    if (!dt.isValid())
         return std::nullopt;
-    }
-    if (!tambienDiaPrimero || !t.contains(QLatin1Char('/')))
-        return std::nullopt;
-    for (const char* f : diaPrimero) {
-        QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
-        if (!dt.isValid())
-            continue;
-        if (QLatin1String(f).contains(QLatin1String("/yy ")) && dt.date().year() < 1930)
-            dt = dt.addYears(100);  // two-digit years 00-29 are this century, as VB reads them
-        return dt.time() == QTime(0, 0) ? vb::Variant(dt.date()) : vb::Variant(dt);
-    }
-    for (const char* f : {"d/M/yyyy", "d/M/yy"}) {
-        QDate d = QDate::fromString(t, QLatin1String(f));
-        if (!d.isValid())
-            continue;
-        if (QLatin1String(f) == QLatin1String("d/M/yy") && d.year() < 1930)
-            d = d.addYears(100);
-        return vb::Variant(d);
-    }
-    return std::nullopt;
+    return dt.time() == QTime(0, 0) ? vb::Variant(dt.date()) : vb::Variant(dt);
 }
 
 QString TextoDe(sqlite3_stmt* st, int i)
@@ -170,8 +139,9 @@ vb::Variant ValorDe(sqlite3_stmt* st, int i, DataTypeEnum tipo)
         break;
     case adDBTimeStamp:
         if (clase == SQLITE_TEXT) {
-            if (auto f = LeeFecha(TextoDe(st, i), true))
-                return *f;
+            const QDateTime dt = sqlsrv::LeeFechaSqlite(TextoDe(st, i));
+            if (dt.isValid())
+                return dt.time() == QTime(0, 0) ? vb::Variant(dt.date()) : vb::Variant(dt);
         }
         break;
     case adVarChar:
@@ -186,7 +156,7 @@ vb::Variant ValorDe(sqlite3_stmt* st, int i, DataTypeEnum tipo)
             return vb::Variant(sqlite3_column_double(st, i));
         if (clase == SQLITE_TEXT) {
             const QString t = TextoDe(st, i);
-            if (auto f = LeeFecha(t, false))
+            if (auto f = LeeFecha(t))
                 return *f;
             return vb::Variant(t);
         }
@@ -221,7 +191,7 @@ void Enlaza(sqlite3_stmt* st, int i, const vb::Variant& v)
         sqlite3_bind_double(st, i, v.toMoneda().toDouble());
         break;
     case T::Date: {
-        const QByteArray t = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        const QByteArray t = sqlsrv::TextoFechaSqlite(v.toDateTime()).toUtf8();
         sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         break;
     }
