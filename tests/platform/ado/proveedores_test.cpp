@@ -7,6 +7,7 @@
 #include "platform/ado/recordset.h"
 #include "platform/vb/error.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -110,3 +111,28 @@ TEST_P(AdoProveedores, TransaccionDeshechaYErroresDelProveedor)
 
 INSTANTIATE_TEST_SUITE_P(Caminos, AdoProveedores, ::testing::Values(Camino::Sqlite, Camino::Odbc),
                          [](const auto& caso) { return std::string(caso.param == Camino::Sqlite ? "Sqlite" : "Odbc"); });
+
+// A database made from db/ read through ODBC: the SQLite ODBC driver loads
+// the dialect's extension (LoadExt), so its collations compare as the
+// program does (letter case and trailing blanks ignored).
+TEST(AdoOdbc, LeeLaBaseDelProgramaConLaExtensionDelDialecto)
+{
+    const QString extension = QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                                                  .filePath(QStringLiteral("../../src/platform/sql/ext/libreparto_sqlsrv.so")));
+    ASSERT_TRUE(QFile::exists(extension)) << extension.toStdString();
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("DEMO.db"));
+    CreaBaseEmbebida(ruta, QStringLiteral(REPARTO_SOURCE_DIR "/db"), false);
+    Connection cnn;
+    cnn.Open(QStringLiteral("Provider=MSDASQL;Driver={SQLite3};Database=%1;LoadExt=%2;").arg(ruta, extension));
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT NOMBRE, Administrador FROM TA_USUARIOS WHERE NOMBRE = 'admin  '"), cnn);
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.Fields(QStringLiteral("nombre")).Value().toString(), QStringLiteral("ADMIN"));
+    rs.Close();
+    cnn.Execute(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = 'SI' WHERE CLAVE = 'ss_confidencialidad'"));
+    cnn.Close();
+    cnn.Open(CadenaBaseEmbebida(ruta));
+    rs.Open(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'SS_CONFIDENCIALIDAD'"), cnn);
+    EXPECT_EQ(rs.Fields(0).Value().toString(), QStringLiteral("SI"));
+}
