@@ -224,16 +224,4 @@ void Dll_Display::setSiempre_Visible(bool valor)
         v.show();
 }
 
-Dll_Display& InstanciaDisplay::instancia()
-{
-    if (!objeto_)
-        objeto_ = std::make_unique<Dll_Display>();
-    return *objeto_;
-}
-
-void InstanciaDisplay::Libera()
-{
-    objeto_.reset();
-}
-
-InstanciaDisplay gDisplay;
+vexanor::Compartida<Dll_Display> gDisplay;

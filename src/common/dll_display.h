@@ -6,12 +6,12 @@
 // the caller learns it from its next CartelMostrar.
 
 #include "platform/vb/variant.h"
+#include "platform/vexanor/compartida.h"
 
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
-#include <memory>
 #include <optional>
 
 class QLabel;
@@ -89,16 +89,4 @@ private:
 
 // The program's one banner: created on first use, released at program end
 // (or by a test) and created again if used after that.
-class InstanciaDisplay {
-public:
-    Dll_Display* operator->() { return &instancia(); }
-    Dll_Display& operator*() { return instancia(); }
-    Dll_Display& instancia();
-    void Libera();
-    bool Creada() const { return objeto_ != nullptr; }
-
-private:
-    std::unique_ptr<Dll_Display> objeto_;
-};
-
-extern InstanciaDisplay gDisplay;
+extern vexanor::Compartida<Dll_Display> gDisplay;
