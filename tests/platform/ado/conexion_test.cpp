@@ -52,6 +52,19 @@ TEST(AdoConexion, UnaBaseQueNoExisteNoSeCreaYSeInformaEnErrors)
     EXPECT_FALSE(QFile::exists(QString::fromLocal8Bit(qgetenv("REPARTO_HOME")) + QStringLiteral("/NOESTA.db")));
 }
 
+TEST(AdoConexion, UnaAperturaRechazadaEsEFailConSuErrorEnErrors)
+{
+    for (const char* cadena :
+         {"PROVIDER=SQLOLEDB;Server=SQLITE;Database =../PRUEBA;",        // no path in a database name
+          "PROVIDER=SQLOLEDB;Server=127.0.0.1,1;Database =DEMO;UId=DEMO;Pwd=DEMO;Connect Timeout=1;",
+          "Provider=OraOLEDB.Oracle.1;Data Source=NADIE;User Id=DEMO;Password=DEMO;"}) {
+        Connection cnn;
+        EXPECT_EQ(NumeroLanzado([&] { cnn.Open(QString::fromUtf8(cadena)); }), errores::E_FAIL) << cadena;
+        EXPECT_EQ(cnn.State(), adStateClosed) << cadena;
+        EXPECT_GE(cnn.Errors().Count(), 1) << cadena;
+    }
+}
+
 TEST(AdoConexion, ExecuteCuentaLasFilasYDevuelveElPrimerResultado)
 {
     BasePrueba base;
