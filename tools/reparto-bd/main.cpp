@@ -1,7 +1,8 @@
 // reparto-bd: the embedded database's tool.
 //
 //   reparto-bd crear FILE [--vacia]   creates FILE from db/ (schema, then demo
-//                                     data unless --vacia)
+//                                     data unless --vacia, the demo users'
+//                                     passwords enciphered with this user's key)
 //   reparto-bd sql FILE               runs the T-SQL script read from stdin as
 //                                     one batch and prints every row of every
 //                                     result, tab-separated, one line a row
@@ -13,6 +14,7 @@
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
 #include "platform/vb/error.h"
+#include "platform/vexanor/cls_funciones.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,12 +47,36 @@ int Uso()
     return 2;
 }
 
+// The demo users' passwords are kept in clear in db/demo and stored, as
+// the program stores them, enciphered with this workstation's key.
+void CifraClavesDemo(const QString& ruta)
+{
+    ado::Connection cnn;
+    cnn.Open(ado::CadenaBaseEmbebida(ruta));
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT NOMBRE, SISTEMA, Password FROM TA_USUARIOS"), cnn, ado::adOpenDynamic,
+            ado::adLockOptimistic);
+    const clsFunciones funciones;
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const vb::Variant clave = rs.Fields(QStringLiteral("Password")).Value();
+        if (clave.isNull() || clave.toString().isEmpty())
+            continue;
+        rs.Fields(QStringLiteral("Password")) = vb::Variant(funciones.Encripta(clave.toString()));
+        rs.Update();
+    }
+    rs.Close();
+    cnn.Close();
+}
+
 int Crear(const QStringList& args)
 {
     if (args.size() < 1 || args.size() > 2 || (args.size() == 2 && args[1] != QLatin1String("--vacia")))
         return Uso();
     try {
-        ado::CreaBaseEmbebida(args[0], CarpetaDb(), args.size() == 2);
+        const bool vacia = args.size() == 2;
+        ado::CreaBaseEmbebida(args[0], CarpetaDb(), vacia);
+        if (!vacia)
+            CifraClavesDemo(args[0]);
     } catch (const vb::ErrorVB& e) {
         Escribe(stderr, QStringLiteral("error %1: %2\n").arg(e.Number).arg(e.Description));
         return 1;

@@ -2,6 +2,7 @@
 // values it prints.
 
 #include "platform/ado/base_embebida.h"
+#include "platform/vexanor/cls_funciones.h"
 #include "support/base_prueba.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,14 @@ TEST(RepartoBd, CreaLaBaseDeDemostracionYMuestraSusFilas)
                                                    "SELECT fecha_hora, Moneda2, Moneda4 FROM TA_COTIZACION\n"));
     EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
     EXPECT_EQ(s.salida, QStringLiteral("ADMIN\t1\t\t1\nOPERADOR\t0\t\t0\n2026-01-02\t1050.5\t0\n"));
+    // The demo passwords are stored enciphered with this user's key.
+    const Salida claves = CorreRepartoBd({QStringLiteral("sql"), ruta},
+                                         QStringLiteral("SELECT Password FROM TA_USUARIOS ORDER BY NOMBRE"));
+    const QStringList cifradas = claves.salida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(cifradas.size(), 2);
+    EXPECT_NE(cifradas[0], QStringLiteral("admin"));
+    EXPECT_EQ(clsFunciones().Desencripta(cifradas[0]), QStringLiteral("admin"));
+    EXPECT_EQ(clsFunciones().Desencripta(cifradas[1]), QStringLiteral("operador"));
     // A database is never created over an existing file.
     const Salida otra = CorreRepartoBd({QStringLiteral("crear"), ruta});
     EXPECT_EQ(otra.codigo, 1);
