@@ -245,3 +245,14 @@ TEST(AdoConexion, OpenSchemaListaTablasVistasYColumnas)
     Recordset otra = cnn.OpenSchema(adSchemaColumns, {QStringLiteral("OTRA"), {}, QStringLiteral("TA_USUARIOS"), {}});
     EXPECT_TRUE(otra.BOF());
 }
+
+TEST(AdoConexion, IfNotExistsSeEvaluaAntesDeCorrerSuSentencia)
+{
+    BasePrueba base;
+    const QString texto = QStringLiteral("IF NOT EXISTS (SELECT * FROM V_TA_CAJAS WHERE IdCajas = '1') "
+                                         "INSERT INTO V_TA_CAJAS (IdCajas, Descripcion) VALUES ('1', 'CAJA 1')");
+    base.ejecuta(texto);
+    base.ejecuta(texto);
+    EXPECT_EQ(base.filas(QStringLiteral("SELECT IdCajas, Descripcion FROM V_TA_CAJAS")),
+              QStringList{QStringLiteral("1\tCAJA 1")});
+}
