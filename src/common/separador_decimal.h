@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// The decimal separator of the workstation's regional settings: "," or ".".
+QString SeparadorDecimal();
