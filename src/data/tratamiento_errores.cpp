@@ -27,7 +27,9 @@ qint16 Trata(const vb::ErrorVB& error, std::optional<long> botones,
         logGlobal.open(QIODevice::WriteOnly | QIODevice::Append);
 
     const QString mensaje = OcultaClaves(TextoError(error.Number, error.Description));
-    const QString parteRutina = rutina ? QStringLiteral(" - ") + *rutina : QString();
+    // An empty name counts as none.
+    const QString parteRutina =
+        rutina && !rutina->isEmpty() ? QStringLiteral(" - ") + *rutina : QString();
     const QString titulo = error.Source + parteRutina + FinTitulo(dialogo);
     const int estilo = static_cast<int>(botones.value_or(kBotonesPorDefecto));
     if (error.Number == 0)

@@ -12,7 +12,7 @@
 #include <optional>
 
 // `Botones` is the message-box style (18 when not given); `rutina` the
-// calling routine's name. Error number 0 shows nothing and returns 0.
+// calling routine's name (empty or not given: none). Error number 0 shows nothing and returns 0.
 qint16 TratamientoErroresGlobal(const vb::ErrorVB& CodErr, std::optional<long> Botones = {},
                                 std::optional<QString> rutina = {});
 

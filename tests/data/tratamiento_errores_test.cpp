@@ -84,3 +84,13 @@ TEST_F(ErroresGlobal, NoMuestraNiRegistraClaves)
     EXPECT_FALSE(LeeArchivo(log_).contains("secreta"));
     EXPECT_TRUE(LeeArchivo(log_).contains("Pwd=****;Database=EMP"));
 }
+
+TEST_F(ErroresGlobal, RutinaVaciaEsSinRutina)
+{
+    mensajes_.responde(vb::vbRetry);
+    EXPECT_EQ(TratamientoErroresGlobal(vb::ErrorVB(6, QStringLiteral("Overflow"), QStringLiteral("reparto")),
+                                       std::nullopt, QString()),
+              vb::vbRetry);
+    EXPECT_EQ(mensajes_.mensajes().first().titulo, QStringLiteral("reparto Aviso al operador!!! - 2 "));
+    EXPECT_TRUE(LeeArchivo(log_).contains(" Rutina:  Mensaje Ha ocurrido el Siguiente Error (6) Overflow Respondio : Reintentar\r\n"));
+}
