@@ -1,9 +1,10 @@
 #include "startup/acceso_web.h"
 
 #include "data/estado_inicio.h"
-#include "platform/ini/ini.h"
+#include "platform/vexanor/cls_ini.h"
 #include "platform/ui/mensajes.h"
 #include "platform/vb/error.h"
+#include "startup/ini_estacion.h"
 #include "startup/navegador.h"
 
 #include <QByteArray>
@@ -165,8 +166,9 @@ ConexionPrincipal ConexionActual()
 
 QString ServidorVexaCore()
 {
-    QString direccion = ini::Lee(QStringLiteral("tb417mw.ini"), QStringLiteral("VexaGestion"),
-                                 QStringLiteral("ServidorVexaCore"))
+    QString direccion = gIni->LeerIni(QLatin1String(kArchivoIniEstacion),
+                                      QStringLiteral("VexaGestion"),
+                                      QStringLiteral("ServidorVexaCore"))
                             .trimmed();
     if (direccion.endsWith(QLatin1Char('/')))
         direccion.chop(1);

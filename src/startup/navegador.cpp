@@ -1,6 +1,7 @@
 #include "startup/navegador.h"
 
-#include "platform/ini/ini.h"
+#include "platform/vexanor/cls_ini.h"
+#include "startup/ini_estacion.h"
 #include "startup/acceso_web.h"
 
 #include <QDesktopServices>
@@ -41,9 +42,9 @@ Arrancador* EstableceArrancador(Arrancador* nuevo)
 
 QString RutaEdge()
 {
-    const QString lista = ini::Lee(QStringLiteral("tb417mw.ini"), QStringLiteral("VexaGestion"),
-                                   QStringLiteral("Navegador"),
-                                   QLatin1String(kNavegadoresPorDefecto));
+    const QString lista =
+        gIni->LeerIni(QLatin1String(kArchivoIniEstacion), QStringLiteral("VexaGestion"),
+                      QStringLiteral("Navegador"), QLatin1String(kNavegadoresPorDefecto));
     for (const QString& nombre : lista.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QString ruta = QStandardPaths::findExecutable(nombre.trimmed());
         if (!ruta.isEmpty())
