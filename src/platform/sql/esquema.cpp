@@ -1,0 +1,423 @@
+#include "platform/sql/esquema.h"
+
+#include "platform/sql/expresiones.h"
+#include "platform/sql/traductor.h"
+
+#include <QSet>
+
+namespace sqlsrv::interno {
+
+struct Columna {
+    QString nombre;       // as written, unquoted
+    QString tipo;         // declared type for SQLite
+    bool texto = false;
+    bool fecha = false;
+    int largo = 0;        // varchar(n): n; 0 no limit
+    bool identidad = false;
+    bool clave = false;   // PRIMARY KEY on the column
+    bool noNulo = false;
+    QString resto;        // other constraints, translated
+};
+
+// The column type: SQL Server's name is kept where SQLite's affinity fits it,
+// so that readers can tell money, bits and dates apart.
+void TipoColumna(const QString& tipo, Columna& c)
+{
+    const QString base = tipo.section(QLatin1Char('('), 0, 0).trimmed();
+    const QString args = tipo.contains(u'(') ? tipo.mid(tipo.indexOf(u'(')) : QString();
+    static const QSet<QString> enteros = {QStringLiteral("int"), QStringLiteral("bigint"), QStringLiteral("smallint"),
+                                          QStringLiteral("tinyint")};
+    if (enteros.contains(base)) {
+        c.tipo = base.toUpper();
+    } else if (base == QLatin1String("bit")) {
+        c.tipo = QStringLiteral("BIT");
+    } else if (base == QLatin1String("decimal") || base == QLatin1String("numeric")) {
+        c.tipo = base.toUpper() + args;
+    } else if (base == QLatin1String("money") || base == QLatin1String("smallmoney")) {
+        c.tipo = base.toUpper();
+    } else if (base == QLatin1String("float") || base == QLatin1String("real")) {
+        c.tipo = QStringLiteral("FLOAT");
+    } else if (base == QLatin1String("varchar") || base == QLatin1String("nvarchar") || base == QLatin1String("char") ||
+               base == QLatin1String("nchar")) {
+        c.tipo = base.toUpper() + args.toUpper();
+        c.texto = true;
+        c.largo = args.isEmpty() ? 1 : args.mid(1).chopped(1).toInt();  // max: 0, no limit
+    } else if (base == QLatin1String("text") || base == QLatin1String("ntext") || base == QLatin1String("sysname") ||
+               base == QLatin1String("xml")) {
+        c.tipo = QStringLiteral("TEXT");
+        c.texto = true;
+    } else if (base == QLatin1String("uniqueidentifier")) {
+        c.tipo = QStringLiteral("UNIQUEIDENTIFIER");
+        c.texto = true;
+    } else if (base == QLatin1String("datetime") || base == QLatin1String("smalldatetime") ||
+               base == QLatin1String("datetime2") || base == QLatin1String("date") || base == QLatin1String("time")) {
+        // TEXT in the declared type gives the column text affinity, so that
+        // "20261214" is not read as a number; readers (and the ODBC driver)
+        // tell a date by the type's first word.
+        c.tipo = (base == QLatin1String("date") || base == QLatin1String("time") ? base.toUpper() : QStringLiteral("DATETIME")) +
+                 QStringLiteral(" TEXT");
+        c.fecha = true;
+    } else if (base == QLatin1String("varbinary") || base == QLatin1String("binary") || base == QLatin1String("image") ||
+               base == QLatin1String("timestamp") || base == QLatin1String("rowversion")) {
+        c.tipo = QStringLiteral("BLOB");
+    } else {
+        NoTraducible(QStringLiteral("tipo de dato %1").arg(tipo));
+    }
+}
+
+Columna LeeColumna(const Nodos& def)
+{
+    Columna c;
+    c.nombre = NombreSimple(def[0]);
+    std::size_t k = 1;
+    Nodos tipo;
+    static const QSet<QString> finTipo = {QStringLiteral("NOT"), QStringLiteral("NULL"), QStringLiteral("IDENTITY"),
+                                          QStringLiteral("PRIMARY"), QStringLiteral("UNIQUE"), QStringLiteral("DEFAULT"),
+                                          QStringLiteral("CONSTRAINT"), QStringLiteral("COLLATE"), QStringLiteral("CHECK"),
+                                          QStringLiteral("REFERENCES"), QStringLiteral("ROWGUIDCOL"), QStringLiteral("AS")};
+    while (k < def.size() && !(def[k].tipo == Nodo::Tipo::Tok && finTipo.contains(def[k].tok.texto.toUpper())))
+        tipo.push_back(def[k++]);
+    if (tipo.empty())
+        NoTraducible(QStringLiteral("columna %1 sin tipo").arg(c.nombre));
+    TipoColumna(TipoDe(tipo), c);
+    QStringList resto;
+    while (k < def.size()) {
+        const Nodo& n = def[k];
+        if (EsTok(n, "NOT") && k + 1 < def.size() && EsTok(def[k + 1], "NULL")) {
+            c.noNulo = true;
+            k += 2;
+        } else if (EsTok(n, "NULL") || EsTok(n, "ROWGUIDCOL") || EsTok(n, "CLUSTERED") || EsTok(n, "NONCLUSTERED")) {
+            ++k;
+        } else if (EsTok(n, "IDENTITY")) {
+            c.identidad = true;
+            ++k;
+            if (k < def.size() && def[k].tipo == Nodo::Tipo::Grupo) {
+                const auto a = Argumentos(def[k]);
+                if (a.size() == 2 && TextoDe(a[1]) != QLatin1String("1"))
+                    NoTraducible(QStringLiteral("IDENTITY con incremento %1").arg(TextoDe(a[1])));
+                if (a.size() >= 1 && TextoDe(a[0]) != QLatin1String("1"))
+                    NoTraducible(QStringLiteral("IDENTITY que empieza en %1").arg(TextoDe(a[0])));
+                ++k;
+            }
+        } else if (EsTok(n, "PRIMARY") && k + 1 < def.size() && EsTok(def[k + 1], "KEY")) {
+            c.clave = true;
+            k += 2;
+        } else if (EsTok(n, "UNIQUE")) {
+            resto << QStringLiteral("UNIQUE");
+            ++k;
+        } else if (EsTok(n, "CONSTRAINT") && k + 1 < def.size()) {
+            // The name goes with the constraint that follows; SQLite takes it too.
+            const bool clave = k + 2 < def.size() && EsTok(def[k + 2], "PRIMARY");
+            if (!clave)
+                resto << QStringLiteral("CONSTRAINT ") + Comillas(NombreSimple(def[k + 1]));
+            k += 2;
+        } else if (EsTok(n, "DEFAULT") && k + 1 < def.size()) {
+            Nodos valor{def[k + 1]};
+            k += 2;
+            if (valor[0].tipo == Nodo::Tipo::Tok && k < def.size() && def[k].tipo == Nodo::Tipo::Grupo) {
+                valor.push_back(def[k++]);  // DEFAULT getdate()
+            } else if ((EsSim(valor[0], "-") || EsSim(valor[0], "+")) && k < def.size()) {
+                valor.push_back(def[k++]);
+            }
+            QString texto = TextoProcesado(valor);
+            if (!(valor.size() == 1 && valor[0].tipo == Nodo::Tipo::Grupo))
+                texto = QLatin1Char('(') + texto + QLatin1Char(')');
+            resto << QStringLiteral("DEFAULT ") + texto;
+        } else if (EsTok(n, "COLLATE") && k + 1 < def.size()) {
+            // The database's collations ignore case; a case-sensitive one compares exactly.
+            const QString nombre = NombreSimple(def[k + 1]).toUpper();
+            if (nombre.contains(QLatin1String("_CS")) || nombre.contains(QLatin1String("BIN")))
+                resto << QStringLiteral("COLLATE BINARY");
+            k += 2;
+        } else if (EsTok(n, "CHECK") && k + 1 < def.size()) {
+            resto << QStringLiteral("CHECK ") + TextoProcesado({def[k + 1]});
+            k += 2;
+        } else if (EsTok(n, "REFERENCES") && k + 1 < def.size()) {
+            QString r = QStringLiteral("REFERENCES ") + Comillas(NombreSimple(def[k + 1]));
+            k += 2;
+            if (k < def.size() && def[k].tipo == Nodo::Tipo::Grupo)
+                r += TextoDe(def[k++]);
+            while (k + 1 < def.size() && EsTok(def[k], "ON")) {
+                r += QLatin1Char(' ') + TextoDe(Nodos(def.begin() + long(k), def.begin() + long(std::min(k + 4, def.size()))));
+                k += EsTok(def[k + 2], "NO") || EsTok(def[k + 2], "SET") ? 4 : 3;
+            }
+            resto << r;
+        } else {
+            NoTraducible(QStringLiteral("definición de la columna %1").arg(c.nombre));
+        }
+    }
+    if (!resto.isEmpty() && resto.last().startsWith(QLatin1String("CONSTRAINT")))
+        resto.removeLast();
+    c.resto = resto.join(QLatin1Char(' '));
+    return c;
+}
+
+QString DefineColumna(const Columna& c, bool claveAutonumerica)
+{
+    const QString nombre = Comillas(c.nombre);
+    if (claveAutonumerica)
+        return nombre + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+    QString r = nombre + QLatin1Char(' ') + c.tipo;
+    if (c.noNulo)
+        r += QStringLiteral(" NOT NULL");
+    if (c.clave)
+        r += QStringLiteral(" PRIMARY KEY");
+    if (c.texto && !c.resto.contains(QLatin1String("COLLATE BINARY")))
+        r += QStringLiteral(" COLLATE ") + QLatin1String(kCollation);
+    if (c.fecha)
+        r += QStringLiteral(" COLLATE SQLSRV_FECHA");
+    if (!c.resto.isEmpty())
+        r += QLatin1Char(' ') + c.resto;
+    if (c.texto && c.largo > 0)
+        r += QStringLiteral(" CONSTRAINT %1 CHECK(length(rtrim(%2, ' ')) <= %3)")
+                 .arg(Comillas(QLatin1String(kPrefijoLargo) + c.nombre), nombre)
+                 .arg(c.largo);
+    return r;
+}
+
+// Dates written into a date column in any form are kept in the stored form.
+std::vector<QString> DisparadoresFecha(const QString& tabla, const QString& columna, bool temporal)
+{
+    std::vector<QString> r;
+    const QString t = Comillas(tabla), c = Comillas(columna);
+    for (const char* cuando : {"INSERT", "UPDATE"}) {
+        const QString nombre = Comillas(QStringLiteral("sqlsrv_fecha_%1_%2_%3").arg(tabla, columna, QString::fromLatin1(cuando).toLower()));
+        const QString evento = QLatin1String(cuando) == QLatin1String("INSERT") ? QStringLiteral("INSERT")
+                                                                                  : QStringLiteral("UPDATE OF ") + c;
+        r.push_back(QStringLiteral("CREATE %1TRIGGER %2 AFTER %3 ON %4 FOR EACH ROW WHEN NEW.%5 COLLATE BINARY IS NOT "
+                                   "sqlsrv_fecha(NEW.%5) BEGIN UPDATE %4 SET %5 = sqlsrv_fecha(%5) WHERE rowid = "
+                                   "NEW.rowid; END")
+                        .arg(temporal ? QStringLiteral("TEMP ") : QString(), nombre, evento, t, c));
+    }
+    return r;
+}
+
+std::vector<QString> CreaTabla(const Nodos& v, std::size_t k)
+{
+    // CREATE TABLE name ( ... ) [ON filegroup] [TEXTIMAGE_ON filegroup]
+    if (k + 1 >= v.size() || v[k + 1].tipo != Nodo::Tipo::Grupo)
+        NoTraducible(QStringLiteral("CREATE TABLE"));
+    const QString tabla = NombreSimple(v[k]);
+    const bool temporal = tabla.startsWith(u'#');
+    std::vector<Columna> columnas;
+    struct Restriccion { QString nombre, tipo, texto; QStringList columnas; };
+    std::vector<Restriccion> restricciones;
+    for (Nodos& def : Lista(v[k + 1].hijos, 0, v[k + 1].hijos.size())) {
+        if (def.empty())
+            NoTraducible(QStringLiteral("CREATE TABLE con coma de más"));
+        Restriccion r;
+        std::size_t j = 0;
+        if (EsTok(def[0], "CONSTRAINT") && def.size() > 2) {
+            r.nombre = NombreSimple(def[1]);
+            j = 2;
+        }
+        const bool esRestriccion = EsTok(def[j], "PRIMARY") || EsTok(def[j], "UNIQUE") || EsTok(def[j], "FOREIGN") ||
+                                   EsTok(def[j], "CHECK");
+        if (!esRestriccion) {
+            columnas.push_back(LeeColumna(def));
+            continue;
+        }
+        Nodos cuerpo;
+        for (std::size_t i = j; i < def.size(); ++i) {
+            if (EsTok(def[i], "CLUSTERED") || EsTok(def[i], "NONCLUSTERED"))
+                continue;
+            if (EsTok(def[i], "WITH") && i + 1 < def.size() && def[i + 1].tipo == Nodo::Tipo::Grupo) {
+                ++i;
+                continue;
+            }
+            if (EsTok(def[i], "ON") && i + 1 < def.size() && !EsTok(def[i + 1], "DELETE") && !EsTok(def[i + 1], "UPDATE")) {
+                ++i;
+                continue;
+            }
+            cuerpo.push_back(def[i]);
+        }
+        r.tipo = def[j].tok.texto.toUpper();
+        if (r.tipo == QLatin1String("PRIMARY")) {
+            for (std::size_t i = 0; i < cuerpo.size(); ++i)
+                if (cuerpo[i].tipo == Nodo::Tipo::Grupo) {
+                    for (const Nodos& a : Argumentos(cuerpo[i]))
+                        if (!a.empty())
+                            r.columnas << NombreSimple(a[0]);
+                    break;
+                }
+        }
+        if (r.tipo == QLatin1String("CHECK")) {
+            r.texto = TextoProcesado(cuerpo);
+        } else {
+            // Column lists and REFERENCES name (cols): names only, translated.
+            Nodos salida;
+            for (Nodo& n : cuerpo) {
+                if (n.tipo == Nodo::Tipo::Grupo) {
+                    QStringList cols;
+                    for (const Nodos& a : Argumentos(n)) {
+                        if (a.empty())
+                            NoTraducible(QStringLiteral("lista de columnas"));
+                        QString col = Comillas(NombreSimple(a[0]));
+                        if (a.size() > 1)
+                            col += QLatin1Char(' ') + TextoDe(Nodos(a.begin() + 1, a.end()));
+                        cols << col;
+                    }
+                    salida.push_back(Crudo(QLatin1Char('(') + cols.join(QStringLiteral(", ")) + QLatin1Char(')')));
+                } else if (n.tipo == Nodo::Tipo::Tok && n.tok.clase == Clase::Nombre) {
+                    salida.push_back(Crudo(Comillas(NombreSimple(n))));
+                } else {
+                    salida.push_back(n);
+                }
+            }
+            r.texto = TextoDe(salida);
+        }
+        restricciones.push_back(r);
+    }
+
+    // The identity column becomes SQLite's INTEGER PRIMARY KEY AUTOINCREMENT;
+    // a primary key on other columns is kept as UNIQUE over NOT NULL columns.
+    const Columna* identidad = nullptr;
+    for (const Columna& c : columnas)
+        if (c.identidad)
+            identidad = &c;
+    QStringList definiciones;
+    QStringList claveTabla;
+    for (const Restriccion& r : restricciones)
+        if (r.tipo == QLatin1String("PRIMARY"))
+            claveTabla = r.columnas;
+    for (Columna& c : columnas) {
+        for (const QString& n : claveTabla)
+            if (n.compare(c.nombre, Qt::CaseInsensitive) == 0)
+                c.noNulo = true;
+        if (identidad && !c.identidad && c.clave) {
+            c.clave = false;
+            c.noNulo = true;
+            c.resto = (c.resto + QStringLiteral(" UNIQUE")).trimmed();
+        }
+        definiciones << DefineColumna(c, &c == identidad);
+    }
+    for (const Restriccion& r : restricciones) {
+        QString texto = r.texto;
+        if (r.tipo == QLatin1String("PRIMARY") && identidad) {
+            if (r.columnas.size() == 1 && r.columnas[0].compare(identidad->nombre, Qt::CaseInsensitive) == 0)
+                continue;
+            texto = QStringLiteral("UNIQUE ") + texto.section(QLatin1String("KEY"), 1).trimmed();
+        }
+        definiciones << (r.nombre.isEmpty() ? QString() : QStringLiteral("CONSTRAINT ") + Comillas(r.nombre) + QLatin1Char(' ')) + texto;
+    }
+    if (identidad) {
+        QStringList otras;
+        for (const Columna& c : columnas)
+            if (&c != identidad)
+                otras << c.nombre;
+        AprendeIdentidad(tabla, otras);
+    }
+    std::vector<QString> r;
+    r.push_back(QStringLiteral("CREATE %1TABLE %2 (%3)")
+                    .arg(temporal ? QStringLiteral("TEMP ") : QString(), Comillas(tabla), definiciones.join(QStringLiteral(", "))));
+    for (const Columna& c : columnas)
+        if (c.fecha)
+            for (QString& d : DisparadoresFecha(tabla, c.nombre, temporal))
+                r.push_back(d);
+    return r;
+}
+
+std::vector<QString> Crea(Nodos& v)
+{
+    std::size_t k = 1;
+    if (EsTok(v[k], "TABLE"))
+        return CreaTabla(v, k + 1);
+    bool unico = false;
+    if (EsTok(v[k], "UNIQUE")) {
+        unico = true;
+        ++k;
+    }
+    if (k < v.size() && (EsTok(v[k], "CLUSTERED") || EsTok(v[k], "NONCLUSTERED")))
+        ++k;
+    if (k < v.size() && EsTok(v[k], "INDEX")) {
+        // CREATE [UNIQUE] INDEX name ON table (columns) [INCLUDE (...)] [WHERE ...] [WITH (...)] [ON filegroup]
+        if (k + 4 >= v.size() + 0 || !EsTok(v[k + 2], "ON") || k + 4 > v.size() || v[k + 4].tipo != Nodo::Tipo::Grupo)
+            NoTraducible(QStringLiteral("CREATE INDEX"));
+        QStringList cols;
+        for (const Nodos& a : Argumentos(v[k + 4])) {
+            QString col = Comillas(NombreSimple(a.at(0)));
+            if (a.size() > 1)
+                col += QLatin1Char(' ') + TextoDe(Nodos(a.begin() + 1, a.end()));
+            cols << col;
+        }
+        QString r = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                        .arg(unico ? QStringLiteral("UNIQUE ") : QString(), Comillas(NombreSimple(v[k + 1])),
+                             Comillas(NombreSimple(v[k + 3])), cols.join(QStringLiteral(", ")));
+        std::size_t j = k + 5;
+        if (j + 1 < v.size() && EsTok(v[j], "INCLUDE"))
+            j += 2;
+        if (j < v.size() && EsTok(v[j], "WHERE")) {
+            const std::size_t fin = Busca(v, j, {"WITH"});
+            r += QLatin1Char(' ') + TextoProcesado(Nodos(v.begin() + long(j), v.begin() + long(fin)));
+        }
+        return {r};
+    }
+    if (!unico && EsTok(v[k], "VIEW") && k + 1 < v.size()) {
+        // CREATE VIEW name [(columns)] [WITH SCHEMABINDING] AS select
+        std::size_t as = Busca(v, k + 1, {"AS"});
+        if (as >= v.size() - 1)
+            NoTraducible(QStringLiteral("CREATE VIEW"));
+        QString cabeza = QStringLiteral("CREATE VIEW ") + Comillas(NombreSimple(v[k + 1]));
+        if (k + 2 < as && v[k + 2].tipo == Nodo::Tipo::Grupo) {
+            QStringList cols;
+            for (const Nodos& a : Argumentos(v[k + 2]))
+                cols << Comillas(NombreSimple(a.at(0)));
+            cabeza += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        return {cabeza + QStringLiteral(" AS ") + TextoDe(TraduceSelect(Nodos(v.begin() + long(as) + 1, v.end())))};
+    }
+    NoTraducible(QStringLiteral("CREATE %1").arg(TextoDe(Nodos{v[k]})));
+}
+
+std::vector<QString> Altera(Nodos& v)
+{
+    // ALTER TABLE name ADD col type ..., ... | DROP COLUMN col
+    if (v.size() < 5 || !EsTok(v[1], "TABLE"))
+        NoTraducible(QStringLiteral("ALTER"));
+    const QString tabla = NombreSimple(v[2]);
+    std::vector<QString> r;
+    if (EsTok(v[3], "ADD") && !EsTok(v[4], "CONSTRAINT") && !EsTok(v[4], "PRIMARY") && !EsTok(v[4], "FOREIGN") &&
+        !EsTok(v[4], "UNIQUE") && !EsTok(v[4], "CHECK")) {
+        for (const Nodos& def : Lista(v, 4, v.size())) {
+            if (def.empty())
+                NoTraducible(QStringLiteral("ALTER TABLE ADD"));
+            const Columna c = LeeColumna(def);
+            if (c.identidad || c.clave)
+                NoTraducible(QStringLiteral("ALTER TABLE ADD con IDENTITY o PRIMARY KEY"));
+            r.push_back(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Comillas(tabla), DefineColumna(c, false)));
+            if (c.fecha)
+                for (QString& d : DisparadoresFecha(tabla, c.nombre, tabla.startsWith(u'#')))
+                    r.push_back(d);
+        }
+        return r;
+    }
+    if (EsTok(v[3], "DROP") && EsTok(v[4], "COLUMN") && v.size() >= 6) {
+        for (const Nodos& col : Lista(v, 5, v.size()))
+            r.push_back(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(Comillas(tabla), Comillas(NombreSimple(col.at(0)))));
+        return r;
+    }
+    NoTraducible(QStringLiteral("ALTER TABLE %1").arg(TextoDe(Nodos{v[3], v[4]})));
+}
+
+std::vector<QString> Borra(Nodos& v)
+{
+    // DROP TABLE|VIEW [IF EXISTS] a, b | DROP INDEX t.ix, ix ON t
+    if (v.size() < 3 || !(EsTok(v[1], "TABLE") || EsTok(v[1], "VIEW") || EsTok(v[1], "INDEX")))
+        NoTraducible(QStringLiteral("DROP"));
+    const QString que = v[1].tok.texto.toUpper();
+    std::size_t k = 2;
+    QString siExiste;
+    if (k + 1 < v.size() && EsTok(v[k], "IF") && EsTok(v[k + 1], "EXISTS")) {
+        siExiste = QStringLiteral("IF EXISTS ");
+        k += 2;
+    }
+    std::vector<QString> r;
+    for (const Nodos& item : Lista(v, k, v.size())) {
+        if (item.empty())
+            NoTraducible(QStringLiteral("DROP"));
+        r.push_back(QStringLiteral("DROP %1 %2%3").arg(que, siExiste, Comillas(NombreSimple(item[0]))));
+    }
+    return r;
+}
+
+}  // namespace sqlsrv::interno

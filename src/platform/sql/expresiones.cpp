@@ -1,0 +1,655 @@
+#include "platform/sql/expresiones.h"
+
+#include "platform/sql/ext/funciones_sqlsrv.h"
+
+#include <QSet>
+#include <optional>
+
+namespace sqlsrv::interno {
+
+// Table hints: WITH (NOLOCK, ...) and the old "T (NOLOCK)".
+bool EsGrupoDeSugerencias(const Nodo& g)
+{
+    static const QSet<QString> sugerencias = {
+        QStringLiteral("NOLOCK"), QStringLiteral("READUNCOMMITTED"), QStringLiteral("UPDLOCK"),
+        QStringLiteral("ROWLOCK"), QStringLiteral("HOLDLOCK"), QStringLiteral("TABLOCK"), QStringLiteral("TABLOCKX"),
+        QStringLiteral("PAGLOCK"), QStringLiteral("READPAST"), QStringLiteral("XLOCK"), QStringLiteral("NOWAIT"),
+        QStringLiteral("SERIALIZABLE"), QStringLiteral("REPEATABLEREAD"), QStringLiteral("READCOMMITTED"),
+        QStringLiteral("READCOMMITTEDLOCK"), QStringLiteral("FORCESEEK"), QStringLiteral("FORCESCAN"),
+        QStringLiteral("NOEXPAND"), QStringLiteral("INDEX")};
+    if (g.tipo != Nodo::Tipo::Grupo || g.hijos.empty())
+        return false;
+    for (std::size_t k = 0; k < g.hijos.size(); ++k) {
+        const Nodo& h = g.hijos[k];
+        if (EsSim(h, ",") || EsSim(h, "="))
+            continue;
+        if (h.tipo == Nodo::Tipo::Grupo && k > 0 && EsTok(g.hijos[k - 1], "INDEX"))
+            continue;
+        if (k > 1 && EsSim(g.hijos[k - 1], "=") && EsTok(g.hijos[k - 2], "INDEX"))
+            continue;
+        if (h.tipo != Nodo::Tipo::Tok || h.tok.clase != Clase::Palabra || !sugerencias.contains(h.tok.texto.toUpper()))
+            return false;
+    }
+    return true;
+}
+
+void QuitaSugerencias(Nodos& v)
+{
+    for (std::size_t k = 0; k < v.size(); ++k) {
+        if (!EsGrupoDeSugerencias(v[k]))
+            continue;
+        if (k > 0 && EsTok(v[k - 1], "WITH")) {
+            v.erase(v.begin() + long(k) - 1, v.begin() + long(k) + 1);
+            k -= 2;
+        } else if (k > 0 && v[k - 1].tipo == Nodo::Tipo::Tok &&
+                   (v[k - 1].tok.clase == Clase::Nombre || v[k - 1].tok.clase == Clase::Palabra)) {
+            v.erase(v.begin() + long(k));
+            --k;
+        }
+    }
+}
+
+// The arguments of a call, split at its top-level commas.
+std::vector<Nodos> Argumentos(const Nodo& g)
+{
+    std::vector<Nodos> r;
+    if (g.hijos.empty())
+        return r;
+    r.emplace_back();
+    for (const Nodo& h : g.hijos) {
+        if (EsSim(h, ","))
+            r.emplace_back();
+        else
+            r.back().push_back(h);
+    }
+    return r;
+}
+
+Nodo Llamada(const QString& nombre, std::vector<Nodos> args, Valor valor)
+{
+    Nodos hijos;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        if (k > 0)
+            hijos.push_back(Simbolo(","));
+        for (Nodo& n : args[k])
+            hijos.push_back(std::move(n));
+    }
+    Nodo g = Grupo(std::move(hijos), valor);
+    g.crudo = nombre;
+    g.llamada = true;
+    return g;
+}
+
+// A data type written as tokens (varchar(10), decimal(18, 4)) as one text.
+QString TipoDe(const Nodos& v)
+{
+    QString r;
+    for (const Nodo& n : v) {
+        if (n.tipo == Nodo::Tipo::Grupo) {
+            QStringList args;
+            for (const Nodos& a : Argumentos(n))
+                args << TextoDe(a);
+            r += QLatin1Char('(') + args.join(QLatin1Char(',')) + QLatin1Char(')');
+        } else if (n.tipo == Nodo::Tipo::Tok) {
+            if (!r.isEmpty())
+                r += QLatin1Char(' ');
+            r += n.tok.clase == Clase::Nombre ? n.tok.partes.last() : n.tok.texto;
+        } else {
+            NoTraducible(QStringLiteral("tipo de dato"));
+        }
+    }
+    return r.toLower();
+}
+
+Valor ValorDeTipo(const QString& tipo)
+{
+    const QString base = tipo.section(QLatin1Char('('), 0, 0).trimmed();
+    if (base.contains(QLatin1String("char")) || base == QLatin1String("text") || base == QLatin1String("ntext") ||
+        base == QLatin1String("uniqueidentifier"))
+        return Valor::Texto;
+    if (base.contains(QLatin1String("date")) || base == QLatin1String("time"))
+        return Valor::Fecha;
+    return Valor::Numero;
+}
+
+QString ParteDeFecha(const Nodos& a, const QString& funcion)
+{
+    if (a.size() == 1 && a[0].tipo == Nodo::Tipo::Tok &&
+        (a[0].tok.clase == Clase::Palabra || a[0].tok.clase == Clase::Cadena))
+        return a[0].tok.texto.toLower();
+    NoTraducible(QStringLiteral("parte de fecha de %1").arg(funcion));
+}
+
+// OBJECT_ID('name'): 1 when the table or view exists, else NULL.
+Nodo ObjetoId(const std::vector<Nodos>& args)
+{
+    if (args.empty() || args[0].size() != 1 || args[0][0].tok.clase != Clase::Cadena)
+        NoTraducible(QStringLiteral("OBJECT_ID sin nombre literal"));
+    const std::vector<Token> t = Tokeniza(args[0][0].tok.texto);
+    if (t.size() != 1 || (t[0].clase != Clase::Nombre && t[0].clase != Clase::Palabra))
+        NoTraducible(QStringLiteral("OBJECT_ID('%1')").arg(args[0][0].tok.texto));
+    const QString nombre = t[0].clase == Clase::Palabra ? t[0].texto : SinDueno(t[0]).last();
+    const QString tabla = nombre.startsWith(u'#') ? QStringLiteral("sqlite_temp_master") : QStringLiteral("sqlite_master");
+    return Crudo(QStringLiteral("(SELECT 1 FROM %1 WHERE type IN ('table','view') AND name = %2 COLLATE NOCASE)")
+                     .arg(tabla, CadenaSql(nombre)),
+                 Valor::Numero);
+}
+
+// A call in T-SQL becomes the SQLite call that behaves the same.
+Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
+{
+    const QString nombre = (nombreTok.clase == Clase::Nombre ? SinDueno(nombreTok).last() : nombreTok.texto).toUpper();
+    std::vector<Nodos> args = Argumentos(grupo);
+    auto procesados = [&](std::size_t desde) {
+        for (std::size_t k = desde; k < args.size(); ++k)
+            Procesa(args[k]);
+    };
+    auto exige = [&](std::size_t min, std::size_t max) {
+        if (args.size() < min || args.size() > max)
+            NoTraducible(QStringLiteral("%1 con %2 argumentos").arg(nombre).arg(args.size()));
+    };
+
+    struct Simple { const char* tsql; const char* sqlite; std::size_t min, max; Valor valor; };
+    static const Simple simples[] = {
+        {"LEN", "sqlsrv_len", 1, 1, Valor::Numero},
+        {"CHARINDEX", "sqlsrv_charindex", 2, 3, Valor::Numero},
+        {"LEFT", "sqlsrv_left", 2, 2, Valor::Texto},
+        {"RIGHT", "sqlsrv_right", 2, 2, Valor::Texto},
+        {"SUBSTRING", "sqlsrv_substring", 3, 3, Valor::Texto},
+        {"LTRIM", "ltrim", 1, 2, Valor::Texto},
+        {"RTRIM", "rtrim", 1, 2, Valor::Texto},
+        {"TRIM", "trim", 1, 1, Valor::Texto},
+        {"REPLICATE", "sqlsrv_replicate", 2, 2, Valor::Texto},
+        {"STR", "sqlsrv_str", 1, 3, Valor::Texto},
+        {"UPPER", "sqlsrv_upper", 1, 1, Valor::Texto},
+        {"LOWER", "sqlsrv_lower", 1, 1, Valor::Texto},
+        {"REPLACE", "sqlsrv_replace", 3, 3, Valor::Texto},
+        {"ROUND", "sqlsrv_round", 2, 3, Valor::Numero},
+        {"ABS", "abs", 1, 1, Valor::Numero},
+        {"CEILING", "sqlsrv_ceiling", 1, 1, Valor::Numero},
+        {"FLOOR", "sqlsrv_floor", 1, 1, Valor::Numero},
+        {"ISNUMERIC", "sqlsrv_isnumeric", 1, 1, Valor::Numero},
+        {"NEWID", "sqlsrv_newid", 0, 0, Valor::Texto},
+        {"GETDATE", "sqlsrv_getdate", 0, 0, Valor::Fecha},
+        {"SYSDATETIME", "sqlsrv_getdate", 0, 0, Valor::Fecha},
+        {"SCOPE_IDENTITY", "last_insert_rowid", 0, 0, Valor::Numero},
+        {"FN_SOLO_FECHA", "fn_solo_fecha", 1, 1, Valor::Fecha},
+        {"CHAR", "char", 1, 1, Valor::Texto},
+        {"NCHAR", "char", 1, 1, Valor::Texto},
+        {"ASCII", "unicode", 1, 1, Valor::Numero},
+        {"UNICODE", "unicode", 1, 1, Valor::Numero},
+        {"COUNT", "count", 1, 1, Valor::Numero},
+        {"COUNT_BIG", "count", 1, 1, Valor::Numero},
+        {"SUM", "sum", 1, 1, Valor::Numero},
+        {"AVG", "avg", 1, 1, Valor::Numero},
+        {"MIN", "min", 1, 1, Valor::Desconocido},
+        {"MAX", "max", 1, 1, Valor::Desconocido},
+        {"ISNULL", "ifnull", 2, 2, Valor::Desconocido},
+        {"COALESCE", "coalesce", 2, 99, Valor::Desconocido},
+        {"NULLIF", "nullif", 2, 2, Valor::Desconocido},
+        {"IIF", "iif", 3, 3, Valor::Desconocido},
+        {"ROW_NUMBER", "row_number", 0, 0, Valor::Numero},
+        {"RANK", "rank", 0, 0, Valor::Numero},
+        {"DENSE_RANK", "dense_rank", 0, 0, Valor::Numero},
+    };
+    for (const Simple& s : simples) {
+        if (nombre != QLatin1String(s.tsql))
+            continue;
+        // COUNT(*) and COUNT(DISTINCT x) keep their one argument as written.
+        exige(s.min, s.max);
+        procesados(0);
+        Valor valor = s.valor;
+        if (valor == Valor::Desconocido && !args.empty()) {
+            for (const Nodos& a : args)
+                if (a.size() == 1 && a[0].valor != Valor::Desconocido) {
+                    valor = a[0].valor;
+                    break;
+                }
+        }
+        return Llamada(QLatin1String(s.sqlite), std::move(args), valor);
+    }
+
+    if (nombre == QLatin1String("SPACE")) {
+        exige(1, 1);
+        procesados(0);
+        args.insert(args.begin(), Nodos{Cadena(QStringLiteral(" "))});
+        return Llamada(QStringLiteral("sqlsrv_replicate"), std::move(args), Valor::Texto);
+    }
+    if (nombre == QLatin1String("CONVERT")) {
+        exige(2, 3);
+        const QString tipo = TipoDe(args[0]);
+        args[0] = Nodos{Cadena(tipo)};
+        procesados(1);
+        return Llamada(QStringLiteral("sqlsrv_convert"), std::move(args), ValorDeTipo(tipo));
+    }
+    if (nombre == QLatin1String("CAST")) {
+        exige(1, 1);
+        Nodos& a = args[0];
+        std::size_t as = a.size();
+        for (std::size_t k = 0; k < a.size(); ++k)
+            if (EsTok(a[k], "AS"))
+                as = k;
+        if (as == a.size())
+            NoTraducible(QStringLiteral("CAST sin AS"));
+        const QString tipo = TipoDe(Nodos(a.begin() + long(as) + 1, a.end()));
+        Nodos valor(a.begin(), a.begin() + long(as));
+        Procesa(valor);
+        std::vector<Nodos> nuevos{Nodos{Cadena(tipo)}, valor};
+        return Llamada(QStringLiteral("sqlsrv_convert"), std::move(nuevos), ValorDeTipo(tipo));
+    }
+    if (nombre == QLatin1String("DATEADD") || nombre == QLatin1String("DATEDIFF") ||
+        nombre == QLatin1String("DATEPART")) {
+        exige(nombre == QLatin1String("DATEPART") ? 2 : 3, nombre == QLatin1String("DATEPART") ? 2 : 3);
+        args[0] = Nodos{Cadena(ParteDeFecha(args[0], nombre))};
+        procesados(1);
+        const Valor valor = nombre == QLatin1String("DATEADD") ? Valor::Fecha : Valor::Numero;
+        return Llamada(QLatin1String("sqlsrv_") + nombre.toLower(), std::move(args), valor);
+    }
+    if (nombre == QLatin1String("YEAR") || nombre == QLatin1String("MONTH") || nombre == QLatin1String("DAY")) {
+        exige(1, 1);
+        procesados(0);
+        args.insert(args.begin(), Nodos{Cadena(nombre.toLower())});
+        return Llamada(QStringLiteral("sqlsrv_datepart"), std::move(args), Valor::Numero);
+    }
+    if (nombre == QLatin1String("OBJECT_ID")) {
+        exige(1, 2);
+        return ObjetoId(args);
+    }
+    NoTraducible(QStringLiteral("función %1").arg(nombre));
+}
+
+bool EsOperadorAritmetico(const Nodo& n)
+{
+    if (n.tipo != Nodo::Tipo::Tok || n.tok.clase != Clase::Simbolo)
+        return false;
+    static const QSet<QString> ops = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"),
+                                      QStringLiteral("/"), QStringLiteral("%"), QStringLiteral("&"),
+                                      QStringLiteral("|"), QStringLiteral("^"), QStringLiteral("~")};
+    return ops.contains(n.tok.texto);
+}
+
+bool EsOperando(const Nodo& n)
+{
+    if (n.tipo != Nodo::Tipo::Tok)
+        return true;
+    switch (n.tok.clase) {
+    case Clase::Cadena:
+    case Clase::Numero:
+    case Clase::Nombre:
+    case Clase::Variable: return true;
+    case Clase::Palabra: return !EsReservada(n.tok) || n.tok.Es("NULL");
+    default: return false;
+    }
+}
+
+// Extent [desde, hasta) of the arithmetic expression that ends before `fin`
+// or starts at `inicio`.
+std::size_t InicioOperando(const Nodos& v, std::size_t fin)
+{
+    std::size_t k = fin;
+    while (k > 0 && (EsOperando(v[k - 1]) || EsOperadorAritmetico(v[k - 1])))
+        --k;
+    return k;
+}
+
+std::size_t FinOperando(const Nodos& v, std::size_t inicio)
+{
+    std::size_t k = inicio;
+    while (k < v.size() && (EsOperando(v[k]) || EsOperadorAritmetico(v[k])))
+        ++k;
+    return k;
+}
+
+Valor ValorDe(const Nodos& termino)
+{
+    if (termino.size() == 1)
+        return termino[0].valor;
+    for (const Nodo& n : termino)
+        if (EsOperadorAritmetico(n))
+            return Valor::Numero;
+    return Valor::Desconocido;
+}
+
+Nodo Agrupa(Nodos v, Valor valor)
+{
+    if (v.size() == 1) {
+        v[0].valor = valor;
+        return v[0];
+    }
+    return Grupo(std::move(v), valor);
+}
+
+// "+" by T-SQL's rule: a text with a text concatenates, numbers add; where
+// the types are known only at run time, sqlsrv_plus decides (and
+// sqlsrv_minus for "-", which also takes days off a date).
+void ProcesaSumas(Nodos& v)
+{
+    std::size_t k = 0;
+    while (k < v.size()) {
+        if (!EsOperando(v[k]) && !EsOperadorAritmetico(v[k])) {
+            ++k;
+            continue;
+        }
+        const std::size_t desde = k, hasta = FinOperando(v, k);
+        k = hasta;
+        // Terms split at binary + and -.
+        std::vector<Nodos> terminos(1);
+        std::vector<QString> ops;
+        bool hayOperador = false;
+        for (std::size_t j = desde; j < hasta; ++j) {
+            const Nodo& n = v[j];
+            const bool binario = (EsSim(n, "+") || EsSim(n, "-")) && !terminos.back().empty() &&
+                                 !EsOperadorAritmetico(terminos.back().back());
+            if (binario) {
+                ops.push_back(n.tok.texto);
+                hayOperador = true;
+                terminos.emplace_back();
+            } else {
+                terminos.back().push_back(n);
+            }
+        }
+        if (!hayOperador || terminos.back().empty())
+            continue;
+        Valor valor = ValorDe(terminos[0]);
+        Nodo acumulado = Agrupa(terminos[0], valor);
+        for (std::size_t t = 0; t < ops.size(); ++t) {
+            const Valor otro = ValorDe(terminos[t + 1]);
+            Nodo termino = Agrupa(terminos[t + 1], otro);
+            if (ops[t] == QLatin1String("-")) {
+                if (valor == Valor::Numero && otro == Valor::Numero)
+                    acumulado = Grupo({acumulado, Simbolo("-"), termino}, Valor::Numero);
+                else
+                    acumulado = Llamada(QStringLiteral("sqlsrv_minus"), {Nodos{acumulado}, Nodos{termino}},
+                                        valor == Valor::Fecha ? Valor::Fecha : Valor::Desconocido);
+                valor = acumulado.valor;
+                continue;
+            }
+            const bool texto = valor == Valor::Texto || otro == Valor::Texto;
+            const bool numero = valor == Valor::Numero || otro == Valor::Numero;
+            if (texto && !numero) {
+                acumulado = Grupo({acumulado, Crudo(QStringLiteral("||")), termino}, Valor::Texto);
+                valor = Valor::Texto;
+            } else if (valor == Valor::Numero && otro == Valor::Numero) {
+                acumulado = Grupo({acumulado, Simbolo("+"), termino}, Valor::Numero);
+            } else {
+                acumulado = Llamada(QStringLiteral("sqlsrv_plus"), {Nodos{acumulado}, Nodos{termino}},
+                                    texto && numero ? Valor::Numero : Valor::Desconocido);
+                valor = acumulado.valor;
+            }
+        }
+        v.erase(v.begin() + long(desde), v.begin() + long(hasta));
+        v.insert(v.begin() + long(desde), acumulado);
+        k = desde + 1;
+    }
+}
+
+// A date literal compared with something that yields a date but is not a
+// column becomes the stored form of that date; columns compare through their
+// own collation (SQLSRV_FECHA for dates), so texts that only look like dates
+// are left alone wherever the other side is a column or a text.
+void FechaLiteral(Nodos& v, std::size_t desde, std::size_t hasta, Valor otro)
+{
+    if (hasta != desde + 1 || v[desde].tipo != Nodo::Tipo::Tok || v[desde].tok.clase != Clase::Cadena)
+        return;
+    if (otro == Valor::Texto || otro == Valor::Numero)
+        return;
+    const QByteArray u = v[desde].tok.texto.toUtf8();
+    FechaHora f;
+    if (u.contains(':') && !u.contains('-') && !u.contains('/') && !u.contains('.'))
+        return;  // a time alone
+    if (LeeFechaHora(u.constData(), std::size_t(u.size()), f)) {
+        v[desde].tok.texto = QString::fromStdString(TextoFecha(f));
+        v[desde].valor = Valor::Fecha;
+    }
+}
+
+void ProcesaComparaciones(Nodos& v)
+{
+    static const QSet<QString> comparaciones = {QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("!="),
+                                                QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("<="),
+                                                QStringLiteral(">=")};
+    for (std::size_t k = 0; k < v.size(); ++k) {
+        const bool entre = EsTok(v[k], "BETWEEN");
+        if (!entre && !(v[k].tipo == Nodo::Tipo::Tok && v[k].tok.clase == Clase::Simbolo &&
+                        comparaciones.contains(v[k].tok.texto)))
+            continue;
+        std::size_t ld = InicioOperando(v, k), lh = k;
+        if (k > 0 && entre && EsTok(v[k - 1], "NOT")) {
+            lh = k - 1;
+            ld = InicioOperando(v, lh);
+        }
+        if (ld == lh)
+            continue;
+        std::vector<std::pair<std::size_t, std::size_t>> derechos;
+        std::size_t rd = k + 1, rh = FinOperando(v, rd);
+        derechos.push_back({rd, rh});
+        if (entre && rh < v.size() && EsTok(v[rh], "AND"))
+            derechos.push_back({rh + 1, FinOperando(v, rh + 1)});
+        bool columna = EsColumna(v, ld, lh);
+        for (const auto& d : derechos)
+            columna = columna || EsColumna(v, d.first, d.second);
+        if (columna)
+            continue;
+        const Valor izquierdo = ValorDe(Nodos(v.begin() + long(ld), v.begin() + long(lh)));
+        for (const auto& d : derechos) {
+            FechaLiteral(v, d.first, d.second, izquierdo);
+            FechaLiteral(v, ld, lh, ValorDe(Nodos(v.begin() + long(d.first), v.begin() + long(d.second))));
+        }
+        // Neither side is a column: texts compare as the database's collation.
+        Nodos izq(v.begin() + long(ld), v.begin() + long(lh));
+        bool texto = true;
+        for (const Valor valor : {ValorDe(izq), ValorDe(Nodos(v.begin() + long(rd), v.begin() + long(rh)))})
+            texto = texto && valor != Valor::Numero && valor != Valor::Fecha;
+        if (!texto)
+            continue;
+        Nodo nuevo = Agrupa(izq, ValorDe(izq));
+        if (izq.size() > 1)
+            nuevo = Grupo(std::move(izq), nuevo.valor);
+        v.erase(v.begin() + long(ld), v.begin() + long(lh));
+        v.insert(v.begin() + long(ld), {nuevo, Crudo(QStringLiteral("COLLATE SQLSRV"))});
+        k = k - (lh - ld) + 2;
+    }
+}
+
+void Procesa(Nodos& v)
+{
+    QuitaSugerencias(v);
+    for (std::size_t k = 0; k < v.size(); ++k) {
+        Nodo& n = v[k];
+        if (n.tipo == Nodo::Tipo::Grupo && n.llamada)
+            continue;
+        if (n.tipo == Nodo::Tipo::Grupo) {
+            if (!n.hijos.empty() && (EsTok(n.hijos[0], "SELECT") || EsTok(n.hijos[0], "WITH"))) {
+                n.hijos = TraduceSelect(std::move(n.hijos));
+            } else {
+                Procesa(n.hijos);
+                if (n.hijos.size() == 1)
+                    n.valor = n.hijos[0].valor;
+            }
+            continue;
+        }
+        if (n.tipo == Nodo::Tipo::Caso) {
+            Procesa(n.hijos);
+            continue;
+        }
+        if (n.tipo != Nodo::Tipo::Tok)
+            continue;
+        const Token& t = n.tok;
+        const bool llamada = k + 1 < v.size() && v[k + 1].tipo == Nodo::Tipo::Grupo &&
+                             (t.clase == Clase::Nombre ||
+                              (t.clase == Clase::Palabra && (!EsReservada(t) || t.Es("LEFT") || t.Es("RIGHT"))));
+        if (llamada) {
+            Nodo f = Funcion(t, v[k + 1]);
+            v.erase(v.begin() + long(k) + 1);
+            v[k] = std::move(f);
+            continue;
+        }
+        if (t.clase == Clase::Variable) {
+            if (t.texto.compare(QLatin1String("@@IDENTITY"), Qt::CaseInsensitive) == 0)
+                v[k] = Crudo(QStringLiteral("last_insert_rowid()"), Valor::Numero);
+            else
+                NoTraducible(QStringLiteral("variable %1").arg(t.texto));
+        } else if (t.Es("CURRENT_TIMESTAMP")) {
+            v[k] = Crudo(QStringLiteral("sqlsrv_getdate()"), Valor::Fecha);
+        } else if (t.EsSimbolo("!<")) {
+            n.tok.texto = QStringLiteral(">=");
+        } else if (t.EsSimbolo("!>")) {
+            n.tok.texto = QStringLiteral("<=");
+        } else if (t.clase == Clase::Simbolo && (t.texto.endsWith(u'=') && t.texto.size() == 2 && t.texto != QLatin1String("<=") &&
+                                                 t.texto != QLatin1String(">=") && t.texto != QLatin1String("!="))) {
+            NoTraducible(QStringLiteral("operador %1").arg(t.texto));
+        } else if (t.EsSimbolo("||")) {
+            NoTraducible(QStringLiteral("operador ||"));
+        }
+    }
+    ProcesaSumas(v);
+    ProcesaComparaciones(v);
+}
+
+// ------------------------------------------------------------------ SELECT
+
+// Splits at top-level commas.
+std::vector<Nodos> Lista(const Nodos& v, std::size_t desde, std::size_t hasta)
+{
+    std::vector<Nodos> r(1);
+    for (std::size_t k = desde; k < hasta; ++k) {
+        if (EsSim(v[k], ","))
+            r.emplace_back();
+        else
+            r.back().push_back(v[k]);
+    }
+    return r;
+}
+
+std::size_t Busca(const Nodos& v, std::size_t desde, std::initializer_list<const char*> palabras)
+{
+    for (std::size_t k = desde; k < v.size(); ++k)
+        for (const char* p : palabras)
+            if (EsTok(v[k], p))
+                return k;
+    return v.size();
+}
+
+// One SELECT (no UNION): TOP goes to LIMIT, "alias = expr" to "expr AS alias",
+// INTO is taken out and its table handed back.
+Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop)
+{
+    std::size_t k = 1;
+    if (k < v.size() && (EsTok(v[k], "DISTINCT") || EsTok(v[k], "ALL")))
+        ++k;
+    std::optional<Nodos> limite;
+    bool porcentaje = false;
+    if (k < v.size() && EsTok(v[k], "TOP")) {
+        if (!permiteTop)
+            NoTraducible(QStringLiteral("TOP dentro de UNION"));
+        if (k + 1 >= v.size())
+            NoTraducible(QStringLiteral("TOP sin cantidad"));
+        Nodos n{v[k + 1]};
+        std::size_t fin = k + 2;
+        if (fin < v.size() && EsTok(v[fin], "PERCENT")) {
+            porcentaje = true;
+            ++fin;
+        }
+        if (fin + 1 < v.size() && EsTok(v[fin], "WITH") && EsTok(v[fin + 1], "TIES"))
+            NoTraducible(QStringLiteral("TOP WITH TIES"));
+        Procesa(n);
+        limite = n;
+        v.erase(v.begin() + long(k), v.begin() + long(fin));
+    }
+    // The select list runs to FROM, INTO or the end of this SELECT.
+    const std::size_t finLista = Busca(v, k, {"FROM", "INTO", "WHERE", "GROUP", "HAVING", "ORDER"});
+    std::vector<Nodos> items = Lista(v, k, finLista);
+    Nodos lista;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Nodos& it = items[i];
+        if (it.size() > 2 && EsSim(it[1], "=") && it[0].tipo == Nodo::Tipo::Tok &&
+            (it[0].tok.clase == Clase::Cadena || EsColumna(it, 0, 1))) {
+            Nodo alias = it[0];
+            if (alias.tok.clase == Clase::Cadena) {
+                alias.tok.clase = Clase::Nombre;
+                alias.tok.partes = QStringList{alias.tok.texto};
+                alias.tok.citadas = {true};
+            }
+            Nodos expr(it.begin() + 2, it.end());
+            Procesa(expr);
+            it = expr;
+            it.push_back(Crudo(QStringLiteral("AS")));
+            it.push_back(alias);
+        } else {
+            Procesa(it);
+        }
+        if (i > 0)
+            lista.push_back(Simbolo(","));
+        lista.insert(lista.end(), it.begin(), it.end());
+    }
+    Nodos resto(v.begin() + long(finLista), v.end());
+    if (!resto.empty() && EsTok(resto[0], "INTO")) {
+        if (!destinoInto || resto.size() < 2 || resto[1].tipo != Nodo::Tipo::Tok)
+            NoTraducible(QStringLiteral("SELECT ... INTO"));
+        *destinoInto = NombreSql(resto[1].tok);
+        resto.erase(resto.begin(), resto.begin() + 2);
+    }
+    Procesa(resto);
+    Nodos r(v.begin(), v.begin() + long(k));
+    r.insert(r.end(), lista.begin(), lista.end());
+    r.insert(r.end(), resto.begin(), resto.end());
+    if (limite) {
+        if (porcentaje) {
+            const QString consulta = TextoDe(r);
+            const QString n = TextoDe(*limite);
+            r.push_back(Crudo(QStringLiteral("LIMIT (SELECT CAST(c * (%1) / 100.0 AS INTEGER) + "
+                                             "(c * (%1) / 100.0 > CAST(c * (%1) / 100.0 AS INTEGER)) "
+                                             "FROM (SELECT count(*) AS c FROM (%2)))")
+                                  .arg(n, consulta)));
+        } else {
+            r.push_back(Crudo(QStringLiteral("LIMIT")));
+            r.insert(r.end(), limite->begin(), limite->end());
+        }
+    }
+    return r;
+}
+
+Nodos TraduceSelect(Nodos v, QString* destinoInto)
+{
+    std::size_t inicio = 0;
+    Nodos r;
+    if (!v.empty() && EsTok(v[0], "WITH")) {
+        // WITH name [(columns)] AS (query), ...: the queries are translated in place.
+        inicio = Busca(v, 1, {"SELECT"});
+        for (std::size_t k = 1; k < inicio; ++k)
+            if (v[k].tipo == Nodo::Tipo::Grupo && !v[k].hijos.empty() && EsTok(v[k].hijos[0], "SELECT"))
+                v[k].hijos = TraduceSelect(std::move(v[k].hijos));
+        r.assign(v.begin(), v.begin() + long(inicio));
+    }
+    // Parts joined by UNION, EXCEPT or INTERSECT.
+    std::vector<std::pair<std::size_t, std::size_t>> partes;
+    std::size_t desde = inicio;
+    for (std::size_t k = inicio; k <= v.size(); ++k) {
+        if (k == v.size() || EsTok(v[k], "UNION") || EsTok(v[k], "EXCEPT") || EsTok(v[k], "INTERSECT")) {
+            partes.push_back({desde, k});
+            if (k < v.size() && k + 1 < v.size() && EsTok(v[k + 1], "ALL"))
+                ++k;
+            desde = k + 1;
+        }
+    }
+    for (std::size_t p = 0; p < partes.size(); ++p) {
+        if (p > 0) {
+            for (std::size_t k = partes[p - 1].second; k < partes[p].first; ++k)
+                r.push_back(v[k]);
+        }
+        Nodos parte(v.begin() + long(partes[p].first), v.begin() + long(partes[p].second));
+        if (parte.empty() || !EsTok(parte[0], "SELECT"))
+            NoTraducible(QStringLiteral("consulta sin SELECT"));
+        Nodos t = TraduceSelectSimple(std::move(parte), p == 0 ? destinoInto : nullptr, partes.size() == 1);
+        r.insert(r.end(), t.begin(), t.end());
+    }
+    return r;
+}
+
+QString TextoProcesado(Nodos v)
+{
+    Procesa(v);
+    return TextoDe(v);
+}
+
+}  // namespace sqlsrv::interno

@@ -1,0 +1,28 @@
+#pragma once
+// Rewrites of expressions and queries: table hints, functions, "+" and "-",
+// comparisons (collation, date literals), SELECT with TOP and INTO.
+
+#include "platform/sql/arbol.h"
+
+#include <initializer_list>
+
+namespace sqlsrv::interno {
+
+// Rewrites a list of nodes in place (every level below it too).
+void Procesa(Nodos& v);
+// The text of nodes after Procesa.
+QString TextoProcesado(Nodos v);
+// A query (WITH ..., SELECT ... [UNION SELECT ...]); an INTO table, where
+// allowed, is taken out and handed back in destinoInto.
+Nodos TraduceSelect(Nodos v, QString* destinoInto = nullptr);
+// Removes WITH (NOLOCK, ...) and the old "T (NOLOCK)".
+void QuitaSugerencias(Nodos& v);
+// The arguments of a call or the items of a list, split at top-level commas.
+std::vector<Nodos> Argumentos(const Nodo& g);
+std::vector<Nodos> Lista(const Nodos& v, std::size_t desde, std::size_t hasta);
+// A data type written as tokens (varchar(10), decimal(18, 4)) as one text.
+QString TipoDe(const Nodos& v);
+// First top-level position from `desde` of one of the words; v.size() if none.
+std::size_t Busca(const Nodos& v, std::size_t desde, std::initializer_list<const char*> palabras);
+
+}  // namespace sqlsrv::interno
