@@ -31,6 +31,23 @@ struct Lote {
     std::vector<Paso> pasos;
 };
 
+// How SQL Server's types live on SQLite (CREATE TABLE is translated so):
+// - texts: TEXT affinity, COLLATE SQLSRV (case and trailing blanks ignored,
+//   accents kept, ñ after n), plus the length check named below;
+// - bit: declared BIT (numeric affinity), so '1' written or compared reads 1;
+// - money/decimal: numeric affinity, held as SQLite numbers (integers exact,
+//   fractions as doubles: about 15 significant digits); readers round money
+//   to four decimals;
+// - dates: see TextoFechaSqlite below. A date-looking literal is rewritten
+//   only where it is compared with an expression that is not a column (a
+//   date function): against a column the column's collation decides, so a
+//   text column holding "14/12/2026" still matches that text;
+// - an identity column becomes INTEGER PRIMARY KEY AUTOINCREMENT (a primary
+//   key on other columns stays as UNIQUE), so @@IDENTITY is last_insert_rowid().
+// Known differences: columns made by SELECT ... INTO compare exactly (SQLite
+// gives them no collation); CONVERT of a date to text without a style gives
+// the stored form; a float converted to text gives its shortest form.
+//
 // Translates a whole batch (statements separated by line breaks, "GO" or ";").
 // Results are cached per distinct text. A construct that cannot be translated
 // raises vb::ErrorVB with number 102 and a description naming the construct;
