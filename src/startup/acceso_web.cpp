@@ -1,5 +1,6 @@
 #include "startup/acceso_web.h"
 
+#include "data/db_dll.h"
 #include "data/estado_inicio.h"
 #include "platform/vexanor/cls_ini.h"
 #include "platform/ui/mensajes.h"
@@ -26,12 +27,6 @@ constexpr int kCodigoSinPrograma = 31;
 // two, its whole-transfer limit all four.
 constexpr long kEsperaConexionMs = 5000 + 5000;
 constexpr long kEsperaTotalMs = 5000 + 5000 + 10000 + 30000;
-
-OrigenConexion& origenConexion()
-{
-    static OrigenConexion origen;
-    return origen;
-}
 
 QString& certificadosVexaCore()
 {
@@ -152,18 +147,6 @@ QString DescripcionDe(const std::exception& e)
 
 } // namespace
 
-OrigenConexion EstableceOrigenConexion(OrigenConexion origen)
-{
-    OrigenConexion anterior = std::move(origenConexion());
-    origenConexion() = std::move(origen);
-    return anterior;
-}
-
-ConexionPrincipal ConexionActual()
-{
-    return origenConexion() ? origenConexion()() : ConexionPrincipal{};
-}
-
 QString ServidorVexaCore()
 {
     QString direccion = gIni->LeerIni(QLatin1String(kArchivoIniEstacion),
@@ -193,10 +176,9 @@ bool AbrirModuloWeb(const QString& Texto, bool MostrarMensajes)
 
         const QString sesion = NombrePrograma() + QLatin1Char('|') + gUsuarioLogeado
                                + QLatin1Char('|') + NombreEquipo();
-        const ConexionPrincipal conexion = ConexionActual();
         QString mensaje;
-        if (!AbrirConTicket(base, modulo, conexion.servidor, conexion.dbName, conexion.usuario,
-                            conexion.password, gUsuarioLogeado, gPasswordUsuario, sesion, mensaje)
+        if (!AbrirConTicket(base, modulo, gDB->gServidor, gDB->gDBName, gDB->gUsuario,
+                            gDB->gUserPassWord, gUsuarioLogeado, gPasswordUsuario, sesion, mensaje)
             && MostrarMensajes)
             vb::MsgBox(mensaje, vb::vbCritical, QStringLiteral("VexaCore"));
         return true;

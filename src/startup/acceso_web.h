@@ -10,22 +10,6 @@
 // message, address or log carries them.
 
 #include <QString>
-#include <functional>
-
-// The values of the main connection that the sign-on hands to the back end.
-struct ConexionPrincipal {
-    QString servidor;  // gServidor
-    QString dbName;    // gDBName
-    QString usuario;   // gUsuario: the database login
-    QString password;  // gUserPassWord: the database password
-};
-// Reads the main connection's current values.
-using OrigenConexion = std::function<ConexionPrincipal()>;
-// Installs the reader (the start-up code points it at the main connection;
-// tests at their values); returns the one installed before.
-OrigenConexion EstableceOrigenConexion(OrigenConexion origen);
-// The main connection's current values (all empty with no reader installed).
-ConexionPrincipal ConexionActual();
 
 // The configured back-end address, trimmed, without a trailing "/".
 QString ServidorVexaCore();

@@ -1,5 +1,6 @@
 #include "startup/lanzador.h"
 
+#include "data/db_dll.h"
 #include "data/estado_inicio.h"
 #include "data/tratamiento_errores.h"
 #include "platform/errors/rutina.h"
@@ -82,8 +83,7 @@ void MenuExes(QString& Texto, QString& ParametroAdicional, qint32& Resultado)
 
     QString parametros;
     r.paso([&] {
-        const ConexionPrincipal conexion = ConexionActual();
-        parametros = LineaParametrosLanzador(conexion.servidor, conexion.dbName, gUsuarioLogeado,
+        parametros = LineaParametrosLanzador(gDB->gServidor, gDB->gDBName, gUsuarioLogeado,
                                              gPasswordUsuario, ParametroAdicional, gCaja);
     });
 
@@ -130,7 +130,7 @@ void MenuExes(QString& Texto, QString& ParametroAdicional, qint32& Resultado)
             return;
         terminado = true;
         Texto.remove(QStringLiteral("shell:"), Qt::CaseInsensitive);
-        QString servidor = ConexionActual().servidor;
+        QString servidor = gDB->gServidor;
         for (const QChar corte : {QLatin1Char('/'), QLatin1Char('\\')}) {
             const qsizetype p = servidor.indexOf(corte);
             if (p >= 0)

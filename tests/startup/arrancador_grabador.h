@@ -2,6 +2,7 @@
 // A starter that records what would have run instead of running it, and a
 // fixture that installs it with a known connection, user and browser.
 
+#include "data/db_dll.h"
 #include "data/estado_inicio.h"
 #include "platform/ini/ini.h"
 #include "startup/acceso_web.h"
@@ -45,10 +46,11 @@ protected:
     void SetUp() override
     {
         anterior_ = EstableceArrancador(&grabador_);
-        EstableceOrigenConexion([] {
-            return ConexionPrincipal{QStringLiteral("srv01\\SQLEXPRESS"), QStringLiteral("EMPRESA"),
-                                     QStringLiteral("EMPRESA"), QStringLiteral("clave-sql ñ")};
-        });
+        gDB.Libera();
+        gDB->gServidor = QStringLiteral("srv01\\SQLEXPRESS");
+        gDB->gDBName = QStringLiteral("EMPRESA");
+        gDB->gUsuario = QStringLiteral("EMPRESA");
+        gDB->gUserPassWord = QStringLiteral("clave-sql ñ");
         RestableceEstadoInicio();
         gUsuarioLogeado = QStringLiteral("juan");
         gPasswordUsuario = QStringLiteral("secreta&1");
@@ -66,7 +68,7 @@ protected:
     void TearDown() override
     {
         EstableceArrancador(anterior_);
-        EstableceOrigenConexion({});
+        gDB.Libera();
         EstableceCertificadosVexaCore({});
         QFile::remove(ini::RutaArchivo(QStringLiteral("tb417mw.ini")));
         RestableceEstadoInicio();

@@ -118,8 +118,7 @@ TEST_F(Lanzador, LaAplicacionWebLocalSeAbreEnElServidorDeLaBase)
         {"solo el nombre", "srv03", "http://srv03:5055/app/pedidos?x=srv03"},
     };
     for (const auto& c : casos) {
-        const QString servidor = c.servidor;
-        EstableceOrigenConexion([servidor] { return ConexionPrincipal{servidor, "E", "E", "E"}; });
+        gDB->gServidor = c.servidor;
         grabador_.urls.clear();
         const QString texto = QStringLiteral("shell:http://LOCALHOST:5055/app/pedidos?x=LocalHost");
         const Lanzamiento l = Lanza(texto);
