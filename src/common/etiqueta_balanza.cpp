@@ -3,6 +3,7 @@
 #include "platform/vb/conversion.h"
 #include "platform/vb/texto.h"
 #include "platform/vb/variant.h"
+#include "platform/vexanor/cls_funciones.h"
 
 #include <array>
 
@@ -97,7 +98,7 @@ bool EsNumerico(const QString& texto)
 // number reads 0.
 double ValorGrupo(const QString& texto)
 {
-    return EsNumerico(texto) ? vb::CCur(vb::Variant(texto)).toDouble() : 0.0;
+    return gFunciones->ValorMoneda(vb::Variant(texto)).toDouble();
 }
 
 QString Tomar(const QString& codigo, Tramo t)
