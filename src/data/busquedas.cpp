@@ -1,28 +1,193 @@
-// DB_Dll: the table probe and the one-column lookup that opening a
-// connection relies on.
+// DB_Dll: one-line lookups (existence, one column, highest and lowest value).
 #include "data/db_dll.h"
 
 #include "platform/errors/rutina.h"
 #include "platform/ui/mensajes.h"
 #include "platform/vb/conversion.h"
+#include "platform/vexanor/cls_funciones.h"
 
-bool DB_Dll::ExisteTablaDB(const QString& Tabla)
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// A text from TextoSQL back as typed, so that the lookup escapes it once.
+QString SinEscapar(const TextoSQLSeguro& texto)
+{
+    return QString(texto).replace(QStringLiteral("''"), QStringLiteral("'"));
+}
+
+QString Escapado(const QString& texto)
+{
+    return gFunciones->TextoSQL(texto);
+}
+
+// The number read from the start of the value, written with a decimal point.
+QString TextoNumero(const QString& valor)
+{
+    return vb::TextoDouble(vb::Val(valor)).trimmed().replace(u',', u'.');
+}
+
+long CodigoTipo(const vb::Variant& Tipodato)
+{
+    return Tipodato.esNumerico() ? Tipodato.toLong() : -1;
+}
+
+bool PreguntaConexionPerdida()
+{
+    const QString texto = kCrLf + kCrLf + kCrLf + QStringLiteral("Se perdio la conexion con la base de datos ")
+                          + gDB->gDBName + kCrLf + QStringLiteral(" Servidor ") + gDB->gServidor + kCrLf + kCrLf
+                          + QStringLiteral("Elija SI para reintentar conectarse") + kCrLf
+                          + QStringLiteral("Elija NO para cerrar la aplicacion") + kCrLf + kCrLf + kCrLf;
+    return vb::MsgBox(texto, vb::vbYesNo + vb::vbCritical, QStringLiteral("AVISO AL OPERADOR")) == vb::vbYes;
+}
+
+bool ErrorDeRed()
+{
+    const ado::Errors& errores = gDB->gCnn.Errors();
+    return errores.Count() > 0 && errores.Item(0).NativeError == 11;
+}
+
+int MensajeGeneral(const vb::ErrorVB& error)
+{
+    const int respuesta = vb::MsgBox(error.Description, vb::vbAbortRetryIgnore + vb::vbCritical,
+                                     QStringLiteral("Aviso al Operador"));
+    return respuesta == vb::vbRetry || respuesta == vb::vbIgnore ? respuesta : 0;
+}
+
+// The error handling of the existence tests: a network error reconnects
+// and runs the step again (twice at most), anything else asks the operator.
+int TrataErrorBusqueda(DB_Dll& db, const vb::ErrorVB& error, qint16& reintentos)
+{
+    if (ErrorDeRed()) {
+        for (;;) {
+            if (db.ReintentaConectar()) {
+                if (++reintentos < 3)
+                    return vb::vbRetry;
+                break;
+            }
+            if (!PreguntaConexionPerdida()) {
+                TerminaPrograma();
+                return 0;
+            }
+        }
+    }
+    return MensajeGeneral(error);
+}
+
+QString ConWhere(const QString& Condicion)
+{
+    return (Condicion.contains(QStringLiteral(" WHERE "), Qt::CaseInsensitive) ? QStringLiteral(" ")
+                                                                              : QStringLiteral(" WHERE "))
+           + Condicion;
+}
+
+} // namespace
+
+bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
+                           ado::Recordset* LRCS, const vb::Variant& Tipodato, const QString& Condicion,
+                           bool SoloLectura)
 {
     bool existe = false;
-    errores::Rutina rutina([](const vb::ErrorVB& error) -> int {
-        return gDB->TratamientoErrores(error, std::nullopt, QStringLiteral("VerificaCampos"));
-    });
-    ado::Recordset tablas;
-    rutina.paso([&] { tablas = gCnn.OpenSchema(ado::adSchemaTables); });
+    qint16 reintentos = 0;
+    errores::Rutina rutina([&](const vb::ErrorVB& error) { return TrataErrorBusqueda(*this, error, reintentos); });
+    QString sql;
     rutina.paso([&] {
-        const QString buscada = Tabla.trimmed();
-        while (!existe && !tablas.BOF() && !tablas.EOF_()) {
-            const QString nombre = tablas.Fields(QStringLiteral("TABLE_NAME")).Value().toString();
-            existe = nombre.trimmed().compare(buscada, Qt::CaseInsensitive) == 0;
-            tablas.MoveNext();
+        const QString cabeza = QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE ");
+        if (!Condicion.isEmpty()) {
+            sql = QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock) ") + ConWhere(Condicion);
+            return;
+        }
+        switch (CodigoTipo(Tipodato)) {
+        case 8:
+            sql = QStringLiteral("SELECT TOP 1  * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE LTRIM(RTRIM(")
+                  + Campo + QStringLiteral(")) ='") + Escapado(ValorBuscado.trimmed()) + QStringLiteral("'");
+            break;
+        case 7:
+            sql = cabeza + Campo + QStringLiteral(" = ") + ValorBuscado.trimmed() + QStringLiteral(" ");
+            break;
+        case 3: case 4: case 5:
+            sql = cabeza + Campo + QStringLiteral(" = ") + TextoNumero(ValorBuscado);
+            break;
+        default:
+            sql = cabeza + Campo + QStringLiteral(" = ") + ValorBuscado;
         }
     });
+    rutina.paso([&] { sql = SS_TSinonimos(sql); });
+    if (LRCS) {
+        rutina.paso([&] {
+            if (LRCS->State() != ado::adStateClosed)
+                LRCS->Close();
+        });
+        rutina.paso([&] {
+            if (SoloLectura)
+                LRCS->Open(sql, gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+            else
+                LRCS->Open(sql, gCnn, LRCS->CursorType(), LRCS->LockType());
+        });
+        rutina.paso([&] { existe = !LRCS->BOF(); });
+        return existe;
+    }
+    ado::Recordset rs;
+    rutina.paso([&] { sql = ORACLE_Dicc(sql); });
+    rutina.paso([&] { rs.Open(sql, gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1); });
+    rutina.paso([&] { existe = !rs.BOF(); });
+    rutina.paso([&] { rs.Close(); });
     return existe;
+}
+
+bool DB_Dll::ExisteEnTabla(const QString& Tabla, const TextoSQLSeguro& ValorBuscado, const QString& Campo,
+                           ado::Recordset* LRCS, const vb::Variant& Tipodato, const QString& Condicion,
+                           bool SoloLectura)
+{
+    return ExisteEnTabla(Tabla, SinEscapar(ValorBuscado), Campo, LRCS, Tipodato, Condicion, SoloLectura);
+}
+
+bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
+                             ado::Recordset* LRCS, const vb::Variant& Tipodato, const QString& Condicion,
+                             bool SoloLectura)
+{
+    bool existe = false;
+    qint16 reintentos = 0;
+    errores::Rutina rutina([&](const vb::ErrorVB& error) { return TrataErrorBusqueda(*this, error, reintentos); });
+    QString sql;
+    if (!Condicion.isEmpty()) {
+        sql = QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" with(nolock)  ") + ConWhere(Condicion);
+    } else {
+        sql = QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" with(nolock)   WHERE ") + Campo;
+        switch (CodigoTipo(Tipodato)) {
+        case 8: sql += QStringLiteral(" ='") + Escapado(ValorBuscado) + QStringLiteral("'"); break;
+        case 7: sql += QStringLiteral(" = ") + ValorBuscado.trimmed() + QStringLiteral(" "); break;
+        case 3: case 4: case 5: sql += QStringLiteral(" = ") + TextoNumero(ValorBuscado); break;
+        default: sql += QStringLiteral(" = ") + ValorBuscado;
+        }
+    }
+    ado::Connection& conexion = gDB->gCnn;
+    if (LRCS) {
+        rutina.paso([&] {
+            if (LRCS->State() != ado::adStateClosed)
+                LRCS->Close();
+        });
+        rutina.paso([&] {
+            if (SoloLectura)
+                LRCS->Open(sql, conexion, ado::adOpenForwardOnly, ado::adLockReadOnly);
+            else
+                LRCS->Open(sql, conexion, LRCS->CursorType(), LRCS->LockType());
+        });
+        rutina.paso([&] { existe = !LRCS->BOF(); });
+        return existe;
+    }
+    ado::Recordset rs;
+    rutina.paso([&] { rs.Open(sql, conexion, ado::adOpenForwardOnly, ado::adLockReadOnly, -1); });
+    rutina.paso([&] { existe = !rs.BOF(); });
+    rutina.paso([&] { rs.Close(); });
+    return existe;
+}
+
+bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const TextoSQLSeguro& ValorBuscado, const QString& Campo,
+                             ado::Recordset* LRCS, const vb::Variant& Tipodato, const QString& Condicion,
+                             bool SoloLectura)
+{
+    return ExisteEnTablaST(Tabla, SinEscapar(ValorBuscado), Campo, LRCS, Tipodato, Condicion, SoloLectura);
 }
 
 vb::Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado,
@@ -35,46 +200,138 @@ vb::Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado
         Tipodato = 8;
     const QString union_ = Condicion.trimmed().isEmpty() ? QString() : QStringLiteral(" AND ");
     const QString cabeza = QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE ");
-    const long tipo = Tipodato.esNumerico() ? Tipodato.toLong() : -1;
     QString sql;
-    switch (tipo) {
+    switch (CodigoTipo(Tipodato)) {
     case 8:
         sql = UsaTrim ? cabeza + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) ='")
-                            + ValorBuscado.trimmed() + QStringLiteral("' ")
-                      : cabeza + Campo + QStringLiteral(" ='") + ValorBuscado + QStringLiteral("' ");
+                            + Escapado(ValorBuscado.trimmed()) + QStringLiteral("' ")
+                      : cabeza + Campo + QStringLiteral(" ='") + Escapado(ValorBuscado) + QStringLiteral("' ");
         break;
     case 7:
-        sql = cabeza + Campo + QStringLiteral(" = #") + ValorBuscado.trimmed() + QStringLiteral("# ");
+        // A quoted date text: what SQL Server and the embedded database both read.
+        sql = cabeza + Campo + QStringLiteral(" = '") + Escapado(ValorBuscado.trimmed()) + QStringLiteral("' ");
         break;
     case 3: case 4: case 5:
-        sql = cabeza + Campo + QStringLiteral(" = ") + vb::TextoDouble(vb::Val(ValorBuscado)).trimmed();
+        sql = cabeza + Campo + QStringLiteral(" = ") + TextoNumero(ValorBuscado);
         break;
     default:
         sql = cabeza + Campo + QStringLiteral(" = ") + ValorBuscado;
     }
     sql += union_ + Condicion;
 
+    qint16 reintentos = 0;
     errores::Rutina rutina([&](const vb::ErrorVB& error) -> int {
         if (IgnoraError) {
             resultado = QString();
             return 0;
         }
-        const int respuesta = vb::MsgBox(error.Description, vb::vbAbortRetryIgnore + vb::vbCritical,
-                                         QStringLiteral("Aviso al Operador"));
-        return respuesta == vb::vbRetry || respuesta == vb::vbIgnore ? respuesta : 0;
+        if (ErrorDeRed()) {
+            for (;;) {
+                if (ReintentaConectar())
+                    return vb::vbRetry;
+                if (++reintentos >= 3 && !PreguntaConexionPerdida()) {
+                    TerminaPrograma();
+                    return 0;
+                }
+            }
+        }
+        return MensajeGeneral(error);
     });
     ado::Recordset rs;
     rutina.paso([&] { AbrirRecordset(sql, rs, &gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); });
     if (!rutina.activa() || !gOpenFlag)
         return resultado;
     rutina.paso([&] {
-        if (rs.BOF()) {
+        if (rs.BOF())
             resultado = QString();
-        } else {
-            const vb::Variant valor = rs.Fields(CampoDevuelto).Value();
-            resultado = valor.isNull() || valor.isEmpty() ? QString() : valor.toString();
-        }
+        else
+            resultado = gFunciones->ValorCampo(rs.Fields(CampoDevuelto).Value()).toString();
     });
     rutina.paso([&] { CierraRecordset(rs); });
     return resultado;
+}
+
+vb::Variant DB_Dll::DatosTabla(const QString& Tabla, const TextoSQLSeguro& ValorBuscado,
+                               const QString& CampoDevuelto, const QString& Campo, vb::Variant Tipodato,
+                               const QString& Condicion, bool UsaTrim, bool IgnoraError)
+{
+    return DatosTabla(Tabla, SinEscapar(ValorBuscado), CampoDevuelto, Campo, Tipodato, Condicion, UsaTrim,
+                      IgnoraError);
+}
+
+vb::Variant DB_Dll::BuscaMaximo(const QString& QueTabla, const QString& QueCampo, const vb::Variant& Tipo,
+                                vb::Variant* Condicion)
+{
+    vb::Variant sinCondicion;
+    if (!Condicion)
+        Condicion = &sinCondicion;
+    for (;;) {
+        QString sql = QStringLiteral("SELECT MAX(") + QueCampo + QStringLiteral(") AS MAYOR FROM ") + QueTabla;
+        if (!Condicion->isEmpty() && !Condicion->isNull())
+            sql += QStringLiteral(" WHERE ") + Condicion->toString().trimmed();
+        ado::Recordset rs;
+        rs.Open(sql, gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
+        if (rs.BOF())
+            return {};
+        rs.MoveFirst();
+        const vb::Variant mayor = gFunciones->ValorCampo(rs.Fields(QStringLiteral("MAYOR")).Value());
+        if (QueTabla.compare(QStringLiteral("V_MA_ARTICULOS"), Qt::CaseInsensitive) == 0
+            && mayor.toString().trimmed().startsWith(u'0')) {
+            const QString extra = QStringLiteral("substring(ltrim(idarticulo),1,1)<>'0'");
+            const QString actual = Condicion->isNull() ? QString() : Condicion->toString();
+            const QString nueva = actual.isEmpty() ? QStringLiteral(" ") + extra
+                                                   : actual + QStringLiteral(" and ") + extra;
+            rs.Close();
+            *Condicion = nueva;
+            continue;
+        }
+        if (Tipo.esNumerico() && Tipo.toLong() == 7)
+            return mayor;
+        return vb::Val(mayor.toString());
+    }
+}
+
+vb::Variant DB_Dll::BuscaMinimo(const QString& QueTabla, const QString& QueCampo, const vb::Variant&,
+                                const vb::Variant& Condicion)
+{
+    QString sql = QStringLiteral("SELECT MIN(") + QueCampo + QStringLiteral(") AS MENOR FROM ") + QueTabla
+                  + QStringLiteral("  with(nolock) ");
+    if (!Condicion.isEmpty() && !Condicion.isNull())
+        sql += QStringLiteral(" WHERE ") + Condicion.toString().trimmed();
+    ado::Recordset rs;
+    rs.Open(sql, gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
+    vb::Variant resultado;
+    if (!rs.BOF()) {
+        rs.MoveFirst();
+        resultado = vb::Val(gFunciones->ValorCampo(rs.Fields(QStringLiteral("MENOR")).Value()).toString());
+    }
+    rs.Close();
+    return resultado;
+}
+
+vb::Variant DB_Dll::BuscaUltimoCodigo(const QString& QueTabla, const QString& QueCampo, const vb::Variant&,
+                                      const QString& Condicion)
+{
+    QString sql = QStringLiteral("SELECT MAX(") + QueCampo + QStringLiteral(") AS MAYOR FROM ") + QueTabla;
+    if (!Condicion.trimmed().isEmpty())
+        sql += QStringLiteral(" WHERE ") + Condicion;
+    ado::Recordset rs;
+    rs.Open(sql, gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
+    vb::Variant resultado;
+    if (!rs.BOF()) {
+        rs.MoveFirst();
+        resultado = vb::Val(gFunciones->ValorCampo(rs.Fields(QStringLiteral("MAYOR")).Value()).toString());
+    }
+    rs.Close();
+    return resultado;
+}
+
+void DB_Dll::QConsulta(const vb::Variant&, const vb::Variant&, const vb::Variant&, const vb::Variant&,
+                       const vb::Variant&, const vb::Variant&)
+{
+}
+
+void DB_Dll::QGridConsulta(const vb::Variant&, const vb::Variant&, const vb::Variant&, const vb::Variant&,
+                           const vb::Variant&)
+{
 }

@@ -6,6 +6,7 @@
 
 #include "platform/ado/connection.h"
 #include "platform/vexanor/cls_dialogos.h"
+#include "platform/vexanor/texto_sql.h"
 #include "platform/ado/recordset.h"
 #include "platform/vb/error.h"
 #include "platform/vb/variant.h"
@@ -115,6 +116,81 @@ public:
     virtual bool AsegurarConexion();
     // One reconnect attempt with gConnString.
     virtual bool ReintentaConectar();
+
+    // --- SQL literals, lookups and schema probes ------------------------------
+    // One value as an SQL literal by type code: "@" a number with a decimal
+    // point (Null reads 0), "'" between apostrophes with every apostrophe
+    // doubled (Null gives NULL), any other code the value's text bare. A text
+    // from TextoSQL is already escaped and is not escaped again.
+    vb::Variant SQLValue(const vb::Variant& valor, const QString& Tipo = QStringLiteral("'")) const;
+    vb::Variant SQLValue(const TextoSQLSeguro& valor, const QString& Tipo = QStringLiteral("'")) const;
+    vb::Variant SQLValue2(const vb::Variant& valor, const QString& Tipo = QStringLiteral("'")) const;
+    vb::Variant SQLValue2(const TextoSQLSeguro& valor, const QString& Tipo = QStringLiteral("'")) const;
+    // Classes of ADO field type codes, and the quote a field of the type needs.
+    bool adodate(const vb::Variant& Qtype) const;
+    bool ADOText(const vb::Variant& Qtype) const;
+    bool ADONumeric(const vb::Variant& Qtype) const;
+    bool ADOCurrency(const vb::Variant& Qtype) const;
+    bool ADOBoolean(const vb::Variant& Qtype) const;
+    QString ADOComilla(const vb::Variant& Qtype) const;
+    // Object names taken apart: owner or object of "owner.object" (a name
+    // with two dots loses its first part, also in the caller's variable),
+    // brackets around a name with blanks, the name before " -> label", the
+    // name without brackets, without its first part, a path's folder.
+    QString stSTF(QString& rsName, qint16 rnPart) const;
+    QString AddBrackets(const QString& rObjName) const;
+    QString StripConnect(const QString& rsTblName) const;
+    QString StripBrackets(const QString& rsObjName) const;
+    QString StripOwner(QString& rsTblName) const;
+    QString StripFileName(const QString& rsFileName) const;
+
+    // Whether a row of `Tabla` has `Campo` equal to `ValorBuscado` (or meets
+    // `Condicion`). With LRCS, the recordset is left open on the row found.
+    // A text from TextoSQL is taken as already escaped.
+    bool ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado,
+                       const QString& Campo = QStringLiteral("Codigo"), ado::Recordset* LRCS = nullptr,
+                       const vb::Variant& Tipodato = 8, const QString& Condicion = {},
+                       bool SoloLectura = true);
+    bool ExisteEnTabla(const QString& Tabla, const TextoSQLSeguro& ValorBuscado,
+                       const QString& Campo = QStringLiteral("Codigo"), ado::Recordset* LRCS = nullptr,
+                       const vb::Variant& Tipodato = 8, const QString& Condicion = {},
+                       bool SoloLectura = true);
+    // The same on gDB's connection, comparing the column untrimmed.
+    bool ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado,
+                         const QString& Campo = QStringLiteral("Codigo"), ado::Recordset* LRCS = nullptr,
+                         const vb::Variant& Tipodato = 8, const QString& Condicion = {},
+                         bool SoloLectura = false);
+    bool ExisteEnTablaST(const QString& Tabla, const TextoSQLSeguro& ValorBuscado,
+                         const QString& Campo = QStringLiteral("Codigo"), ado::Recordset* LRCS = nullptr,
+                         const vb::Variant& Tipodato = 8, const QString& Condicion = {},
+                         bool SoloLectura = false);
+    vb::Variant DatosTabla(const QString& Tabla, const TextoSQLSeguro& ValorBuscado,
+                           const QString& CampoDevuelto, const QString& Campo = QStringLiteral("Codigo"),
+                           vb::Variant Tipodato = 8, const QString& Condicion = {}, bool UsaTrim = true,
+                           bool IgnoraError = false);
+    // Highest and lowest value of a column. BuscaMaximo on V_MA_ARTICULOS
+    // leaves out codes that begin with 0, extending `Condicion`.
+    vb::Variant BuscaMaximo(const QString& QueTabla, const QString& QueCampo,
+                            const vb::Variant& Tipo = {}, vb::Variant* Condicion = nullptr);
+    vb::Variant BuscaMinimo(const QString& QueTabla, const QString& QueCampo,
+                            const vb::Variant& Tipo = {}, const vb::Variant& Condicion = {});
+    vb::Variant BuscaUltimoCodigo(const QString& QueTabla, const QString& QueCampo,
+                                  const vb::Variant& Tipo = {}, const QString& Condicion = {});
+    // Kept for the callers; they do nothing.
+    void QConsulta(const vb::Variant& TB, const vb::Variant& Rsp, const vb::Variant& Cl1,
+                   const vb::Variant& Cl2, const vb::Variant& CmpDisplay, const vb::Variant& SQLWHERE);
+    void QGridConsulta(const vb::Variant& Sentencia, const vb::Variant& CampoDevuelto1,
+                       const vb::Variant& gCnnString, const vb::Variant& CampoDevuelto2,
+                       const vb::Variant& CampoDevuelto3);
+
+    // Whether `Tabla` has the column (any letter case; always true on Oracle).
+    bool ExisteCampoDB(const QString& Tabla, const QString& Campo);
+    // Adds the column: `Tipo` is its SQL type, `ValorDefault` an optional default.
+    void AddField(const QString& Tabla, const QString& Campo, const QString& Tipo, bool PermiteNulos,
+                  const vb::Variant& ValorDefault = {});
+    // Adds the column when the table exists, lacks it and `Agregar` is set.
+    bool VerCampoDB(const QString& Tabla, const QString& Campo, bool Agregar, const QString& Tipo,
+                    bool PermiteNulos, const vb::Variant& ValorDefault = {});
 
 protected:
     // What a failed read does next: 0 handle normally, 1 retry, 2 end the program.
