@@ -147,3 +147,14 @@ TEST_F(Busquedas2, BuscaMaximoDeArticulosSinCerosIniciales)
               45.0);
     EXPECT_EQ(condicion.toString(), QStringLiteral(" substring(ltrim(idarticulo),1,1)<>'0'"));
 }
+
+TEST_F(Busquedas2, UnErrorSePreguntaAlOperador)
+{
+    BasePrueba base(BasePrueba::Datos::Vacia, QStringLiteral("EMP"));
+    AbreBase(base);
+    mensajes.responde(vb::vbAbort);
+    EXPECT_FALSE(gDB->ExisteEnTabla(QStringLiteral("NO_EXISTE"), QStringLiteral("A1")));
+    ASSERT_EQ(mensajes.mensajes().size(), 1);
+    EXPECT_EQ(mensajes.mensajes()[0].titulo, QStringLiteral("Aviso al Operador"));
+    EXPECT_EQ(mensajes.mensajes()[0].estilo, vb::vbAbortRetryIgnore + vb::vbCritical);
+}
