@@ -14,7 +14,7 @@ namespace {
 
 QString Citado(const QString& texto)
 {
-    return QLatin1Char('\'') + gFunciones().TextoSQL(texto) + QLatin1Char('\'');
+    return QLatin1Char('\'') + gFunciones->TextoSQL(texto) + QLatin1Char('\'');
 }
 
 } // namespace
@@ -37,21 +37,21 @@ void RegistraAccionComprobante(const QString& TC, const QString& IdComprobante, 
     rutina.paso([&] { agrega("TC", Citado(TC.trimmed().left(4))); });
     rutina.paso([&] { agrega("IdComprobante", Citado(IdComprobante)); });
     // A number, so it goes unquoted: only its numeric value reaches the text.
-    rutina.paso([&] { agrega("IdComplemento", QString::number(gFunciones().ValorEntero(IdComplemento))); });
+    rutina.paso([&] { agrega("IdComplemento", QString::number(gFunciones->ValorEntero(IdComplemento))); });
     rutina.paso([&] {
         const char* tipo = Error ? "ER" : Agregado ? "A" : Modificado ? "M" : "B";
         agrega("Tipo_accion", Citado(QString::fromLatin1(tipo)));
     });
     rutina.paso([&] { agrega("FECHAHORA", Citado(vb::TextoFecha(FechaServidor()))); });
     rutina.paso([&] { agrega("Usuario", Citado(gUsuarioLogeado)); });
-    rutina.paso([&] { agrega("PC", Citado(gSistema().NombrePC())); });
-    rutina.paso([&] { agrega("SYSTEMUSER", Citado(gFunciones().LargoFijo(Texto, 255).trimmed())); });
+    rutina.paso([&] { agrega("PC", Citado(gSistema->NombrePC())); });
+    rutina.paso([&] { agrega("SYSTEMUSER", Citado(gFunciones->LargoFijo(Texto, 255).trimmed())); });
     rutina.paso([&] {
         agrega("Proceso",
-               Citado(gFunciones().LargoFijo(NombrePrograma().trimmed() + QLatin1Char(' ') + gParametroAdicional, 255)));
+               Citado(gFunciones->LargoFijo(NombrePrograma().trimmed() + QLatin1Char(' ') + gParametroAdicional, 255)));
     });
     rutina.paso([&] { agrega("ProcesoLote", QStringLiteral("''")); });
-    rutina.paso([&] { agrega("Cuenta", Citado(gFunciones().LargoFijo(Cuenta.trimmed(), 15).trimmed())); });
+    rutina.paso([&] { agrega("Cuenta", Citado(gFunciones->LargoFijo(Cuenta.trimmed(), 15).trimmed())); });
     rutina.paso([&] {
         QString sql = QStringLiteral(" INSERT INTO V_MV_CPTEACCIONES ") + QLatin1Char('(')
             + columnas.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") + valores.join(QLatin1Char(','))

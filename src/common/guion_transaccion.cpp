@@ -5,6 +5,7 @@
 #include "data/estado_inicio.h"
 #include "data/tratamiento_errores.h"
 #include "platform/errors/rutina.h"
+#include "platform/ui/mensajes.h"
 #include "platform/vb/fechas.h"
 #include "platform/vb/format.h"
 #include "platform/vexanor/cls_funciones.h"
@@ -147,10 +148,10 @@ void RegistraErrorSQL(const QString& Sentencia, QString& Proceso, qint32 NumeroE
     });
     rutina.paso([&] { rs[QStringLiteral("Error")] = vb::Variant(NumeroError); });
     rutina.paso([&] {
-        rs[QStringLiteral("Descripcion")] = vb::Variant(gFunciones().LargoFijo(TextoError, 250).trimmed());
+        rs[QStringLiteral("Descripcion")] = vb::Variant(gFunciones->LargoFijo(TextoError, 250).trimmed());
     });
     rutina.paso([&] { rs[QStringLiteral("sql")] = vb::Variant(Sentencia); });
-    rutina.paso([&] { rs[QStringLiteral("PC")] = vb::Variant(gSistema().NombrePC()); });
+    rutina.paso([&] { rs[QStringLiteral("PC")] = vb::Variant(gSistema->NombrePC()); });
     rutina.paso([&] { rs[QStringLiteral("Usuario")] = vb::Variant(gUsuarioLogeado); });
     rutina.paso([&] { rs.Update(); });
     rutina.paso([&] { gDB->CierraRecordset(rs); });
