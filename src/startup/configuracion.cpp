@@ -1,0 +1,366 @@
+// The settings store over TA_CONFIGURACION.
+#include "startup/configuracion.h"
+
+#include "data/db_dll.h"
+#include "data/estado_inicio.h"
+#include "data/tratamiento_errores.h"
+#include "platform/errors/rutina.h"
+#include "platform/ui/mensajes.h"
+#include "platform/vexanor/cls_funciones.h"
+
+#include <QDateTime>
+
+QString gTablaConfiguracion;
+std::optional<QHash<QString, QPair<QString, QString>>> gCfgCache;
+bool gCfgCachePrecargada = false;
+
+namespace {
+
+const QString kTablaPorDefecto = QStringLiteral("TA_CONFIGURACION");
+const QString kDatos = QStringLiteral("DATOS");
+
+void PoneNombreTabla()
+{
+    if (gTablaConfiguracion.trimmed().isEmpty())
+        gTablaConfiguracion = kTablaPorDefecto;
+}
+
+bool EsDatos(const QString& grupo)
+{
+    return grupo.compare(kDatos, Qt::CaseInsensitive) == 0;
+}
+
+// Values enter the statement escaped, so a quote in a key or value cannot
+// change the statement.
+QString Literal(const QString& texto)
+{
+    return gFunciones->TextoSQL(texto);
+}
+
+// The two date-range keys are stored in upper case; their whole statement
+// goes upper case so that the key does too.
+QString AplicaClaveFecha(const QString& clave, const QString& sql)
+{
+    const QString recortada = clave.trimmed();
+    if (recortada.compare(QStringLiteral("[FECHA DESDE]"), Qt::CaseInsensitive) == 0
+        || recortada.compare(QStringLiteral("[FECHA HASTA]"), Qt::CaseInsensitive) == 0)
+        return sql.toUpper();
+    return sql;
+}
+
+QString TextoCampo(const ado::Recordset& rs, const char* campo)
+{
+    return gFunciones->ValorCampo(rs.Fields(QString::fromLatin1(campo)).Value()).toString();
+}
+
+void Cierra(DB_Dll& db, ado::Recordset& rs)
+{
+    try {
+        db.CierraRecordset(rs);
+    } catch (const vb::ErrorVB&) {
+    }
+}
+
+// A routine of the store that hands its errors to the program-wide dialog:
+// Ignore goes on with the next step, any other answer leaves (Retry too,
+// unless `reintenta`).
+errores::Rutina RutinaLectura(const QString& nombre, bool reintenta)
+{
+    return errores::Rutina([nombre, reintenta](const vb::ErrorVB& error) -> int {
+        const int respuesta = TratamientoErroresGlobal(error, std::nullopt, nombre);
+        if (respuesta == vb::vbIgnore || (reintenta && respuesta == vb::vbRetry))
+            return respuesta;
+        return 0;
+    });
+}
+
+// The row lookup of the writers. Group "DATOS" finds the company-wide row
+// only: a row of another group with the same key belongs to its own readers
+// and is neither overwritten nor moved.
+QString ConsultaEscritura(const QString& tabla, const QString& clave, const QString& grupo,
+                          bool conGrupo)
+{
+    QString sql = QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" with(nolock)  WHERE CLAVE = '")
+        + Literal(clave);
+    if (!conGrupo)
+        return sql + QStringLiteral("'");
+    if (EsDatos(grupo))
+        return sql + QStringLiteral("' AND (GRUPO = '") + kDatos
+            + QStringLiteral("' OR GRUPO = '' OR GRUPO IS NULL)");
+    return sql + QStringLiteral("' AND GRUPO = '") + Literal(grupo) + QStringLiteral("'");
+}
+
+// Writes the row on `db`; every failing step is passed over.
+void GrabaFila(DB_Dll& db, const QString& sql, const QString& Clave, const vb::Variant& Valor,
+               const QString& ValorAux, bool PoliticaNegocio, const QString& Grupo, bool UsaTrim,
+               bool Eliminar, bool recortaAux)
+{
+    errores::Rutina rutina = errores::Rutina::silenciosa();
+    ado::Recordset rs;
+    QString consulta = sql;
+    bool hayFila = false;
+    rutina.paso([&] {
+        db.AbrirRecordset(consulta, rs, &db.gCnn, ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
+    });
+    rutina.paso([&] { hayFila = !rs.EOF_(); });
+    if (Eliminar) {
+        // A delete of a key that has no row does nothing.
+        if (hayFila)
+            rutina.paso([&] { rs.Delete(); });
+        Cierra(db, rs);
+        return;
+    }
+    rutina.paso([&] {
+        if (hayFila)
+            rs.MoveFirst();
+        else
+            rs.AddNew();
+    });
+    rutina.paso([&] { rs.Fields(QStringLiteral("GRUPO")) = vb::Variant(Grupo); });
+    rutina.paso([&] { rs.Fields(QStringLiteral("CLAVE")) = vb::Variant(Clave.trimmed().toUpper()); });
+    rutina.paso([&] {
+        const QString texto = Valor.toString();
+        rs.Fields(QStringLiteral("VALOR")) = vb::Variant(UsaTrim ? texto.trimmed() : texto);
+    });
+    rutina.paso([&] { rs.Fields(QStringLiteral("PoliticaNegocio")) = vb::Variant(PoliticaNegocio); });
+    if (!ValorAux.isEmpty()) {
+        rutina.paso([&] {
+            rs.Fields(QStringLiteral("VALORAUX")) = vb::Variant(recortaAux ? ValorAux.trimmed() : ValorAux);
+        });
+    }
+    rutina.paso([&] { rs.Update(); });
+    Cierra(db, rs);
+}
+
+} // namespace
+
+QStringList ProgramasConCacheConfiguracionPorDefecto()
+{
+    return {QStringLiteral("VENTAS"),     QStringLiteral("VENTAS2"),  QStringLiteral("VENTASMOSTRADOR"),
+            QStringLiteral("TPV"),        QStringLiteral("TPVTOUCH"), QStringLiteral("TPVRAPIDO"),
+            QStringLiteral("FACTURACIONAUTOMATICA")};
+}
+
+QStringList& ProgramasConCacheConfiguracion()
+{
+    static QStringList programas = ProgramasConCacheConfiguracionPorDefecto();
+    return programas;
+}
+
+void RestableceConfiguracion()
+{
+    gTablaConfiguracion.clear();
+    gCfgCache.reset();
+    gCfgCachePrecargada = false;
+    ProgramasConCacheConfiguracion() = ProgramasConCacheConfiguracionPorDefecto();
+}
+
+// --- Reading -------------------------------------------------------------------------
+
+QString Cfg(const QString& Clave, const QString& Grupo)
+{
+    QString auxiliar;
+    return Cfg(Clave, auxiliar, Grupo);
+}
+
+QString Cfg(const QString& Clave, QString& ValorAux, const QString& Grupo)
+{
+    if (!gDB->gOpenFlag)
+        return QString();
+    PoneNombreTabla();
+    if (CfgCacheHabilitado()) {
+        QString valor;
+        QString auxiliar;
+        if (CfgCacheObtener(Clave, valor, auxiliar, Grupo)) {
+            ValorAux = auxiliar;
+            return valor;
+        }
+    }
+
+    QString resultado;
+    ado::Recordset rs;
+    errores::Rutina rutina = RutinaLectura(QStringLiteral("Cfg"), false);
+    QString sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + gTablaConfiguracion
+        + QStringLiteral(" with(nolock)  WHERE CLAVE = '") + Literal(Clave.trimmed());
+    if (EsDatos(Grupo)) {
+        // No group condition; the company-wide row comes first when another
+        // group has the same key.
+        sql += QStringLiteral("' ORDER BY CASE WHEN GRUPO = '") + kDatos
+            + QStringLiteral("' THEN 0 ELSE 1 END");
+    } else {
+        sql += QStringLiteral("' AND GRUPO ='") + Literal(Grupo) + QStringLiteral("'");
+    }
+    sql = AplicaClaveFecha(Clave, sql);
+    rutina.paso([&] { gDB->AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); });
+    rutina.paso([&] {
+        if (rs.EOF_()) {
+            resultado = QStringLiteral(" ");
+            ValorAux.clear();
+        } else {
+            resultado = TextoCampo(rs, "VALOR");
+            ValorAux = TextoCampo(rs, "VALORAUX");
+        }
+    });
+    Cierra(*gDB, rs);
+    if (!rutina.activa())
+        return QString();
+    if (Clave.compare(QStringLiteral("THEME"), Qt::CaseInsensitive) == 0 && resultado.trimmed().isEmpty())
+        resultado = QStringLiteral("1");
+    if (CfgCacheHabilitado())
+        CfgCacheGuardar(Clave, resultado, ValorAux, Grupo);
+    return resultado;
+}
+
+QString CfgAux(const QString& Clave, const QString& Valor)
+{
+    PoneNombreTabla();
+    QString resultado;
+    ado::Recordset rs;
+    errores::Rutina rutina = RutinaLectura(QStringLiteral("CfgAux"), false);
+    QString sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + gTablaConfiguracion
+        + QStringLiteral(" with(nolock)  WHERE CLAVE = '") + Literal(Clave.trimmed());
+    if (Valor.isEmpty())
+        sql += QStringLiteral("'");
+    else
+        sql += QStringLiteral("' AND VALOR = '") + Literal(Valor) + QStringLiteral("'");
+    sql = AplicaClaveFecha(Clave, sql);
+    rutina.paso([&] { gDB->AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); });
+    rutina.paso([&] { resultado = rs.EOF_() ? QStringLiteral(" ") : TextoCampo(rs, "VALORAUX"); });
+    Cierra(*gDB, rs);
+    return rutina.activa() ? resultado : QString();
+}
+
+QString CfgQZ(const QString& Clave, QString& ValorAux)
+{
+    QString resultado;
+    ado::Recordset rs;
+    errores::Rutina rutina = RutinaLectura(QStringLiteral("CfgQZ"), true);
+    QString sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + kTablaPorDefecto
+        + QStringLiteral(" with(nolock)  WHERE CLAVE = '") + Literal(Clave.trimmed()) + QStringLiteral("'");
+    sql = AplicaClaveFecha(Clave, sql);
+    rutina.paso([&] { gDBQZ->AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); });
+    rutina.paso([&] {
+        if (rs.EOF_()) {
+            resultado = QStringLiteral(" ");
+            ValorAux.clear();
+        } else {
+            resultado = TextoCampo(rs, "VALOR");
+            ValorAux = TextoCampo(rs, "VALORAUX");
+        }
+    });
+    Cierra(*gDBQZ, rs);
+    if (!rutina.activa())
+        return QString();
+    if (Clave.compare(QStringLiteral("THEME"), Qt::CaseInsensitive) == 0 && resultado.trimmed().isEmpty())
+        resultado = QStringLiteral("1");
+    return resultado;
+}
+
+// --- Writing -------------------------------------------------------------------------
+
+void GrabaDfg(const QString& Clave, const vb::Variant& Valor, const QString& ValorAux,
+              bool PoliticaNegocio, const QString& Grupo, bool UsaTrim, bool Eliminar)
+{
+    // A write before any read still names the table.
+    PoneNombreTabla();
+    const QString sql = ConsultaEscritura(gTablaConfiguracion, Clave, Grupo, true);
+    GrabaFila(*gDB, sql, Clave, Valor, ValorAux, PoliticaNegocio, Grupo, UsaTrim, Eliminar, UsaTrim);
+    CfgCacheQuitar(Clave, Grupo);
+}
+
+void GrabaCfgQZ(const QString& Clave, const vb::Variant& Valor, const QString& ValorAux,
+                bool PoliticaNegocio, const QString& Grupo, bool UsaTrim)
+{
+    const QString sql = ConsultaEscritura(kTablaPorDefecto, Clave, Grupo, false);
+    GrabaFila(*gDBQZ, sql, Clave, Valor, ValorAux, PoliticaNegocio, Grupo, UsaTrim, false, true);
+}
+
+// --- Cache ---------------------------------------------------------------------------
+
+bool CfgCacheHabilitado()
+{
+    const QString programa = NombrePrograma().toUpper();
+    for (const QString& nombre : ProgramasConCacheConfiguracion()) {
+        if (programa.compare(nombre, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void CfgCacheCrear()
+{
+    if (!gCfgCache)
+        gCfgCache.emplace();
+}
+
+QString CfgCacheClave(const QString& Clave, const QString& Grupo)
+{
+    PoneNombreTabla();
+    return gTablaConfiguracion.trimmed().toUpper() + QLatin1Char('|') + Grupo.trimmed().toUpper()
+        + QLatin1Char('|') + Clave.trimmed().toUpper();
+}
+
+bool CfgCacheObtener(const QString& Clave, QString& Valor, QString& ValorAux, const QString& Grupo)
+{
+    CfgCacheCrear();
+    const auto entrada = gCfgCache->constFind(CfgCacheClave(Clave, Grupo));
+    if (entrada == gCfgCache->constEnd())
+        return false;
+    Valor = entrada->first;
+    ValorAux = entrada->second;
+    return true;
+}
+
+void CfgCacheGuardar(const QString& Clave, const QString& Valor, const QString& ValorAux,
+                     const QString& Grupo)
+{
+    CfgCacheCrear();
+    gCfgCache->insert(CfgCacheClave(Clave, Grupo), qMakePair(Valor, ValorAux));
+}
+
+void CfgCacheQuitar(const QString& Clave, const QString& Grupo)
+{
+    if (!gCfgCache)
+        return;
+    if (Clave.trimmed().isEmpty()) {
+        gCfgCache->clear();
+        gCfgCachePrecargada = false;
+        return;
+    }
+    gCfgCache->remove(CfgCacheClave(Clave, Grupo));
+}
+
+void CfgCachePrecargarConfiguracion(bool Forzar)
+{
+    if (!CfgCacheHabilitado() || !gDB->gOpenFlag)
+        return;
+    PoneNombreTabla();
+    CfgCacheCrear();
+    if (gCfgCachePrecargada && !Forzar)
+        return;
+    const float inicio = SegundosDesdeMedianoche();
+    gCfgCache->clear();
+    ado::Recordset rs;
+    try {
+        QString sql = QStringLiteral("SELECT CLAVE, GRUPO, VALOR, VALORAUX FROM ") + gTablaConfiguracion
+            + QStringLiteral(" with(nolock)");
+        gDB->AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+        while (!rs.EOF_()) {
+            QString grupo = TextoCampo(rs, "GRUPO").trimmed();
+            if (grupo.isEmpty())
+                grupo = kDatos;
+            CfgCacheGuardar(TextoCampo(rs, "CLAVE"), TextoCampo(rs, "VALOR"), TextoCampo(rs, "VALORAUX"), grupo);
+            rs.MoveNext();
+        }
+    } catch (const vb::ErrorVB& error) {
+        RegistraTraza(QStringLiteral("CfgCachePrecargarConfiguracion error"), inicio,
+                      QStringLiteral("Err=") + QString::number(error.Number) + QLatin1Char(' ')
+                          + error.Description);
+        Cierra(*gDB, rs);
+        return;
+    }
+    Cierra(*gDB, rs);
+    gCfgCachePrecargada = true;
+    RegistraTraza(QStringLiteral("CfgCachePrecargarConfiguracion"), inicio,
+                  QStringLiteral("Claves=") + QString::number(gCfgCache->size()));
+}

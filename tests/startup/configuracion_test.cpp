@@ -1,0 +1,167 @@
+#include "data/db_dll.h"
+#include "data/estado_inicio.h"
+#include "startup/configuracion.h"
+#include "support/base_prueba.h"
+#include "support/mensajes_guionados.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// The demo database open on gDB.
+class Configuracion : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RestableceEstadoInicio();
+        RestableceConfiguracion();
+        LiberaInstanciasDB();
+        base_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Demo, QStringLiteral("EMP"));
+    }
+    void TearDown() override
+    {
+        LiberaInstanciasDB();
+        RestableceConfiguracion();
+        base_.reset();
+    }
+    void Abre(DB_Dll& db)
+    {
+        db.gServidor = QStringLiteral("SQLITE");
+        db.gDBName = db.gUsuario = db.gUserPassWord = base_->nombre();
+        db.OpenServerADODB(false, 3, {}, false, true);
+        ASSERT_TRUE(db.gOpenFlag);
+    }
+    QStringList Filas(const QString& clave)
+    {
+        return base_->filas(QStringLiteral("SELECT CLAVE, GRUPO, VALOR, VALORAUX FROM TA_CONFIGURACION "
+                                           "WHERE CLAVE = '")
+                            + clave + QStringLiteral("' ORDER BY GRUPO"));
+    }
+
+    std::unique_ptr<BasePrueba> base_;
+};
+
+} // namespace
+
+TEST_F(Configuracion, UnaClaveFaltanteLeeUnBlancoYAuxiliarVacio)
+{
+    Abre(*gDB);
+    QString auxiliar = QStringLiteral("previo");
+    EXPECT_EQ(Cfg(QStringLiteral("NO_EXISTE"), auxiliar, QStringLiteral("DATOS")), QStringLiteral(" "));
+    EXPECT_EQ(auxiliar, QString());
+    EXPECT_EQ(CfgAux(QStringLiteral("NO_EXISTE")), QStringLiteral(" "));
+    // A missing theme reads as the first one.
+    EXPECT_EQ(Cfg(QStringLiteral("theme")), QStringLiteral("1"));
+    EXPECT_EQ(gTablaConfiguracion, QStringLiteral("TA_CONFIGURACION"));
+}
+
+TEST_F(Configuracion, ConLaConexionCerradaDevuelveVacioSinTocarElAuxiliar)
+{
+    QString auxiliar = QStringLiteral("previo");
+    EXPECT_EQ(Cfg(QStringLiteral("NOMBRE"), auxiliar), QString());
+    EXPECT_EQ(auxiliar, QStringLiteral("previo"));
+}
+
+TEST_F(Configuracion, GrabaDfgYCfgIdaYVuelta)
+{
+    Abre(*gDB);
+    GrabaDfg(QStringLiteral("  nueva clave "), vb::Variant(QStringLiteral("  valor  ")));
+    EXPECT_EQ(Filas(QStringLiteral("NUEVA CLAVE")), QStringList{QStringLiteral("NUEVA CLAVE\tDATOS\tvalor\tNULL")});
+    QString auxiliar;
+    EXPECT_EQ(Cfg(QStringLiteral("nueva clave"), auxiliar), QStringLiteral("valor"));
+
+    // Update in place; an empty auxiliary value leaves the stored one.
+    GrabaDfg(QStringLiteral("NUEVA CLAVE"), vb::Variant(QStringLiteral(" otro ")), QStringLiteral(" aux "),
+             false, QStringLiteral("DATOS"), false);
+    GrabaDfg(QStringLiteral("NUEVA CLAVE"), vb::Variant(QStringLiteral("D'Angelo")));
+    EXPECT_EQ(Filas(QStringLiteral("NUEVA CLAVE")),
+              QStringList{QStringLiteral("NUEVA CLAVE\tDATOS\tD'Angelo\t aux ")});
+    EXPECT_EQ(Cfg(QStringLiteral("NUEVA CLAVE"), auxiliar), QStringLiteral("D'Angelo"));
+    EXPECT_EQ(auxiliar, QStringLiteral(" aux "));
+    EXPECT_EQ(CfgAux(QStringLiteral("NUEVA CLAVE"), QStringLiteral("D'Angelo")), QStringLiteral(" aux "));
+    EXPECT_EQ(CfgAux(QStringLiteral("NUEVA CLAVE"), QStringLiteral("otro")), QStringLiteral(" "));
+
+    // A number and a switch are stored as their text.
+    GrabaDfg(QStringLiteral("CANTIDADDECIMALES"), vb::Variant(3L));
+    EXPECT_EQ(Cfg(QStringLiteral("CANTIDADDECIMALES")), QStringLiteral("3"));
+
+    GrabaDfg(QStringLiteral("NUEVA CLAVE"), vb::Variant(QString()), QString(), false, QStringLiteral("DATOS"),
+             true, true);
+    EXPECT_EQ(Filas(QStringLiteral("NUEVA CLAVE")), QStringList());
+    EXPECT_EQ(Cfg(QStringLiteral("NUEVA CLAVE")), QStringLiteral(" "));
+}
+
+TEST_F(Configuracion, GrabaDfgDeDatosNoTocaLaFilaDeOtroGrupoConLaMismaClave)
+{
+    Abre(*gDB);
+    base_->ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, VALORAUX, PoliticaNegocio) "
+                                  "VALUES ('COLOR', 'VENTAS', 'rojo', 'r', 0)"));
+    GrabaDfg(QStringLiteral("color"), vb::Variant(QStringLiteral("azul")));
+    EXPECT_EQ(Filas(QStringLiteral("COLOR")),
+              (QStringList{QStringLiteral("COLOR\tDATOS\tazul\tNULL"), QStringLiteral("COLOR\tVENTAS\trojo\tr")}));
+    EXPECT_EQ(Cfg(QStringLiteral("COLOR")), QStringLiteral("azul"));
+    EXPECT_EQ(Cfg(QStringLiteral("COLOR"), QStringLiteral("VENTAS")), QStringLiteral("rojo"));
+    EXPECT_EQ(Cfg(QStringLiteral("COLOR"), QStringLiteral("COMPRAS")), QStringLiteral(" "));
+
+    // The other group's own writer updates its row.
+    GrabaDfg(QStringLiteral("COLOR"), vb::Variant(QStringLiteral("verde")), QString(), false, QStringLiteral("VENTAS"));
+    EXPECT_EQ(Cfg(QStringLiteral("COLOR"), QStringLiteral("VENTAS")), QStringLiteral("verde"));
+    EXPECT_EQ(Cfg(QStringLiteral("COLOR")), QStringLiteral("azul"));
+}
+
+TEST_F(Configuracion, UnaComillaEnLaClaveNoCambiaLaSentencia)
+{
+    Abre(*gDB);
+    GrabaDfg(QStringLiteral("CLAVE' OR '1'='1"), vb::Variant(QStringLiteral("x")));
+    EXPECT_EQ(Cfg(QStringLiteral("NOMBRE")), QStringLiteral("DISTRIBUIDORA DEL SUR S.A."));
+    EXPECT_EQ(Cfg(QStringLiteral("CLAVE' OR '1'='1")), QStringLiteral("x"));
+}
+
+TEST_F(Configuracion, LasClavesDeFechaViajanEnMayusculas)
+{
+    Abre(*gDB);
+    base_->ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, VALORAUX, PoliticaNegocio) "
+                                  "VALUES ('[FECHA DESDE]', 'DATOS', '01/01/2026', '', 0)"));
+    EXPECT_EQ(Cfg(QStringLiteral("[fecha desde]")), QStringLiteral("01/01/2026"));
+}
+
+TEST_F(Configuracion, EsteProgramaNoUsaLaCache)
+{
+    Abre(*gDB);
+    EXPECT_FALSE(CfgCacheHabilitado());
+    EXPECT_FALSE(ProgramasConCacheConfiguracion().contains(QStringLiteral("reparto"), Qt::CaseInsensitive));
+    Cfg(QStringLiteral("NOMBRE"));
+    CfgCachePrecargarConfiguracion(true);
+    EXPECT_FALSE(gCfgCache.has_value());
+}
+
+TEST_F(Configuracion, EnUnProgramaDeVentasLaCacheSirveLasLecturas)
+{
+    Abre(*gDB);
+    ProgramasConCacheConfiguracion() = {NombrePrograma()};
+    CfgCachePrecargarConfiguracion(true);
+    ASSERT_TRUE(gCfgCachePrecargada);
+    EXPECT_TRUE(gCfgCache->contains(QStringLiteral("TA_CONFIGURACION|DATOS|NOMBRE")));
+    base_->ejecuta(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = 'OTRA' WHERE CLAVE = 'NOMBRE'"));
+    EXPECT_EQ(Cfg(QStringLiteral("NOMBRE")), QStringLiteral("DISTRIBUIDORA DEL SUR S.A."));
+    GrabaDfg(QStringLiteral("NOMBRE"), vb::Variant(QStringLiteral("TERCERA")));
+    EXPECT_EQ(Cfg(QStringLiteral("NOMBRE")), QStringLiteral("TERCERA"));
+
+    CfgCacheQuitar(QStringLiteral(" "), QStringLiteral("DATOS"));
+    EXPECT_FALSE(gCfgCachePrecargada);
+    EXPECT_TRUE(gCfgCache->isEmpty());
+}
+
+TEST_F(Configuracion, ElParDeLaBaseDeEstadisticas)
+{
+    Abre(*gDBQZ);
+    GrabaCfgQZ(QStringLiteral("ultimaexportacion"), vb::Variant(QStringLiteral(" 2026 ")), QStringLiteral(" a "),
+               false, QStringLiteral("BaseDeDatos"));
+    EXPECT_EQ(Filas(QStringLiteral("ULTIMAEXPORTACION")),
+              QStringList{QStringLiteral("ULTIMAEXPORTACION\tBaseDeDatos\t2026\ta")});
+    QString auxiliar;
+    EXPECT_EQ(CfgQZ(QStringLiteral("ULTIMAEXPORTACION"), auxiliar), QStringLiteral("2026"));
+    EXPECT_EQ(auxiliar, QStringLiteral("a"));
+    EXPECT_EQ(CfgQZ(QStringLiteral("THEME"), auxiliar), QStringLiteral("1"));
+}
