@@ -309,6 +309,11 @@ QString DB_Dll::ORACLE_Dicc(const QString& valor)
     return reescritura::ORACLE_Dicc(valor, gConnString);
 }
 
+QString DB_Dll::QuitaSentenciasNoSoportadas(QString& sentencia)
+{
+    return reescritura::QuitaSentenciasNoSoportadas(sentencia);
+}
+
 void DB_Dll::EjecutaScriptOracle(QString& script, long& registros)
 {
     reescritura::EjecutorScriptOracle ejecutor;

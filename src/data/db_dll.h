@@ -195,8 +195,14 @@ public:
 protected:
     // What a failed read does next: 0 handle normally, 1 retry, 2 end the program.
     virtual qint16 DecideReconexion(long numero, qint16& contador, const QString& rutina);
+    // Shows the reconnect window and tries series of attempts (the first of
+    // `intentos`, then of 10) until the connection is back or the operator
+    // closes the system. True when one of its attempts reconnected.
+    virtual bool ReconectarConVentana(qint16 intentos, const QString& texto);
     // Runs a SQL Server script on Oracle one statement at a time.
     virtual void EjecutaScriptOracle(QString& script, long& registros);
+    // Blanks a statement Oracle cannot run; returns the text.
+    QString QuitaSentenciasNoSoportadas(QString& sentencia);
     // Runs a prepared text on gCnn; LRCS, when given, takes what it returns.
     virtual void EjecutaEnConexion(const QString& texto, long& registros, ado::Recordset* LRCS);
 

@@ -1,9 +1,29 @@
-// DB_Dll: keeping the connection open.
+// DB_Dll: keeping the connection open, and getting it back when it is lost.
 #include "data/db_dll.h"
 
+#include "data/frm_reconectar.h"
 #include "platform/errors/rutina.h"
 #include "platform/ui/mensajes.h"
+#include "platform/vb/conversion.h"
+#include "platform/vb/doevents.h"
 #include "platform/vexanor/cls_funciones.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <memory>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool EsConexionPerdida(long numero)
+{
+    return numero == ado::errores::ObjetoCerrado || numero == ado::errores::ConexionNoUtilizable
+        || numero == ado::errores::E_FAIL;
+}
+
+} // namespace
 
 bool DB_Dll::AsegurarConexion()
 {
@@ -30,6 +50,14 @@ bool DB_Dll::AsegurarConexion()
 bool DB_Dll::ReintentaConectar()
 {
     gOpenFlag = false;
+    // The attempt opens with short time-outs; what the start-up routine chose
+    // for the connection's statements is put back after it.
+    const long tiempoComando = gCnn.CommandTimeout();
+    const long aislamiento = gCnn.IsolationLevel();
+    const auto restablece = [&] {
+        gCnn.setCommandTimeout(tiempoComando);
+        gCnn.setIsolationLevel(aislamiento);
+    };
     try {
         QString cadena = gConnString;
         if (gCnn.State() != ado::adStateClosed) {
@@ -51,12 +79,86 @@ bool DB_Dll::ReintentaConectar()
     } catch (const vb::ErrorVB&) {
         gOpenFlag = false;
     }
+    try {
+        restablece();
+    } catch (const vb::ErrorVB&) {
+    }
     return gOpenFlag;
 }
 
-// No silent reconnect or reconnect window yet: every failure is handled by
-// the caller's error dialog, where the operator can retry.
-qint16 DB_Dll::DecideReconexion(long, qint16&, const QString&)
+qint16 DB_Dll::DecideReconexion(long numero, qint16& contador, const QString& rutina)
 {
-    return 0;
+    if (!EsConexionPerdida(numero))
+        return 0;
+    if (contador < 2) {
+        ++contador;
+        if (ReintentaConectar()) {
+            contador = 0;
+            return 1;
+        }
+    }
+    // A second failure while the question is on screen gets the normal dialog.
+    if (EstadoReconexion[2])
+        return 0;
+    EstadoReconexion[2] = 1;
+    const int respuesta = vb::MsgBox(
+        QStringLiteral("SE PERDI\u00d3 LA CONEXION CON EL SERVIDOR. (") + gDB->gServidor + QStringLiteral(") ")
+            + kCrLf + kCrLf + QStringLiteral("\u00bfQuer\u00e9s que intentemos reconectar (S\u00ed) ") + kCrLf
+            + QStringLiteral("o cerrar la aplicaci\u00f3n (No)?"),
+        vb::vbYesNo + vb::vbCritical, QStringLiteral("Conexi\u00f3n a la base de datos"));
+    EstadoReconexion[2] = 0;
+    if (respuesta != vb::vbYes)
+        return 2;
+    if (ReconectarConVentana(10, rutina)) {
+        contador = 0;
+        return 1;
+    }
+    return 2;
+}
+
+bool DB_Dll::ReconectarConVentana(qint16 intentos, const QString& texto)
+{
+    auto ventana = std::make_unique<frmReconectar>();
+    bool exito = false;
+    // Every step goes on after a failure of its own.
+    const auto paso = [](const auto& sentencias) {
+        try {
+            sentencias();
+        } catch (const vb::ErrorVB&) {
+        }
+    };
+    qint16 n = intentos;
+    for (;;) {
+        paso([&] {
+            ventana->Cancelar = false;
+            ventana->Reintentar = false;
+            ventana->lblMensaje->setText(QStringLiteral("Intentando reconectar con el servidor...") + kCrLf + texto);
+            ventana->prgIntentos->setValue(0);
+            ventana->repaint();
+            ventana->show();
+            ventana->repaint();
+            vb::DoEvents();
+        });
+        for (qint16 i = 1; i <= n; ++i) {
+            if (ventana->Cancelar || ventana->Reintentar)
+                break;
+            paso([&] { ventana->prgIntentos->setValue(int(vb::CLng(vb::Variant(double(i) * 100.0 / n)))); });
+            paso([&] { ventana->CmdReintentar->setEnabled(i == n); });
+            vb::DoEvents();
+            bool conecto = false;
+            paso([&] { conecto = ReintentaConectar(); });
+            if (conecto) {
+                exito = true;
+                break;
+            }
+            paso([&] { ventana->Espera(500); });
+            vb::DoEvents();
+        }
+        if (ventana->Cancelar || gOpenFlag)
+            break;
+        n = 10;
+        paso([&] { ventana->prgIntentos->setValue(0); });
+    }
+    ventana->hide();
+    return exito;
 }

@@ -104,14 +104,15 @@ TEST_F(Consultas, AbrirRecordsetSinConexion)
     gDB->gServidor = QStringLiteral("SQLITE");
     gDB->gDBName = QStringLiteral("NOEXISTE");
     gDB->gConnString = gDB->ArmaCadenaConexion();
-    mensajes.responde(vb::vbAbort); // the failed open of the connection check
+    mensajes.responde(vb::vbNo);    // the lost-connection question of the connection check
     mensajes.responde(vb::vbAbort); // no connection
     QString sql = QStringLiteral("SELECT 1 AS X");
     ado::Recordset rs;
     gDB->AbrirRecordset(sql, rs);
     EXPECT_FALSE(gDB->gOpenFlag);
+    EXPECT_EQ(finesDePrograma, 1);
     ASSERT_EQ(mensajes.mensajes().size(), 2);
-    EXPECT_TRUE(mensajes.mensajes()[0].titulo.contains(QStringLiteral("AsegurarConexion")));
+    EXPECT_EQ(mensajes.mensajes()[0].titulo, QStringLiteral("Conexi\u00f3n a la base de datos"));
     EXPECT_EQ(mensajes.mensajes()[1].texto,
               QStringLiteral("Ha ocurrido el Siguiente Error (-2147221503) No hay conexi\u00f3n con la base de datos."));
 }
