@@ -9,6 +9,7 @@
 #include "platform/ui/mensajes.h"
 #include "platform/vb/doevents.h"
 #include "platform/vb/fechas.h"
+#include "startup/configuracion.h"
 #include "startup/ini_estacion.h"
 #include "startup/parametros.h"
 
@@ -20,31 +21,17 @@ const QString kSeccionRemota = QStringLiteral("BaseRemota");
 const QString kPorDefectoRemota = QStringLiteral("MAGNOLIAVERD");
 const QString kGrupoDatos = QStringLiteral("DATOS");
 
-// One value of the statistics database's settings table, by key alone;
-// " " when it is missing.
+// One value of the statistics settings, by key alone; " " when missing.
 QString LeeAjusteQZ(const QString& clave)
 {
-    QString sql = QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION with(nolock) WHERE CLAVE = '")
-        + gFunciones->TextoSQL(clave.toUpper()) + QLatin1Char('\'');
-    ado::Recordset rs;
-    gDBQZ->AbrirRecordset(sql, rs, &gDBQZ->gCnn);
-    QString valor = QStringLiteral(" ");
-    if (rs.State() == ado::adStateOpen && !rs.EOF_())
-        valor = gFunciones->ValorCampo(rs[QStringLiteral("VALOR")].Value()).toString();
-    gDBQZ->CierraRecordset(rs);
-    return valor;
+    QString aux;
+    return CfgQZ(clave, aux);
 }
 
-// Writes the key's value in group `grupo` of the statistics settings.
+// Writes the key's value, trimmed, in group `grupo` of the statistics settings.
 void GrabaAjusteQZ(const QString& clave, const QString& valor, const QString& grupo)
 {
-    QString borra = QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '")
-        + gFunciones->TextoSQL(clave.toUpper()) + QLatin1Char('\'');
-    gDBQZ->EjecutaConsultaSQL(borra);
-    QString inserta = QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('")
-        + gFunciones->TextoSQL(clave.toUpper()) + QStringLiteral("', '") + gFunciones->TextoSQL(grupo)
-        + QStringLiteral("', '") + gFunciones->TextoSQL(valor.trimmed()) + QStringLiteral("')");
-    gDBQZ->EjecutaConsultaSQL(inserta);
+    GrabaCfgQZ(clave, vb::Variant(valor), {}, false, grupo, true);
 }
 
 QString LeeIniRemota(const QString& clave, const QString& porDefecto)
