@@ -12,9 +12,7 @@ protected:
     void SetUp() override
     {
         PruebaDatos::SetUp();
-        base_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Demo, QStringLiteral("EMP"));
-        ApuntaA(*gDB, base_->nombre());
-        gDB->OpenServerADODB(false, 3, {}, false, true);
+        base_ = AbreDemoEnGDB();
         ASSERT_TRUE(gDB->gOpenFlag);
         gDB->gEsAdmin = true;
         gUsuarioLogeado = QStringLiteral("ADMIN");

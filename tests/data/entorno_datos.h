@@ -6,9 +6,11 @@
 #include "data/db_dll.h"
 #include "data/dialogo_conexion.h"
 #include "data/estado_inicio.h"
+#include "support/base_prueba.h"
 #include "support/mensajes_guionados.h"
 
 #include <deque>
+#include <memory>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -101,6 +103,16 @@ protected:
         db.gDBName = nombre;
         db.gUsuario = nombre;
         db.gUserPassWord = nombre;
+    }
+
+    // A fresh demo database with gDB open on it as the program opens it.
+    static std::unique_ptr<BasePrueba> AbreDemoEnGDB(const QString& nombre = QStringLiteral("EMP"))
+    {
+        auto base = std::make_unique<BasePrueba>(BasePrueba::Datos::Demo, nombre);
+        ApuntaA(*gDB, base->nombre());
+        gDB->OpenServerADODB(false, 3, {}, false, true);
+        EXPECT_TRUE(gDB->gOpenFlag);
+        return base;
     }
 
     MensajesGuionados& mensajes = MensajesGuionados::instancia();

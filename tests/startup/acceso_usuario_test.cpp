@@ -11,9 +11,7 @@ protected:
     void SetUp() override
     {
         PruebaDatos::SetUp();
-        base_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Demo, QStringLiteral("EMP"));
-        ApuntaA(*gDB, base_->nombre());
-        gDB->OpenServerADODB(false, 3, {}, false, true);
+        base_ = AbreDemoEnGDB();
         ASSERT_TRUE(gDB->gOpenFlag);
         gDB->gEsAdmin = true;
         gIdControlAcceso = 0;
