@@ -132,6 +132,31 @@ void GrabaFila(DB_Dll& db, const QString& sql, const QString& Clave, const vb::V
     Cierra(db, rs);
 }
 
+// Reads VALOR and VALORAUX of the first row of `sql` on `db`: " " and an
+// empty auxiliary value when there is none; an empty "THEME" reads "1".
+// False when the routine was left on an error.
+bool LeeValorConfiguracion(DB_Dll& db, QString& sql, errores::Rutina& rutina, const QString& Clave,
+                           QString& resultado, QString& ValorAux)
+{
+    ado::Recordset rs;
+    rutina.paso([&] { db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); });
+    rutina.paso([&] {
+        if (rs.EOF_()) {
+            resultado = QStringLiteral(" ");
+            ValorAux.clear();
+        } else {
+            resultado = TextoCampo(rs, "VALOR");
+            ValorAux = TextoCampo(rs, "VALORAUX");
+        }
+    });
+    Cierra(db, rs);
+    if (!rutina.activa())
+        return false;
+    if (Clave.compare(QStringLiteral("THEME"), Qt::CaseInsensitive) == 0 && resultado.trimmed().isEmpty())
+        resultado = QStringLiteral("1");
+    return true;
+}
+
 } // namespace
 
 QStringList ProgramasConCacheConfiguracionPorDefecto()
@@ -178,7 +203,6 @@ QString Cfg(const QString& Clave, QString& ValorAux, const QString& Grupo)
     }
 
     QString resultado;
-    ado::Recordset rs;
     errores::Rutina rutina = RutinaLectura(QStringLiteral("Cfg"), false);
     QString sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + gTablaConfiguracion
         + QStringLiteral(" with(nolock)  WHERE CLAVE = '") + Literal(Clave.trimmed());
@@ -191,21 +215,8 @@ QString Cfg(const QString& Clave, QString& ValorAux, const QString& Grupo)
         sql += QStringLiteral("' AND GRUPO ='") + Literal(Grupo) + QStringLiteral("'");
     }
     sql = AplicaClaveFecha(Clave, sql);
-    rutina.paso([&] { gDB->AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); });
-    rutina.paso([&] {
-        if (rs.EOF_()) {
-            resultado = QStringLiteral(" ");
-            ValorAux.clear();
-        } else {
-            resultado = TextoCampo(rs, "VALOR");
-            ValorAux = TextoCampo(rs, "VALORAUX");
-        }
-    });
-    Cierra(*gDB, rs);
-    if (!rutina.activa())
+    if (!LeeValorConfiguracion(*gDB, sql, rutina, Clave, resultado, ValorAux))
         return QString();
-    if (Clave.compare(QStringLiteral("THEME"), Qt::CaseInsensitive) == 0 && resultado.trimmed().isEmpty())
-        resultado = QStringLiteral("1");
     if (CfgCacheHabilitado())
         CfgCacheGuardar(Clave, resultado, ValorAux, Grupo);
     return resultado;
@@ -233,26 +244,12 @@ QString CfgAux(const QString& Clave, const QString& Valor)
 QString CfgQZ(const QString& Clave, QString& ValorAux)
 {
     QString resultado;
-    ado::Recordset rs;
     errores::Rutina rutina = RutinaLectura(QStringLiteral("CfgQZ"), true);
     QString sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + kTablaPorDefecto
         + QStringLiteral(" with(nolock)  WHERE CLAVE = '") + Literal(Clave.trimmed()) + QStringLiteral("'");
     sql = AplicaClaveFecha(Clave, sql);
-    rutina.paso([&] { gDBQZ->AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); });
-    rutina.paso([&] {
-        if (rs.EOF_()) {
-            resultado = QStringLiteral(" ");
-            ValorAux.clear();
-        } else {
-            resultado = TextoCampo(rs, "VALOR");
-            ValorAux = TextoCampo(rs, "VALORAUX");
-        }
-    });
-    Cierra(*gDBQZ, rs);
-    if (!rutina.activa())
+    if (!LeeValorConfiguracion(*gDBQZ, sql, rutina, Clave, resultado, ValorAux))
         return QString();
-    if (Clave.compare(QStringLiteral("THEME"), Qt::CaseInsensitive) == 0 && resultado.trimmed().isEmpty())
-        resultado = QStringLiteral("1");
     return resultado;
 }
 
