@@ -81,6 +81,26 @@ QString ConWhere(const QString& Condicion)
            + Condicion;
 }
 
+// The existence lookups hand their rows to the caller's recordset when one is
+// given: read-only forward, or with the recordset's own cursor and lock.
+bool AbreEnRecordsetDelLlamador(errores::Rutina& rutina, ado::Recordset& LRCS, const QString& sql,
+                                ado::Connection& conexion, bool SoloLectura)
+{
+    bool existe = false;
+    rutina.paso([&] {
+        if (LRCS.State() != ado::adStateClosed)
+            LRCS.Close();
+    });
+    rutina.paso([&] {
+        if (SoloLectura)
+            LRCS.Open(sql, conexion, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        else
+            LRCS.Open(sql, conexion, LRCS.CursorType(), LRCS.LockType());
+    });
+    rutina.paso([&] { existe = !LRCS.BOF(); });
+    return existe;
+}
+
 } // namespace
 
 bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
@@ -113,20 +133,8 @@ bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, co
         }
     });
     rutina.paso([&] { sql = SS_TSinonimos(sql); });
-    if (LRCS) {
-        rutina.paso([&] {
-            if (LRCS->State() != ado::adStateClosed)
-                LRCS->Close();
-        });
-        rutina.paso([&] {
-            if (SoloLectura)
-                LRCS->Open(sql, gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
-            else
-                LRCS->Open(sql, gCnn, LRCS->CursorType(), LRCS->LockType());
-        });
-        rutina.paso([&] { existe = !LRCS->BOF(); });
-        return existe;
-    }
+    if (LRCS)
+        return AbreEnRecordsetDelLlamador(rutina, *LRCS, sql, gCnn, SoloLectura);
     ado::Recordset rs;
     rutina.paso([&] { sql = ORACLE_Dicc(sql); });
     rutina.paso([&] { rs.Open(sql, gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1); });
@@ -162,20 +170,8 @@ bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, 
         }
     }
     ado::Connection& conexion = gDB->gCnn;
-    if (LRCS) {
-        rutina.paso([&] {
-            if (LRCS->State() != ado::adStateClosed)
-                LRCS->Close();
-        });
-        rutina.paso([&] {
-            if (SoloLectura)
-                LRCS->Open(sql, conexion, ado::adOpenForwardOnly, ado::adLockReadOnly);
-            else
-                LRCS->Open(sql, conexion, LRCS->CursorType(), LRCS->LockType());
-        });
-        rutina.paso([&] { existe = !LRCS->BOF(); });
-        return existe;
-    }
+    if (LRCS)
+        return AbreEnRecordsetDelLlamador(rutina, *LRCS, sql, conexion, SoloLectura);
     ado::Recordset rs;
     rutina.paso([&] { rs.Open(sql, conexion, ado::adOpenForwardOnly, ado::adLockReadOnly, -1); });
     rutina.paso([&] { existe = !rs.BOF(); });
