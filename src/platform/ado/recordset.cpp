@@ -349,7 +349,9 @@ EditModeEnum Recordset::EditMode() const
     return impl_->edicion;
 }
 
-void Recordset::MoveFirst()
+// MoveFirst and MoveLast: a pending edit is saved first, and an empty
+// recordset has no row to move to.
+void Recordset::PreparaMovimientoExtremo()
 {
     auto& rs = *impl_;
     rs.exigeAbierto();
@@ -359,20 +361,20 @@ void Recordset::MoveFirst()
         RaiseAdo(errores::SinRegistroActual,
                  QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
                                 "Requested operation requires a current record."));
+}
+
+void Recordset::MoveFirst()
+{
+    PreparaMovimientoExtremo();
+    auto& rs = *impl_;
     rs.pos = 0;
     rs.actualBorrado = false;
 }
 
 void Recordset::MoveLast()
 {
+    PreparaMovimientoExtremo();
     auto& rs = *impl_;
-    rs.exigeAbierto();
-    if (rs.edicion != adEditNone)
-        Update();
-    if (rs.filas.empty())
-        RaiseAdo(errores::SinRegistroActual,
-                 QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                                "Requested operation requires a current record."));
     rs.pos = rs.cuenta() - 1;
     rs.actualBorrado = false;
 }

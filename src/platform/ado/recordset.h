@@ -110,6 +110,8 @@ public:
     const std::shared_ptr<detalle::RecordsetImpl>& impl() const { return impl_; }
 
 private:
+    void PreparaMovimientoExtremo();
+
     std::shared_ptr<detalle::RecordsetImpl> impl_;
 };
 
