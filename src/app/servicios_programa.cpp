@@ -1,0 +1,53 @@
+#include "app/servicios_programa.h"
+
+#include "common/abrir.h"
+#include "common/accion_comprobante.h"
+#include "common/bases_txt.h"
+#include "common/dll_display.h"
+#include "common/etiqueta_balanza.h"
+#include "common/fecha_servidor.h"
+#include "common/formatos.h"
+#include "common/guion_transaccion.h"
+#include "lookup/lib_clscons3.h"
+#include "lookup/mascara_consulta.h"
+#include "startup/acceso_usuario.h"
+#include "startup/conexiones_qz.h"
+#include "startup/configuracion.h"
+#include "startup/configuracion_precargada.h"
+#include "startup/frm_acceso.h"
+#include "startup/lanzador.h"
+#include "startup/verifica_conexion.h"
+
+void InstalaServiciosPrograma()
+{
+    InstalaDialogoConexion();
+    EstableceEscritorConexiones(&AgregaConexionBases);
+    EstableceEjecutorGuion(&GActualizarDatoScript);
+    EstableceAbridorURL(&AbrirURL);
+    FuenteFechaServidor() = [] { return FechaServidor(); };
+
+    fuentesFechaServidor().utilizarFechaDia = [] { return gUtilizarFechaDia; };
+    fuentesFechaServidor().fechaOperHasta = [] { return Cfg(QStringLiteral("FECHAOPERHASTA")); };
+    fuentesFormatos().cantidadDecimales = [] { return gCantidadDecimales; };
+    fuentesFormatos().separadorHora = [] { return Cfg(QStringLiteral("SeparadorHora")); };
+    fuentesEtiquetaBalanza().unidadKG = [] { return gUnidadKG; };
+
+    ServiciosArranque& s = serviciosArranque();
+    s.cartelInicio = [](const QString& titulo, bool cancelar) { gDisplay->CartelInicio(titulo, cancelar); };
+    s.cartelMostrar = [](const QString& l1, const QString& l2, const QString& l3) {
+        bool cancelado = false;
+        gDisplay->CartelMostrar(cancelado, vb::Variant(l1), vb::Variant(l2), vb::Variant(l3));
+    };
+    s.cartelCerrar = [] { gDisplay->CartelCerrar(); };
+    s.entregaConsultas = [](const QString& conexion, bool usarMascaras, const QString& ruta) {
+        gConsulta->gConnString = conexion;
+        gConsulta->gUsarMascarasConsultas = usarMascaras;
+        gConsulta->gRutaMascaraConsultas = ruta;
+    };
+    s.creaArchivoConsultas = [] { CreaArchivoConsultas(); };
+    s.registraAccion = [](const QString& texto) {
+        QString complemento = QStringLiteral("0");
+        RegistraAccionComprobante(QString(), QString(), complemento, true, false, false, texto,
+                                  QString(), false);
+    };
+}

@@ -1,0 +1,295 @@
+#include "../data/entorno_datos.h"
+#include "startup/acceso_usuario.h"
+#include "startup/verifica_conexion.h"
+#include "support/base_prueba.h"
+
+#include "platform/files/archivos.h"
+#include "platform/vexanor/cls_funciones.h"
+
+#include <QDir>
+
+namespace {
+
+const QString kClaveEquivocada = QStringLiteral("Usuario o Clave incorrecta");
+const QString kPrimerFallo =
+    QStringLiteral("El usuario o clave en la base de datos es incorrecto!\r\nIntentelo nuevamente");
+const QString kDemasiados = QStringLiteral(
+    "Demasiados intentos para iniciar sesion!\r\nComuniquese con el administrador de sistemas");
+
+QString Linea(const QString& db, const QString& usuario, const QString& clave)
+{
+    return QStringLiteral("@Server=SQLITE;@DbName=") + db + QStringLiteral(";@UsuarioLogeado=") + usuario
+        + QStringLiteral(";@Password=") + clave + QStringLiteral(";");
+}
+
+class VerificaConexionPrueba : public PruebaDatos {
+protected:
+    void SetUp() override
+    {
+        PruebaDatos::SetUp();
+        gIdControlAcceso = 0;
+        base_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Demo, QStringLiteral("EMP"));
+        AltaUsuario(*base_, QStringLiteral("PEPE"), QStringLiteral("clave"));
+        anteriores_ = serviciosArranque();
+        ServiciosArranque& s = serviciosArranque();
+        s.cartelInicio = [this](const QString& titulo, bool cancelar) {
+            cartel.push_back(QStringLiteral("inicio:") + titulo + (cancelar ? "+cancelar" : ""));
+        };
+        s.cartelMostrar = [this](const QString& a, const QString& b, const QString& c) {
+            if (fallaCartel)
+                vb::Raise(fallaCartel);
+            cartel.push_back(QStringLiteral("mostrar:") + a + "|" + b + "|" + c);
+        };
+        s.cartelCerrar = [this] { cartel.push_back(QStringLiteral("cerrar")); };
+        s.entregaConsultas = [this](const QString& cnn, bool usar, const QString& ruta) {
+            consultas.push_back(cnn + "|" + (usar ? "SI" : "NO") + "|" + ruta);
+        };
+        s.creaArchivoConsultas = [this] { ++archivosConsultas; };
+        s.registraAccion = [this](const QString& texto) { acciones.push_back(texto); };
+    }
+    void TearDown() override
+    {
+        mensajes.verificaSinPendientes();
+        serviciosArranque() = anteriores_;
+        PruebaDatos::TearDown();
+        otra_.reset();
+        base_.reset();
+    }
+
+    static void AltaUsuario(BasePrueba& base, const QString& nombre, const QString& clave)
+    {
+        base.ejecuta(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, Password, Administrador) "
+                                    "VALUES ('")
+                     + nombre + QStringLiteral("', 'VEXA', '") + gFunciones->Encripta(clave)
+                     + QStringLiteral("', 0)"));
+    }
+
+    // The dialog's answer: the boxes as shown, with the user and password typed.
+    static DatosDialogoConexion Tipea(const QString& usuario, const QString& clave,
+                                      const QString& db = QStringLiteral("EMP"))
+    {
+        DatosDialogoConexion d;
+        d.DbName = db;
+        d.Servidor = QStringLiteral("SQLITE");
+        d.UserId = usuario;
+        d.UserPassword = clave;
+        return d;
+    }
+
+    int FilasAcceso(BasePrueba& base)
+    {
+        return base.valor(QStringLiteral("SELECT COUNT(*) FROM CONTROL_ACCESO")).toInt();
+    }
+
+    void Verifica(const QString& linea)
+    {
+        QString cadena;
+        VerificaConexion(false, linea, cadena, 3);
+    }
+
+    std::unique_ptr<BasePrueba> base_;
+    std::unique_ptr<BasePrueba> otra_;
+    QStringList cartel;
+    QStringList consultas;
+    QStringList acciones;
+    int archivosConsultas = 0;
+    long fallaCartel = 0;
+
+private:
+    ServiciosArranque anteriores_;
+};
+
+} // namespace
+
+TEST_F(VerificaConexionPrueba, UnUsuarioValidoEntraYQuedaRegistrado)
+{
+    Verifica(QStringLiteral(" ; @server=SQLITE; @dbname=EMP; @usuario=PEPE; @Password=clave; "
+                            "@ParametroAdicional=  2; VXG2 ; @UsuarioLogeado = PEPE; @Caja=3;"));
+
+    EXPECT_EQ(finesDePrograma, 0);
+    EXPECT_TRUE(mensajes.mensajes().isEmpty());
+    ASSERT_TRUE(gDB->gOpenFlag);
+    EXPECT_EQ(gUsuarioLogeado, QStringLiteral("PEPE"));
+    EXPECT_EQ(gPasswordUsuario, QStringLiteral("clave"));
+    EXPECT_EQ(gCaja, QStringLiteral("3"));
+    EXPECT_EQ(gParametroAdicional, QStringLiteral("2"));
+    EXPECT_EQ(gDB->gDBName, QStringLiteral("EMP"));
+    EXPECT_EQ(gDB->gUsuario, QStringLiteral("EMP"));
+    EXPECT_EQ(gDB->gUserPassWord, QStringLiteral("EMP"));
+    EXPECT_EQ(gDB->gServidor, QStringLiteral("SQLITE"));
+    EXPECT_EQ(gConexionReportes, QStringLiteral("DSN=EMP; UID=EMP; PWD=EMP"));
+    EXPECT_EQ(gDB->gCnn.CommandTimeout(), gTimeOut);
+    EXPECT_EQ(gDB->gCnn.IsolationLevel(), 256);
+    EXPECT_EQ(gDB->gCnn.DefaultDatabase(), QStringLiteral("EMP"));
+    EXPECT_FALSE(gClaveEstacion.isEmpty());
+    EXPECT_TRUE(gArchivoAyuda.endsWith(QStringLiteral("htmlhelp\\vexanorplus.chm")));
+
+    const QString carpeta = gFunciones->AgregaBarra(archivos::CarpetaPrograma());
+    EXPECT_EQ(consultas, QStringList{gDB->gConnString + QStringLiteral("|SI|") + carpeta
+                                     + QStringLiteral("consultas.qzv")});
+    EXPECT_EQ(archivosConsultas, 1);
+    EXPECT_EQ(cartel, (QStringList{QStringLiteral("inicio:Conectando Base de Datos"),
+                                   QStringLiteral("mostrar:Iniciando Aplicacion|") + NombrePrograma()
+                                       + QStringLiteral("|Espere por favor"),
+                                   QStringLiteral("cerrar")}));
+
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT Usuario, EGRESO FROM CONTROL_ACCESO")),
+              QStringList{QStringLiteral("PEPE\tNULL")});
+    EXPECT_GT(gIdControlAcceso, 0);
+}
+
+TEST_F(VerificaConexionPrueba, UnaSegundaLlamadaNoReabreYEscribeOtraFila)
+{
+    Verifica(Linea(QStringLiteral("EMP"), QStringLiteral("PEPE"), QStringLiteral("clave")));
+    ASSERT_EQ(FilasAcceso(*base_), 1);
+    // The file is there now: the second call does not write it again.
+    QFile archivo(QDir(archivos::CarpetaPrograma()).filePath(QStringLiteral("consultas.qzv")));
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.close();
+
+    // Whatever the string says, the open connection is kept.
+    Verifica(Linea(QStringLiteral("OTRA"), QStringLiteral("NADIE"), QStringLiteral("x")));
+
+    EXPECT_EQ(finesDePrograma, 0);
+    EXPECT_EQ(gDB->gDBName, QStringLiteral("EMP"));
+    EXPECT_EQ(FilasAcceso(*base_), 2);
+    EXPECT_EQ(archivosConsultas, 1);
+    EXPECT_EQ(consultas.size(), 2);
+    archivo.remove();
+}
+
+TEST_F(VerificaConexionPrueba, TresClavesEquivocadasTerminanElPrograma)
+{
+    mensajes.esperaMensajes(5);
+    for (int i = 0; i < 3; ++i)
+        respuestasDialogo.push_back(Tipea(QStringLiteral("PEPE"), QStringLiteral("mala")));
+
+    Verifica(Linea(QStringLiteral("EMP"), QStringLiteral("PEPE"), QStringLiteral("otra")));
+
+    ASSERT_EQ(mensajes.mensajes().size(), 5);
+    EXPECT_EQ(mensajes.textos(),
+              (QStringList{kPrimerFallo, kClaveEquivocada, kClaveEquivocada, kClaveEquivocada, kDemasiados}));
+    EXPECT_EQ(mensajes.mensajes()[0].estilo, vb::vbCritical);
+    EXPECT_EQ(mensajes.mensajes()[0].titulo, QStringLiteral("Atencion!"));
+    EXPECT_EQ(mensajes.mensajes()[1].estilo, vb::vbInformation);
+    EXPECT_EQ(mensajes.mensajes()[1].titulo, QStringLiteral("Atencion"));
+    EXPECT_EQ(mensajes.mensajes()[4].estilo, vb::vbCritical);
+    EXPECT_EQ(mensajes.mensajes()[4].titulo, QStringLiteral("Atencion!"));
+    EXPECT_EQ(acciones, QStringList(3, QStringLiteral("Intento de inicio de sesion fallido")));
+    EXPECT_EQ(finesDePrograma, 1);
+    EXPECT_EQ(FilasAcceso(*base_), 0);
+
+    // The dialog shows the connection and the user as they stand.
+    ASSERT_EQ(dialogosVistos.size(), 3u);
+    EXPECT_EQ(dialogosVistos[0].DbName, QStringLiteral("EMP"));
+    EXPECT_EQ(dialogosVistos[0].Servidor, QStringLiteral("SQLITE"));
+    EXPECT_EQ(dialogosVistos[0].UserId, QStringLiteral("PEPE"));
+    EXPECT_EQ(dialogosVistos[0].UserPassword, QStringLiteral("otra"));
+    EXPECT_EQ(dialogosVistos[1].UserPassword, QStringLiteral("mala"));
+}
+
+TEST_F(VerificaConexionPrueba, UnaClaveIgualAlNombreDeLaBaseNoDejaEntrarSinTipearla)
+{
+    // That password asks for the stored one: it must not be taken as proof.
+    mensajes.esperaMensajes(1);
+    respuestasDialogo.push_back(Tipea(QStringLiteral("PEPE"), QStringLiteral("clave")));
+
+    Verifica(Linea(QStringLiteral("EMP"), QStringLiteral("PEPE"), QStringLiteral("emp")));
+
+    EXPECT_EQ(mensajes.textos(), QStringList{kPrimerFallo});
+    ASSERT_EQ(dialogosVistos.size(), 1u);
+    EXPECT_EQ(dialogosVistos[0].UserPassword, QString());
+    EXPECT_EQ(finesDePrograma, 0);
+    EXPECT_EQ(FilasAcceso(*base_), 1);
+}
+
+TEST_F(VerificaConexionPrueba, CerrarElDialogoTerminaElProgramaSinRegistrarAcceso)
+{
+    mensajes.esperaMensajes(1);
+    respuestasDialogo.push_back(std::nullopt);
+
+    Verifica(Linea(QStringLiteral("EMP"), QStringLiteral("PEPE"), QString()));
+
+    EXPECT_EQ(finesDePrograma, 1);
+    EXPECT_EQ(FilasAcceso(*base_), 0);
+    EXPECT_TRUE(acciones.isEmpty());
+}
+
+TEST_F(VerificaConexionPrueba, OtraBaseTipeadaEnElDialogoSeAbreYSeControlaAlli)
+{
+    otra_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Demo, QStringLiteral("EMP2"));
+    AltaUsuario(*otra_, QStringLiteral("PEPE"), QStringLiteral("nueva"));
+    mensajes.esperaMensajes(2);
+    // Passes on EMP; on EMP2 the same password fails and a new count starts.
+    respuestasDialogo.push_back(Tipea(QStringLiteral("PEPE"), QStringLiteral("clave"), QStringLiteral("EMP2")));
+    respuestasDialogo.push_back(Tipea(QStringLiteral("PEPE"), QStringLiteral("nueva"), QStringLiteral("EMP2")));
+
+    Verifica(Linea(QStringLiteral("EMP"), QStringLiteral("PEPE"), QStringLiteral("mala")));
+
+    EXPECT_EQ(mensajes.textos(), (QStringList{kPrimerFallo, kPrimerFallo}));
+    EXPECT_EQ(finesDePrograma, 0);
+    EXPECT_EQ(gDB->gDBName, QStringLiteral("EMP2"));
+    EXPECT_EQ(FilasAcceso(*base_), 0);
+    EXPECT_EQ(FilasAcceso(*otra_), 1);
+    EXPECT_EQ(consultas.size(), 2);
+}
+
+TEST_F(VerificaConexionPrueba, UnItemSinPuntoYComaCierraElCartelYSigue)
+{
+    Verifica(QStringLiteral("@Server=SQLITE;@DbName=EMP;@Usuario=PEPE;@Password=clave;@Caja=7"));
+
+    EXPECT_EQ(finesDePrograma, 0);
+    EXPECT_EQ(gCaja, QString());
+    EXPECT_EQ(FilasAcceso(*base_), 1);
+    ASSERT_GE(cartel.size(), 3);
+    EXPECT_EQ(cartel[2], QStringLiteral("cerrar"));
+}
+
+TEST_F(VerificaConexionPrueba, UnaFallaInesperadaTerminaElProgramaSinMensaje)
+{
+    struct Caso {
+        long error;
+        int fines;
+        int filas;
+    };
+    // An invalid argument is passed over; any other failure ends the program.
+    for (const Caso caso : {Caso{91, 1, 0}, Caso{5, 0, 1}}) {
+        finesDePrograma = 0;
+        cartel.clear();
+        fallaCartel = caso.error;
+        Verifica(Linea(QStringLiteral("EMP"), QStringLiteral("PEPE"), QStringLiteral("clave")));
+        EXPECT_EQ(finesDePrograma, caso.fines) << caso.error;
+        EXPECT_EQ(FilasAcceso(*base_), caso.filas) << caso.error;
+        EXPECT_EQ(cartel.value(1), QStringLiteral("cerrar")) << caso.error;
+        EXPECT_TRUE(mensajes.mensajes().isEmpty()) << caso.error;
+        base_->ejecuta(QStringLiteral("DELETE FROM CONTROL_ACCESO"));
+        gDB.Libera();
+    }
+}
+
+TEST_F(VerificaConexionPrueba, UnServidorOracleArmaSuCadenaDeConexion)
+{
+    // No Oracle server here: the open fails, reports, and the program ends.
+    mensajes.esperaMensajes(1);
+    QString cadena;
+    VerificaConexion(false, QStringLiteral("@Server=#srv/ora1:1521;@DbName=VENTAS;@Usuario=PEPE;@Password=x;"),
+                     cadena, 3);
+
+    EXPECT_EQ(cadena, QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=VENTAS;User Id=PEPE;Password=x;"));
+    EXPECT_EQ(gDB->gServidor, QStringLiteral("ora1"));
+    EXPECT_EQ(finesDePrograma, 1);
+}
+
+TEST_F(VerificaConexionPrueba, SinServidorNiUsuarioElAperturaPideLosDatos)
+{
+    // An empty string reads the process command line, which here names no
+    // connection: the open routine shows the dialog, and a cancel ends it all.
+    respuestasDialogo.push_back(std::nullopt);
+    Verifica(QString());
+
+    ASSERT_EQ(dialogosVistos.size(), 1u);
+    EXPECT_EQ(dialogosVistos[0].DbName, QString());
+    EXPECT_FALSE(gDB->gOpenFlag);
+    EXPECT_EQ(finesDePrograma, 1);
+    EXPECT_TRUE(consultas.isEmpty());
+}
