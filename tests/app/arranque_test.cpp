@@ -1,0 +1,94 @@
+#include "../data/entorno_datos.h"
+#include "app/servicios_programa.h"
+#include "lookup/lib_clscons3.h"
+#include "startup/acceso_usuario.h"
+#include "startup/verifica_conexion.h"
+#include "support/base_prueba.h"
+
+#include "platform/files/archivos.h"
+#include "platform/vexanor/cls_funciones.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// The whole start as the program runs it: every hook installed, the demo
+// database with its users' passwords enciphered as `reparto-bd crear` leaves them.
+class Arranque : public PruebaDatos {
+protected:
+    void SetUp() override
+    {
+        InstalaServiciosPrograma();
+        PruebaDatos::SetUp();
+        gIdControlAcceso = 0;
+        base_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Demo, QStringLiteral("DEMO"));
+        for (const char* usuario : {"ADMIN", "OPERADOR"}) {
+            const QString clave = QString::fromLatin1(usuario).toLower();
+            base_->ejecuta(QStringLiteral("UPDATE TA_USUARIOS SET Password = '") + gFunciones->Encripta(clave)
+                           + QStringLiteral("' WHERE NOMBRE = '") + QLatin1String(usuario)
+                           + QStringLiteral("'"));
+        }
+        rutaConsultas_ = QDir(archivos::CarpetaPrograma()).filePath(QStringLiteral("consultas.qzv"));
+        QFile::remove(rutaConsultas_);
+    }
+    void TearDown() override
+    {
+        mensajes.verificaSinPendientes();
+        QFile::remove(rutaConsultas_);
+        PruebaDatos::TearDown();
+        base_.reset();
+    }
+
+    void Verifica(const QString& clave)
+    {
+        QString cadena;
+        VerificaConexion(false,
+                         QStringLiteral("@Server=SQLITE;@DbName=DEMO;@UsuarioLogeado=OPERADOR;@Password=")
+                             + clave + QStringLiteral(";"),
+                         cadena, 3);
+    }
+
+    std::unique_ptr<BasePrueba> base_;
+    QString rutaConsultas_;
+};
+
+} // namespace
+
+TEST_F(Arranque, ElInicioEscribeElArchivoDeConsultasYLaFilaDeAcceso)
+{
+    Verifica(QStringLiteral("operador"));
+
+    EXPECT_EQ(finesDePrograma, 0);
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT Usuario FROM CONTROL_ACCESO WHERE EGRESO IS NULL")),
+              QStringList{QStringLiteral("OPERADOR")});
+
+    QFile archivo(rutaConsultas_);
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    const QByteArray bytes = archivo.readAll();
+    EXPECT_EQ(bytes.size(), 13222);
+    EXPECT_EQ(bytes.mid(1202 + 100, 11), QByteArray("VT_CLIENTES"));
+    EXPECT_EQ(gConsulta->gConnString, gDB->gConnString);
+    EXPECT_TRUE(gConsulta->gUsarMascarasConsultas);
+    EXPECT_EQ(archivos::RutaLocal(gConsulta->gRutaMascaraConsultas), rutaConsultas_);
+}
+
+TEST_F(Arranque, CadaIntentoFallidoQuedaEnElRegistroDeAcciones)
+{
+    mensajes.esperaMensajes(5);
+    DatosDialogoConexion tipeado;
+    tipeado.DbName = QStringLiteral("DEMO");
+    tipeado.Servidor = QStringLiteral("SQLITE");
+    tipeado.UserId = QStringLiteral("OPERADOR");
+    tipeado.UserPassword = QStringLiteral("admin");
+    for (int i = 0; i < 3; ++i)
+        respuestasDialogo.push_back(tipeado);
+
+    Verifica(QStringLiteral("otra"));
+
+    EXPECT_EQ(finesDePrograma, 1);
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT TC, IdComprobante, IdComplemento, Tipo_accion, SYSTEMUSER "
+                                          "FROM V_MV_CPTEACCIONES")),
+              QStringList(3, QStringLiteral("\t\t0\tA\tIntento de inicio de sesion fallido")));
+    EXPECT_EQ(base_->valor(QStringLiteral("SELECT COUNT(*) FROM CONTROL_ACCESO")).toInt(), 0);
+}
