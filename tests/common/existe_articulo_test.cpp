@@ -463,3 +463,27 @@ TEST_F(ExisteArticuloPrueba, UnErrorVaAlDialogoYLaRespuestaDecide)
             << mensajes.mensajes().first().titulo.toStdString();
     }
 }
+
+TEST_F(ExisteArticuloPrueba, LosCodigosNumericosSeEncuentranComoSeGuardaron)
+{
+    // Article ids and barcodes are stored as typed: a digit code is not padded.
+    Articulo("345", "CON LOTE", "UN");
+    Articulo("12345", "POR ETIQUETA", "UN");
+    Articulo("1001", "ACEITE", "UN", {{"CODIGOBARRA", "7790001000011"}});
+    gAsignacionAutomaticaDeLoteING = true;
+    gMascaraBalanza = QStringLiteral("2CCCCCTTTTTT0");
+    gDecimalesBalanza = QStringLiteral("2");
+    struct Caso {
+        const char* tipeado;
+        const char* codigo;
+        const char* descripcion;
+    };
+    for (const Caso& c : {Caso{"12A345", "345", "CON LOTE"}, Caso{"2123450012349", "12345", "POR ETIQUETA"},
+                          Caso{"5*7790001000011", "1001", "ACEITE"}, Caso{"1001", "1001", "ACEITE"}}) {
+        SCOPED_TRACE(c.tipeado);
+        const Busqueda b = Busca(QString::fromUtf8(c.tipeado));
+        EXPECT_TRUE(b.existe);
+        EXPECT_EQ(b.codigo, QString::fromUtf8(c.codigo));
+        EXPECT_EQ(b.descripcion, QString::fromUtf8(c.descripcion));
+    }
+}

@@ -156,7 +156,7 @@ protected:
     {
         RutinasComunes::SetUp();
         base_->ejecuta(QStringLiteral(
-            "CREATE TABLE PRUEBA_TIPOS (Codigo varchar(10) NULL, Nombre varchar(50) NULL, Cantidad int NULL, "
+            "CREATE TABLE PRUEBA_TIPOS (Codigo varchar(4) NULL, Referencia varchar(10) NULL, Nombre varchar(50) NULL, Cantidad int NULL, "
             "Peso float NULL, Activo bit NULL, Importe money NULL, Alta datetime NULL, Dato varbinary(20) NULL, "
             "RutaImagen varchar(100) NULL, Fotografia varchar(100) NULL)"));
         QString sql = QStringLiteral("SELECT * FROM PRUEBA_TIPOS");
@@ -182,7 +182,8 @@ TEST_F(CampoSegunTipo, ElValorSeEscribeSegunElTipoDeLaColumna)
         {"nombre entre corchetes", "[Nombre]", "Ana", "Nombre", "'Ana'", "Ana"},
         {"texto largo recortado", "Nombre", "  O'Higgins  ", "Nombre", "'O''Higgins'", "  O'Higgins  "},
         {"texto en blanco", "Nombre", "   ", "Nombre", "Null", "   "},
-        {"codigo ajustado al ancho", "Codigo", "123", "Codigo", "'       123'", "123"},
+        {"codigo ajustado al ancho", "Codigo", "123", "Codigo", "' 123'", "123"},
+        {"referencia numerica tal cual", "Referencia", "123", "Referencia", "'123'", "123"},
         {"texto corto con apostrofe", "Codigo", "D'A", "Codigo", "'D''A'", "D'A"},
         {"texto corto en blanco", "Codigo", "", "Codigo", "Null", ""},
         {"entero", "Cantidad", "12", "Cantidad", "12", "12"},
@@ -231,7 +232,7 @@ TEST_F(CampoSegunTipo, LaFilaArmadaLlegaALaBase)
     EXPECT_EQ(base_->filas("SELECT Codigo, Nombre, Cantidad, Activo, Importe, Alta, RutaImagen FROM PRUEBA_TIPOS")
                   .join(u'\n')
                   .toStdString(),
-              "         7\tO'Higgins\t3\t1\t10.25\t2026-12-14\tNULL");
+              "   7\tO'Higgins\t3\t1\t10.25\t2026-12-14\tNULL");
 }
 
 TEST_F(CampoSegunTipo, ElModuloDeTecnicosGuardaLaImagenComoFotografia)

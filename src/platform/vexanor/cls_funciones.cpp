@@ -142,7 +142,10 @@ long clsFunciones::ValorEntero(const vb::Variant& valor) const
 TextoSQLSeguro clsFunciones::TextoSQL(const QString& texto, int largo) const
 {
     QString r = texto;
-    if (largo > 0) {
+    // Only the short key columns (business units, price lists, registers,
+    // width 4) hold numeric codes right-aligned; article codes and barcodes
+    // are stored as typed, so a wider width pads nothing.
+    if (largo > 0 && largo <= kAnchoCodigoAlineado) {
         const QString t = texto.trimmed();
         if (soloDigitos(t) && t.size() <= largo)
             r = QString(largo - t.size(), u' ') + t;

@@ -27,9 +27,12 @@ public:
     long ValorEntero(const vb::Variant& valor) const;
 
     // The text made fit to stand between apostrophes: every apostrophe
-    // doubled. With a width, a code of digits is right-aligned with leading
-    // blanks to it ("1" at 4 is "   1"); other texts (type codes, markers)
-    // are neither padded nor cut. A text already made so is returned as it is.
+    // doubled. With a width of up to 4 (the short key columns), a code of
+    // digits is right-aligned with leading blanks to it ("1" at 4 is "   1");
+    // other texts (type codes, markers) and wider widths (article codes,
+    // barcodes) are neither padded nor cut. A text already made so is
+    // returned as it is.
+    static constexpr int kAnchoCodigoAlineado = 4;
     TextoSQLSeguro TextoSQL(const QString& texto, int largo = 0) const;
     TextoSQLSeguro TextoSQL(const TextoSQLSeguro& texto, int largo = 0) const;
 

@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
     Vexanor, TextoSQL,
     ::testing::Values(
         CasoTextoSQL{"codigo_numerico_a_la_derecha", QStringLiteral("1"), 4, QStringLiteral("   1")},
-        CasoTextoSQL{"codigo_numerico_con_blancos", QStringLiteral(" 12 "), 25, QString(23, u' ') + QStringLiteral("12")},
+        CasoTextoSQL{"codigo_numerico_con_blancos", QStringLiteral(" 12 "), 4, QStringLiteral("  12")},
+        CasoTextoSQL{"codigo_de_articulo_tal_cual", QStringLiteral("7790001000011"), 25, QStringLiteral("7790001000011")},
         CasoTextoSQL{"codigo_ya_ajustado", QStringLiteral("   1"), 4, QStringLiteral("   1")},
         CasoTextoSQL{"sucursal_con_ceros", QStringLiteral("0001"), 4, QStringLiteral("0001")},
         CasoTextoSQL{"numero_mas_largo_no_se_corta", QStringLiteral("123456"), 4, QStringLiteral("123456")},
