@@ -1,8 +1,11 @@
+#include "app/servicios_programa.h"
+
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("reparto"));
-    return 0;
+    InstalaServiciosPrograma();
+    return EjecutaPrograma();
 }

@@ -8,6 +8,7 @@
 #include "common/fecha_servidor.h"
 #include "common/formatos.h"
 #include "common/guion_transaccion.h"
+#include "common/rutinas_comunes.h"
 #include "lookup/lib_clscons3.h"
 #include "lookup/mascara_consulta.h"
 #include "startup/acceso_usuario.h"
@@ -50,4 +51,12 @@ void InstalaServiciosPrograma()
         RegistraAccionComprobante(QString(), QString(), complemento, true, false, false, texto,
                                   QString(), false);
     };
+}
+
+int EjecutaPrograma()
+{
+    QString cadena;
+    VerificaConexion(false, QString(), cadena, 3);
+    FinalizaSistema();
+    return 0;
 }
