@@ -1,5 +1,6 @@
 #include "../data/entorno_datos.h"
 #include "app/servicios_programa.h"
+#include "common/rutinas_comunes.h"
 #include "lookup/lib_clscons3.h"
 #include "startup/acceso_usuario.h"
 #include "startup/verifica_conexion.h"
@@ -91,4 +92,13 @@ TEST_F(Arranque, CadaIntentoFallidoQuedaEnElRegistroDeAcciones)
                                           "FROM V_MV_CPTEACCIONES")),
               QStringList(3, QStringLiteral("\t\t0\tA\tIntento de inicio de sesion fallido")));
     EXPECT_EQ(base_->valor(QStringLiteral("SELECT COUNT(*) FROM CONTROL_ACCESO")).toInt(), 0);
+}
+
+TEST_F(Arranque, AlTerminarLaFilaDeAccesoQuedaConSuSalida)
+{
+    Verifica(QStringLiteral("operador"));
+    FinalizaSistema();
+
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT Usuario, EGRESO IS NOT NULL FROM CONTROL_ACCESO")),
+              QStringList{QStringLiteral("OPERADOR\t1")});
 }
