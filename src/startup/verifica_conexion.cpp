@@ -261,12 +261,12 @@ bool Arranque::IntentosEnDialogo(bool& reconectar)
         datos.UserId = gUsuarioLogeado;
         datos.UserPassword = gPasswordUsuario == kPasswordGuardada ? QString() : gPasswordUsuario;
         datos.Plataforma = 0;
+        // On "Conectar" the dialog has put the typed user and password in
+        // gUsuarioLogeado and gPasswordUsuario.
         if (!MuestraDialogoConexion(datos)) {
             Termina();
             return false;
         }
-        gUsuarioLogeado = datos.UserId;
-        gPasswordUsuario = datos.UserPassword;
         bool valido = false;
         rutina_.paso([&] { valido = UsuarioAceptado(); });
         if (!Sigue())

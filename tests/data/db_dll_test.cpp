@@ -233,6 +233,8 @@ TEST_F(DBDll, ReintentoConElDialogoDeConexion)
     DatosDialogoConexion corregido;
     corregido.DbName = QStringLiteral("EMP");
     corregido.Servidor = QStringLiteral("SQLITE");
+    corregido.UserId = QStringLiteral("ADMIN");
+    corregido.UserPassword = QStringLiteral("admin");
     respuestasDialogo.push_back(corregido);
     gDB->OpenServerADODB();
 

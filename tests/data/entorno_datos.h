@@ -75,6 +75,9 @@ protected:
             if (!respuesta)
                 return false;
             datos = *respuesta;
+            // As the real dialog does on "Conectar".
+            gUsuarioLogeado = datos.UserId;
+            gPasswordUsuario = datos.UserPassword;
             return true;
         });
     }

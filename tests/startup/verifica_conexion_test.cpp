@@ -293,3 +293,22 @@ TEST_F(VerificaConexionPrueba, SinServidorNiUsuarioElAperturaPideLosDatos)
     EXPECT_EQ(finesDePrograma, 1);
     EXPECT_TRUE(consultas.isEmpty());
 }
+
+TEST_F(VerificaConexionPrueba, ElUsuarioEsElQueElDialogoTomoAlConectar)
+{
+    // Registering the connection on "Conectar" may refill the boxes; what
+    // counts is what the dialog copied when the operator pressed it.
+    mensajes.esperaMensajes(1);
+    const DialogoConexion doble = EstableceDialogoConexion([](DatosDialogoConexion& datos) {
+        gUsuarioLogeado = QStringLiteral("PEPE");
+        gPasswordUsuario = QStringLiteral("clave");
+        datos.UserId.clear();
+        datos.UserPassword.clear();
+        return true;
+    });
+    Verifica(Linea(QStringLiteral("EMP"), QStringLiteral("PEPE"), QStringLiteral("mala")));
+    EstableceDialogoConexion(doble);
+
+    EXPECT_EQ(finesDePrograma, 0);
+    EXPECT_EQ(FilasAcceso(*base_), 1);
+}
