@@ -53,10 +53,11 @@ struct Busqueda {
     QString ultimaColumna() const { return rs.Fields(rs.Fields().Count() - 1).Value().toString(); }
 };
 
-Busqueda Busca(const QString& codigo)
+Busqueda Busca(const QString& codigo, bool exactoPrimero = false)
 {
     Busqueda b;
     b.codigo = codigo;
+    b.exactoPrimero = exactoPrimero;
     return b.busca();
 }
 
@@ -224,10 +225,8 @@ TEST_F(ExisteArticuloPrueba, ElPesoDeUnaEtiquetaSeAjustaALaUnidadDelArticulo)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        Busqueda b;
-        b.codigo = QString::fromUtf8(c.tipeado);
-        b.exactoPrimero = c.exactoPrimero;
-        EXPECT_TRUE(b.busca().existe);
+        const Busqueda b = Busca(QString::fromUtf8(c.tipeado), c.exactoPrimero);
+        EXPECT_TRUE(b.existe);
         EXPECT_EQ(b.codigo, QString::fromUtf8(c.codigo));
         EXPECT_EQ(b.udBase, QString::fromUtf8(c.udBase));
         EXPECT_DOUBLE_EQ(b.cantidad, c.cantidad);
@@ -254,10 +253,8 @@ TEST_F(ExisteArticuloPrueba, ElIdGanaAlCodigoDeBarraDeOtroArticulo)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        Busqueda b;
-        b.codigo = QString::fromUtf8(c.tipeado);
-        b.exactoPrimero = c.exactoPrimero;
-        EXPECT_TRUE(b.busca().existe);
+        const Busqueda b = Busca(QString::fromUtf8(c.tipeado), c.exactoPrimero);
+        EXPECT_TRUE(b.existe);
         EXPECT_EQ(b.codigo, QString::fromUtf8(c.tipeado));
         EXPECT_EQ(b.descripcion, QString::fromUtf8(c.descripcion));
         EXPECT_EQ(b.exactoPrimero, c.exactoDespues);
