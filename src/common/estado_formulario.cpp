@@ -228,7 +228,7 @@ void RecuperaUltimosValoresDB(QWidget& Form, const QString& OtrosParametros,
             + QStringLiteral("' order by id");
         try {
             gDB->AbrirRecordset(sql, rs);
-            if (rs.State() != ado::adStateClosed && !rs.EOF_()) {
+            if (ado::HayFila(rs)) {
                 ++valores;
                 aplica(rs);
             }

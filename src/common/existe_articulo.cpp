@@ -83,11 +83,6 @@ QString ConsultaProveedor(const QString& codigo, const QString& cuenta)
         + gFunciones->TextoSQL(vb::Trim(cuenta)) + QStringLiteral("'");
 }
 
-bool TieneFila(const ado::Recordset& rs)
-{
-    return rs.State() != ado::adStateClosed && !rs.EOF_();
-}
-
 // A column read as text with no Null test: a Null raises.
 QString Texto(const ado::Recordset& rs, const char* columna)
 {
@@ -122,7 +117,7 @@ bool ExisteArticulo(QString& Codigo, ado::Recordset& RsArticulo, bool SoloLectur
     // Runs one query into RsArticulo; true when it gave a row.
     auto abre = [&](QString sql) {
         gDB->AbrirRecordset(sql, RsArticulo, nullptr, cursor, bloqueo, -1, true);
-        const bool encuentra = TieneFila(RsArticulo);
+        const bool encuentra = ado::HayFila(RsArticulo);
         if (encuentra)
             UdBase = gFunciones->ValorCampo(RsArticulo["UdBase"].Value()).toString();
         return encuentra;
@@ -227,7 +222,7 @@ bool ExisteArticulo(QString& Codigo, ado::Recordset& RsArticulo, bool SoloLectur
 
     // Closing.
     rutina.paso([&] {
-        if (TieneFila(RsArticulo))
+        if (ado::HayFila(RsArticulo))
             Descripcion = Texto(RsArticulo, "Descripcion");
     });
     rutina.paso([&] {

@@ -45,7 +45,7 @@ double FechaServidor()
     std::optional<double> delServidor;
 
     rutina.paso([&] { gDB->AbrirRecordset(sql, rs); });
-    rutina.paso([&] { hayFila = rs.State() != ado::adStateClosed && !rs.EOF_(); });
+    rutina.paso([&] { hayFila = ado::HayFila(rs); });
     if (hayFila) {
         // Through the text form, so that the milliseconds go.
         rutina.paso([&] {

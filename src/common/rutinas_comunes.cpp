@@ -32,11 +32,6 @@ vb::Moneda Tasa(const ado::Recordset& rs, const QString& columna)
     return valor.isNull() ? vb::Moneda() : vb::CCur(valor);
 }
 
-bool HayFila(const ado::Recordset& rs)
-{
-    return rs.State() != ado::adStateClosed && !rs.EOF_();
-}
-
 } // namespace
 
 vb::Moneda ObtieneCotizacion(QString& Moneda, QString& FechaHora)
@@ -56,7 +51,7 @@ vb::Moneda ObtieneCotizacion(QString& Moneda, QString& FechaHora)
                   + QStringLiteral("'");
     bool exacta = false;
     rutina.paso([&] { gDB->AbrirRecordset(sql, rs); });
-    rutina.paso([&] { exacta = HayFila(rs); });
+    rutina.paso([&] { exacta = ado::HayFila(rs); });
     if (exacta) {
         // At exactly that moment the code is compared as written.
         rutina.paso([&] {
@@ -77,7 +72,7 @@ vb::Moneda ObtieneCotizacion(QString& Moneda, QString& FechaHora)
               + QStringLiteral("' order by fecha_hora desc");
         bool anterior = false;
         rutina.paso([&] { gDB->AbrirRecordset(sql, rs); });
-        rutina.paso([&] { anterior = HayFila(rs); });
+        rutina.paso([&] { anterior = ado::HayFila(rs); });
         if (!anterior) {
             cotizacion = vb::Moneda(1);
         } else {
@@ -199,8 +194,7 @@ bool ExisteValorEnTabla(const QString& Tabla, const TextoSQLSeguro& ValorBuscado
                         bool SoloLectura)
 {
     // Back to the text as typed, so that it is escaped exactly once.
-    const QString tecleado = QString(ValorBuscado).replace(QStringLiteral("''"), QStringLiteral("'"));
-    return ExisteValorEnTabla(Tabla, tecleado, Campo, LRCS, Tipodato, Condicion, SoloLectura);
+    return ExisteValorEnTabla(Tabla, ValorBuscado.tecleado(), Campo, LRCS, Tipodato, Condicion, SoloLectura);
 }
 
 bool PuedeModificarImporte(const QString& IdTarea)
@@ -214,7 +208,7 @@ bool PuedeModificarImporte(const QString& IdTarea)
                   + gFunciones->TextoSQL(IdTarea.trimmed(), 4) + QStringLiteral("'");
     rutina.paso([&] { gDB->AbrirRecordset(sql, rs, &gDB->gCnn); });
     rutina.paso([&] {
-        if (HayFila(rs)) {
+        if (ado::HayFila(rs)) {
             // A task whose flag was never set cannot have its amount changed.
             const vb::Variant flag = rs[QStringLiteral("modificavalor")].Value();
             puede = !flag.isNull() && vb::CBool(flag);

@@ -10,12 +10,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// A text from TextoSQL back as typed, so that the lookup escapes it once.
-QString SinEscapar(const TextoSQLSeguro& texto)
-{
-    return QString(texto).replace(QStringLiteral("''"), QStringLiteral("'"));
-}
-
 QString Escapado(const QString& texto)
 {
     return gFunciones->TextoSQL(texto);
@@ -147,7 +141,7 @@ bool DB_Dll::ExisteEnTabla(const QString& Tabla, const TextoSQLSeguro& ValorBusc
                            ado::Recordset* LRCS, const vb::Variant& Tipodato, const QString& Condicion,
                            bool SoloLectura)
 {
-    return ExisteEnTabla(Tabla, SinEscapar(ValorBuscado), Campo, LRCS, Tipodato, Condicion, SoloLectura);
+    return ExisteEnTabla(Tabla, ValorBuscado.tecleado(), Campo, LRCS, Tipodato, Condicion, SoloLectura);
 }
 
 bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
@@ -183,7 +177,7 @@ bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const TextoSQLSeguro& ValorBu
                              ado::Recordset* LRCS, const vb::Variant& Tipodato, const QString& Condicion,
                              bool SoloLectura)
 {
-    return ExisteEnTablaST(Tabla, SinEscapar(ValorBuscado), Campo, LRCS, Tipodato, Condicion, SoloLectura);
+    return ExisteEnTablaST(Tabla, ValorBuscado.tecleado(), Campo, LRCS, Tipodato, Condicion, SoloLectura);
 }
 
 vb::Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado,
@@ -251,7 +245,7 @@ vb::Variant DB_Dll::DatosTabla(const QString& Tabla, const TextoSQLSeguro& Valor
                                const QString& CampoDevuelto, const QString& Campo, vb::Variant Tipodato,
                                const QString& Condicion, bool UsaTrim, bool IgnoraError)
 {
-    return DatosTabla(Tabla, SinEscapar(ValorBuscado), CampoDevuelto, Campo, Tipodato, Condicion, UsaTrim,
+    return DatosTabla(Tabla, ValorBuscado.tecleado(), CampoDevuelto, Campo, Tipodato, Condicion, UsaTrim,
                       IgnoraError);
 }
 

@@ -69,7 +69,7 @@ bool UsuarioValido(QString& Usuario, QString& Password)
     ado::Recordset rs;
     gDB->AbrirRecordset(sql, rs, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
     bool valido = false;
-    if (rs.State() == ado::adStateOpen && !rs.EOF_()) {
+    if (ado::HayFila(rs)) {
         gUsuarioLogeado = Usuario;
         const QString guardada = gFunciones->ValorCampo(rs[QStringLiteral("Password")].Value()).toString();
         valido = MismoTexto(gFunciones->Desencripta(guardada), Password);
@@ -120,7 +120,7 @@ void RegistraIngresoTarea(const QString& Formulario)
             gDB->AbrirRecordset(sql, rs, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
         });
         rutina.paso([&] {
-            if (rs.State() == ado::adStateOpen && !rs.EOF_())
+            if (ado::HayFila(rs))
                 tarea = gFunciones->ValorCampo(rs[QStringLiteral("Nombre")].Value()).toString();
             else if (MismoTexto(gDB->gUsuario, gDB->gDBName)
                      || MismoTexto(gDB->gUsuario, QStringLiteral("SUBGERENTE CENTRAL KX")))
@@ -158,7 +158,7 @@ void RegistraIngresoTarea(const QString& Formulario)
         QString sql = QStringLiteral("SELECT @@IDENTITY AS ID");
         ado::Recordset rs;
         gDB->AbrirRecordset(sql, rs, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
-        if (rs.State() == ado::adStateOpen && !rs.EOF_())
+        if (ado::HayFila(rs))
             gIdControlAcceso = rs[QStringLiteral("ID")].Value().toLong();
         gDB->CierraRecordset(rs);
     });

@@ -132,7 +132,7 @@ void LeeUsuario(errores::Rutina& r)
             + gFunciones->TextoSQL(gUsuarioLogeado) + QStringLiteral("'");
         ado::Recordset rs;
         gDB->AbrirRecordset(sql, rs, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
-        if (rs.State() == ado::adStateOpen && !rs.EOF_()) {
+        if (ado::HayFila(rs)) {
             gUnidadNegocio = gFunciones->ValorCampo(rs[QStringLiteral("UNegocio")].Value()).toString();
             if (gUsaFacturaProforma) {
                 const vb::Variant ver = rs[QStringLiteral("verproforma")].Value();

@@ -37,7 +37,6 @@ namespace {
 // What the parameter string's password becomes when it equals the database
 // name: "read the stored one". It is never a password of its own.
 const QString kPasswordGuardada = QStringLiteral("* *");
-constexpr long kLecturaNoConfirmada = 256;
 
 bool MismoTexto(const QString& a, const QString& b)
 {
@@ -207,7 +206,7 @@ bool Arranque::AbreConexion()
     });
     rutina_.paso([&] {
         gDB->gCnn.setCommandTimeout(gTimeOut);
-        gDB->gCnn.setIsolationLevel(kLecturaNoConfirmada);
+        gDB->gCnn.setIsolationLevel(ado::adXactReadUncommitted);
     });
     return Sigue();
 }

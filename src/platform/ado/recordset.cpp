@@ -533,4 +533,9 @@ Recordset Recordset::NextRecordset()
     return siguiente;
 }
 
+bool HayFila(const Recordset& rs)
+{
+    return rs.State() == adStateOpen && !rs.EOF_();
+}
+
 } // namespace ado

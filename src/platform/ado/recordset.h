@@ -115,4 +115,7 @@ private:
     std::shared_ptr<detalle::RecordsetImpl> impl_;
 };
 
+// Open and on a row: what callers mean by "the query found something".
+bool HayFila(const Recordset& rs);
+
 } // namespace ado

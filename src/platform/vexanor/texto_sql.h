@@ -10,6 +10,8 @@ public:
     TextoSQLSeguro() = default;
     // Only TextoSQL makes one from a text.
     static TextoSQLSeguro yaEscapado(const QString& texto) { return TextoSQLSeguro(texto); }
+    // The text as it was typed, for a routine that escapes it itself.
+    QString tecleado() const { return QString(*this).replace(QStringLiteral("''"), QStringLiteral("'")); }
 
 private:
     explicit TextoSQLSeguro(const QString& texto) : QString(texto) {}
