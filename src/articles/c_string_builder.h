@@ -1,7 +1,7 @@
 #pragma once
 // cStringBuilder: a growable text buffer. Room is reserved in whole chunks
 // and every addition is copied into the spare room in place, so that a long
-// text built piece by piece is not copied again at each piece. Sizes,
+// text built bit by bit is not copied again at each addition. Sizes,
 // positions and counts are in characters (16-bit code units).
 
 #include <QString>

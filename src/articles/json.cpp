@@ -67,6 +67,30 @@ bool EsPalabra(QChar c)
     return c == u't' || c == u'f' || c == u'n';
 }
 
+// The walk shared by maps and lists, from just behind the opening bracket:
+// blanks, the closing bracket, an optional comma, the end of the text, and
+// then one member or element read by `leeUno`, which says whether to go on.
+template <typename LeeUno>
+void LeeHastaCerrar(const QString& texto, qsizetype& posicion, QChar cierre, LeeUno&& leeUno)
+{
+    while (!gCortado) {
+        SaltarBlancosJSON(texto, posicion);
+        const QChar c = Caracter(texto, posicion);
+        if (c == cierre) {
+            ++posicion;
+            return;
+        } else if (c == u',') {
+            ++posicion;
+            SaltarBlancosJSON(texto, posicion);
+        } else if (posicion > texto.size()) {
+            AgregaLinea(QStringLiteral("Missing '%1': ").arg(cierre) + texto.right(20));
+            return;
+        }
+        if (!leeUno())
+            return;
+    }
+}
+
 const QString kMaximo96Bits = QStringLiteral("79228162514264337593543950335");
 
 bool CabeEn96Bits(const QString& digitos)
@@ -213,27 +237,16 @@ ValorJSON ParsearObjetoJSON(const QString& texto, qsizetype& posicion)
     if (!nivel.dentro())
         return resultado;
     ++posicion;
-    while (!gCortado) {
-        SaltarBlancosJSON(texto, posicion);
-        const QChar c = Caracter(texto, posicion);
-        if (c == u'}') {
-            ++posicion;
-            return resultado;
-        } else if (c == u',') {
-            ++posicion;
-            SaltarBlancosJSON(texto, posicion);
-        } else if (posicion > texto.size()) {
-            AgregaLinea(QStringLiteral("Missing '}': ") + texto.right(20));
-            return resultado;
-        }
+    LeeHastaCerrar(texto, posicion, u'}', [&] {
         const QString clave = ParsearClaveJSON(texto, posicion);
         try {
             mapa->Add(clave, ParsearValorJSON(texto, posicion));
         } catch (const vb::ErrorVB& e) {
             AgregaLinea(e.Description + QStringLiteral(": ") + clave);
-            return resultado;
+            return false;
         }
-    }
+        return true;
+    });
     return resultado;
 }
 
@@ -250,32 +263,21 @@ ValorJSON ParsearArrayJSON(const QString& texto, qsizetype& posicion)
     if (!nivel.dentro())
         return resultado;
     ++posicion;
-    while (!gCortado) {
-        SaltarBlancosJSON(texto, posicion);
-        const QChar c = Caracter(texto, posicion);
-        if (c == u']') {
-            ++posicion;
-            return resultado;
-        } else if (c == u',') {
-            ++posicion;
-            SaltarBlancosJSON(texto, posicion);
-        } else if (posicion > texto.size()) {
-            AgregaLinea(QStringLiteral("Missing ']': ") + texto.right(20));
-            return resultado;
-        }
+    LeeHastaCerrar(texto, posicion, u']', [&] {
         const qsizetype antes = posicion;
         try {
             const ValorJSON valor = ParsearValorJSON(texto, posicion);
             // A t, f or n word that is no literal leaves the position where
             // it was: the list ends there, its line already written.
             if (posicion == antes && EsPalabra(Caracter(texto, antes)))
-                return resultado;
+                return false;
             lista->Add(valor);
         } catch (const vb::ErrorVB& e) {
             AgregaLinea(e.Description + QStringLiteral(": ") + Desde(texto, posicion, 20));
-            return resultado;
+            return false;
         }
-    }
+        return true;
+    });
     return resultado;
 }
 

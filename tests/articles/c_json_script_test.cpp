@@ -1,5 +1,5 @@
 #include "articles/c_json_script.h"
-#include "platform/vb/error.h"
+#include "support/numero_lanzado.h"
 #include "support/mensajes_guionados.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +14,7 @@ QString Anidadas(int n, const QString& texto)
 
 long ErrorDe(cJSONScript& script, const QString& texto)
 {
-    try {
-        script.Eval(texto);
-    } catch (const vb::ErrorVB& e) {
-        return e.Number;
-    }
-    return 0;
+    return NumeroLanzado([&] { script.Eval(texto); });
 }
 
 } // namespace
@@ -109,10 +104,12 @@ TEST(cJSONScript, ElementosQueFallanLleganAlLlamador)
 
 TEST(cJSONScript, UnFalloDevuelveElNivel)
 {
-    cJSONScript script;
-    EXPECT_EQ(ErrorDe(script, "[[[[{'x': 1.5}]]]]"), 13);
-    EXPECT_EQ(script.Nivel(), 0);
-    EXPECT_EQ(script.Eval(Anidadas(41, "deep")), "deep");
+    for (const QString& guion : {QStringLiteral("[{'x': 1.5}]"), QStringLiteral("[[[[{'x': 1.5}]]]]")}) {
+        cJSONScript script;
+        EXPECT_EQ(ErrorDe(script, guion), 13) << guion.toStdString();
+        EXPECT_EQ(script.Nivel(), 0) << guion.toStdString();
+        EXPECT_EQ(script.Eval(Anidadas(41, "deep")), "deep") << guion.toStdString();
+    }
 }
 
 TEST(cJSONScript, LimiteDeAnidamiento)

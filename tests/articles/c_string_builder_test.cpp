@@ -1,5 +1,5 @@
 #include "articles/c_string_builder.h"
-#include "platform/vb/error.h"
+#include "support/numero_lanzado.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -12,16 +12,6 @@ cStringBuilder Con(const QString& texto, int chunk = cStringBuilder::kChunkPorDe
     sb.ChunkSize(chunk);
     sb.Append(texto);
     return sb;
-}
-
-long NumeroDeError(const std::function<void()>& accion)
-{
-    try {
-        accion();
-    } catch (const vb::ErrorVB& e) {
-        return e.Number;
-    }
-    return 0;
 }
 
 } // namespace
@@ -96,7 +86,7 @@ TEST(cStringBuilder, QuitarYErroresDeIndice)
     };
     for (const Caso& c : casos) {
         cStringBuilder b = Con("abcdef", 4);
-        EXPECT_EQ(NumeroDeError([&] { c.accion(b); }), 9) << c.nombre;
+        EXPECT_EQ(NumeroLanzado([&] { c.accion(b); }), 9) << c.nombre;
         EXPECT_EQ(b.toString(), "abcdef") << c.nombre;
         EXPECT_EQ(b.Capacity(), 8) << c.nombre;
     }
