@@ -1,5 +1,11 @@
 #include "documents/numeracion.h"
 
+#include "common/formatos.h"
+#include "data/db_dll.h"
+#include "documents/numeracion_interno.h"
+#include "platform/vb/vb.h"
+#include "platform/vexanor/cls_funciones.h"
+
 TalonarioPorTipo gTalonario;
 
 namespace {
@@ -44,3 +50,54 @@ bool EsLetraComprobante(const QString& Letra)
     return Letra.size() == 1 &&
            QString::fromLatin1(kLetrasComprobante).split(u',').contains(Letra, Qt::CaseInsensitive);
 }
+
+namespace numeracion {
+
+errores::Rutina RutinaConDialogo(const QString& nombre)
+{
+    return errores::Rutina([nombre](const vb::ErrorVB& error) {
+        return int(gDB->TratamientoErrores(error, std::nullopt, nombre));
+    });
+}
+
+vb::Variant Campo(const ado::Recordset& rs, const QString& nombre)
+{
+    return rs[nombre].Value();
+}
+
+double Numero(const ado::Recordset& rs, const QString& nombre)
+{
+    return gFunciones->ValorDoble(gFunciones->ValorCampo(Campo(rs, nombre)));
+}
+
+bool Booleano(const vb::Variant& valor)
+{
+    if (valor.tipo() == vb::Variant::Tipo::Empty || valor.isNull())
+        return false;
+    return vb::CBool(valor);
+}
+
+QString NumeroSQL(const vb::Variant& valor)
+{
+    return gDB->SQLValue(vb::Variant(gFunciones->ValorMoneda(valor)), QStringLiteral("@")).toString();
+}
+
+QString ConCeros(double valor, const QString& patron)
+{
+    return vb::Format(vb::Variant(valor), patron);
+}
+
+bool EsTipo(const QString& TC, const char* tipo)
+{
+    return TC.trimmed().compare(QLatin1String(tipo), Qt::CaseInsensitive) == 0;
+}
+
+bool EsTipoExterno(const QString& TC)
+{
+    const QString externo = gDB->DatosTabla(QStringLiteral("V_TA_CPTE"), gFunciones->TextoSQL(TC.trimmed(), 4),
+                                            QStringLiteral("EXTERNO"), QStringLiteral("CODIGO"))
+                                .toString();
+    return !externo.isEmpty() && ValorBooleano(externo, true);
+}
+
+} // namespace numeracion
