@@ -275,3 +275,32 @@ TEST_F(Talonarios, ValidaPuntoVentaCpteConAsientosYUnidad)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Talonarios, ElModuloDeStockNoMuestraElAvisoDeTalonariosUsados)
+{
+    const QStringList anteriores = ProgramasModuloStock();
+    ProgramasModuloStock() = {"OTRO", NombrePrograma().toLower()};
+    Inserta({.codigo = "XX", .ultimo = "101", .hasta = "100"});
+    const Eleccion e = Elige("XX");
+    ProgramasModuloStock() = anteriores;
+    EXPECT_EQ(e.numero, "");
+    EXPECT_TRUE(mensajes.mensajes().isEmpty());
+    EXPECT_FALSE(ProgramasModuloStockPorDefecto().contains(NombrePrograma(), Qt::CaseInsensitive));
+}
+
+TEST_F(Talonarios, ValidaTalonarioConElRangoVencido)
+{
+    Inserta({.codigo = "XX", .talonario = 4, .ultimo = "50", .desde = 1, .hasta = "100"});
+    Ejecuta("UPDATE V_TA_CPTE SET XVence = '2026-01-31' WHERE CODIGO = 'XX'");
+    QString letra = "X", mensaje;
+    EXPECT_TRUE(ValidaTalonario("XX", "0001", "50", letra, mensaje, "31/01/2026"));
+    EXPECT_EQ(mensaje, "");
+    EXPECT_FALSE(ValidaTalonario("XX", "0001", "50", letra, mensaje, "01/02/2026"));
+    EXPECT_EQ(mensaje, "El rango de numeracion del comprobante XX Control nro: 4 se encuenta vencida...! Debe dar de alta "
+                       "un nuevo talonario para el comprobante XX\r\rVerifique los datos desde la TABLA DE COMPROBANTES y "
+                       "vuelta a Intentarlo");
+}
+
+} // namespace
