@@ -92,6 +92,20 @@ bool EsTipo(const QString& TC, const char* tipo)
     return TC.trimmed().compare(QLatin1String(tipo), Qt::CaseInsensitive) == 0;
 }
 
+QString ConsultaMayorAsiento(const QString& TC, const QString& Sucursal, const QString& Letra)
+{
+    return QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From MV_ASIENTOS with(nolock) WHERE TC = '") +
+           gFunciones->TextoSQL(TC) + QStringLiteral("' AND SUCURSAL= '") + gFunciones->TextoSQL(Sucursal) +
+           QStringLiteral("' AND LETRA = '") + gFunciones->TextoSQL(Letra) + QStringLiteral("'");
+}
+
+QString SiguienteDelMayor(const ado::Recordset& rs)
+{
+    const vb::Variant ultimo = ado::HayFila(rs) ? Campo(rs, QStringLiteral("ULTIMO")) : vb::Variant::Null();
+    return ultimo.isNull() ? QStringLiteral("00000001")
+                           : ConCeros(gFunciones->ValorDoble(ultimo) + 1, QStringLiteral("00000000"));
+}
+
 bool EsTipoExterno(const QString& TC)
 {
     const QString externo = gDB->DatosTabla(QStringLiteral("V_TA_CPTE"), gFunciones->TextoSQL(TC.trimmed(), 4),

@@ -24,6 +24,11 @@ QString NumeroSQL(const vb::Variant& valor);
 QString ConCeros(double valor, const QString& patron);
 // The type code compared as the Parts do: trimmed, any case.
 bool EsTipo(const QString& TC, const char* tipo);
+// The highest number of the accounting-entry lines of a type, branch and letter.
+QString ConsultaMayorAsiento(const QString& TC, const QString& Sucursal, const QString& Letra);
+// The column ULTIMO of the first row plus 1, in 8 digits; "00000001" with
+// no row or a Null.
+QString SiguienteDelMayor(const ado::Recordset& rs);
 // Whether the type's first book row says it is external.
 bool EsTipoExterno(const QString& TC);
 

@@ -70,7 +70,20 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
     // From here on every statement names the caller's type, never the alias.
     const QString tipo = Texto(TC);
     ado::Recordset rs;
-    auto clave = [&] { return Texto(Sucursal + Numero + Letra); };
+    auto abre = [&](QString sql) {
+        gDB->CierraRecordset(rs);
+        gDB->AbrirRecordset(sql, rs);
+    };
+    // Whether the proposed key already stands in the family's table.
+    auto tomado = [&](const QString& tabla) {
+        bool hay = false;
+        rutina.paso([&] {
+            abre(QStringLiteral("SELECT * From ") + tabla + QStringLiteral("  with(nolock)  WHERE TC = '") + tipo +
+                 QStringLiteral("' AND IDCOMPROBANTE = '") + Texto(Sucursal + Numero + Letra) + QStringLiteral("'"));
+        });
+        rutina.paso([&] { hay = ado::HayFila(rs); });
+        return hay;
+    };
     auto mayorGuardado = [&](const QString& tabla) {
         return QStringLiteral("SELECT MAX(idcomprobante) AS ULTIMO From ") + tabla + QStringLiteral(" WHERE TC = '") + tipo +
                QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,1,4)= '") + Texto(Sucursal) +
@@ -92,19 +105,8 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
     const bool esViaje = EsTipo(TC, "VJ");
     if (esViaje || EsMovimientoStock(TC)) {
         const QString tabla = esViaje ? QStringLiteral("MV_VIAJES") : QStringLiteral("V_MV_STOCK");
-        bool tomado = false;
-        rutina.paso([&] {
-            QString sql = QStringLiteral("SELECT * From ") + tabla + QStringLiteral("  with(nolock)  WHERE TC = '") + tipo +
-                          QStringLiteral("' AND IDCOMPROBANTE = '") + clave() + QStringLiteral("'");
-            gDB->AbrirRecordset(sql, rs);
-        });
-        rutina.paso([&] { tomado = ado::HayFila(rs); });
-        if (tomado) {
-            rutina.paso([&] {
-                gDB->CierraRecordset(rs);
-                QString sql = mayorGuardado(tabla);
-                gDB->AbrirRecordset(sql, rs);
-            });
+        if (tomado(tabla)) {
+            rutina.paso([&] { abre(mayorGuardado(tabla)); });
             rutina.paso([&] { pasaDelMayor(rs); });
         }
     } else {
@@ -114,49 +116,22 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
             conAsiento = ObtieneAsientoComprobante(TC, Sucursal, Numero, Letra, texto, {}, vb::Variant(true));
         });
         if (conAsiento) {
-            rutina.paso([&] {
-                QString sql = QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From MV_ASIENTOS with(nolock) WHERE TC = '") + tipo +
-                              QStringLiteral("' AND SUCURSAL= '") + Texto(Sucursal) + QStringLiteral("' AND LETRA = '") +
-                              Texto(Letra) + QStringLiteral("'");
-                gDB->AbrirRecordset(sql, rs);
-            });
-            rutina.paso([&] {
-                const vb::Variant ultimo = ado::HayFila(rs) ? Campo(rs, QStringLiteral("ULTIMO")) : vb::Variant::Null();
-                Numero = ultimo.isNull() ? QStringLiteral("00000001")
-                                         : ConCeros(gFunciones->ValorDoble(ultimo) + 1, QStringLiteral("00000000"));
-            });
+            rutina.paso([&] { abre(ConsultaMayorAsiento(TC, Sucursal, Letra)); });
+            rutina.paso([&] { Numero = SiguienteDelMayor(rs); });
             if (EsTipo(TC, "CBFP")) {
-                rutina.paso([&] {
-                    gDB->CierraRecordset(rs);
-                    QString sql = mayorGuardado(QStringLiteral("V_MV_CPTE"));
-                    gDB->AbrirRecordset(sql, rs);
-                });
+                rutina.paso([&] { abre(mayorGuardado(QStringLiteral("V_MV_CPTE"))); });
                 rutina.paso([&] { pasaDelMayor(rs); });
             }
         } else if (SinBusqueda(TC)) {
             // The book's proposal stands.
         } else if (EsTipo(TC, "OC")) {
-            bool tomado = false;
-            rutina.paso([&] {
-                QString sql = QStringLiteral("SELECT * From C_MV_CPTE  with(nolock)  WHERE TC = '") + tipo +
-                              QStringLiteral("' AND IDCOMPROBANTE = '") + clave() + QStringLiteral("'");
-                gDB->AbrirRecordset(sql, rs);
-            });
-            rutina.paso([&] { tomado = ado::HayFila(rs); });
-            if (tomado) {
+            if (tomado(QStringLiteral("C_MV_CPTE"))) {
                 rutina.paso([&] {
-                    gDB->CierraRecordset(rs);
-                    QString sql = QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From C_MV_CPTE  with(nolock) WHERE TC = '") + tipo +
-                                  QStringLiteral("' AND SUCURSAL = '") + Texto(Sucursal) + QStringLiteral("' AND NUMERO < '") +
-                                  QStringLiteral("99999999") + QStringLiteral("' AND LETRA = '") + Texto(Letra) +
-                                  QStringLiteral("' ");
-                    gDB->AbrirRecordset(sql, rs);
+                    abre(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From C_MV_CPTE  with(nolock) WHERE TC = '") + tipo +
+                         QStringLiteral("' AND SUCURSAL = '") + Texto(Sucursal) + QStringLiteral("' AND NUMERO < '") +
+                         QStringLiteral("99999999") + QStringLiteral("' AND LETRA = '") + Texto(Letra) + QStringLiteral("' "));
                 });
-                rutina.paso([&] {
-                    const vb::Variant ultimo = ado::HayFila(rs) ? Campo(rs, QStringLiteral("ULTIMO")) : vb::Variant::Null();
-                    Numero = ultimo.isNull() ? QStringLiteral("00000001")
-                                             : ConCeros(gFunciones->ValorDoble(ultimo) + 1, QStringLiteral("00000000"));
-                });
+                rutina.paso([&] { Numero = SiguienteDelMayor(rs); });
             }
         } else {
             // A number proposed again is no longer recorded as used.

@@ -319,13 +319,9 @@ bool ValidaPuntoVentaCpte(const QString& TC, const QString& Sucursal, const QStr
                 !ObtieneAsientoComprobante(TC, Sucursal, Numero, Letra, texto, {}, vb::Variant(true)))
                 return;
             ado::Recordset rsAsientos;
-            QString sql = QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From MV_ASIENTOS with(nolock) WHERE TC = '") + tipoSQL +
-                          QStringLiteral("' AND SUCURSAL= '") + gFunciones->TextoSQL(Sucursal) +
-                          QStringLiteral("' AND LETRA = '") + gFunciones->TextoSQL(Letra) + QStringLiteral("'");
+            QString sql = ConsultaMayorAsiento(TC, Sucursal, Letra);
             gDB->AbrirRecordset(sql, rsAsientos);
-            const vb::Variant ultimo = ado::HayFila(rsAsientos) ? Campo(rsAsientos, QStringLiteral("ULTIMO")) : vb::Variant::Null();
-            Numero = ultimo.isNull() ? QStringLiteral("00000001")
-                                     : ConCeros(gFunciones->ValorDoble(ultimo) + 1, QStringLiteral("00000000"));
+            Numero = SiguienteDelMayor(rsAsientos);
             gDB->CierraRecordset(rsAsientos);
         });
         rutina.paso([&] {
