@@ -111,7 +111,7 @@ TEST_F(SiguienteNumero, UnNumeroConAsientoPasaAlMayorAsiento)
     // "CBFP" passes the sales documents too.
     Ejecuta("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE) VALUES ('CBFP', '000100000015X')");
     EXPECT_EQ(Propone("CBFP").numero, "00000016");
-    Ejecuta("UPDATE V_MV_CPTE SET IDCOMPROBANTE = '000100000010X'");
+    Ejecuta("UPDATE V_MV_CPTE SET IDCOMPROBANTE = '000100000010X' WHERE TC = 'CBFP'");
     EXPECT_EQ(Propone("CBFP").numero, "00000012");
 }
 
