@@ -303,6 +303,10 @@ bool BusquedaCodigo::eventFilter(QObject* objeto, QEvent* evento)
         LstBusqueda_BackspaceSoltado();
         return false;
     }
+    if (tipo == QEvent::MouseButtonDblClick && objeto->objectName() == QLatin1String("OptDia")) {
+        OptDia_DblClick(objeto->property("Index").toInt());
+        return true;
+    }
     if (tipo == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
         if (objeto == imgOk_)
             IMGOK_Click();

@@ -15,6 +15,7 @@
 #include "platform/vexanor/cls_funciones.h"
 
 #include <QHash>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -86,6 +87,18 @@ public:
 
     // ---- calendar
     void CargarCalendario();
+    void CargarMesAño();
+    void ArmarAlmanaque(int Mes, int año);
+    void Seleccionar(int DIA, bool Asignar);
+    int IndCaption(const QString& Caption) const;
+    static QString NombreMes(int numero);
+    static int Nromes(const QString& nombre);
+    static int CantidadDeDiasDelmes(int Mes, int año);
+    // Click, double click of a day cell; click of the month or year list.
+    void OptDia_Click(int Index);
+    void OptDia_DblClick(int Index);
+    void CmbMes_Click();
+    bool CalendarioArmado = false;
 
     // ---- state the other parts of the control share (read by tests too)
     ado::Connection Conexion;
@@ -104,6 +117,12 @@ public:
     QLabel* imgMas() const { return imgMas_; }
     QLabel* ImgX() const { return imgX_; }
     QFrame* Calendar() const { return calendar_; }
+    QComboBox* CmbMes() const { return cmbMes_; }
+    QComboBox* CmbAño() const { return cmbAnio_; }
+    QPushButton* OptDia(int Index) const { return dias_.value(Index); }
+    QLabel* LblDesc(int Index) const { return titulos_.value(Index); }
+    // A day cell's text colour (red + 256 x green + 65536 x blue).
+    static qint32 ColorDe(const QPushButton* dia);
     // A child's place and size in twips as the last layout left them.
     QRect GeometriaTwips(const QWidget* hijo) const { return geometria_.value(hijo); }
     // The code a list row stands for (its own, not read back from the line).
@@ -133,6 +152,8 @@ private:
     // The calendar's children and their key handling.
     void CreaCalendario();
     bool OptDia_KeyPress(QObject* objeto, int tecla);
+    // "dd/mm/yyyy" of a day caption in the month and year shown.
+    QString FechaDelDia(const QString& caption) const;
 
     // Handlers of the children.
     void TxtBusqueda_Change();
@@ -154,6 +175,11 @@ private:
     QLabel* imgMas_ = nullptr;
     QLabel* imgX_ = nullptr;
     QFrame* calendar_ = nullptr;
+    QComboBox* cmbMes_ = nullptr;
+    QComboBox* cmbAnio_ = nullptr;
+    QList<QPushButton*> dias_;
+    QList<QLabel*> titulos_;
+    QButtonGroup* grupoDias_ = nullptr;
     QHash<const QWidget*, QRect> geometria_;
     QString ultimaSentencia_;
     bool llenandoLista_ = false;
