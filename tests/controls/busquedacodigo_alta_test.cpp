@@ -1,3 +1,4 @@
+#include "busqueda_en_base.h"
 #include "controls/alta_directa.h"
 #include "controls/busquedacodigo.h"
 
@@ -18,18 +19,9 @@ namespace {
 const QString kErrorAlta = QStringLiteral("ERROR EN EL ALTA DIRECTA, UTILICE LA OPCION DEL MENÚ CORRESPONDIENTE.");
 
 // A control on a fresh demo database, pointed at a quick-add table.
-class AltaDirecta : public ::testing::Test {
+class AltaDirecta : public BusquedaEnBase {
 protected:
-    void SetUp() override
-    {
-        control.setgConnString(base.cadenaConexion());
-        QObject::connect(&control, &BusquedaCodigo::CodigoObtenido, [this] {
-            ++eventos;
-            codigos << control.codigo;
-        });
-    }
-
-    bool Prepara(QString tabla) { return control.BusquedaDisponible(tabla); }
+    bool Prepara(QString tabla) { return Disponible(tabla); }
 
     // Types the text into the box and clicks the plus sign.
     void Alta(const QString& texto)
@@ -37,11 +29,6 @@ protected:
         control.TxtBusqueda()->setText(texto);
         control.imgMas_Click();
     }
-
-    BasePrueba base{BasePrueba::Datos::Demo};
-    BusquedaCodigo control;
-    int eventos = 0;
-    QStringList codigos;
 };
 
 struct CasoNumero {

@@ -1,3 +1,4 @@
+#include "busqueda_en_base.h"
 #include "controls/busquedacodigo.h"
 
 #include "support/base_prueba.h"
@@ -14,18 +15,8 @@ namespace {
 
 const QString kBlancos50(50, QLatin1Char(' '));
 
-// A control hosted offscreen on a fresh demo database, counting its events.
-class Busqueda : public ::testing::Test {
+class Busqueda : public BusquedaEnBase {
 protected:
-    void SetUp() override
-    {
-        control.setgConnString(base.cadenaConexion());
-        QObject::connect(&control, &BusquedaCodigo::CodigoObtenido, [this] {
-            ++eventos;
-            codigos << control.codigo;
-        });
-    }
-
     void Escribe(const QString& texto)
     {
         for (const QChar c : texto)
@@ -39,13 +30,6 @@ protected:
             r << control.LstBusqueda()->item(i)->text();
         return r;
     }
-
-    bool Disponible(QString tabla) { return control.BusquedaDisponible(tabla); }
-
-    BasePrueba base{BasePrueba::Datos::Demo};
-    BusquedaCodigo control;
-    int eventos = 0;
-    QStringList codigos;
 };
 
 } // namespace
