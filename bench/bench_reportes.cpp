@@ -50,20 +50,6 @@ const char* const kDefinicion = R"({
   }
 })";
 
-class DatosBanco : public reportes::FuenteDatosReportes {
-public:
-    explicit DatosBanco(ado::Connection cnn) : cnn_(std::move(cnn)) {}
-    ado::Recordset Abre(const QString&, const QString& sql) override
-    {
-        ado::Recordset rs;
-        rs.Open(sql, cnn_, ado::adOpenForwardOnly, ado::adLockReadOnly);
-        return rs;
-    }
-
-private:
-    ado::Connection cnn_;
-};
-
 void Llena(ado::Connection& cnn, int filas)
 {
     cnn.Execute(QStringLiteral("CREATE TABLE BANCO_REPORTE (ID int NOT NULL PRIMARY KEY, CLIENTE varchar(30) NULL, "
@@ -129,7 +115,7 @@ int main(int argc, char** argv)
             rs.Close();
         });
 
-        DatosBanco datos(cnn);
+        reportes::DatosConexion datos(cnn);
         reportes::instalaFuenteDatos(&datos);
         DLL_Print print;
         print.pPathSistema = carpeta.path();

@@ -126,21 +126,6 @@ int Sql(const QStringList& args)
     return 0;
 }
 
-// The report's queries run on the tool's own connection to the file.
-class DatosArchivo : public reportes::FuenteDatosReportes {
-public:
-    explicit DatosArchivo(const QString& ruta) { cnn_.Open(ado::CadenaBaseEmbebida(ruta)); }
-    ado::Recordset Abre(const QString&, const QString& sql) override
-    {
-        ado::Recordset rs;
-        rs.Open(sql, cnn_, ado::adOpenForwardOnly, ado::adLockReadOnly);
-        return rs;
-    }
-
-private:
-    ado::Connection cnn_;
-};
-
 int Reporte(QStringList args)
 {
     QString seleccion;
@@ -175,7 +160,10 @@ int Reporte(QStringList args)
     try {
         if (!QFileInfo(posicionales[0]).isFile())
             vb::Raise(53, QStringLiteral("No se encuentra la base ") + posicionales[0]);
-        DatosArchivo datos(posicionales[0]);
+        // The report's queries run on the tool's own connection to the file.
+        ado::Connection cnn;
+        cnn.Open(ado::CadenaBaseEmbebida(posicionales[0]));
+        reportes::DatosConexion datos(cnn);
         reportes::instalaFuenteDatos(&datos);
         DLL_Print print;
         print.Destino = print.DestinoArchivo();

@@ -6,44 +6,60 @@ namespace reportes {
 
 namespace {
 
-FuenteDatosReportes* gFuente = nullptr;
-SalidaReportes* gSalida = nullptr;
-ObservadorReportes* gObservador = nullptr;
+// The one installed object of each kind (none at start).
+template <typename T>
+T*& Instalado()
+{
+    static T* objeto = nullptr;
+    return objeto;
+}
+
+template <typename T>
+T* Reemplaza(T* nuevo)
+{
+    std::swap(Instalado<T>(), nuevo);
+    return nuevo;
+}
 
 } // namespace
 
+ado::Recordset DatosConexion::Abre(const QString&, const QString& sql)
+{
+    ado::Recordset rs;
+    rs.Open(sql, cnn_, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    return rs;
+}
+
 FuenteDatosReportes* fuenteDatos()
 {
-    return gFuente;
+    return Instalado<FuenteDatosReportes>();
 }
 
 FuenteDatosReportes* instalaFuenteDatos(FuenteDatosReportes* fuente)
 {
-    std::swap(gFuente, fuente);
-    return fuente;
+    return Reemplaza(fuente);
 }
 
 SalidaReportes& salida()
 {
     static SalidaReportesQt qt;
-    return gSalida ? *gSalida : qt;
+    SalidaReportes* otra = Instalado<SalidaReportes>();
+    return otra ? *otra : qt;
 }
 
 SalidaReportes* instalaSalida(SalidaReportes* otra)
 {
-    std::swap(gSalida, otra);
-    return otra;
+    return Reemplaza(otra);
 }
 
 ObservadorReportes* observador()
 {
-    return gObservador;
+    return Instalado<ObservadorReportes>();
 }
 
 ObservadorReportes* instalaObservador(ObservadorReportes* nuevo)
 {
-    std::swap(gObservador, nuevo);
-    return nuevo;
+    return Reemplaza(nuevo);
 }
 
 } // namespace reportes

@@ -5,6 +5,7 @@
 // - the output: screen, printer and mail (Qt's, or a recording double);
 // - an observer that sees every run.
 
+#include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
 #include "platform/reportes/composicion_reporte.h"
 
@@ -21,6 +22,17 @@ public:
     // when it cannot (an error text never carries the connection's password).
     virtual ado::Recordset Abre(const QString& conexion, const QString& sql) = 0;
 };
+// Queries opened on one connection as they are, with no rewriting (the
+// administration tool, benchmarks); the connection text is not looked at.
+class DatosConexion : public FuenteDatosReportes {
+public:
+    explicit DatosConexion(ado::Connection cnn) : cnn_(std::move(cnn)) {}
+    ado::Recordset Abre(const QString& conexion, const QString& sql) override;
+
+private:
+    ado::Connection cnn_;
+};
+
 // The hook in force (nullptr until the program sets one); returns the one before.
 FuenteDatosReportes* fuenteDatos();
 FuenteDatosReportes* instalaFuenteDatos(FuenteDatosReportes* fuente);

@@ -87,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoMalo{"comparacion_sin_campo_agregada", "{AUX_MV_CPTE.USUARIO} = 'PC|JUAN' OR 'a'='a'"},
         CasoMalo{"comilla_sin_cerrar", "{T.A} = 'x"},
+        CasoMalo{"apostrofe_sin_doblar", "{AUX_MV_CPTE.USUARIO} = 'PC|O'BRIEN'"},
         CasoMalo{"comentario_sql", "{T.A} = 'x' --"},
         CasoMalo{"punto_y_coma", "{T.A} = 'x'; DELETE FROM T"},
         CasoMalo{"palabra_suelta", "{T.A} = 'x' OR 1=1"},

@@ -56,22 +56,22 @@ private:
 };
 
 // Opens every report query on one connection; keeps the texts it was given.
-class DatosDePrueba : public reportes::FuenteDatosReportes {
+class DatosDePrueba : public reportes::DatosConexion {
 public:
     QStringList conexiones;
     QStringList consultas;
-    explicit DatosDePrueba(ado::Connection cnn) : cnn_(std::move(cnn)), anterior_(reportes::instalaFuenteDatos(this)) {}
+    explicit DatosDePrueba(ado::Connection cnn)
+        : reportes::DatosConexion(std::move(cnn)), anterior_(reportes::instalaFuenteDatos(this))
+    {
+    }
     ~DatosDePrueba() override { reportes::instalaFuenteDatos(anterior_); }
     ado::Recordset Abre(const QString& conexion, const QString& sql) override
     {
         conexiones << conexion;
         consultas << sql;
-        ado::Recordset rs;
-        rs.Open(sql, cnn_, ado::adOpenForwardOnly, ado::adLockReadOnly);
-        return rs;
+        return reportes::DatosConexion::Abre(conexion, sql);
     }
 
 private:
-    ado::Connection cnn_;
     reportes::FuenteDatosReportes* anterior_;
 };
