@@ -9,7 +9,10 @@
 #include "support/base_prueba.h"
 #include "support/mensajes_guionados.h"
 
+#include <QBuffer>
+#include <QDate>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -343,6 +346,36 @@ TEST_F(Reportes, LasBandasPasanDePaginaConEncabezadoYPieEnCadaUna)
     EXPECT_EQ(lineas[segunda - 2], QStringLiteral("52.0 53.0 texto I \"1\""));
     EXPECT_EQ(lineas[segunda - 1], QStringLiteral("62.0 53.0 texto I \"3\""));
     EXPECT_EQ(lineas[segunda + 2], QStringLiteral("7.0 7.0 texto I \"U10\""));
+}
+
+TEST_F(Reportes, ImagenesDeArchivoYDeColumnaYLaFechaDeLaCorrida)
+{
+    QImage logo(4, 2, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(Salida(QStringLiteral("Logo.png"))));
+    QImage foto(3, 5, QImage::Format_RGB32);
+    foto.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    foto.save(&buffer, "PNG");
+    base_->ejecuta(QStringLiteral("CREATE TABLE PRUEBA_FOTOS (FOTO text NULL)\nINSERT INTO PRUEBA_FOTOS VALUES ('")
+                   + QString::fromLatin1(png.toBase64()) + QStringLiteral("')"));
+    const QString ruta = Definicion(QStringLiteral("fotos"), QStringLiteral(R"({
+  "sql": "SELECT F.FOTO FROM PRUEBA_FOTOS F",
+  "bandas": {
+    "encabezadoReporte": { "alto": 10, "elementos": [
+      { "tipo": "imagen", "archivo": "LOGO.PNG", "ancho": 20, "alto": 10 },
+      { "tipo": "fecha", "x": 30, "formato": "dd/mm/yyyy" } ] },
+    "detalle": { "alto": 10, "elementos": [ { "tipo": "imagen", "campo": "FOTO", "ancho": 6, "alto": 10 } ] }
+  }
+})"));
+    print_.Reporte(ruta, {QString()}, {}, kConexion);
+    ASSERT_EQ(salida_.trabajos.size(), 1u);
+    EXPECT_EQ(salida_.trabajos[0].volcado,
+              QStringLiteral("== Pagina 1 de 1 ==\n10.0 10.0 imagen 20.0 10.0 4x2\n40.0 10.0 texto I \"%1\"\n"
+                             "10.0 20.0 imagen 6.0 10.0 3x5\n")
+                  .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
 TEST_F(Reportes, UnaSeleccionSinLugarEnLaConsultaEsUnError)
