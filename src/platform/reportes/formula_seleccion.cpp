@@ -108,7 +108,7 @@ private:
             ++p_;
     }
 
-    // Reads the next piece into actual_.
+    // Reads the next token into actual_.
     void avanza()
     {
         saltaBlancos();
