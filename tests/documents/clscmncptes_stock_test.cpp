@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -202,53 +203,57 @@ protected:
                            .arg(gDB->SQLValue(articulo).toString(), cantidad)
                            .arg(anulado));
     }
-    double Pendiente(const QString& articulo, double& aplicado)
+    double Calcula(const QString& articulo, double& aplicado)
     {
         return cptes_.CantRepartoPend(QStringLiteral("RM"), QStringLiteral(" 000100000201R "), articulo, aplicado);
     }
 };
 
-TEST_F(RepartoPendiente, PedidoMenosEntregado)
+struct Entregado {
+    const char* cantidad;
+    bool anulado;
+};
+
+struct CasoPendiente {
+    const char* nombre;
+    const char* pedido;  // nullptr: the document has no such line
+    std::vector<Entregado> entregas;
+    double pendiente;
+    double aplicado;
+};
+
+void PrintTo(const CasoPendiente& c, std::ostream* os) { *os << c.nombre; }
+
+class Pendiente : public RepartoPendiente, public ::testing::WithParamInterface<CasoPendiente> {};
+
+TEST_P(Pendiente, PedidoMenosEntregadoNuncaNegativo)
 {
-    Linea(QStringLiteral("1001"), QStringLiteral("10"));
-    Entrega(QStringLiteral("1001"), 1, QStringLiteral("-3"));
-    Entrega(QStringLiteral("1001"), 2, QStringLiteral("-1"));
+    const CasoPendiente& c = GetParam();
+    if (c.pedido)
+        Linea(QStringLiteral("1001"), QString::fromUtf8(c.pedido));
+    int secuencia = 0;
+    for (const Entregado& e : c.entregas)
+        Entrega(QStringLiteral("1001"), ++secuencia, QString::fromUtf8(e.cantidad), e.anulado ? 1 : 0);
     double aplicado = -99;
-    EXPECT_DOUBLE_EQ(Pendiente(QStringLiteral(" 1001 "), aplicado), 6);
-    EXPECT_DOUBLE_EQ(aplicado, 4);
+    EXPECT_DOUBLE_EQ(Calcula(QStringLiteral(" 1001 "), aplicado), c.pendiente);
+    EXPECT_DOUBLE_EQ(aplicado, c.aplicado);
 }
 
-TEST_F(RepartoPendiente, EntregadoDeMasDaCero)
-{
-    Linea(QStringLiteral("1001"), QStringLiteral("10"));
-    Entrega(QStringLiteral("1001"), 1, QStringLiteral("-12"));
-    double aplicado = 0;
-    EXPECT_DOUBLE_EQ(Pendiente(QStringLiteral("1001"), aplicado), 0);
-    EXPECT_DOUBLE_EQ(aplicado, 12);
-}
-
-TEST_F(RepartoPendiente, SinEntregasDaLoPedido)
-{
-    Linea(QStringLiteral("2001"), QStringLiteral("7.5"));
-    Entrega(QStringLiteral("2001"), 1, QStringLiteral("-7.5"), 1);  // annulled: not delivered
-    double aplicado = -1;
-    EXPECT_DOUBLE_EQ(Pendiente(QStringLiteral("2001"), aplicado), 7.5);
-    EXPECT_DOUBLE_EQ(aplicado, 0);
-}
-
-TEST_F(RepartoPendiente, SinLineaNiEntregasDaCero)
-{
-    double aplicado = -1;
-    EXPECT_DOUBLE_EQ(Pendiente(QStringLiteral("9999"), aplicado), 0);
-    EXPECT_DOUBLE_EQ(aplicado, 0);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Stock, Pendiente,
+    ::testing::Values(CasoPendiente{"parte_entregada", "10", {{"-3", false}, {"-1", false}}, 6, 4},
+                      CasoPendiente{"entregado_de_mas_da_cero", "10", {{"-12", false}}, 0, 12},
+                      CasoPendiente{"sin_entregas_da_lo_pedido", "7.5", {}, 7.5, 0},
+                      CasoPendiente{"entrega_anulada_no_cuenta", "7.5", {{"-7.5", true}}, 7.5, 0},
+                      CasoPendiente{"sin_linea_ni_entregas", nullptr, {}, 0, 0}),
+    [](const auto& i) { return std::string(i.param.nombre); });
 
 TEST_F(RepartoPendiente, CodigoConApostrofoSeBuscaTalCual)
 {
     Linea(QStringLiteral("AB'1"), QStringLiteral("5"));
     Entrega(QStringLiteral("AB'1"), 1, QStringLiteral("-2"));
     double aplicado = 0;
-    EXPECT_DOUBLE_EQ(Pendiente(QStringLiteral("AB'1"), aplicado), 3);
+    EXPECT_DOUBLE_EQ(Calcula(QStringLiteral("AB'1"), aplicado), 3);
     EXPECT_DOUBLE_EQ(aplicado, 2);
     EXPECT_DOUBLE_EQ(cptes_.CantRepartoPend(QStringLiteral("R'M"), QStringLiteral("000100000201R"),
                                             QStringLiteral("AB'1"), aplicado),
