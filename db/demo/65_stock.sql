@@ -2,6 +2,11 @@
 -- stored right-aligned ("   1"), as TextoSQL writes them.
 INSERT INTO V_TA_DEPOSITO (IdDeposito, Descripcion) VALUES ('   2', 'DEPOSITO NORTE')
 GO
+-- The central deposit is "   1" now: rows that named it '1' follow it.
+UPDATE V_TA_DEPOSITO SET Unidad = 'UN' WHERE IdDeposito = '   1' AND Unidad IS NULL
+GO
+UPDATE V_MV_CPTE SET IDDEPOSITO = '   1' WHERE IDDEPOSITO = '1'
+GO
 INSERT INTO V_TA_MOTIVOSTOCK (IdMotivoStock, Descripcion, CUENTACONTABLE) VALUES ('   1', 'MOVIMIENTO DE MERCADERIA', NULL)
 GO
 INSERT INTO V_TA_MOTIVOSTOCK (IdMotivoStock, Descripcion, CUENTACONTABLE) VALUES ('   2', 'AJUSTE DE INVENTARIO', NULL)

@@ -134,6 +134,10 @@ TEST_F(EsquemaStock, LaConfiguracionNombraFilasDeLaDemo)
               QStringLiteral("1"));
     EXPECT_EQ(base_.filas(QStringLiteral("SELECT IdDeposito FROM V_TA_DEPOSITO ORDER BY IdDeposito")),
               (QStringList{QStringLiteral("   1"), QStringLiteral("   2")}));
+    EXPECT_EQ(base_.valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDDEPOSITO NOT IN "
+                                         "(SELECT IdDeposito FROM V_TA_DEPOSITO)"))
+                  .toString(),
+              QStringLiteral("0"));
 }
 
 TEST_F(EsquemaStock, ElCombinadoYSusInsumos)
