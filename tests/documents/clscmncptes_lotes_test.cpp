@@ -18,6 +18,9 @@ QString Con255(const char* texto)
     return QString::fromUtf8(texto).replace(u'~', k255);
 }
 
+// Each case table names its rows by the case's `nombre`.
+const auto NombreDelCaso = [](const auto& info) { return std::string(info.param.nombre); };
+
 // ------------------------------------------------------------ decoding
 
 struct CasoDescompone {
@@ -51,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDescompone{"entrada_vacia_conserva_su_lugar", "|a||b|", {"a", "", "b", ""}},
         CasoDescompone{"entradas_recortadas", "  | a |b |  ", {"a", "b", ""}},
         CasoDescompone{"caracter_255_dentro_de_la_entrada", "|L1~S1|L2~S2|", {Con255("L1~S1"), Con255("L2~S2"), ""}}),
-    [](const auto& i) { return std::string(i.param.nombre); });
+    NombreDelCaso);
 
 // ------------------------------------------------------------ entry at a position
 
@@ -89,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoExtrae{"posicion_cero", "|a|b|", 0, ""},
         CasoExtrae{"posicion_negativa", "|a|b|", -1, ""},
         CasoExtrae{"mas_alla_de_la_ultima", "|a|b|", 3, ""}),
-    [](const auto& i) { return std::string(i.param.nombre); });
+    NombreDelCaso);
 
 // ------------------------------------------------------------ distinct entries, count, search
 
@@ -117,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoTexto{"ultima_entrada_abierta_se_ignora", "a|b", " a"},
                       CasoTexto{"entrada_unica_sin_barras", "a", ""},
                       CasoTexto{"entradas_vacias_se_saltan", "|a|| b |", " a b"}),
-    [](const auto& i) { return std::string(i.param.nombre); });
+    NombreDelCaso);
 
 struct CasoNumero {
     const char* nombre;
@@ -141,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoNumero{"dos_entradas", "|a|b|", 2}, CasoNumero{"con_entrada_vacia", "|a||b|", 3},
                       CasoNumero{"ultima_entrada_abierta_cuenta", "a|b", 2},
                       CasoNumero{"entrada_unica_sin_barras", "a", 1}),
-    [](const auto& i) { return std::string(i.param.nombre); });
+    NombreDelCaso);
 
 struct CasoBusca {
     const char* nombre;
@@ -173,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The open last entry is not an entry: the walk ends before it.
                       CasoBusca{"antes_de_la_entrada_abierta", "|a|b", "a", 1},
                       CasoBusca{"ultima_entrada_abierta_no_se_busca", "|a|b", "zz", 2}),
-    [](const auto& i) { return std::string(i.param.nombre); });
+    NombreDelCaso);
 
 // ------------------------------------------------------------ serial and lot count
 
@@ -207,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCuenta{"lotes_sin_consolidar", "", "|L1|L2|L3|", true, 3},
                       CasoCuenta{"lista_mas_corta_de_lotes_no_importa", "|S1|S2|S3|", "|L1|", false, 3},
                       CasoCuenta{"series_con_entrada_abierta", "|S1|S2", "", false, 2}),
-    [](const auto& i) { return std::string(i.param.nombre); });
+    NombreDelCaso);
 
 // ------------------------------------------------------------ lot with a quantity
 
@@ -294,6 +297,6 @@ INSTANTIATE_TEST_SUITE_P(
                        {"", "2", ""}, {""}},
         CasoPosiciones{"sin_posicion", "|*2|P1*1|", "", {"", "P1", ""}, {"2", "1", ""}, {""}},
         CasoPosiciones{"vacias", "", "", {""}, {""}, {""}}),
-    [](const auto& i) { return std::string(i.param.nombre); });
+    NombreDelCaso);
 
 } // namespace

@@ -15,6 +15,9 @@ class EsquemaStock : public ::testing::Test {
 protected:
     BasePrueba base_{BasePrueba::Datos::Demo, QStringLiteral("ESQSTK")};
 
+    // The first value of the query, as text.
+    QString Valor(const QString& consulta) { return base_.valor(consulta).toString(); }
+
     // A movement row of an adjustment: two boxes of twelve leave, plus one
     // further column when given.
     QString Movimiento(int secuencia, const QString& columna = {}, const QString& valor = {})
@@ -72,24 +75,21 @@ TEST_F(EsquemaStock, UnMovimientoCuentaEnSuUnidadBaseYSeComparaComoElServidor)
 {
     base_.ejecuta(Movimiento(1));
     // Codes compare ignoring case and trailing blanks.
-    EXPECT_EQ(base_.valor(QStringLiteral("SELECT STOCK FROM STK_SALDOS_UNIDADES WHERE IDARTICULO = '1001' "
-                                         "AND EQUIVALENCIA = 'un ' AND IDDEPOSITO = '   1'"))
-                  .toString(),
+    EXPECT_EQ(Valor(QStringLiteral("SELECT STOCK FROM STK_SALDOS_UNIDADES WHERE IDARTICULO = '1001' "
+                                         "AND EQUIVALENCIA = 'un ' AND IDDEPOSITO = '   1'")),
               QStringLiteral("216"));
-    EXPECT_EQ(base_.valor(QStringLiteral("SELECT SUM(CANTIDAD) FROM STK_SERIES_Y_LOTES WHERE IdArticulo = '1001' "
-                                         "AND IdPosicion = 'p01'"))
-                  .toString(),
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SUM(CANTIDAD) FROM STK_SERIES_Y_LOTES WHERE IdArticulo = '1001' "
+                                         "AND IdPosicion = 'p01'")),
               QStringLiteral("120"));
 }
 
 TEST_F(EsquemaStock, UnMovimientoAnuladoNoCuenta)
 {
     base_.ejecuta(Movimiento(1, QStringLiteral("ANULADO"), QStringLiteral("1")));
-    EXPECT_EQ(base_.valor(QStringLiteral("SELECT CantidadUd FROM STK_STOCK_UDKG WHERE IDARTICULO = '1001' "
-                                         "AND IDDEPOSITO = '   1'"))
-                  .toString(),
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CantidadUd FROM STK_STOCK_UDKG WHERE IDARTICULO = '1001' "
+                                         "AND IDDEPOSITO = '   1'")),
               QStringLiteral("240"));
-    EXPECT_EQ(base_.valor(QStringLiteral("SELECT COUNT(*) FROM VT_V_MV_Stock_Cons WHERE TC = 'AJN'")).toString(),
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM VT_V_MV_Stock_Cons WHERE TC = 'AJN'")),
               QStringLiteral("0"));
 }
 
@@ -107,7 +107,7 @@ TEST_F(EsquemaStock, UnaFilaDeMovimientoNoSeGrabaDosVeces)
     base_.ejecuta(Movimiento(2));
     base_.ejecuta(Movimiento(1, QStringLiteral("IdComplemento"), QStringLiteral("1")));
     base_.ejecuta(Movimiento(1, QStringLiteral("CuentaProveedor"), QStringLiteral("'P001'")));
-    EXPECT_EQ(base_.valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = 'AJN'")).toString(),
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = 'AJN'")),
               QStringLiteral("4"));
 }
 
@@ -124,19 +124,16 @@ TEST_F(EsquemaStock, TiposDeComprobanteConSuSentido)
 
 TEST_F(EsquemaStock, LaConfiguracionNombraFilasDeLaDemo)
 {
-    EXPECT_EQ(base_.valor(QStringLiteral("SELECT COUNT(*) FROM V_TA_DEPOSITO D, TA_CONFIGURACION C "
-                                         "WHERE C.CLAVE = 'DEPOSITODEFAULT' AND D.IdDeposito = C.VALOR"))
-                  .toString(),
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM V_TA_DEPOSITO D, TA_CONFIGURACION C "
+                                         "WHERE C.CLAVE = 'DEPOSITODEFAULT' AND D.IdDeposito = C.VALOR")),
               QStringLiteral("1"));
-    EXPECT_EQ(base_.valor(QStringLiteral("SELECT COUNT(*) FROM V_TA_MOTIVOSTOCK M, TA_CONFIGURACION C "
-                                         "WHERE C.CLAVE = 'MOTIVOSTOCKDEFAULT' AND M.IdMotivoStock = C.VALOR"))
-                  .toString(),
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM V_TA_MOTIVOSTOCK M, TA_CONFIGURACION C "
+                                         "WHERE C.CLAVE = 'MOTIVOSTOCKDEFAULT' AND M.IdMotivoStock = C.VALOR")),
               QStringLiteral("1"));
     EXPECT_EQ(base_.filas(QStringLiteral("SELECT IdDeposito FROM V_TA_DEPOSITO ORDER BY IdDeposito")),
               (QStringList{QStringLiteral("   1"), QStringLiteral("   2")}));
-    EXPECT_EQ(base_.valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDDEPOSITO NOT IN "
-                                         "(SELECT IdDeposito FROM V_TA_DEPOSITO)"))
-                  .toString(),
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDDEPOSITO NOT IN "
+                                         "(SELECT IdDeposito FROM V_TA_DEPOSITO)")),
               QStringLiteral("0"));
 }
 
