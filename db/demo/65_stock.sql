@@ -91,7 +91,7 @@ GO
 INSERT INTO ma_posiciones (IdDeposito, IdPosicion, Descripcion, ordeningreso) VALUES ('   1', 'P02', 'ESTANTERIA 2', 2)
 GO
 -- The imported lot L002.
-INSERT INTO stk_despachos (NroLote, ControladoPor, IdOrigen, Descripcion) VALUES ('L002', '26001IC04000123X', '   2', 'ITALIA')
+IF NOT EXISTS (SELECT 1 FROM stk_despachos WHERE NroLote = 'L002') INSERT INTO stk_despachos (NroLote, ControladoPor, IdOrigen, Descripcion) VALUES ('L002', '26001IC04000123X', '   2', 'ITALIA')
 GO
 -- Opening stock: two positive adjustments, one per deposit.
 INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdDeposito, IdPosicion, IdArticulo, Descripcion, NroLote, ControladoPor, IdOrigen, NroSerie, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, IdMotivoStock, Costo, EQUIV_UDBASE, UNEGOCIO) VALUES ('AJP', '000100000001X', 0, 1, '2026-01-02', '   1', 'P01', '1001', 'ACEITE GIRASOL 1.5 L', NULL, '', NULL, NULL, 'UN', 120, 120, 'UN', '   2', 1700, 1, '   1')

@@ -129,13 +129,18 @@ CREATE TABLE V_MA_INSUMOS (
     CONSTRAINT PK_V_MA_INSUMOS PRIMARY KEY (IDARTICULO, IdArticuloInsumo)
 )
 GO
--- Import dispatch of a lot: customs reference and origin.
+-- Import dispatch of a lot: customs reference and origin. The shared lot
+-- routines may have made it already.
+IF OBJECT_ID('stk_despachos') IS NULL
 CREATE TABLE stk_despachos (
-    NroLote varchar(25) NOT NULL PRIMARY KEY,
-    ControladoPor varchar(50) NULL,
-    IdOrigen varchar(4) NULL,
-    Descripcion varchar(100) NULL
+    NroLote varchar(25) NOT NULL PRIMARY KEY
 )
+GO
+IF COL_LENGTH('stk_despachos', 'ControladoPor') IS NULL ALTER TABLE stk_despachos ADD ControladoPor varchar(50) NULL
+GO
+IF COL_LENGTH('stk_despachos', 'IdOrigen') IS NULL ALTER TABLE stk_despachos ADD IdOrigen varchar(4) NULL
+GO
+IF COL_LENGTH('stk_despachos', 'Descripcion') IS NULL ALTER TABLE stk_despachos ADD Descripcion varchar(100) NULL
 GO
 -- The balances below sum the posted movement rows that are not annulled (see
 -- db/README.md). A row counts in its base unit (IdUnidadBase, CantidadUD)
