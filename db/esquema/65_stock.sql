@@ -38,8 +38,8 @@ CREATE TABLE V_TA_MOTIVOSTOCK (
     CUENTACONTABLE varchar(15) NULL
 )
 GO
--- Stock movements: one row per piece (the whole line, or one lot, serial or
--- size of it) of a document line. Quantities carry the movement's sign.
+-- Stock movements: one row per document line, or per lot, serial or size of
+-- it. Quantities carry the movement's sign.
 CREATE TABLE V_MV_STOCK (
     TC varchar(4) NOT NULL,
     IdComprobante varchar(13) NOT NULL,
