@@ -1,24 +1,5 @@
 -- Stock: movements, balances, positions, equivalences, components, dispatches.
---
--- Document types: the numbering books create V_TA_CPTE; the stock sign reads
--- its CODIGO, ES, Sistema, Signo and DebeHaber. Made here only where the
--- books are not, and each column only where it is missing.
-IF OBJECT_ID('V_TA_CPTE') IS NULL
-CREATE TABLE V_TA_CPTE (
-    CODIGO varchar(4) NOT NULL,
-    TALONARIO int NOT NULL,
-    Descripcion varchar(50) NULL,
-    CONSTRAINT PK_V_TA_CPTE PRIMARY KEY (CODIGO, TALONARIO)
-)
-GO
-IF COL_LENGTH('V_TA_CPTE', 'Sistema') IS NULL ALTER TABLE V_TA_CPTE ADD Sistema varchar(20) NULL
-GO
-IF COL_LENGTH('V_TA_CPTE', 'ES') IS NULL ALTER TABLE V_TA_CPTE ADD ES char(1) NULL
-GO
-IF COL_LENGTH('V_TA_CPTE', 'Signo') IS NULL ALTER TABLE V_TA_CPTE ADD Signo smallint NULL
-GO
-IF COL_LENGTH('V_TA_CPTE', 'DebeHaber') IS NULL ALTER TABLE V_TA_CPTE ADD DebeHaber char(1) NULL
-GO
+
 -- What the stock side reads of an article: serial and lot tracking, origin,
 -- cost, and whether it perishes.
 IF COL_LENGTH('V_MA_ARTICULOS', 'USASERIE') IS NULL ALTER TABLE V_MA_ARTICULOS ADD USASERIE bit NULL DEFAULT 0
