@@ -54,6 +54,11 @@ public:
     QString QuitaCaracteres(const QString& texto, const QString& quitar) const;
     // Every occurrence of `buscado` replaced by `nuevo`.
     QString Reemplaza(const QString& texto, const QString& buscado, const QString& nuevo) const;
+    // The text without the characters that cannot stand in a printed field
+    // or between apostrophes: control characters (line ends and tabs
+    // included), character 255 (a list's entry mark), apostrophes and double
+    // quotes. Letters, digits, accents and other signs stay.
+    QString LimpiaCaracteres(const QString& texto) const;
     // A fixed-length field's text without its filling (NUL characters and
     // trailing blanks).
     QString SinNulos(const QString& texto) const;

@@ -172,6 +172,12 @@ const Caso kLotes[] = {
      "5"},
     {"CaseConEndNoCortaLaSentencia",
      "SELECT CASE WHEN SALDO > 15 THEN 'alto'\nELSE 'bajo' END\nFROM CLIENTES WHERE CODIGO = 'C2'", "alto"},
+    {"ColumnaAgregadaSoloDondeFalta",
+     "IF COL_LENGTH('dbo.CLIENTES', 'saldo') IS NULL ALTER TABLE CLIENTES ADD SALDO money NULL\n"
+     "IF COL_LENGTH('CLIENTES', 'ZONA') IS NULL ALTER TABLE CLIENTES ADD ZONA varchar(4) NULL\n"
+     "IF COL_LENGTH('CLIENTES', 'ZONA') IS NULL ALTER TABLE CLIENTES ADD ZONA varchar(4) NULL\n"
+     "SELECT COL_LENGTH('CLIENTES', 'zona') IS NOT NULL, COL_LENGTH('NO_EXISTE', 'ZONA') IS NULL",
+     "1|1"},
     {"AlterTableAgregaColumnas",
      "ALTER TABLE CLIENTES ADD OBS varchar(5) NULL, VENCE smalldatetime NULL\nUPDATE CLIENTES SET OBS = 'ok', VENCE = '31/12/2026' "
      "WHERE CODIGO = 'C1'\nSELECT OBS, VENCE FROM CLIENTES WHERE OBS = 'OK'",
