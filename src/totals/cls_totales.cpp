@@ -23,11 +23,6 @@ ProgramasTotales& ProgramasClsTotales()
 
 namespace {
 
-bool CorreEn(const QStringList& programas)
-{
-    return programas.contains(NombrePrograma().trimmed(), Qt::CaseInsensitive);
-}
-
 // A flag setting is on only when it reads "SI" in any case, as stored:
 // surrounding blanks turn it off.
 bool Bandera(const QString& clave)
@@ -60,9 +55,9 @@ clsTotales::clsTotales()
     mPreciosFinalesPerc = Bandera(QStringLiteral("PreciosFinalesPerc"));
     mPreciosFinalesNeto = Bandera(QStringLiteral("PreciosFinalesNeto"));
     const ProgramasTotales& programas = ProgramasClsTotales();
-    if (CorreEn(programas.compras))
+    if (CorreEnPrograma(programas.compras))
         mPreciosFinales = false;
-    if (CorreEn(programas.puntoDeVenta))
+    if (CorreEnPrograma(programas.puntoDeVenta))
         mPreciosFinales = true;
     mCompraImporteListaBruto = Bandera(QStringLiteral("CompraImporteListaBruto"));
 
@@ -88,7 +83,7 @@ void clsTotales::VerAlicIVA()
 
     // Conditions 5 and 7 charge no VAT on their sales.
     const double condicion = vb::Val(mCondicionIvaEmpresa);
-    if ((condicion == 5 || condicion == 7) && !CorreEn(ProgramasClsTotales().compras) && !mEsProveedores) {
+    if ((condicion == 5 || condicion == 7) && !CorreEnPrograma(ProgramasClsTotales().compras) && !mEsProveedores) {
         gAlicIVA = 0;
         gAlicIvaRec = 0;
     } else {
