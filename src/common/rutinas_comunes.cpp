@@ -105,7 +105,7 @@ QStringList& ModulosMantenimientoTecnicos()
 void AgregaCampoSegunTipo(const ado::Recordset& Registro, QString& Campo, QString& Valor, bool Nueva)
 {
     Campo.remove(u'[').remove(u']');
-    if (ModulosMantenimientoTecnicos().contains(NombrePrograma().trimmed(), Qt::CaseInsensitive)
+    if (CorreEnPrograma(ModulosMantenimientoTecnicos())
         && Campo.compare(QStringLiteral("RutaImagen"), Qt::CaseInsensitive) == 0)
         Campo = QStringLiteral("Fotografia");
 
