@@ -7,6 +7,9 @@
 #include "controls/utildex.h"
 #include "common/formatos.h"
 #include "data/db_dll.h"
+#include "lookup/def_qconsulta.h"
+#include "lookup/lib_clscons3.h"
+#include "platform/files/archivos.h"
 #include "platform/ui/mensajes.h"
 #include "platform/vb/fechas.h"
 #include "platform/vb/format.h"
@@ -248,4 +251,51 @@ void frmReparto::VerificaChoferEnViaje()
 
 void frmReparto::ConsultarCampo()
 {
+    QLineEdit* campo = txtfields(IndiceCampoActual);
+    const QString tag = TagDe(campo);
+    if (tag.isEmpty())
+        return;
+    gConsulta->gUsarMascarasConsultas = true;
+    gConsulta->gRutaMascaraConsultas =
+        gFunciones->AgregaBarra(archivos::CarpetaPrograma()) + QStringLiteral("CONSULTAS.QZV");
+
+    // A list lookup: the chosen row's value of `columna`, empty when cancelled.
+    auto lista = [](const QString& sql, const QString& columna) {
+        gConsulta->CampoDevuelto = columna;
+        gConsulta->ConsultaSearch(sql, nullptr, QString(), QString(), QString(), QString(), false, QString());
+        return gFunciones->ValorCampo(gConsulta->ValorDevuelto).toString();
+    };
+    QString valor;
+    if (Es(tag, "FECHA")) {
+        valor = gFunciones->SeleccionaFecha();
+    } else if (Es(tag, "TC") || Es(tag, "SUCURSAL") || Es(tag, "NUMERO") || Es(tag, "LETRA")) {
+        valor = lista(QStringLiteral("select DESCRIPCION,CODIGO from VT_TA_CPTE"), QStringLiteral("CODIGO")).trimmed();
+    } else if (Es(tag, "NUMERO_DOC")) {
+        const QString clave = lista(QStringLiteral("select IDCOMPROBANTE from MV_VIAJES where anulado=0 and "
+                                                   "fecha_finalizacion is null"),
+                                    QStringLiteral("IDCOMPROBANTE"));
+        if (clave.isEmpty())
+            return;
+        valor = vb::Mid(clave, 5, 8).trimmed();
+    } else if (Es(tag, "zona")) {
+        valor = lista(QStringLiteral("select zona from ma_cuentasadic group by zona"), QStringLiteral("zona")).trimmed();
+    } else if (Es(tag, "MA_CHOFERES")) {
+        valor = lista(QStringLiteral("SELECT CODIGO, APELLIDO,NOMBRES, VEHICULO FROM MA_CHOFERES ORDER BY APELLIDO, "
+                                     "NOMBRES"),
+                      QStringLiteral("CODIGO"))
+                    .trimmed();
+    } else if (Es(tag, "MA_VEHICULOS")) {
+        valor = lista(QStringLiteral("SELECT PATENTE, TIPO_VEHICULO, MARCA_VEHICULO, MODELO FROM MA_VEHICULOS ORDER BY "
+                                     "PATENTE"),
+                      QStringLiteral("PATENTE"))
+                    .trimmed();
+    } else {
+        QString descripcion, clave, extra;
+        ConsultaTabla(tag, descripcion, clave, extra, true, QString());
+        valor = clave.trimmed();
+    }
+    campo->setText(valor);
+    // Validated as if Enter had been pressed in it.
+    int codigo = 13;
+    txtfields_KeyDown(IndiceCampoActual, codigo, 0);
 }

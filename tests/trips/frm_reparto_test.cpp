@@ -484,3 +484,31 @@ TEST_F(VentanaReparto, LosTiposDeBusquedaYLaPlanillaNoHacenNada)
     EXPECT_EQ(Barra(), antes);
     EXPECT_EQ(finesDePrograma, 0);
 }
+
+TEST_F(VentanaReparto, ConsultarEnUnaFechaPoneLaElegidaYEnUnCampoSinOrigenNoHaceNada)
+{
+    frmReparto& v = Carga();
+    QStringList pedidas;
+    QString respuesta = QStringLiteral("15/12/2026");
+    const auto anterior = clsFunciones::fijaSelectorFecha([&](const QString& inicial) {
+        pedidas << inicial;
+        return respuesta;
+    });
+
+    v.IndiceCampoActual = 14;
+    v.UtilDex1_click(QStringLiteral("CONSULTAR"));
+    EXPECT_EQ(Campo("Fecha")->text(), QStringLiteral("15/12/2026"));
+    EXPECT_FALSE(v.HuboError);
+
+    // A cancelled calendar writes the empty text.
+    respuesta.clear();
+    v.UtilDex1_click(QStringLiteral("CONSULTAR"));
+    EXPECT_EQ(Campo("Fecha")->text(), QString());
+
+    Campo("PRECINTO")->setText(QStringLiteral("sin cambio"));
+    v.IndiceCampoActual = 15;
+    v.ConsultarCampo();
+    EXPECT_EQ(Campo("PRECINTO")->text(), QStringLiteral("sin cambio"));
+    EXPECT_EQ(pedidas.size(), 2);
+    clsFunciones::fijaSelectorFecha(anterior);
+}
