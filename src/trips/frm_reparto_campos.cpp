@@ -45,6 +45,20 @@ QString Literal(const QString& texto)
     return gDB->SQLValue(vb::Variant(texto), QStringLiteral("'")).toString();
 }
 
+// Opens `rs` on the first row of `Tabla` whose trimmed `Columna` equals the
+// typed text; true when there is one.
+bool BuscaFila(const char* Tabla, const char* CampoDevuelto, const char* Columna, const QString& texto,
+               ado::Recordset& rs)
+{
+    const QString condicion = QStringLiteral(" WHERE lTRIM(rTRIM(%1)) = ").arg(QLatin1String(Columna)) + Literal(texto);
+    return gDB->ExisteEnTabla(QLatin1String(Tabla), texto, QLatin1String(CampoDevuelto), &rs, 8, condicion, true);
+}
+
+QString Columna(const ado::Recordset& rs, const char* nombre)
+{
+    return gFunciones->ValorCampo(rs[nombre].Value()).toString();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- events
@@ -115,28 +129,24 @@ void frmReparto::CampoValida(QLineEdit* Campo)
             lblCapM3->setText(QStringLiteral("0.00"));
             if (!texto.isEmpty()) {
                 ado::Recordset rs;
-                const QString condicion = QStringLiteral(" WHERE lTRIM(rTRIM(PATENTE)) = ") + Literal(texto);
-                if (!gDB->ExisteEnTabla(QStringLiteral("MA_VEHICULOS"), texto, QStringLiteral("Codigo"), &rs, 8,
-                                        condicion, true)) {
+                if (!BuscaFila("MA_VEHICULOS", "Codigo", "PATENTE", texto, rs)) {
                     LblDescVehiculo->setText(QStringLiteral("..."));
                     rechaza(QStringLiteral("La Patente Informada no Existe"));
                 } else {
-                    LblDescVehiculo->setText(gFunciones->ValorCampo(rs[QStringLiteral("PATENTE")].Value()).toString());
-                    lblCapKG->setText(FmtMoneda(gFunciones->ValorCampo(rs[QStringLiteral("cap_kilos")].Value()).toString(), 2, false));
-                    lblCapM3->setText(FmtMoneda(gFunciones->ValorCampo(rs[QStringLiteral("cap_m3")].Value()).toString(), 2, false));
+                    LblDescVehiculo->setText(Columna(rs, "PATENTE"));
+                    lblCapKG->setText(FmtMoneda(Columna(rs, "cap_kilos"), 2, false));
+                    lblCapM3->setText(FmtMoneda(Columna(rs, "cap_m3"), 2, false));
                 }
                 gDB->CierraRecordset(rs);
             }
         } else if (Es(dato, "CHOFER_Desde")) {
             if (!texto.isEmpty()) {
                 ado::Recordset rs;
-                const QString condicion = QStringLiteral(" WHERE lTRIM(rTRIM(CODIGO)) = ") + Literal(texto);
-                if (!gDB->ExisteEnTabla(QStringLiteral("MA_CHOFERES"), texto, QStringLiteral("Apellido"), &rs, 8,
-                                        condicion, true)) {
+                if (!BuscaFila("MA_CHOFERES", "Apellido", "CODIGO", texto, rs)) {
                     lblDescChofer->setText(QStringLiteral("..."));
                     rechaza(QStringLiteral("El Chofer Informado no Existe"));
                 } else if (!EsViajeExistente) {
-                    lblDescChofer->setText(gFunciones->ValorCampo(rs[QStringLiteral("APELLIDO")].Value()).toString());
+                    lblDescChofer->setText(Columna(rs, "APELLIDO"));
                 }
                 gDB->CierraRecordset(rs);
             }
@@ -205,14 +215,12 @@ void frmReparto::CampoValida(QLineEdit* Campo)
         } else if (Es(dato, "CHOFER")) {
             if (!texto.isEmpty()) {
                 ado::Recordset rs;
-                const QString condicion = QStringLiteral(" WHERE lTRIM(rTRIM(CODIGO)) = ") + Literal(texto);
                 QLineEdit* nombre = CampoPorDataField(QStringLiteral("NOMBRE_CHOFER"));
-                if (!gDB->ExisteEnTabla(QStringLiteral("MA_CHOFERES"), texto, QStringLiteral("Apellido"), &rs, 8,
-                                        condicion, true)) {
+                if (!BuscaFila("MA_CHOFERES", "Apellido", "CODIGO", texto, rs)) {
                     nombre->setText(QString());
                     rechaza(QStringLiteral("El Chofer Informado no Existe"));
                 } else if (!EsViajeExistente) {
-                    nombre->setText(gFunciones->ValorCampo(rs[QStringLiteral("APELLIDO")].Value()).toString());
+                    nombre->setText(Columna(rs, "APELLIDO"));
                     VerificaChoferEnViaje();
                 }
                 gDB->CierraRecordset(rs);
@@ -240,7 +248,7 @@ void frmReparto::VerificaChoferEnViaje()
     gDB->AbrirRecordset(sql, rs, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
     if (ado::HayFila(rs)) {
         vb::MsgBox(QStringLiteral("El chofer informado se encuentra en el reparto Nro ")
-                       + gFunciones->ValorCampo(rs[QStringLiteral("IdComprobante")].Value()).toString()
+                       + Columna(rs, "IdComprobante")
                        + QStringLiteral(" que no se encuentra finalizado!!!"),
                    vb::vbInformation, QStringLiteral("Aviso al Usuario"));
     }
