@@ -4,16 +4,13 @@
 #include "trips/frm_reparto.h"
 
 #include "controls/utildex.h"
+#include "documents/numeracion.h"
 #include "platform/errors/rutina.h"
 #include "platform/vb/format.h"
 #include "platform/vexanor/vexanor.h"
 
 #include <QLineEdit>
 
-#if __has_include("documents/numeracion.h")
-#include "documents/numeracion.h"
-#define REPARTO_CON_NUMERACION 1
-#endif
 
 void frmReparto::AsignarNumeroComprobante()
 {
@@ -23,13 +20,11 @@ void frmReparto::AsignarNumeroComprobante()
     QString Sucursal;
     QString Numero;
     QString Letra = QStringLiteral("X");
-#ifdef REPARTO_CON_NUMERACION
     r.paso([&] {
         bool modificaNumeracion = false;
         Obtener_Nro_Comprobante(QStringLiteral("VJ"), Sucursal, Numero, Letra, modificaNumeracion, true, QString(),
                                 QString(), false);
     });
-#endif
     r.paso([&] {
         if (gFunciones->ValorEntero(vb::Variant(Numero)) == 0)
             Numero = QStringLiteral("1");
@@ -53,11 +48,8 @@ void frmReparto::ValidaSucursal(QLineEdit* Campo, const QString& texto, QString&
     if (!texto.isEmpty())
         Campo->setText(vb::Format(vb::Variant(texto), QStringLiteral("0000")));
     QString numero;
-    bool valido = true;
-#ifdef REPARTO_CON_NUMERACION
-    valido = ValidaPuntoVentaCpte(QStringLiteral("VJ"), texto, CampoPorDataField(QStringLiteral("LETRA"))->text(),
+    const bool valido = ValidaPuntoVentaCpte(QStringLiteral("VJ"), texto, CampoPorDataField(QStringLiteral("LETRA"))->text(),
                                   numero, true, QString());
-#endif
     if (!valido) {
         HuboError = true;
         Mensaje = QStringLiteral("El punto de venta informado no corresponde con la configuraci\u00EF\u00BF\u00BDn del "

@@ -512,3 +512,161 @@ TEST_F(VentanaReparto, ConsultarEnUnaFechaPoneLaElegidaYEnUnCampoSinOrigenNoHace
     EXPECT_EQ(pedidas.size(), 2);
     clsFunciones::fijaSelectorFecha(anterior);
 }
+
+TEST_F(VentanaReparto, AlCargarProponeElNumeroSiguienteDelTalonarioDeViajes)
+{
+    Carga();
+    EXPECT_EQ(Campo("SUCURSAL")->text(), QStringLiteral("0001"));
+    EXPECT_EQ(Campo("NUMERO")->text(), QStringLiteral("00000004"));
+    EXPECT_EQ(Campo("LETRA")->text(), QStringLiteral("X"));
+}
+
+TEST_F(VentanaReparto, LaPropuestaSaltaLosNumerosYaGuardadosYDeshabilitaBorrar)
+{
+    frmReparto& v = Carga();
+    base_->ejecuta(QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 2 WHERE CODIGO = 'VJ'"));
+    v.UtilDex1->SetBorrarEnabled(true);
+    v.AsignarNumeroComprobante();
+    EXPECT_EQ(Campo("NUMERO")->text(), QStringLiteral("00000004"));
+    EXPECT_FALSE(v.UtilDex1->ItemEnabled(QStringLiteral("BORRAR")));
+
+    base_->ejecuta(QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 123 WHERE CODIGO = 'VJ'"));
+    v.AsignarNumeroComprobante();
+    EXPECT_EQ(Campo("SUCURSAL")->text(), QStringLiteral("0001"));
+    EXPECT_EQ(Campo("NUMERO")->text(), QStringLiteral("00000123"));
+}
+
+TEST_F(VentanaReparto, UnViajeFinalizadoSeMuestraSinModificaciones)
+{
+    frmReparto& v = Carga();
+    mensajes.responde(vb::vbOK);
+
+    Valida("NUMERO", QStringLiteral("2"));
+
+    ASSERT_EQ(mensajes.mensajes().size(), 1);
+    EXPECT_EQ(mensajes.mensajes()[0].texto,
+              QStringLiteral("El reparto informado se encuentra finalizado, no podr\u00EF\u00BF\u00BD realizar "
+                             "modificaciones sobre \u00EF\u00BF\u00BDl."));
+    EXPECT_EQ(mensajes.mensajes()[0].estilo, vb::vbInformation);
+    EXPECT_EQ(mensajes.mensajes()[0].titulo, QStringLiteral("Aviso al Usuario"));
+    EXPECT_FALSE(v.HuboError);
+    EXPECT_FALSE(v.EsViajeNuevo);
+    EXPECT_TRUE(v.EsViajeExistente);
+    EXPECT_EQ(Campo("NUMERO")->text(), QStringLiteral("00000002"));
+    EXPECT_EQ(v.SSTab1->tabText(0), QStringLiteral("Comprobantes Aplicados"));
+    EXPECT_EQ(Barra(), QStringLiteral("NUEVO=1 BORRAR=0 REPORTE=1 CANCELAR=1 GRABAR=0 CERRAR=1"));
+    for (QPushButton* b : {v.CmTodos, v.CmdBorrar, v.cmdFinalizar, v.CmdBuscar, v.CmdMover, v.CmdPendiente,
+                           v.CmdMoverZona, v.CmdCargarCptes})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_FALSE(frmReparto::TieneCasillas(v.ListView1));
+    EXPECT_EQ(Fondo(v.ListView1), kColorBlanco);
+    EXPECT_FALSE(Campo("VEHICULO")->isEnabled());
+}
+
+TEST_F(VentanaReparto, UnViajeAbiertoOAnuladoSeMuestraConBorrarHabilitado)
+{
+    frmReparto& v = Carga();
+    for (const QString& numero : {QStringLiteral("1"), QStringLiteral("00000003")}) {
+        Valida("NUMERO", numero);
+        EXPECT_FALSE(v.HuboError);
+        EXPECT_TRUE(v.EsViajeExistente) << numero.toStdString();
+        EXPECT_EQ(Barra(), QStringLiteral("NUEVO=1 BORRAR=1 REPORTE=1 CANCELAR=1 GRABAR=0 CERRAR=1"));
+        for (QPushButton* b : {v.CmTodos, v.CmdBorrar, v.cmdFinalizar, v.CmdBuscar, v.CmdMover, v.CmdPendiente})
+            EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        EXPECT_FALSE(v.CmdCargarCptes->isEnabled());
+    }
+}
+
+TEST_F(VentanaReparto, UnNumeroLibreEmpiezaUnViajeNuevoConLaListaCian)
+{
+    frmReparto& v = Carga();
+    Campo("Zona_Desde")->setText(QStringLiteral("NORTE"));
+
+    Valida("NUMERO", QStringLiteral("50"));
+
+    EXPECT_FALSE(v.HuboError);
+    EXPECT_TRUE(v.EsViajeNuevo);
+    EXPECT_FALSE(v.EsViajeExistente);
+    EXPECT_EQ(Campo("NUMERO")->text(), QStringLiteral("00000050"));
+    EXPECT_EQ(Campo("Zona_Desde")->text(), QString());
+    EXPECT_TRUE(Campo("VEHICULO")->isEnabled());
+    EXPECT_EQ(Barra(), QStringLiteral("NUEVO=0 BORRAR=0 REPORTE=0 CANCELAR=1 GRABAR=1 CERRAR=0"));
+    EXPECT_EQ(Fondo(v.ListView1), kColorCian);
+    EXPECT_TRUE(frmReparto::TieneCasillas(v.ListView1));
+    EXPECT_EQ(v.SSTab1->tabText(0), QStringLiteral("Comprobantes Pendientes"));
+    EXPECT_TRUE(v.CmdCargarCptes->isEnabled());
+}
+
+TEST_F(VentanaReparto, LaClaveDelViajeSeArmaConSucursalNumeroYLetra)
+{
+    base_->ejecuta(QStringLiteral("INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, FECHA_FINALIZACION) "
+                                  "VALUES ('VJ', '000100000012X', GETDATE())"));
+    frmReparto& v = Carga();
+    Campo("SUCURSAL")->setText(QStringLiteral("1"));
+    Campo("LETRA")->setText(QStringLiteral("X"));
+    mensajes.responde(vb::vbOK);  // the finalised trip found under 000100000012X
+
+    Valida("NUMERO", QStringLiteral("12"));
+
+    EXPECT_TRUE(v.EsViajeExistente);
+    EXPECT_EQ(Campo("NUMERO")->text(), QStringLiteral("00000012"));
+
+    // A key typed with an apostrophe is looked up as text and is free.
+    Campo("LETRA")->setText(QStringLiteral("'"));
+    Valida("NUMERO", QStringLiteral("7"));
+    EXPECT_TRUE(v.EsViajeNuevo);
+    EXPECT_EQ(gDB->gCnn.Errors().Count(), 0);
+}
+
+TEST_F(VentanaReparto, LaSucursalSeEscribeEnCuatroDigitosYTraeElNumeroDelTalonario)
+{
+    frmReparto& v = Carga();
+    Campo("NUMERO")->setText(QString());
+
+    Valida("SUCURSAL", QStringLiteral("1"));
+    EXPECT_FALSE(v.HuboError);
+    EXPECT_EQ(Campo("SUCURSAL")->text(), QStringLiteral("0001"));
+    EXPECT_EQ(Campo("NUMERO")->text(), QStringLiteral("00000004"));
+
+    mensajes.responde(vb::vbOK);
+    Valida("SUCURSAL", QStringLiteral("7"));
+    EXPECT_TRUE(v.HuboError);
+    EXPECT_EQ(Campo("SUCURSAL")->text(), QStringLiteral("0007"));
+    EXPECT_EQ(mensajes.textos(),
+              QStringList{QStringLiteral("El punto de venta informado no corresponde con la configuraci\u00EF\u00BF\u00BDn "
+                                         "del comprobante ingresado.\r\nVerifique las Tablas de Comprobantes")});
+}
+
+TEST_F(VentanaReparto, ConPedidosUnChoferEnUnViajeAbiertoSeAvisaYSeAcepta)
+{
+    Configura(QStringLiteral("TransporteCombustibles"), QStringLiteral("SI"));
+    frmReparto& v = Carga();
+    v.Form_KeyDown(114, 0);  // F3
+    ASSERT_EQ(Campo("NUMERO")->text(), QStringLiteral("00000004"));
+    mensajes.responde(vb::vbOK);
+
+    Valida("CHOFER", QStringLiteral("1"));
+
+    EXPECT_FALSE(v.HuboError);
+    EXPECT_EQ(Campo("NOMBRE_CHOFER")->text(), QStringLiteral("GOMEZ"));
+    ASSERT_EQ(mensajes.mensajes().size(), 1);
+    EXPECT_EQ(mensajes.mensajes()[0].texto,
+              QStringLiteral("El chofer informado se encuentra en el reparto Nro 000100000001X que no se encuentra "
+                             "finalizado!!!"));
+    EXPECT_EQ(mensajes.mensajes()[0].titulo, QStringLiteral("Aviso al Usuario"));
+
+    // A driver whose only trip is finalised, or the trip itself, gives no warning.
+    Valida("CHOFER", QStringLiteral("2"));
+    Campo("NUMERO")->setText(QStringLiteral("1"));
+    Valida("CHOFER", QStringLiteral("1"));
+    EXPECT_EQ(mensajes.mensajes().size(), 1);
+}
+
+TEST_F(VentanaReparto, SinPedidosUnChoferEnUnViajeAbiertoNoSeAvisa)
+{
+    frmReparto& v = Carga();
+    v.UtilDex1_click(QStringLiteral("NUEVO"));
+    Valida("CHOFER", QStringLiteral("1"));
+    EXPECT_FALSE(v.HuboError);
+    EXPECT_EQ(Campo("NOMBRE_CHOFER")->text(), QStringLiteral("GOMEZ"));
+}
