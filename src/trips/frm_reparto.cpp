@@ -316,6 +316,10 @@ bool frmReparto::eventFilter(QObject* objeto, QEvent* evento)
     // is to the focused widget (or to the window when nothing has the focus).
     auto* widget = qobject_cast<QWidget*>(objeto);
     const QWidget* foco = QApplication::focusWidget();
+    // Where no window manager makes the window active, the keys still go to
+    // the window's own focused control.
+    if (!foco || !(foco == this || isAncestorOf(foco)))
+        foco = focusWidget();
     const bool primero = foco ? objeto == foco : objeto == this;
     if (!widget || !primero || !(widget == this || isAncestorOf(widget)) || descargada_)
         return QMainWindow::eventFilter(objeto, evento);

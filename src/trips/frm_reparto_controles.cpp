@@ -85,6 +85,7 @@ QTreeWidget* Lista(QWidget* padre, const char* nombre)
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->header()->setSectionsClickable(true);
+    t->setHeaderLabels({QString()});
     return t;
 }
 
@@ -350,19 +351,19 @@ void frmReparto::CreaContadores(QWidget* contenedor)
                              Columna{"Kilos", &LblKilosSeleccionados, "LblKilosSeleccionados"},
                              Columna{"M3", &LblM3Seleccionados, "LblM3Seleccionados"},
                              Columna{"Importe", &lbltotalimporte, "lbltotalimporte"}}) {
-        Etiqueta(Frame3, QLatin1String(c.titulo), izquierda, 60, 1200);
-        *c.etiqueta = Contador(Frame3, c.nombre, izquierda, 360, 1200);
-        izquierda += 1260;
+        Etiqueta(Frame3, QLatin1String(c.titulo), izquierda, 60, 1000);
+        *c.etiqueta = Contador(Frame3, c.nombre, izquierda, 360, 1000);
+        izquierda += 1050;
     }
     izquierda += 120;
-    Etiqueta(Frame3, QStringLiteral("Capacidad Kg"), izquierda, 60, 1200);
-    lblCapKG = Contador(Frame3, "lblCapKG", izquierda, 360, 1200);
-    Etiqueta(Frame3, QStringLiteral("Capacidad M3"), izquierda + 1260, 60, 1200);
-    lblCapM3 = Contador(Frame3, "lblCapM3", izquierda + 1260, 360, 1200);
-    Etiqueta(Frame3, QStringLiteral("Dif. Kg"), izquierda + 2520, 60, 1200);
-    lblDifKg = Contador(Frame3, "lblDifKg", izquierda + 2520, 360, 1200);
-    Etiqueta(Frame3, QStringLiteral("Dif. M3"), izquierda + 3780, 60, 1200);
-    lblDifM3 = Contador(Frame3, "lblDifM3", izquierda + 3780, 360, 1200);
+    Etiqueta(Frame3, QStringLiteral("Cap. Kg"), izquierda, 60, 1000);
+    lblCapKG = Contador(Frame3, "lblCapKG", izquierda, 360, 1000);
+    Etiqueta(Frame3, QStringLiteral("Cap. M3"), izquierda + 1050, 60, 1000);
+    lblCapM3 = Contador(Frame3, "lblCapM3", izquierda + 1050, 360, 1000);
+    Etiqueta(Frame3, QStringLiteral("Dif. Kg"), izquierda + 2100, 60, 1000);
+    lblDifKg = Contador(Frame3, "lblDifKg", izquierda + 2100, 360, 1000);
+    Etiqueta(Frame3, QStringLiteral("Dif. M3"), izquierda + 3150, 60, 1000);
+    lblDifM3 = Contador(Frame3, "lblDifM3", izquierda + 3150, 360, 1000);
     for (QLabel* l : {lblDifKg, lblDifM3}) {
         PintaFondo(l, 0x000000);
         PintaTexto(l, 0x00FF00);

@@ -4,7 +4,9 @@
 #include "startup/configuracion_precargada.h"
 #include "trips/ventana_vb.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTest>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -669,4 +671,17 @@ TEST_F(VentanaReparto, SinPedidosUnChoferEnUnViajeAbiertoNoSeAvisa)
     Valida("CHOFER", QStringLiteral("1"));
     EXPECT_FALSE(v.HuboError);
     EXPECT_EQ(Campo("NOMBRE_CHOFER")->text(), QStringLiteral("GOMEZ"));
+}
+
+TEST_F(VentanaReparto, EnterTecleadoEnElNumeroLoValida)
+{
+    frmReparto& v = Carga();
+    v.show();
+    QApplication::setActiveWindow(&v);
+    QLineEdit* numero = Campo("NUMERO");
+    numero->setFocus();
+    numero->setText(QStringLiteral("50"));
+    QTest::keyClick(numero, Qt::Key_Return);
+    EXPECT_EQ(numero->text(), QStringLiteral("00000050"));
+    EXPECT_TRUE(Campo("VEHICULO")->isEnabled());
 }
