@@ -231,8 +231,10 @@ TEST_F(VentanaReparto, NuevoDesbloqueaElEncabezadoYCancelarLoVuelveABloquear)
     Campo("Zona_Desde")->setText(QStringLiteral("NORTE"));
     Campo("CHOFER_Desde")->setText(QStringLiteral("1"));
 
+    Campo("NUMERO")->setText(QStringLiteral("2"));
     v.Form_KeyDown(114, 0);  // F3
     EXPECT_TRUE(v.EsViajeNuevo);
+    EXPECT_EQ(Campo("NUMERO")->text(), QStringLiteral("00000004"));
     EXPECT_TRUE(Campo("VEHICULO")->isEnabled());
     EXPECT_TRUE(Campo("CHOFER")->isEnabled());
     EXPECT_EQ(Campo("Zona_Desde")->text(), QString());
@@ -242,6 +244,7 @@ TEST_F(VentanaReparto, NuevoDesbloqueaElEncabezadoYCancelarLoVuelveABloquear)
     Campo("VEHICULO")->setText(QStringLiteral("AB123CD"));
     v.Form_KeyDown(27, 0);  // Esc: "CANCELAR"
     EXPECT_EQ(finesDePrograma, 0);
+    EXPECT_EQ(Campo("NUMERO")->text(), QStringLiteral("00000004"));
     EXPECT_FALSE(Campo("VEHICULO")->isEnabled());
     EXPECT_EQ(Campo("VEHICULO")->text(), QString());
     EXPECT_EQ(Barra(), QStringLiteral("NUEVO=1 BORRAR=1 REPORTE=1 CANCELAR=0 GRABAR=0 CERRAR=1"));
