@@ -21,6 +21,10 @@
 #include "startup/frm_acceso.h"
 #include "startup/lanzador.h"
 #include "startup/verifica_conexion.h"
+#include "trips/frm_reparto.h"
+
+#include <QApplication>
+#include <QScreen>
 
 void InstalaServiciosPrograma()
 {
@@ -61,8 +65,12 @@ void InstalaServiciosPrograma()
 
 int EjecutaPrograma()
 {
-    QString cadena;
-    VerificaConexion(false, QString(), cadena, 3);
-    FinalizaSistema();
-    return 0;
+    // The load guide is the start-up window: its load signs the user in, and
+    // closing it ends the program.
+    frmReparto ventana;
+    // The whole screen also where no window manager maximises.
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+        ventana.setGeometry(pantalla->availableGeometry());
+    ventana.showMaximized();
+    return QApplication::exec();
 }
