@@ -53,3 +53,11 @@ INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCU
 GO
 INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN) VALUES ('M001', 'VJ', '0001', '00000001', 'X', 'RM', '0001', '00000190', 'R', 0, '000100000001X', '000100000190R', '0')
 GO
+-- Trips of the demo: 1 open (driver 1), 2 finalised, 3 annulled; the "VJ"
+-- book of branch 1 proposes 4.
+INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, fecha, vehiculo, chofer, Nombre_chofer, Precinto, Observaciones, Total_kilos, Total_bultos, Total_m3, ANULADO, FECHA_FINALIZACION) VALUES ('VJ', '000100000001X', GETDATE(), 'AB123CD', '   1', 'GOMEZ', 'P-1001', 'NORTE', 270, 15, 1.1, 0, NULL)
+GO
+INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, fecha, vehiculo, chofer, Nombre_chofer, Precinto, Observaciones, Total_kilos, Total_bultos, Total_m3, ANULADO, FECHA_FINALIZACION) VALUES ('VJ', '000100000002X', DATEADD(day, -7, GETDATE()), 'AC456EF', '   2', 'PEREZ', 'P-0998', 'SUR', 0, 0, 0, 0, DATEADD(day, -6, GETDATE()))
+GO
+INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, fecha, vehiculo, chofer, Nombre_chofer, Precinto, Observaciones, Total_kilos, Total_bultos, Total_m3, ANULADO, FECHA_FINALIZACION) VALUES ('VJ', '000100000003X', DATEADD(day, -3, GETDATE()), 'AB123CD', '   3', 'SOSA', '', 'ANULADO', 0, 0, 0, 1, NULL)
+GO

@@ -1,5 +1,7 @@
 #include "app/servicios_programa.h"
 
+#include "app/datos_reportes.h"
+
 #include "common/abrir.h"
 #include "common/accion_comprobante.h"
 #include "common/bases_txt.h"
@@ -11,6 +13,7 @@
 #include "common/rutinas_comunes.h"
 #include "lookup/lib_clscons3.h"
 #include "lookup/mascara_consulta.h"
+#include "platform/reportes/dll_print.h"
 #include "startup/acceso_usuario.h"
 #include "startup/conexiones_qz.h"
 #include "startup/configuracion.h"
@@ -18,6 +21,10 @@
 #include "startup/frm_acceso.h"
 #include "startup/lanzador.h"
 #include "startup/verifica_conexion.h"
+#include "trips/frm_reparto.h"
+
+#include <QApplication>
+#include <QScreen>
 
 void InstalaServiciosPrograma()
 {
@@ -46,6 +53,9 @@ void InstalaServiciosPrograma()
         gConsulta->gRutaMascaraConsultas = ruta;
     };
     s.creaArchivoConsultas = [] { CreaArchivoConsultas(); };
+    s.rutaSistemaInformes = [](const QString& carpeta) { gPrint->pPathSistema = carpeta; };
+    static DatosReportesPrograma datosReportes;
+    reportes::instalaFuenteDatos(&datosReportes);
     s.registraAccion = [](const QString& texto) {
         QString complemento = QStringLiteral("0");
         RegistraAccionComprobante(QString(), QString(), complemento, true, false, false, texto,
@@ -55,8 +65,12 @@ void InstalaServiciosPrograma()
 
 int EjecutaPrograma()
 {
-    QString cadena;
-    VerificaConexion(false, QString(), cadena, 3);
-    FinalizaSistema();
-    return 0;
+    // The load guide is the start-up window: its load signs the user in, and
+    // closing it ends the program.
+    frmReparto ventana;
+    // The whole screen also where no window manager maximises.
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+        ventana.setGeometry(pantalla->availableGeometry());
+    ventana.showMaximized();
+    return QApplication::exec();
 }

@@ -6,7 +6,7 @@
 // Installs every hook.
 void InstalaServiciosPrograma();
 
-// The program from start to end: the start-up routine on the process command
-// line, then the end-of-program clean-up. The load-guide window will run in
-// between; until it exists the program ends as soon as the user is in.
+// The program from start to end: the load-guide window opens maximised, runs
+// the start-up routine on the process command line as it loads, and ends the
+// program when it closes.
 int EjecutaPrograma();

@@ -4,13 +4,16 @@
 #include "lookup/lib_clscons3.h"
 #include "startup/acceso_usuario.h"
 #include "startup/verifica_conexion.h"
+#include "trips/frm_reparto.h"
 #include "support/base_prueba.h"
 
 #include "platform/files/archivos.h"
+#include "platform/reportes/dll_print.h"
 #include "platform/vexanor/cls_funciones.h"
 
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 
 namespace {
 
@@ -72,6 +75,7 @@ TEST_F(Arranque, ElInicioEscribeElArchivoDeConsultasYLaFilaDeAcceso)
     EXPECT_EQ(gConsulta->gConnString, gDB->gConnString);
     EXPECT_TRUE(gConsulta->gUsarMascarasConsultas);
     EXPECT_EQ(archivos::RutaLocal(gConsulta->gRutaMascaraConsultas), rutaConsultas_);
+    EXPECT_EQ(archivos::RutaLocal(gPrint->pPathSistema + QStringLiteral("consultas.qzv")), rutaConsultas_);
 }
 
 TEST_F(Arranque, CadaIntentoFallidoQuedaEnElRegistroDeAcciones)
@@ -101,4 +105,26 @@ TEST_F(Arranque, AlTerminarLaFilaDeAccesoQuedaConSuSalida)
 
     EXPECT_EQ(base_->filas(QStringLiteral("SELECT Usuario, EGRESO IS NOT NULL FROM CONTROL_ACCESO")),
               QStringList{QStringLiteral("OPERADOR\t1")});
+    EXPECT_FALSE(gPrint.Creada());
+}
+
+TEST_F(Arranque, LaGuiaDeCargaAbreTrasElIngresoYEscapeTerminaElProgramaConSuSalida)
+{
+    const auto anterior = frmReparto::fijaConexion([this] { Verifica(QStringLiteral("operador")); });
+    {
+        frmReparto ventana;
+        ventana.Form_Load();
+        EXPECT_EQ(ventana.windowTitle(), QStringLiteral("Guia de Carga"));
+        EXPECT_EQ(ventana.LstZonaPendiente->count(), 2);
+        EXPECT_EQ(finesDePrograma, 0);
+
+        ventana.Form_KeyDown(27, 0);
+    }
+    frmReparto::fijaConexion(anterior);
+
+    EXPECT_EQ(finesDePrograma, 1);
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT Usuario, EGRESO IS NOT NULL FROM CONTROL_ACCESO")),
+              QStringList{QStringLiteral("OPERADOR\t1")});
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT CLAVE FROM TA_CONFIGURACION WHERE CLAVE = 'SENC_TC'")),
+              QStringList{QStringLiteral("SENC_TC")});
 }

@@ -68,7 +68,7 @@ protected:
         // Tables of other areas that the in-use searches read.
         if (!gDB->ExisteTablaDB(QStringLiteral("V_MV_STOCK")))
             base_->ejecuta(QStringLiteral("CREATE TABLE V_MV_STOCK (ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, "
-                                          "TC varchar(4) NULL, IDCOMPROBANTE varchar(13) NULL)"));
+                                          "TC varchar(4) NULL, IDCOMPROBANTE varchar(13) NULL, Secuencia int NULL)"));
         if (!gDB->ExisteTablaDB(QStringLiteral("V_MV_CPTE")))
             base_->ejecuta(QStringLiteral("CREATE TABLE V_MV_CPTE (ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, "
                                           "TC varchar(4) NULL, IDCOMPROBANTE varchar(13) NULL)"));
@@ -95,6 +95,10 @@ protected:
         }
         columnas << L + "_SUC_DEFAULT" << L + "_ULTIMO_NRO" << L + "_NRO_DESDE" << L + "_NRO_HASTA";
         valores << QString::number(l.sucursal) << l.ultimo << QString::number(l.desde) << l.hasta;
+        // The test's book stands in for a demo book of the same type and number.
+        base_->ejecuta(QStringLiteral("DELETE FROM V_TA_CPTE WHERE CODIGO = '%1' AND TALONARIO = %2")
+                           .arg(l.codigo)
+                           .arg(l.talonario));
         base_->ejecuta(QStringLiteral("INSERT INTO V_TA_CPTE (%1) VALUES (%2)")
                            .arg(columnas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))));
     }

@@ -174,6 +174,7 @@ TEST_F(ConfirmaNumero, UnTalonarioDeTAComprobantesActualizaEsaTabla)
 
 TEST_F(ConfirmaNumero, UnTipoExternoSinTalonarioVaciaElTexto)
 {
+    Ejecuta("DELETE FROM V_TA_CPTE WHERE CODIGO = 'FCC'");  // the type's only book
     Inserta({.codigo = "FCC", .talonario = 3, .externo = "1"});
     gTalonario.Fija("FCC", 9);
     QString letra = "X", sql = "previo";

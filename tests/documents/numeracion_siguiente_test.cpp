@@ -56,9 +56,9 @@ TEST_F(SiguienteNumero, UnViajeTomadoPasaAlMayorGuardado)
 TEST_F(SiguienteNumero, UnMovimientoDeStockTomadoPasaAlMayorGuardado)
 {
     Inserta({.codigo = "AJP", .ultimo = "5"});
-    Ejecuta("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE) VALUES ('AJP', '000100000005X')");
-    Ejecuta("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE) VALUES ('AJP', '000100000008X')");
-    Ejecuta("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE) VALUES ('AJN', '000100000030X')");
+    Ejecuta("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, Secuencia) VALUES ('AJP', '000100000005X', 1)");
+    Ejecuta("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, Secuencia) VALUES ('AJP', '000100000008X', 1)");
+    Ejecuta("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, Secuencia) VALUES ('AJN', '000100000030X', 1)");
     EXPECT_EQ(Propone("AJP").numero, "00000009");
     EXPECT_EQ(Propone("ajp").numero, "00000009");
 }

@@ -1,10 +1,30 @@
 #pragma once
 // clsControles: the outside library's helpers for a window's input fields.
-// Shared instance gControles; its members come with the windows that use them.
+// Shared instance gControles.
+//
+// An input-field array is the list of its elements in index order; each
+// element carries its index in the dynamic property "Index" and its column
+// name in "DataField".
 
 #include "platform/vexanor/compartida.h"
 
+#include <QList>
+#include <QString>
+
+class QWidget;
+
 class clsControles {
+public:
+    // The index of the first element (in index order) whose DataField equals
+    // `DataField` ignoring case; -1 when none does.
+    int IndiceDataField(const QString& DataField, const QList<QWidget*>& arreglo) const;
+    // Whether the key code confirms a field (Enter).
+    bool EsTeclaAceptar(int KeyCode) const;
+    // Moves the focus from `control` to the next field of its window.
+    void PasaFoco(QWidget* control, int KeyCode) const;
+    // The typed character as the field takes it; 0 cancels it. Every key
+    // passes as typed.
+    int FiltraTecla(QWidget* control, int KeyAscii) const;
 };
 
 extern vexanor::Compartida<clsControles> gControles;

@@ -204,6 +204,19 @@ QString clsFunciones::QuitaCaracteres(const QString& texto, const QString& quita
     return QuitaCaracteres(texto, {quitar});
 }
 
+QString clsFunciones::LimpiaCaracteres(const QString& texto) const
+{
+    QString r;
+    r.reserve(texto.size());
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F || u == 0x00FF || u == u'\'' || u == u'"')
+            continue;
+        r += c;
+    }
+    return r;
+}
+
 QString clsFunciones::Reemplaza(const QString& texto, const QString& buscado, const QString& nuevo) const
 {
     if (buscado.isEmpty())

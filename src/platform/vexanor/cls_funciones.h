@@ -12,6 +12,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+class QWidget;
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -54,6 +57,11 @@ public:
     QString QuitaCaracteres(const QString& texto, const QString& quitar) const;
     // Every occurrence of `buscado` replaced by `nuevo`.
     QString Reemplaza(const QString& texto, const QString& buscado, const QString& nuevo) const;
+    // The text without the characters that cannot stand in a printed field
+    // or between apostrophes: control characters (line ends and tabs
+    // included), character 255 (a list's entry mark), apostrophes and double
+    // quotes. Letters, digits, accents and other signs stay.
+    QString LimpiaCaracteres(const QString& texto) const;
     // A fixed-length field's text without its filling (NUL characters and
     // trailing blanks).
     QString SinNulos(const QString& texto) const;
@@ -80,6 +88,18 @@ public:
     QString Desencripta(const QString& cifrado) const;
     // The key file: $XDG_CONFIG_HOME/reparto/clave (~/.config when unset).
     static QString ArchivoClave();
+
+    // Window set-up before a window first shows: a window that is not
+    // maximised is centred on its screen. `modo` is accepted for the callers.
+    void InicializaFormulario(QWidget* ventana, int modo = 0) const;
+    // The busy pointer over the whole program, or back to the normal one.
+    void PunteroEspera(bool espera) const;
+    // A small modal calendar; the chosen date as "dd/mm/yyyy", empty when
+    // cancelled. `inicial` (a date text) is the day shown first.
+    QString SeleccionaFecha(const QString& inicial = {}) const;
+    // Who shows the calendar (tests put their own); returns the one before.
+    using SelectorFecha = std::function<QString(const QString& inicial)>;
+    static SelectorFecha fijaSelectorFecha(SelectorFecha nuevo);
 };
 
 extern vexanor::Compartida<clsFunciones> gFunciones;

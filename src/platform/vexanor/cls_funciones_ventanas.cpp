@@ -1,0 +1,80 @@
+#include "platform/vexanor/cls_funciones.h"
+
+#include "platform/vb/fechas.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+QString CalendarioModal(const QString& inicial)
+{
+    QDialog dialogo(QApplication::activeWindow());
+    dialogo.setWindowTitle(QStringLiteral("Fecha"));
+    auto* calendario = new QCalendarWidget(&dialogo);
+    calendario->setGridVisible(true);
+    const QDate dia = QDate::fromString(inicial.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    const QDate corta = QDate::fromString(inicial.trimmed(), QStringLiteral("dd/MM/yy")).addYears(100);
+    if (dia.isValid())
+        calendario->setSelectedDate(dia);
+    else if (corta.isValid())
+        calendario->setSelectedDate(corta);
+    auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
+    QObject::connect(botones, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    QObject::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    QObject::connect(calendario, &QCalendarWidget::activated, &dialogo, &QDialog::accept);
+    auto* capa = new QVBoxLayout(&dialogo);
+    capa->addWidget(calendario);
+    capa->addWidget(botones);
+    if (dialogo.exec() != QDialog::Accepted)
+        return {};
+    return calendario->selectedDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+clsFunciones::SelectorFecha& selectorFecha()
+{
+    static clsFunciones::SelectorFecha selector;
+    return selector;
+}
+
+} // namespace
+
+void clsFunciones::InicializaFormulario(QWidget* ventana, int) const
+{
+    if (!ventana || ventana->isMaximized() || (ventana->windowState() & Qt::WindowMaximized))
+        return;
+    const QScreen* pantalla = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen();
+    if (!pantalla)
+        return;
+    QRect marco = ventana->frameGeometry();
+    marco.moveCenter(pantalla->availableGeometry().center());
+    ventana->move(marco.topLeft());
+}
+
+void clsFunciones::PunteroEspera(bool espera) const
+{
+    if (espera) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+QString clsFunciones::SeleccionaFecha(const QString& inicial) const
+{
+    if (selectorFecha())
+        return selectorFecha()(inicial);
+    return CalendarioModal(inicial);
+}
+
+clsFunciones::SelectorFecha clsFunciones::fijaSelectorFecha(SelectorFecha nuevo)
+{
+    return std::exchange(selectorFecha(), std::move(nuevo));
+}

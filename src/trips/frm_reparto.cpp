@@ -1,0 +1,423 @@
+#include "trips/frm_reparto.h"
+
+#include "common/rutinas_comunes.h"
+#include "controls/utildex.h"
+#include "data/db_dll.h"
+#include "data/estado_inicio.h"
+#include "lookup/lib_clscons3.h"
+#include "platform/errors/rutina.h"
+#include "platform/vexanor/vexanor.h"
+#include "startup/configuracion.h"
+#include "startup/configuracion_precargada.h"
+#include "startup/estilo_formulario.h"
+#include "startup/verifica_conexion.h"
+#include "trips/ventana_vb.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <utility>
+
+using namespace ventana_vb;
+
+namespace {
+
+frmReparto::Conexion& conexion()
+{
+    static frmReparto::Conexion c;
+    return c;
+}
+
+bool EsSI(const QString& valor)
+{
+    return valor.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+}
+
+bool EsUno(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+frmReparto::Conexion frmReparto::fijaConexion(Conexion nueva)
+{
+    return std::exchange(conexion(), std::move(nueva));
+}
+
+frmReparto::frmReparto(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmReparto"));
+    setWindowTitle(QStringLiteral("Guia de Carga"));
+    CreaControles();
+    qApp->installEventFilter(this);
+}
+
+frmReparto::~frmReparto()
+{
+    qApp->removeEventFilter(this);
+}
+
+QLineEdit* frmReparto::txtfields(int Index) const
+{
+    const auto it = campos_.constFind(Index);
+    if (it == campos_.constEnd())
+        vb::Raise(340, QStringLiteral("Control array element '%1' doesn't exist").arg(Index));
+    return it.value();
+}
+
+QList<QWidget*> frmReparto::ElementosTxtfields() const
+{
+    QList<QWidget*> elementos;
+    for (QLineEdit* campo : campos_)
+        elementos.append(campo);
+    return elementos;
+}
+
+QLineEdit* frmReparto::CampoPorDataField(const QString& DataField) const
+{
+    return txtfields(gControles->IndiceDataField(DataField, ElementosTxtfields()));
+}
+
+int frmReparto::IndiceDe(const QObject* objeto) const
+{
+    for (auto it = campos_.constBegin(); it != campos_.constEnd(); ++it) {
+        if (it.value() == objeto)
+            return it.key();
+    }
+    return -1;
+}
+
+void frmReparto::PonCasillas(QTreeWidget* lista, bool conCasillas)
+{
+    lista->setProperty("Checkboxes", conCasillas);
+    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* fila = lista->topLevelItem(i);
+        if (conCasillas) {
+            fila->setFlags(fila->flags() | Qt::ItemIsUserCheckable);
+            if (!fila->data(0, Qt::CheckStateRole).isValid())
+                fila->setCheckState(0, Qt::Unchecked);
+        } else {
+            fila->setFlags(fila->flags() & ~Qt::ItemIsUserCheckable);
+            fila->setData(0, Qt::CheckStateRole, QVariant());
+        }
+    }
+}
+
+bool frmReparto::TieneCasillas(const QTreeWidget* lista)
+{
+    return lista->property("Checkboxes").toBool();
+}
+
+// ---------------------------------------------------------------- start-up
+
+void frmReparto::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!cargada_)
+        Form_Load();
+}
+
+void frmReparto::Form_Load()
+{
+    if (cargada_)
+        return;
+    cargada_ = true;
+    errores::Rutina r = errores::Rutina::silenciosa();
+    r.paso([&] {
+        if (conexion()) {
+            conexion()();
+        } else {
+            QString cadena;
+            VerificaConexion(false, QString(), cadena, 3);
+        }
+    });
+    r.paso([&] { AplicaEstiloFormulario(this, true, -1); });
+    r.paso([&] { gConsulta->gConnString = gDB->gConnString; });
+    r.paso([&] {
+        if (!gParametroAdicional.isEmpty())
+            gUnidadNegocio = gParametroAdicional;
+    });
+    r.paso([&] { ConfiguraBarraEstado(statusBar(), QString()); });
+    r.paso([&] { gFunciones->InicializaFormulario(this, 0); });
+    r.paso([&] { AsignaIconoYEstiloBarra(this); });
+    r.paso([&] { gFunciones->PunteroEspera(false); });
+    r.paso([&] {
+        UsaPedidos = EsSI(Cfg(QStringLiteral("TransporteCombustibles")));
+        FrmHelp->setVisible(UsaPedidos);
+    });
+    r.paso([&] {
+        IncluyeEntregaParcial = EsSI(Cfg(QStringLiteral("IncluirEntregaParcialEnReparto")));
+        lblincluyependientesdeentrega->setVisible(IncluyeEntregaParcial);
+    });
+    r.paso([&] { Inicializa(); });
+    r.paso([&] { InicializaDetalle(); });
+    r.paso([&] { AsignarNumeroComprobante(); });
+    r.paso([&] { CargarComboTCs(); });
+    r.paso([&] { CargarZonasPendientes(); });
+    r.paso([&] {
+        EsViajeNuevo = true;
+        EsViajeExistente = false;
+        EsAnulacion = false;
+        SSTab1->setCurrentIndex(0);
+    });
+    r.paso([&] { CampoPorDataField(QStringLiteral("Chofer_desde"))->setFocus(); });
+}
+
+void frmReparto::AbrirRecordset(const QString& TablaActiva)
+{
+    errores::Rutina r([](const vb::ErrorVB& error) {
+        return gFunciones->TrataError(error, std::nullopt, QStringLiteral("AbrirRecordset"));
+    });
+    r.paso([&] {
+        QString sql = QStringLiteral("SELECT top 1 * FROM ") + TablaActiva;
+        gDB->AbrirRecordset(sql, RsGeneral, &gDB->gCnn, ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
+    });
+}
+
+// ---------------------------------------------------------------- resets
+
+void frmReparto::Inicializa()
+{
+    errores::Rutina r = errores::Rutina::silenciosa();
+    r.paso([&] {
+        EsViajeNuevo = true;
+        EsAnulacion = false;
+        EsViajeExistente = false;
+    });
+    r.paso([&] { AbrirRecordset(QStringLiteral("V_MV_CPTE")); });
+    r.paso([&] { DetalleOn(false); });
+    r.paso([&] { UtilDex1->SetReporteEnabled(false); });
+    r.paso([&] {
+        for (QLabel* etiqueta : {LblCpteSeleccionados, LblKilosSeleccionados, LblBultosSeleccionados,
+                                 LblM3Seleccionados, lbltotalimporte})
+            etiqueta->setText(QString());
+    });
+    r.paso([&] {
+        SSTab1->setTabVisible(0, true);
+        SSTab1->setTabEnabled(0, true);
+        for (int solapa : {1, 3, 2, 4}) {
+            SSTab1->setTabVisible(solapa, false);
+            SSTab1->setTabEnabled(solapa, false);
+        }
+        SSTab1->setCurrentIndex(0);
+    });
+    r.paso([&] { CmdCargarCptes->setEnabled(true); });
+    r.paso([&] {
+        for (QLabel* etiqueta : {lblCapKG, lblCapM3, lblDifKg, lblDifM3})
+            etiqueta->setText(QStringLiteral("0.00"));
+        // Green on black: the theme repaints label texts.
+        for (QLabel* diferencia : {lblDifKg, lblDifM3}) {
+            PintaFondo(diferencia, 0x000000);
+            PintaTexto(diferencia, 0x00FF00);
+        }
+    });
+    r.paso([&] {
+        CmTodos->setText(QStringLiteral("Marcar"));
+        CmdBorrar->setText(QStringLiteral("Desmarcar"));
+        cmdFinalizar->setVisible(UsaPedidos);
+        CmTodos->setEnabled(true);
+        CmdBorrar->setEnabled(true);
+        cmdFinalizar->setEnabled(true);
+    });
+    r.paso([&] { FrmEnc->setEnabled(false); });
+    r.paso([&] { LblAnulado->setText(QString()); });
+}
+
+void frmReparto::InicializaDetalle()
+{
+    const QList<int> indices = campos_.keys();
+    for (int i = 1; i < indices.size(); ++i) {
+        QLineEdit* campo = campos_.value(indices.at(i));
+        const QString dato = campo->property("DataField").toString();
+        if (EsUno(dato, "Chofer_Desde") || EsUno(dato, "Fecha_hasta") || EsUno(dato, "Fecha_Desde")
+            || EsUno(dato, "LETRA") || EsUno(dato, "SUCURSAL"))
+            continue;
+        campo->setText(QString());
+    }
+    CampoPorDataField(QStringLiteral("NOMBRE_CHOFER"))->setText(QString());
+    LblDescVehiculo->setText(QStringLiteral("..."));
+    SSTab1->setCurrentIndex(0);
+    ListView1->clear();
+    QLineEdit* unegocio = CampoPorDataField(QStringLiteral("Unegocio"));
+    if (EsSI(Cfg(QStringLiteral("RazonSocialPorUneg"))))
+        unegocio->setText(QString());
+    else
+        unegocio->setText(gUnidadNegocio);
+}
+
+void frmReparto::DetalleOn(bool Activo)
+{
+    const QList<int> indices = campos_.keys();
+    for (int i = 1; i < indices.size(); ++i) {
+        QLineEdit* campo = campos_.value(indices.at(i));
+        const QString dato = campo->property("DataField").toString();
+        const bool filtro = EsUno(dato, "Chofer_Desde") || EsUno(dato, "Fecha_desde") || EsUno(dato, "Fecha_hasta")
+            || EsUno(dato, "Zona_desde") || EsUno(dato, "Fecha") || EsUno(dato, "UNegocio");
+        campo->setEnabled(filtro ? true : Activo);
+    }
+    if (Activo) {
+        UtilDex1->SetNuevoEnabled(false);
+        UtilDex1->SetBorrarEnabled(false);
+        UtilDex1->SetCancelarEnabled(true);
+        UtilDex1->SetGrabarEnabled(true);
+        UtilDex1->SetCerrarEnabled(false);
+    } else {
+        UtilDex1->SetNuevoEnabled(true);
+        UtilDex1->SetBorrarEnabled(true);
+        UtilDex1->SetGrabarEnabled(false);
+        UtilDex1->SetCancelarEnabled(false);
+        UtilDex1->SetCerrarEnabled(true);
+        UtilDex1->SetReporteEnabled(true);
+    }
+    for (const char* busqueda : {"BTC", "BSUCURSAL", "BNUMERO", "BLETRA"})
+        CampoPorDataField(QLatin1String(busqueda))->setEnabled(true);
+}
+
+bool frmReparto::DatosValidos()
+{
+    HuboError = false;
+    for (QLineEdit* campo : campos_) {
+        CampoValida(campo);
+        if (HuboError)
+            break;
+    }
+    return !HuboError;
+}
+
+// ---------------------------------------------------------------- keys
+
+bool frmReparto::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut) {
+        const int indice = IndiceDe(objeto);
+        if (indice >= 0 && !descargada_) {
+            if (evento->type() == QEvent::FocusIn)
+                txtfields_GotFocus(indice);
+            else
+                txtfields_LostFocus(indice);
+        }
+        return QMainWindow::eventFilter(objeto, evento);
+    }
+    if (evento->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(objeto, evento);
+    // Keys reach the window before its controls; the first delivery of a key
+    // is to the focused widget (or to the window when nothing has the focus).
+    auto* widget = qobject_cast<QWidget*>(objeto);
+    const QWidget* foco = QApplication::focusWidget();
+    // Where no window manager makes the window active, the keys still go to
+    // the window's own focused control.
+    if (!foco || !(foco == this || isAncestorOf(foco)))
+        foco = focusWidget();
+    const bool primero = foco ? objeto == foco : objeto == this;
+    if (!widget || !primero || !(widget == this || isAncestorOf(widget)) || descargada_)
+        return QMainWindow::eventFilter(objeto, evento);
+
+    try {
+        return TeclaDeLaVentana(objeto, static_cast<QKeyEvent*>(evento));
+    } catch (const std::exception&) {
+        // An event handler never lets an error out into the event loop.
+        return false;
+    }
+}
+
+bool frmReparto::TeclaDeLaVentana(QObject* objeto, QKeyEvent* tecla)
+{
+    int codigo = UtilDex::CodigoTeclaVB(tecla->key());
+    const int shift = MascaraShift(tecla->modifiers());
+    const int indice = IndiceDe(objeto);
+    Form_KeyDown(codigo, shift);
+    if (descargada_)
+        return true;
+    if (indice >= 0)
+        txtfields_KeyDown(indice, codigo, shift);
+    if (tecla->text().isEmpty())
+        return false;
+    int ascii = tecla->text().at(0).unicode();
+    Form_KeyPress(ascii);
+    if (ascii != 0 && indice >= 0)
+        txtfields_KeyPress(indice, ascii);
+    return ascii == 0;
+}
+
+void frmReparto::Form_KeyDown(int KeyCode, int Shift)
+{
+    errores::Rutina r = errores::Rutina::silenciosa();
+    r.paso([&] { UtilDex1->KeyAnalisis(KeyCode); });
+    r.paso([&] {
+        if (Shift == 1 && KeyCode == 13) {
+            const int solapa = SSTab1->currentIndex();
+            SSTab1->setCurrentIndex(solapa <= 1 ? solapa + 1 : 0);
+        }
+    });
+}
+
+void frmReparto::Form_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == 13)
+        KeyAscii = 0;
+}
+
+// ---------------------------------------------------------------- resize
+
+void frmReparto::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmReparto::Form_Resize()
+{
+    errores::Rutina r = errores::Rutina::silenciosa();
+    const int W = AnchoTwips(this);
+    const int H = AltoTwips(this);
+    r.paso([&] { UtilDex1->resize(Px(W), UtilDex1->height()); });
+    r.paso([&] {
+        PonAncho(SSTab1, W);
+        PonAncho(ListView1, W - 100);
+        PonAncho(PicMsg, W);
+    });
+    r.paso([&] {
+        PonAlto(SSTab1, H - (AltoTwips(UtilDex1) + AltoTwips(Frame2) + AltoTwips(frmRepartoMarco)
+                             + AltoTwips(Frame3)) - 700);
+    });
+    r.paso([&] { PonAlto(ListView1, AltoTwips(SSTab1) - 600); });
+    r.paso([&] { PonArriba(Frame3, H - 1600); });
+}
+
+// ---------------------------------------------------------------- exit
+
+void frmReparto::closeEvent(QCloseEvent* event)
+{
+    int cancelar = 0;
+    Form_Unload(cancelar);
+    if (cancelar != 0)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void frmReparto::Form_Unload(int& Cancel)
+{
+    Q_UNUSED(Cancel);
+    errores::Rutina r = errores::Rutina::silenciosa();
+    r.paso([&] {
+        GrabaDfg(QStringLiteral("SENC_TC"), vb::Variant(FComprobantes(false)), QString(), false,
+                 QStringLiteral("DATOS"), true, false);
+    });
+    r.paso([&] { RsGeneral = ado::Recordset(); });
+    r.paso([&] { FinalizaSistema(); });
+    descargada_ = true;
+    r.paso([&] { TerminaPrograma(); });
+}

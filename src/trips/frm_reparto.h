@@ -1,0 +1,182 @@
+#pragma once
+// frmReparto, the load guide: the program's main window. It holds one trip at
+// a time (header, pool filters, document lists, capacity counters) and
+// carries the toolbar commands that move it between its modes. Its members
+// live in several files by topic (frm_reparto*.cpp).
+//
+// Positions and sizes of the controls are kept in twips at the design size,
+// 15 to the pixel. Controls carry their names as objectName; an element of a
+// control array shares the array's name and carries the property "Index";
+// the input fields carry "DataField" and "Tag".
+
+#include "platform/ado/recordset.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QMap>
+#include <QString>
+#include <functional>
+
+class QComboBox;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+class UtilDex;
+
+class frmReparto : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit frmReparto(QWidget* parent = nullptr);
+    ~frmReparto() override;
+
+    // ---- state of the window
+    bool EsViajeNuevo = false;      // the header is a trip not yet stored
+    bool EsAnulacion = false;       // the annulment of the shown trip was confirmed
+    bool EsViajeExistente = false;  // a stored trip is shown (lists without check boxes)
+    bool GrabandoViaje = false;     // the save command is running
+    bool HuboError = false;         // the last field check, save or annulment failed
+    bool ClaveDuplicada = false;    // the last save failed on a duplicate trip key
+    QString NumeroAsignado;         // number taken by a renumbered save
+    int IndiceCampoActual = 0;      // txtfields element that last had the focus
+    bool UsaPedidos = false;        // order variant ("TransporteCombustibles")
+    bool IncluyeEntregaParcial = false;  // "IncluirEntregaParcialEnReparto"
+    QString NombreReporteViaje;     // trip report to print next
+    ado::Recordset RsGeneral;       // the window's general-purpose recordset
+
+    // ---- controls
+    UtilDex* UtilDex1 = nullptr;
+    QGroupBox* Frame2 = nullptr;          // Frame2(2) "Parametros de Busqueda"
+    QComboBox* cboTCs = nullptr;
+    QPushButton* CmdCargarCptes = nullptr;
+    QLabel* lblincluyependientesdeentrega = nullptr;
+    QLabel* lblDescChofer = nullptr;
+    QGroupBox* frmVendedores = nullptr;
+    QListWidget* lstVendedores = nullptr;
+    QPushButton* cmdFinalizar = nullptr;
+    QListWidget* LstZonaPendiente = nullptr;
+    QGroupBox* frmRepartoMarco = nullptr; // frmReparto(1) "Reparto", the trip header
+    QLabel* LblAnulado = nullptr;
+    QLabel* LblDescVehiculo = nullptr;
+    QGroupBox* FrmHelp = nullptr;
+    QWidget* PicMsg = nullptr;
+    QTabWidget* SSTab1 = nullptr;
+    QGroupBox* FrmCR = nullptr;
+    QPushButton* CmdBuscar = nullptr;
+    QPushButton* CmdMover = nullptr;
+    QPushButton* CmdPendiente = nullptr;
+    QPushButton* CmdMoverZona = nullptr;
+    QPushButton* CmdVer = nullptr;
+    QPushButton* CmdQuitar = nullptr;
+    QTreeWidget* ListView1 = nullptr;
+    QTreeWidget* ListView2 = nullptr;
+    QListWidget* LstCpte = nullptr;
+    QGroupBox* FrmEnc = nullptr;
+    QPushButton* CmdCtaCTe = nullptr;
+    QWidget* Frame3 = nullptr;
+    QPushButton* CmTodos = nullptr;
+    QPushButton* CmdBorrar = nullptr;
+    QLabel* LblCpteSeleccionados = nullptr;
+    QLabel* LblBultosSeleccionados = nullptr;
+    QLabel* LblKilosSeleccionados = nullptr;
+    QLabel* LblM3Seleccionados = nullptr;
+    QLabel* lbltotalimporte = nullptr;
+    QLabel* lblCapKG = nullptr;
+    QLabel* lblCapM3 = nullptr;
+    QLabel* lblDifKg = nullptr;
+    QLabel* lblDifM3 = nullptr;
+
+    // The input-field array: element `Index`; raises error 340 when the
+    // array has no such element.
+    QLineEdit* txtfields(int Index) const;
+    // Every element, in index order.
+    QList<QWidget*> ElementosTxtfields() const;
+    // The element whose DataField is `DataField` (ignoring case, the lowest
+    // index first); raises 340 when there is none.
+    QLineEdit* CampoPorDataField(const QString& DataField) const;
+
+    // ---- life cycle (frm_reparto.cpp)
+    // The start-up sequence; runs once, at the first show.
+    void Form_Load();
+    void Form_KeyDown(int KeyCode, int Shift);
+    void Form_KeyPress(int& KeyAscii);
+    void Form_Resize();
+    // Stores the chosen document types, releases the shared objects and ends
+    // the program.
+    void Form_Unload(int& Cancel);
+    void Inicializa();
+    void InicializaDetalle();
+    void DetalleOn(bool Activo);
+    bool DatosValidos();
+    void AbrirRecordset(const QString& TablaActiva);
+
+    // The first step of the start-up: the connection and the sign-in. The
+    // program leaves it as it is; tests put their own.
+    using Conexion = std::function<void()>;
+    static Conexion fijaConexion(Conexion nueva);
+
+    // ---- trip number (frm_reparto_numero.cpp)
+    void AsignarNumeroComprobante();
+
+    // ---- header fields (frm_reparto_campos.cpp)
+    void txtfields_GotFocus(int Index);
+    void txtfields_KeyDown(int Index, int& KeyCode, int Shift);
+    void txtfields_KeyPress(int Index, int& KeyAscii);
+    void txtfields_LostFocus(int Index);
+    void CampoValida(QLineEdit* Campo);
+    void ConsultarCampo();
+    void VerificaChoferEnViaje();
+
+    // ---- filter sources and list marking (frm_reparto_filtros.cpp)
+    void CargarZonasPendientes();
+    void CargarComboTCs();
+    QString FComprobantes(bool ParaCrystal);
+    void LstZonaPendiente_DblClick();
+    void MarcarTodos();
+    void DesmarcarTodos();
+
+    // ---- toolbar (frm_reparto_comandos.cpp)
+    void UtilDex1_click(const QString& BTag);
+
+    // A list with or without check boxes on its rows.
+    static void PonCasillas(QTreeWidget* lista, bool conCasillas);
+    static bool TieneCasillas(const QTreeWidget* lista);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void CreaControles();
+    void CreaFiltros(QWidget* contenedor);
+    void CreaEncabezado(QWidget* contenedor);
+    void CreaSolapas(QWidget* contenedor);
+    void CreaContadores(QWidget* contenedor);
+    QLineEdit* CreaCampo(QWidget* contenedor, int Index, const char* DataField, const char* Tag,
+                         int MaxLength, int izquierda, int arriba, int ancho);
+    void ConfiguraBarra();
+    int IndiceDe(const QObject* objeto) const;
+    // A key pressed in the window: the window's key events, then the
+    // field's. True when the key is swallowed.
+    bool TeclaDeLaVentana(QObject* objeto, QKeyEvent* tecla);
+    // The branch of the trip number: rewritten in 4 digits, checked against
+    // the numbering book, and its next number proposed. Sets HuboError and
+    // the message when the book refuses it.
+    void ValidaSucursal(QLineEdit* Campo, const QString& texto, QString& Mensaje);
+
+    QMap<int, QLineEdit*> campos_;
+    bool cargada_ = false;
+    bool descargada_ = false;
+};
+
+// The window's background colours, as VB colour numbers (&HBBGGRR).
+inline constexpr int kColorCian = 0xFFFF00;
+inline constexpr int kColorBlanco = 0xFFFFFF;

@@ -1,0 +1,309 @@
+// The input fields of the load guide: their events, the check of a field
+// confirmed with Enter, the lookup behind "CONSULTAR" and the warning for a
+// driver already on an open trip.
+
+#include "trips/frm_reparto.h"
+
+#include "controls/utildex.h"
+#include "common/formatos.h"
+#include "data/db_dll.h"
+#include "lookup/def_qconsulta.h"
+#include "lookup/lib_clscons3.h"
+#include "platform/files/archivos.h"
+#include "platform/ui/mensajes.h"
+#include "platform/vb/fechas.h"
+#include "platform/vb/format.h"
+#include "platform/vb/texto.h"
+#include "platform/vexanor/vexanor.h"
+#include "trips/ventana_vb.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+using namespace ventana_vb;
+
+namespace {
+
+const QString kTituloAviso = QStringLiteral("Aviso al operador...");
+
+bool Es(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+QString TagDe(const QLineEdit* campo)
+{
+    return campo->property("Tag").toString().trimmed();
+}
+
+// A typed text as an SQL text literal, apostrophes included.
+QString Literal(const QString& texto)
+{
+    return gDB->SQLValue(vb::Variant(texto), QStringLiteral("'")).toString();
+}
+
+// Opens `rs` on the first row of `Tabla` whose trimmed `Columna` equals the
+// typed text; true when there is one.
+bool BuscaFila(const char* Tabla, const char* CampoDevuelto, const char* Columna, const QString& texto,
+               ado::Recordset& rs)
+{
+    const QString condicion = QStringLiteral(" WHERE lTRIM(rTRIM(%1)) = ").arg(QLatin1String(Columna)) + Literal(texto);
+    return gDB->ExisteEnTabla(QLatin1String(Tabla), texto, QLatin1String(CampoDevuelto), &rs, 8, condicion, true);
+}
+
+QString Columna(const ado::Recordset& rs, const char* nombre)
+{
+    return gFunciones->ValorCampo(rs[nombre].Value()).toString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- events
+
+void frmReparto::txtfields_GotFocus(int Index)
+{
+    QLineEdit* campo = txtfields(Index);
+    PintaFondo(campo, kColorCian);
+    campo->setSelection(0, int(campo->text().trimmed().size()));
+    IndiceCampoActual = Index;
+    UtilDex1->SetConsultaEnabled(!TagDe(campo).isEmpty());
+}
+
+void frmReparto::txtfields_KeyDown(int Index, int& KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    QLineEdit* campo = txtfields(Index);
+    if (gControles->EsTeclaAceptar(KeyCode)) {
+        CampoValida(campo);
+        if (!HuboError)
+            gControles->PasaFoco(campo, KeyCode);
+    }
+    UtilDex1->SetConsultaEnabled(!TagDe(campo).isEmpty());
+}
+
+void frmReparto::txtfields_KeyPress(int Index, int& KeyAscii)
+{
+    if (KeyAscii == 27)
+        return;
+    KeyAscii = gControles->FiltraTecla(txtfields(Index), KeyAscii);
+}
+
+void frmReparto::txtfields_LostFocus(int Index)
+{
+    PintaFondo(txtfields(Index), kColorBlanco);
+}
+
+// ---------------------------------------------------------------- checks
+
+void frmReparto::CampoValida(QLineEdit* Campo)
+{
+    QString Mensaje;
+    auto pasoMensaje = [&] {
+        vb::MsgBox(Mensaje, vb::vbInformation, kTituloAviso);
+        Mensaje.clear();
+        Campo->setFocus();
+    };
+    auto rechaza = [&](const QString& texto) {
+        HuboError = true;
+        Mensaje = texto;
+    };
+
+    try {
+        HuboError = false;
+        const QString texto = Campo->text().trimmed();
+        const QString dato = Campo->property("DataField").toString();
+
+        if (Es(dato, "BTC") || Es(dato, "BSUCURSAL") || Es(dato, "BNUMERO") || Es(dato, "BLETRA")) {
+            // A scanned document code: type, branch, number and letter by position.
+            if (texto.size() == 15) {
+                CampoPorDataField(QStringLiteral("BTC"))->setText(vb::Mid(texto, 1, 2));
+                CampoPorDataField(QStringLiteral("BSUCURSAL"))->setText(vb::Mid(texto, 3, 4));
+                CampoPorDataField(QStringLiteral("BNUMERO"))->setText(vb::Mid(texto, 7, 8));
+                CampoPorDataField(QStringLiteral("BLETRA"))->setText(vb::Mid(texto, 15, 1));
+            }
+        } else if (Es(dato, "VEHICULO")) {
+            lblCapKG->setText(QStringLiteral("0.00"));
+            lblCapM3->setText(QStringLiteral("0.00"));
+            if (!texto.isEmpty()) {
+                ado::Recordset rs;
+                if (!BuscaFila("MA_VEHICULOS", "Codigo", "PATENTE", texto, rs)) {
+                    LblDescVehiculo->setText(QStringLiteral("..."));
+                    rechaza(QStringLiteral("La Patente Informada no Existe"));
+                } else {
+                    LblDescVehiculo->setText(Columna(rs, "PATENTE"));
+                    lblCapKG->setText(FmtMoneda(Columna(rs, "cap_kilos"), 2, false));
+                    lblCapM3->setText(FmtMoneda(Columna(rs, "cap_m3"), 2, false));
+                }
+                gDB->CierraRecordset(rs);
+            }
+        } else if (Es(dato, "CHOFER_Desde")) {
+            if (!texto.isEmpty()) {
+                ado::Recordset rs;
+                if (!BuscaFila("MA_CHOFERES", "Apellido", "CODIGO", texto, rs)) {
+                    lblDescChofer->setText(QStringLiteral("..."));
+                    rechaza(QStringLiteral("El Chofer Informado no Existe"));
+                } else if (!EsViajeExistente) {
+                    lblDescChofer->setText(Columna(rs, "APELLIDO"));
+                }
+                gDB->CierraRecordset(rs);
+            }
+        } else if (Es(dato, "NUMERO")) {
+            if (texto.isEmpty()) {
+                rechaza(QStringLiteral(" Debe informar el Numero!"));
+            } else if (!GrabandoViaje) {
+                const QString clave = vb::Right(QStringLiteral("0000") + CampoPorDataField(QStringLiteral("SUCURSAL"))->text(), 4)
+                    + vb::Right(QStringLiteral("00000000") + texto, 8)
+                    + CampoPorDataField(QStringLiteral("LETRA"))->text();
+                if (gDB->ExisteEnTabla(QStringLiteral("MV_VIAJES"), clave, QStringLiteral("IDCOMPROBANTE"), &RsGeneral,
+                                       8, QString(), true)) {
+                    EsViajeNuevo = false;
+                    EsViajeExistente = true;
+                    const vb::Variant finalizacion = RsGeneral[QStringLiteral("fecha_finalizacion")].Value();
+                    const bool finalizado = !finalizacion.isNull() && vb::IsDate(finalizacion);
+                    if (finalizado) {
+                        vb::MsgBox(QStringLiteral("El reparto informado se encuentra finalizado, no podr\u00EF\u00BF\u00BD "
+                                                  "realizar modificaciones sobre \u00EF\u00BF\u00BDl."),
+                                   vb::vbInformation, QStringLiteral("Aviso al Usuario"));
+                        for (QPushButton* b : {CmTodos, CmdBorrar, cmdFinalizar, CmdMover, CmdPendiente, CmdMoverZona})
+                            b->setEnabled(false);
+                    } else {
+                        for (QPushButton* b : {CmTodos, CmdBorrar, cmdFinalizar, CmdBuscar, CmdMover, CmdPendiente})
+                            b->setEnabled(true);
+                        UtilDex1->SetBorrarEnabled(false);
+                    }
+                    DetalleOn(false);
+                    PonCasillas(ListView1, false);
+                    CmdCargarCptes->setEnabled(false);
+                    UtilDex1->SetCancelarEnabled(true);
+                    SSTab1->setTabText(0, QStringLiteral("Comprobantes Aplicados"));
+                    if (finalizado) {
+                        UtilDex1->SetBorrarEnabled(false);
+                        for (QPushButton* b : {CmdBorrar, CmdBuscar, CmdMover, CmdPendiente, CmdMoverZona})
+                            b->setEnabled(false);
+                    }
+                    Campo->setFocus();
+                    PintaFondo(ListView1, kColorBlanco);
+                } else {
+                    PintaFondo(ListView1, kColorCian);
+                    CmTodos->setEnabled(true);
+                    CmdBorrar->setEnabled(true);
+                    CmdMover->setVisible(true);
+                    CmdPendiente->setVisible(true);
+                    cmdFinalizar->setEnabled(true);
+                    PonCasillas(ListView1, true);
+                    EsViajeNuevo = true;
+                    EsViajeExistente = false;
+                    InicializaDetalle();
+                    DetalleOn(true);
+                    CmdCargarCptes->setEnabled(true);
+                    SSTab1->setTabText(0, QStringLiteral("Comprobantes Pendientes"));
+                    LblAnulado->setText(QString());
+                    LblAnulado->setVisible(false);
+                }
+                Campo->setText(vb::Format(vb::Variant(texto), QStringLiteral("00000000")));
+            }
+        } else if (Es(dato, "SUCURSAL")) {
+            ValidaSucursal(Campo, texto, Mensaje);
+        } else if (Es(dato, "LETRA")) {
+            if (texto.isEmpty())
+                rechaza(QStringLiteral("Debe Informar la letra del Comprobante"));
+            else if (!texto.contains(QLatin1Char('X'), Qt::CaseInsensitive))
+                rechaza(QStringLiteral("La Letra Informada es Incorrecta, debe ser X"));
+        } else if (Es(dato, "CHOFER")) {
+            if (!texto.isEmpty()) {
+                ado::Recordset rs;
+                QLineEdit* nombre = CampoPorDataField(QStringLiteral("NOMBRE_CHOFER"));
+                if (!BuscaFila("MA_CHOFERES", "Apellido", "CODIGO", texto, rs)) {
+                    nombre->setText(QString());
+                    rechaza(QStringLiteral("El Chofer Informado no Existe"));
+                } else if (!EsViajeExistente) {
+                    nombre->setText(Columna(rs, "APELLIDO"));
+                    VerificaChoferEnViaje();
+                }
+                gDB->CierraRecordset(rs);
+            }
+        }
+        if (HuboError)
+            pasoMensaje();
+    } catch (const vb::ErrorVB&) {
+        pasoMensaje();
+    }
+}
+
+void frmReparto::VerificaChoferEnViaje()
+{
+    if (!UsaPedidos)
+        return;
+    const TextoSQLSeguro chofer = gFunciones->TextoSQL(CampoPorDataField(QStringLiteral("chofer"))->text(), 4);
+    const QString clave = vb::Format(vb::Variant(CampoPorDataField(QStringLiteral("sucursal"))->text()), QStringLiteral("0000"))
+        + vb::Format(vb::Variant(CampoPorDataField(QStringLiteral("numero"))->text()), QStringLiteral("00000000"))
+        + CampoPorDataField(QStringLiteral("letra"))->text();
+    QString sql = QStringLiteral("SELECT * from MV_VIAJES WHERE CHOFER='") + chofer
+        + QStringLiteral("' AND TC='VJ' AND IDCOMPROBANTE<>") + Literal(clave)
+        + QStringLiteral(" AND FECHA_FINALIZACION IS NULL order by id desc");
+    ado::Recordset rs;
+    gDB->AbrirRecordset(sql, rs, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    if (ado::HayFila(rs)) {
+        vb::MsgBox(QStringLiteral("El chofer informado se encuentra en el reparto Nro ")
+                       + Columna(rs, "IdComprobante")
+                       + QStringLiteral(" que no se encuentra finalizado!!!"),
+                   vb::vbInformation, QStringLiteral("Aviso al Usuario"));
+    }
+    gDB->CierraRecordset(rs);
+}
+
+// ---------------------------------------------------------------- lookups
+
+void frmReparto::ConsultarCampo()
+{
+    QLineEdit* campo = txtfields(IndiceCampoActual);
+    const QString tag = TagDe(campo);
+    if (tag.isEmpty())
+        return;
+    gConsulta->gUsarMascarasConsultas = true;
+    gConsulta->gRutaMascaraConsultas =
+        gFunciones->AgregaBarra(archivos::CarpetaPrograma()) + QStringLiteral("CONSULTAS.QZV");
+
+    // A list lookup: the chosen row's value of `columna`, empty when cancelled.
+    auto lista = [](const QString& sql, const QString& columna) {
+        gConsulta->CampoDevuelto = columna;
+        gConsulta->ConsultaSearch(sql, nullptr, QString(), QString(), QString(), QString(), false, QString());
+        return gFunciones->ValorCampo(gConsulta->ValorDevuelto).toString();
+    };
+    QString valor;
+    if (Es(tag, "FECHA")) {
+        valor = gFunciones->SeleccionaFecha();
+    } else if (Es(tag, "TC") || Es(tag, "SUCURSAL") || Es(tag, "NUMERO") || Es(tag, "LETRA")) {
+        valor = lista(QStringLiteral("select DESCRIPCION,CODIGO from VT_TA_CPTE"), QStringLiteral("CODIGO")).trimmed();
+    } else if (Es(tag, "NUMERO_DOC")) {
+        const QString clave = lista(QStringLiteral("select IDCOMPROBANTE from MV_VIAJES where anulado=0 and "
+                                                   "fecha_finalizacion is null"),
+                                    QStringLiteral("IDCOMPROBANTE"));
+        if (clave.isEmpty())
+            return;
+        valor = vb::Mid(clave, 5, 8).trimmed();
+    } else if (Es(tag, "zona")) {
+        valor = lista(QStringLiteral("select zona from ma_cuentasadic group by zona"), QStringLiteral("zona")).trimmed();
+    } else if (Es(tag, "MA_CHOFERES")) {
+        valor = lista(QStringLiteral("SELECT CODIGO, APELLIDO,NOMBRES, VEHICULO FROM MA_CHOFERES ORDER BY APELLIDO, "
+                                     "NOMBRES"),
+                      QStringLiteral("CODIGO"))
+                    .trimmed();
+    } else if (Es(tag, "MA_VEHICULOS")) {
+        valor = lista(QStringLiteral("SELECT PATENTE, TIPO_VEHICULO, MARCA_VEHICULO, MODELO FROM MA_VEHICULOS ORDER BY "
+                                     "PATENTE"),
+                      QStringLiteral("PATENTE"))
+                    .trimmed();
+    } else {
+        QString descripcion, clave, extra;
+        ConsultaTabla(tag, descripcion, clave, extra, true, QString());
+        valor = clave.trimmed();
+    }
+    campo->setText(valor);
+    // Validated as if Enter had been pressed in it.
+    int codigo = 13;
+    txtfields_KeyDown(IndiceCampoActual, codigo, 0);
+}

@@ -1,0 +1,49 @@
+// The toolbar's click event: one handler for every command tag.
+
+#include "trips/frm_reparto.h"
+
+#include "platform/errors/rutina.h"
+#include "platform/vexanor/vexanor.h"
+
+#include <QLineEdit>
+
+void frmReparto::UtilDex1_click(const QString& BTag)
+{
+    const QString tag = BTag.toUpper();
+    errores::Rutina r([](const vb::ErrorVB& error) { return gFunciones->TrataError(error); });
+
+    if (tag == QLatin1String("NUEVO")) {
+        r.paso([&] { Inicializa(); });
+        r.paso([&] { AsignarNumeroComprobante(); });
+        r.paso([&] {
+            if (!GrabandoViaje)
+                InicializaDetalle();
+        });
+        r.paso([&] {
+            EsViajeNuevo = true;
+            EsAnulacion = false;
+            EsViajeExistente = false;
+        });
+        r.paso([&] { DetalleOn(true); });
+        r.paso([&] {
+            QLineEdit* numero = txtfields(0);
+            numero->setFocus();
+            numero->setSelection(0, int(numero->text().size()));
+        });
+    } else if (tag == QLatin1String("PLANILLA")) {
+        // The item is hidden on this window.
+    } else if (tag == QLatin1String("CONSULTAR")) {
+        r.paso([&] { ConsultarCampo(); });
+    } else if (tag == QLatin1String("CERRAR")) {
+        r.paso([&] {
+            int cancelar = 0;
+            Form_Unload(cancelar);
+        });
+    } else if (tag == QLatin1String("CANCELAR")) {
+        r.paso([&] { Inicializa(); });
+        r.paso([&] { InicializaDetalle(); });
+        r.paso([&] { AsignarNumeroComprobante(); });
+        r.paso([&] { GrabandoViaje = false; });
+        r.paso([&] { DetalleOn(false); });
+    }
+}

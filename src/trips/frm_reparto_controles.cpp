@@ -1,0 +1,371 @@
+// The controls of the load guide, placed in twips at the design size
+// (12705 by 7650); Form_Resize stretches the tab strip and the lists.
+
+#include "trips/frm_reparto.h"
+
+#include "controls/utildex.h"
+#include "trips/ventana_vb.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+using namespace ventana_vb;
+
+namespace {
+
+constexpr int kAltoCampo = 285;
+
+template <typename T>
+T* Crea(QWidget* padre, const char* nombre)
+{
+    auto* w = new T(padre);
+    w->setObjectName(QLatin1String(nombre));
+    return w;
+}
+
+QLabel* Etiqueta(QWidget* padre, const QString& texto, int izquierda, int arriba, int ancho)
+{
+    auto* l = new QLabel(texto, padre);
+    Coloca(l, izquierda, arriba, ancho, kAltoCampo);
+    return l;
+}
+
+QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, int izquierda, int arriba,
+                   int ancho, int alto)
+{
+    auto* b = Crea<QPushButton>(padre, nombre);
+    b->setText(texto);
+    Coloca(b, izquierda, arriba, ancho, alto);
+    return b;
+}
+
+QGroupBox* Marco(QWidget* padre, const char* nombre, const QString& titulo, int indice = -1)
+{
+    auto* g = Crea<QGroupBox>(padre, nombre);
+    g->setTitle(titulo);
+    if (indice >= 0)
+        g->setProperty("Index", indice);
+    return g;
+}
+
+// The inside of a captioned frame, below its caption: controls are placed in
+// it with the frame's own design coordinates.
+constexpr int kBajoTitulo = 90;
+QWidget* Interior(QGroupBox* marco, int anchoTwips, int altoTwips)
+{
+    auto* interior = new QWidget(marco);
+    Coloca(interior, 0, kBajoTitulo, anchoTwips, altoTwips - kBajoTitulo);
+    return interior;
+}
+
+QLabel* Contador(QWidget* padre, const char* nombre, int izquierda, int arriba, int ancho)
+{
+    auto* l = Crea<QLabel>(padre, nombre);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    Coloca(l, izquierda, arriba, ancho, kAltoCampo);
+    return l;
+}
+
+QTreeWidget* Lista(QWidget* padre, const char* nombre)
+{
+    auto* t = Crea<QTreeWidget>(padre, nombre);
+    t->setRootIsDecorated(false);
+    t->setUniformRowHeights(true);
+    t->setAllColumnsShowFocus(true);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->header()->setSectionsClickable(true);
+    t->setHeaderLabels({QString()});
+    return t;
+}
+
+} // namespace
+
+QLineEdit* frmReparto::CreaCampo(QWidget* contenedor, int Index, const char* DataField, const char* Tag,
+                                 int MaxLength, int izquierda, int arriba, int ancho)
+{
+    auto* campo = new QLineEdit(contenedor);
+    campo->setObjectName(QStringLiteral("txtfields"));
+    campo->setProperty("Index", Index);
+    campo->setProperty("DataField", QLatin1String(DataField));
+    campo->setProperty("Tag", QLatin1String(Tag));
+    campo->setMaxLength(MaxLength);
+    Coloca(campo, izquierda, arriba, ancho, kAltoCampo);
+    campos_.insert(Index, campo);
+    return campo;
+}
+
+void frmReparto::CreaControles()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("Principal"));
+    setCentralWidget(central);
+    // A small font keeps the design's 15-twip pixel readable.
+    QFont fuente = central->font();
+    fuente.setPointSize(8);
+    central->setFont(fuente);
+    resize(Px(12705), Px(7650));
+
+    UtilDex1 = Crea<UtilDex>(central, "UtilDex1");
+    Coloca(UtilDex1, 0, 0, 12735, 855);
+    ConfiguraBarra();
+
+    CreaFiltros(central);
+    CreaEncabezado(central);
+
+    PicMsg = Crea<QWidget>(central, "PicMsg");
+    Coloca(PicMsg, 60, 3360, 11400, 225);
+    PicMsg->hide();
+
+    CreaSolapas(central);
+    CreaContadores(central);
+
+    // The right-hand boxes stand over the toolbar's empty end.
+    frmVendedores = Marco(central, "frmVendedores", QStringLiteral("Vendedores"));
+    Coloca(frmVendedores, 6960, 120, 3105, 2010);
+    lstVendedores = Crea<QListWidget>(frmVendedores, "lstVendedores");
+    lstVendedores->setSelectionMode(QAbstractItemView::MultiSelection);
+    Coloca(lstVendedores, 90, 240, 2925, 1680);
+
+    cmdFinalizar = Boton(central, "cmdFinalizar", QStringLiteral("Finalizar Viaje"), 10080, 1080, 1245, 1050);
+
+    auto* tituloZonas = Etiqueta(central, QStringLiteral("Zonas Pendientes"), 10200, 0, 2535);
+    LstZonaPendiente = Crea<QListWidget>(central, "LstZonaPendiente");
+    Coloca(LstZonaPendiente, 10200, 240, 2535, 1935);
+    connect(LstZonaPendiente, &QListWidget::itemDoubleClicked, this, [this] { LstZonaPendiente_DblClick(); });
+
+    for (QWidget* w : {static_cast<QWidget*>(frmVendedores), static_cast<QWidget*>(cmdFinalizar),
+                       static_cast<QWidget*>(tituloZonas), static_cast<QWidget*>(LstZonaPendiente)})
+        w->raise();
+
+    CmdCtaCTe = Boton(central, "CmdCtaCTe", QStringLiteral("Imprimir Cta.Cte. TERMINAR"), 7000, 6800, 2000, 400);
+    CmdCtaCTe->setEnabled(false);
+    CmdCtaCTe->hide();
+
+    statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
+}
+
+void frmReparto::ConfiguraBarra()
+{
+    UtilDex1->LoadDefaultItems();
+    UtilDex1->SetItemHeight(600);
+    UtilDex1->SetIconSize(630);
+    UtilDex1->SetIconPx(42);
+    connect(UtilDex1, &UtilDex::click, this, [this](const QString& tag) { UtilDex1_click(tag); });
+}
+
+void frmReparto::CreaFiltros(QWidget* contenedor)
+{
+    Frame2 = Marco(contenedor, "Frame2", QStringLiteral("Parametros de Busqueda"), 2);
+    Coloca(Frame2, 0, 960, 6855, 1410);
+    QWidget* filtros = Interior(Frame2, 6855, 1410);
+
+    Etiqueta(filtros, QStringLiteral("Chofer:"), 120, 210, 2400);
+    CreaCampo(filtros, 30, "CHOFER_Desde", "MA_choferes", 10, 2640, 210, 900);
+    lblDescChofer = Crea<QLabel>(filtros, "lblDescChofer");
+    lblDescChofer->setText(QStringLiteral("..."));
+    Coloca(lblDescChofer, 3600, 210, 3150, kAltoCampo);
+
+    Etiqueta(filtros, QStringLiteral("Fecha  Comprometida : "), 120, 480, 2400);
+    CreaCampo(filtros, 1, "Fecha_desde", "fecha", 10, 2640, 480, 1200);
+    Etiqueta(filtros, QStringLiteral("Hasta:"), 4350, 495, 650);
+    CreaCampo(filtros, 2, "Fecha_Hasta", "fecha", 10, 5040, 495, 1200);
+
+    Etiqueta(filtros, QStringLiteral("Zona:"), 120, 765, 2400);
+    CreaCampo(filtros, 31, "Zona_Desde", "ZONA", 25, 2640, 765, 1600);
+    Etiqueta(filtros, QStringLiteral("U.Neg:"), 4350, 840, 650);
+    CreaCampo(filtros, 32, "UNegocio", "v_ta_Unegocio", 4, 5040, 840, 600);
+
+    cboTCs = Crea<QComboBox>(filtros, "cboTCs");
+    Coloca(cboTCs, 120, 1065, 2400, 300);
+    lblincluyependientesdeentrega = Crea<QLabel>(filtros, "lblincluyependientesdeentrega");
+    lblincluyependientesdeentrega->setText(QStringLiteral("Incluye pendientes de entrega"));
+    Coloca(lblincluyependientesdeentrega, 2640, 1095, 2000, kAltoCampo);
+    lblincluyependientesdeentrega->hide();
+    CmdCargarCptes = Boton(filtros, "CmdCargarCptes", QStringLiteral("&Cargar Comprobantes "), 4680, 1080, 2055, 300);
+}
+
+void frmReparto::CreaEncabezado(QWidget* contenedor)
+{
+    frmRepartoMarco = Marco(contenedor, "frmReparto", QStringLiteral("Reparto"), 1);
+    Coloca(frmRepartoMarco, 0, 2355, 12720, 1275);
+    PintaFondo(frmRepartoMarco, 0xC0FFFF);
+    QWidget* cabecera = Interior(frmRepartoMarco, 12720, 1275);
+
+    Etiqueta(cabecera, QStringLiteral("Numero:"), 120, 135, 850);
+    CreaCampo(cabecera, 28, "SUCURSAL", "", 4, 990, 135, 540);
+    CreaCampo(cabecera, 0, "NUMERO", "NUMERO_DOC", 8, 1530, 135, 960);
+    CreaCampo(cabecera, 29, "LETRA", "", 1, 2490, 135, 300);
+    LblAnulado = Crea<QLabel>(cabecera, "LblAnulado");
+    QFont negrita = LblAnulado->font();
+    negrita.setBold(true);
+    LblAnulado->setFont(negrita);
+    PintaTexto(LblAnulado, 0x0000FF);
+    Coloca(LblAnulado, 2880, 135, 1500, kAltoCampo);
+    LblAnulado->hide();
+
+    Etiqueta(cabecera, QStringLiteral("Chofer:"), 120, 405, 850);
+    CreaCampo(cabecera, 6, "CHOFER", "MA_choferes", 10, 990, 405, 1215);
+    CreaCampo(cabecera, 26, "NOMBRE_CHOFER", "", 100, 2205, 405, 2400);
+
+    Etiqueta(cabecera, QStringLiteral("Vehiculo:"), 120, 690, 850);
+    CreaCampo(cabecera, 7, "VEHICULO", "MA_VEHICULOS", 10, 990, 690, 1215);
+    LblDescVehiculo = Crea<QLabel>(cabecera, "LblDescVehiculo");
+    LblDescVehiculo->setText(QStringLiteral("..."));
+    Coloca(LblDescVehiculo, 2280, 690, 2300, kAltoCampo);
+
+    Etiqueta(cabecera, QStringLiteral("Fecha Reparto:"), 4650, 180, 1250);
+    CreaCampo(cabecera, 14, "Fecha", "fecha", 10, 5940, 180, 1200);
+    Etiqueta(cabecera, QStringLiteral("Precinto:"), 4650, 420, 1250);
+    CreaCampo(cabecera, 15, "PRECINTO", "", 250, 5940, 420, 3600);
+    Etiqueta(cabecera, QStringLiteral("Observaciones:"), 4650, 705, 1250);
+    CreaCampo(cabecera, 27, "OBSERVACIONES", "", 250, 5940, 705, 3600);
+
+    // The colour legend of the order variant.
+    FrmHelp = Marco(frmRepartoMarco, "FrmHelp", QString());
+    Coloca(FrmHelp, 9720, 120, 2880, 1080);
+    struct Leyenda {
+        const char* texto;
+        int color;
+    };
+    int arriba = 60;
+    for (const Leyenda& l : {Leyenda{"Cptes sin Aplicaci\u00EF\u00BF\u00BDn", 0x000000},
+                             Leyenda{"Cptes con Aplicaci\u00EF\u00BF\u00BDn", 0x008000},
+                             Leyenda{"Cptes de Compras", 0xFF0000}}) {
+        QLabel* e = Etiqueta(FrmHelp, QString::fromUtf8(l.texto), 120, arriba, 2600);
+        PintaTexto(e, l.color);
+        arriba += 240;
+    }
+    auto* cuadro = new QLabel(FrmHelp);
+    PintaFondo(cuadro, kColorCian);
+    Coloca(cuadro, 120, arriba + 30, 180, 180);
+    Etiqueta(FrmHelp, QStringLiteral("Pendientes"), 360, arriba, 2000);
+    FrmHelp->hide();
+}
+
+void frmReparto::CreaSolapas(QWidget* contenedor)
+{
+    SSTab1 = Crea<QTabWidget>(contenedor, "SSTab1");
+    Coloca(SSTab1, 0, 3630, 12285, 3060);
+
+    // Tab 0: the search-and-scan strip and the document list.
+    auto* solapa0 = new QWidget;
+    FrmCR = Marco(solapa0, "FrmCR", QString());
+    FrmCR->setFlat(true);
+    Coloca(FrmCR, 0, 0, 12200, 420);
+    Etiqueta(FrmCR, QStringLiteral("Comprobante:"), 120, 120, 1300);
+    CreaCampo(FrmCR, 36, "BTC", "VT_TA_CPTE", 17, 1440, 120, 1230);
+    CreaCampo(FrmCR, 33, "BSUCURSAL", "", 17, 2670, 120, 495);
+    CreaCampo(FrmCR, 34, "BNUMERO", "", 17, 3165, 120, 855);
+    CreaCampo(FrmCR, 35, "BLETRA", "", 17, 4020, 120, 300);
+    CmdBuscar = Boton(FrmCR, "CmdBuscar", QStringLiteral("&Buscar"), 4440, 90, 900, 330);
+    CmdMover = Boton(FrmCR, "CmdMover", QStringLiteral("&Mover"), 5400, 90, 900, 330);
+    CmdPendiente = Boton(FrmCR, "CmdPendiente", QStringLiteral("&Pendiente"), 6360, 90, 1000, 330);
+    CmdMoverZona = Boton(FrmCR, "CmdMoverZona", QStringLiteral("Mover &Zona"), 7420, 90, 1100, 330);
+    CmdVer = Boton(FrmCR, "CmdVer", QStringLiteral("&Ver"), 8580, 90, 800, 330);
+    CmdQuitar = Boton(FrmCR, "CmdQuitar", QStringLiteral("&Quitar"), 9440, 90, 900, 330);
+    CmdQuitar->hide();
+    ListView1 = Lista(solapa0, "ListView1");
+    Coloca(ListView1, 0, 450, 12185, 2460);
+    SSTab1->addTab(solapa0, QStringLiteral("Comprobantes Pendientes"));
+
+    // Tab 1: the delivered documents.
+    auto* solapa1 = new QWidget;
+    ListView2 = Lista(solapa1, "ListView2");
+    Coloca(ListView2, 0, 60, 12185, 2460);
+    SSTab1->addTab(solapa1, QStringLiteral("Comprobantes Entregados"));
+
+    // Tab 2: the report texts and the document types to include.
+    auto* solapa2 = new QWidget;
+    Etiqueta(solapa2, QStringLiteral("Fecha Entrega:"), 120, 120, 1300);
+    CreaCampo(solapa2, 3, "FechaEntrega", "fecha", 10, 1500, 120, 1200);
+    Etiqueta(solapa2, QStringLiteral("Lugar:"), 120, 450, 1300);
+    CreaCampo(solapa2, 5, "Lugar1", "", 100, 1500, 450, 4500);
+    CreaCampo(solapa2, 4, "Lugar2", "", 100, 1500, 780, 4500);
+    Etiqueta(solapa2, QStringLiteral("Encabezado:"), 120, 1110, 1300);
+    CreaCampo(solapa2, 8, "Encabezado", "", 100, 1500, 1110, 4500);
+    Etiqueta(solapa2, QStringLiteral("Pie de Pagina:"), 120, 1440, 1300);
+    CreaCampo(solapa2, 9, "PiePagina", "", 100, 1500, 1440, 4500);
+    Etiqueta(solapa2, QStringLiteral("Comprobantes Incluidos"), 6300, 120, 3000);
+    LstCpte = Crea<QListWidget>(solapa2, "LstCpte");
+    LstCpte->setSelectionMode(QAbstractItemView::MultiSelection);
+    Coloca(LstCpte, 6300, 420, 3000, 1900);
+    SSTab1->addTab(solapa2, QStringLiteral("Reporte"));
+
+    // Tab 3: the hidden document header handed over during a save.
+    auto* solapa3 = new QWidget;
+    FrmEnc = Marco(solapa3, "FrmEnc", QString());
+    Coloca(FrmEnc, 0, 0, 12185, 1500);
+    CreaCampo(FrmEnc, 13, "Comprobante", "", 50, 120, 120, 2400);
+    CreaCampo(FrmEnc, 17, "Fecha", "fecha", 10, 2640, 120, 1200);
+    CreaCampo(FrmEnc, 19, "CUENTA", "VT_CLIENTES", 15, 120, 450, 1200);
+    CreaCampo(FrmEnc, 21, "SucursalCuenta", "MA_CUENTASSUC", 1, 1380, 450, 300);
+    CreaCampo(FrmEnc, 18, "Nombre", "", 8, 1740, 450, 3000);
+    CreaCampo(FrmEnc, 22, "DOMICILIO", "", 8, 120, 780, 3000);
+    CreaCampo(FrmEnc, 23, "LOCALIDAD", "", 8, 3180, 780, 2000);
+    CreaCampo(FrmEnc, 24, "TELEFONO", "", 8, 5240, 780, 1500);
+    CreaCampo(FrmEnc, 25, "CODIGOPOSTAL", "", 15, 6800, 780, 900);
+    CreaCampo(FrmEnc, 20, "IDDEPOSITO", "V_TA_DEPOSITO", 10, 4800, 450, 900);
+    for (int invisible : {10, 11, 12, 16}) {
+        static const QMap<int, QPair<const char*, const char*>> datos = {
+            {10, {"IDPROVINCIA", "TA_ESTADOS"}},
+            {11, {"DOCUMENTOTIPO", "TA_TIPODOCUMENTO"}},
+            {12, {"DOCUMENTONUMERO", ""}},
+            {16, {"CONDICIONIVA", "TA_CONDIVA"}}};
+        const int largo = invisible == 10 ? 8 : 15;
+        CreaCampo(FrmEnc, invisible, datos[invisible].first, datos[invisible].second, largo, 120, 1110, 900)
+            ->hide();
+    }
+    FrmEnc->setEnabled(false);
+    SSTab1->addTab(solapa3, QStringLiteral("Detalle de Articulos"));
+
+    auto* solapa4 = new QWidget;
+    SSTab1->addTab(solapa4, QStringLiteral("SinUSO"));
+}
+
+void frmReparto::CreaContadores(QWidget* contenedor)
+{
+    Frame3 = Crea<QWidget>(contenedor, "Frame3");
+    Coloca(Frame3, 0, 6705, 11400, 780);
+    CmTodos = Boton(Frame3, "CmTodos", QStringLiteral("Marcar"), 60, 60, 1000, 330);
+    CmdBorrar = Boton(Frame3, "CmdBorrar", QStringLiteral("Desmarcar"), 60, 420, 1000, 330);
+
+    int izquierda = 1200;
+    struct Columna {
+        const char* titulo;
+        QLabel** etiqueta;
+        const char* nombre;
+    };
+    for (const Columna& c : {Columna{"Cptes", &LblCpteSeleccionados, "LblCpteSeleccionados"},
+                             Columna{"Bultos", &LblBultosSeleccionados, "LblBultosSeleccionados"},
+                             Columna{"Kilos", &LblKilosSeleccionados, "LblKilosSeleccionados"},
+                             Columna{"M3", &LblM3Seleccionados, "LblM3Seleccionados"},
+                             Columna{"Importe", &lbltotalimporte, "lbltotalimporte"}}) {
+        Etiqueta(Frame3, QLatin1String(c.titulo), izquierda, 60, 1000);
+        *c.etiqueta = Contador(Frame3, c.nombre, izquierda, 360, 1000);
+        izquierda += 1050;
+    }
+    izquierda += 120;
+    Etiqueta(Frame3, QStringLiteral("Cap. Kg"), izquierda, 60, 1000);
+    lblCapKG = Contador(Frame3, "lblCapKG", izquierda, 360, 1000);
+    Etiqueta(Frame3, QStringLiteral("Cap. M3"), izquierda + 1050, 60, 1000);
+    lblCapM3 = Contador(Frame3, "lblCapM3", izquierda + 1050, 360, 1000);
+    Etiqueta(Frame3, QStringLiteral("Dif. Kg"), izquierda + 2100, 60, 1000);
+    lblDifKg = Contador(Frame3, "lblDifKg", izquierda + 2100, 360, 1000);
+    Etiqueta(Frame3, QStringLiteral("Dif. M3"), izquierda + 3150, 60, 1000);
+    lblDifM3 = Contador(Frame3, "lblDifM3", izquierda + 3150, 360, 1000);
+    for (QLabel* l : {lblDifKg, lblDifM3}) {
+        PintaFondo(l, 0x000000);
+        PintaTexto(l, 0x00FF00);
+    }
+}

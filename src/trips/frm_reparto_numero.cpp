@@ -1,0 +1,61 @@
+// The trip number: the proposal of the next free number and the check of a
+// typed branch, both from the "VJ" numbering book.
+
+#include "trips/frm_reparto.h"
+
+#include "controls/utildex.h"
+#include "documents/numeracion.h"
+#include "platform/errors/rutina.h"
+#include "platform/vb/format.h"
+#include "platform/vexanor/vexanor.h"
+
+#include <QLineEdit>
+
+
+void frmReparto::AsignarNumeroComprobante()
+{
+    errores::Rutina r([](const vb::ErrorVB& error) {
+        return gFunciones->TrataError(error, std::nullopt, QStringLiteral("AsignarNumeroComprobante"));
+    });
+    QString Sucursal;
+    QString Numero;
+    QString Letra = QStringLiteral("X");
+    r.paso([&] {
+        bool modificaNumeracion = false;
+        Obtener_Nro_Comprobante(QStringLiteral("VJ"), Sucursal, Numero, Letra, modificaNumeracion, true, QString(),
+                                QString(), false);
+    });
+    r.paso([&] {
+        if (gFunciones->ValorEntero(vb::Variant(Numero)) == 0)
+            Numero = QStringLiteral("1");
+    });
+    r.paso([&] {
+        CampoPorDataField(QStringLiteral("SUCURSAL"))
+            ->setText(vb::Format(vb::Variant(qint32(gFunciones->ValorEntero(vb::Variant(Sucursal)))),
+                                 QStringLiteral("0000")));
+    });
+    r.paso([&] {
+        CampoPorDataField(QStringLiteral("NUMERO"))
+            ->setText(vb::Format(vb::Variant(qint32(gFunciones->ValorEntero(vb::Variant(Numero)))),
+                                 QStringLiteral("00000000")));
+    });
+    r.paso([&] { CampoPorDataField(QStringLiteral("LETRA"))->setText(QStringLiteral("X")); });
+    r.paso([&] { UtilDex1->SetBorrarEnabled(false); });
+}
+
+void frmReparto::ValidaSucursal(QLineEdit* Campo, const QString& texto, QString& Mensaje)
+{
+    if (!texto.isEmpty())
+        Campo->setText(vb::Format(vb::Variant(texto), QStringLiteral("0000")));
+    QString numero;
+    const bool valido = ValidaPuntoVentaCpte(QStringLiteral("VJ"), texto, CampoPorDataField(QStringLiteral("LETRA"))->text(),
+                                  numero, true, QString());
+    if (!valido) {
+        HuboError = true;
+        Mensaje = QStringLiteral("El punto de venta informado no corresponde con la configuraci\u00EF\u00BF\u00BDn del "
+                                 "comprobante ingresado.")
+            + QStringLiteral("\r\n") + QStringLiteral("Verifique las Tablas de Comprobantes");
+    } else if (!GrabandoViaje) {
+        CampoPorDataField(QStringLiteral("numero"))->setText(numero);
+    }
+}

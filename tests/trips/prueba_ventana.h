@@ -1,0 +1,71 @@
+#pragma once
+// The load guide loaded on a fresh demo database: gDB open on it, the
+// sign-in replaced by nothing (the connection is already there), and the
+// end of the program counted instead of ending the test program.
+
+#include "../data/entorno_datos.h"
+#include "controls/utildex.h"
+#include "startup/configuracion.h"
+#include "trips/frm_reparto.h"
+
+#include <QLineEdit>
+#include <memory>
+
+class PruebaVentana : public PruebaDatos {
+protected:
+    void SetUp() override
+    {
+        PruebaDatos::SetUp();
+        RestableceConfiguracion();
+        base_ = AbreDemoEnGDB(QStringLiteral("REPARTO"));
+        conexionAnterior_ = frmReparto::fijaConexion([] {});
+    }
+    void TearDown() override
+    {
+        ventana_.reset();
+        frmReparto::fijaConexion(conexionAnterior_);
+        RestableceConfiguracion();
+        PruebaDatos::TearDown();
+        base_.reset();
+    }
+
+    // A setting of group DATOS, before the window loads.
+    void Configura(const QString& clave, const QString& valor)
+    {
+        base_->ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, VALORAUX, PoliticaNegocio) "
+                                      "VALUES ('%1', 'DATOS', '%2', '', 0)")
+                           .arg(clave, valor));
+    }
+
+    frmReparto& Carga()
+    {
+        ventana_ = std::make_unique<frmReparto>();
+        ventana_->Form_Load();
+        return *ventana_;
+    }
+
+    QLineEdit* Campo(const char* dataField) { return ventana_->CampoPorDataField(QLatin1String(dataField)); }
+
+    // Types a text into a field and confirms it as Enter does.
+    void Valida(const char* dataField, const QString& texto)
+    {
+        QLineEdit* campo = Campo(dataField);
+        campo->setText(texto);
+        ventana_->CampoValida(campo);
+    }
+
+    // The enabled state of the toolbar items, "NUEVO=1 BORRAR=0 ...".
+    QString Barra()
+    {
+        QStringList estado;
+        for (const char* tag : {"NUEVO", "BORRAR", "REPORTE", "CANCELAR", "GRABAR", "CERRAR"})
+            estado << QStringLiteral("%1=%2").arg(QLatin1String(tag)).arg(ventana_->UtilDex1->ItemEnabled(QLatin1String(tag)) ? 1 : 0);
+        return estado.join(QLatin1Char(' '));
+    }
+
+    std::unique_ptr<BasePrueba> base_;
+    std::unique_ptr<frmReparto> ventana_;
+
+private:
+    frmReparto::Conexion conexionAnterior_;
+};
