@@ -367,9 +367,19 @@ void ClsCmnCptes::SetColVisible(GrillaTexto* grd, qint16 ColIndex, bool Visible,
                                 const MedidorTexto* /*obj*/)
 {
     auto r = errores::Rutina::silenciosa();
-    r.paso([&] { grd->SetRedraw(false); });
-    r.paso([&] { grd->SetColWidth(ColIndex, Visible ? 1000 : 0); });
-    r.paso([&] { grd->SetRedraw(true); });
+    r.paso([&] {
+        if (!grd)
+            vb::Raise(kObjetoNoDefinido);
+        grd->SetRedraw(false);
+    });
+    r.paso([&] {
+        if (grd)
+            grd->SetColWidth(ColIndex, Visible ? 1000 : 0);
+    });
+    r.paso([&] {
+        if (grd)
+            grd->SetRedraw(true);
+    });
 }
 
 namespace {
