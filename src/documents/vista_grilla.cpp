@@ -24,28 +24,33 @@ int TwipsAPixeles(long twips)
 
 // ---------------------------------------------------------------- the model
 
-ModeloGrilla::ModeloGrilla(GrillaTexto& grilla, QObject* padre) : QAbstractTableModel(padre), grilla_(grilla) {}
-
-long ModeloGrilla::FilasCabecera() const
+ModeloGrilla::ModeloGrilla(GrillaTexto& grilla, QObject* padre) : QAbstractTableModel(padre), grilla_(grilla)
 {
-    return grilla_.FixedRows() > 0 && grilla_.Rows() > 0 ? 1 : 0;
+    TomaDimensiones();
+}
+
+void ModeloGrilla::TomaDimensiones()
+{
+    cabecera_ = grilla_.FixedRows() > 0 && grilla_.Rows() > 0 ? 1 : 0;
+    filas_ = int(grilla_.Rows() - cabecera_);
+    columnas_ = int(grilla_.Cols());
 }
 
 int ModeloGrilla::rowCount(const QModelIndex& padre) const
 {
-    return padre.isValid() ? 0 : int(grilla_.Rows() - FilasCabecera());
+    return padre.isValid() ? 0 : filas_;
 }
 
 int ModeloGrilla::columnCount(const QModelIndex& padre) const
 {
-    return padre.isValid() ? 0 : int(grilla_.Cols());
+    return padre.isValid() ? 0 : columnas_;
 }
 
 QVariant ModeloGrilla::data(const QModelIndex& indice, int rol) const
 {
     if (!indice.isValid())
         return {};
-    const long fila = indice.row() + FilasCabecera();
+    const long fila = indice.row() + cabecera_;
     const long columna = indice.column();
     if (fila >= grilla_.Rows() || columna >= grilla_.Cols())
         return {};
@@ -73,7 +78,8 @@ QVariant ModeloGrilla::data(const QModelIndex& indice, int rol) const
 
 QVariant ModeloGrilla::headerData(int seccion, Qt::Orientation orientacion, int rol) const
 {
-    if (orientacion != Qt::Horizontal || FilasCabecera() == 0 || seccion < 0 || seccion >= grilla_.Cols())
+    if (orientacion != Qt::Horizontal || cabecera_ == 0 || seccion < 0 || seccion >= columnas_ ||
+        seccion >= grilla_.Cols() || grilla_.Rows() == 0)
         return QAbstractTableModel::headerData(seccion, orientacion, rol);
     if (rol == Qt::DisplayRole)
         return grilla_.TextMatrix(0, seccion);
@@ -84,6 +90,7 @@ void ModeloGrilla::Actualiza(int cambios)
 {
     if (cambios & GrillaTexto::CambioEstructura) {
         beginResetModel();
+        TomaDimensiones();
         endResetModel();
         return;
     }
@@ -184,7 +191,8 @@ void VistaGrilla::currentChanged(const QModelIndex& actual, const QModelIndex& a
 void VistaGrilla::resizeEvent(QResizeEvent* evento)
 {
     QTableView::resizeEvent(evento);
-    grilla_.SetWidth(PixelesATwips(evento->size().width()));
+    // The event tells the visible area's size; the layout reads the whole width.
+    grilla_.SetWidth(PixelesATwips(width()));
 }
 
 // ------------------------------------------------------------ the measurer

@@ -25,12 +25,19 @@ public:
     QVariant headerData(int seccion, Qt::Orientation orientacion, int rol = Qt::DisplayRole) const override;
 
     // The grid rows shown as the header: 1 when the grid has fixed rows.
-    long FilasCabecera() const;
+    long FilasCabecera() const { return cabecera_; }
     // Tells the view what changed in the grid.
     void Actualiza(int cambios);
 
 private:
+    // The sizes the view was last told of: a grid drawn with Redraw off
+    // changes before its view hears of it.
+    void TomaDimensiones();
+
     GrillaTexto& grilla_;
+    long cabecera_ = 0;
+    int filas_ = 0;
+    int columnas_ = 0;
 };
 
 class VistaGrilla : public QTableView {
