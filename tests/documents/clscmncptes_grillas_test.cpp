@@ -346,3 +346,33 @@ INSTANTIATE_TEST_SUITE_P(Grillas, PropiedadesCaja, ::testing::ValuesIn(kCajas),
                          [](const auto& prueba) { return std::string(prueba.param.nombre); });
 
 } // namespace
+
+namespace {
+
+using CreacionCptes = PruebaGrillas;
+
+TEST_F(CreacionCptes, GuardaLoQueLeeAlNacer)
+{
+    Configura({{"AsientosXStock", "si"}, {"entregado_mostrador", "NO"}, {"LenDescripcion", "60"}});
+    ClsCmnCptes cptes;
+    EXPECT_DOUBLE_EQ(cptes.PIVA, 21);
+    EXPECT_DOUBLE_EQ(cptes.PIVARec, 10.5);
+    EXPECT_TRUE(cptes.AsientosXStock);
+    EXPECT_FALSE(cptes.entregado_mostrador);
+    EXPECT_EQ(cptes.gLenDesc, 60);
+    EXPECT_EQ(cptes.NroAsientoStock, 0);
+    EXPECT_EQ(cptes.NPP_Cliente, QString());
+    // Settings changed later do not reach the instance.
+    Configura(QStringLiteral("AsientosXStock"), QStringLiteral("NO"));
+    EXPECT_TRUE(cptes.AsientosXStock);
+}
+
+TEST_F(CreacionCptes, SinLargoDeDescripcionSonCien)
+{
+    Configura(QStringLiteral("LenDescripcion"), QStringLiteral("0"));
+    EXPECT_EQ(ClsCmnCptes().gLenDesc, 100);
+    base_->ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'LenDescripcion'"));
+    EXPECT_EQ(ClsCmnCptes().gLenDesc, 100);
+}
+
+} // namespace

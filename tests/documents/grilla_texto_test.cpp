@@ -149,3 +149,20 @@ TEST(GrillaTexto, SinRedibujarElObservadorSeEnteraUnaVez)
 }
 
 } // namespace
+
+#include "common/rutinas_comunes.h"
+
+namespace {
+
+TEST(GrillaTexto, LaLimpiezaDeFilaComunSirveALaGrilla)
+{
+    GrillaTexto g(QStringLiteral("g"), 3, 4);
+    for (long c = 0; c < 4; ++c)
+        g.SetTextMatrix(1, c, QStringLiteral("x"));
+    LimpiaFilaGrilla(g, 1, 2);
+    EXPECT_EQ(g.TextMatrix(1, 1), "x");
+    EXPECT_EQ(g.TextMatrix(1, 2), QString());
+    EXPECT_EQ(g.TextMatrix(1, 3), QString());
+}
+
+} // namespace
