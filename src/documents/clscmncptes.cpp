@@ -3,6 +3,7 @@
 #include "documents/clscmncptes.h"
 
 #include "data/estado_inicio.h"
+#include "documents/clscmncptes_interno.h"
 #include "platform/vexanor/cls_funciones.h"
 #include "startup/configuracion.h"
 
@@ -24,13 +25,10 @@ bool EsProgramaDe(const QStringList& programas)
 
 ClsCmnCptes::ClsCmnCptes()
 {
-    const auto esSi = [](const QString& clave) {
-        return Cfg(clave).compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
-    };
     PIVA = gFunciones->ValorMoneda(Cfg(QStringLiteral("PIVA"))).toDouble();
     PIVARec = gFunciones->ValorMoneda(Cfg(QStringLiteral("PIVARec"))).toDouble();
-    AsientosXStock = esSi(QStringLiteral("AsientosXStock"));
-    entregado_mostrador = esSi(QStringLiteral("entregado_mostrador"));
+    AsientosXStock = cptes::EsSi(QStringLiteral("AsientosXStock"));
+    entregado_mostrador = cptes::EsSi(QStringLiteral("entregado_mostrador"));
     const long largo = gFunciones->ValorEntero(Cfg(QStringLiteral("LenDescripcion")));
     gLenDesc = largo == 0 ? 100 : qint16(qBound(-32768L, largo, 32767L));
 }

@@ -9,6 +9,7 @@
 #include "data/db_dll.h"
 #include "data/tratamiento_errores.h"
 #include "documents/carga_comprobante.h"
+#include "documents/clscmncptes_interno.h"
 #include "documents/grilla_texto.h"
 #include "platform/ui/mensajes.h"
 #include "platform/vb/conversion.h"
@@ -17,18 +18,11 @@
 
 namespace {
 
+using cptes::EsSi;
+using cptes::Igual;
+
 const QString kRutinaCarga = QStringLiteral("AsignarDatosPresupuesto");
 constexpr long kSinLimiteLineas = 9999;
-
-bool Igual(const QString& a, const char* b)
-{
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
-bool EsSi(const QString& clave)
-{
-    return Igual(Cfg(clave), "SI");
-}
 
 QString Literal(const QString& valor, const QString& tipo = QStringLiteral("'"))
 {

@@ -5,6 +5,7 @@
 
 #include "data/db_dll.h"
 #include "documents/caja_edicion.h"
+#include "documents/clscmncptes_interno.h"
 #include "documents/columnas_grillas.h"
 #include "documents/grilla_texto.h"
 #include "documents/medidor_texto.h"
@@ -20,17 +21,10 @@
 
 namespace {
 
+using cptes::EsSi;
+using cptes::Igual;
+
 constexpr long kObjetoNoDefinido = 91;
-
-bool Igual(const QString& a, const char* b)
-{
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
-bool EsSi(const QString& clave)
-{
-    return Igual(Cfg(clave), "SI");
-}
 
 // An edit box the layout needs and the host did not give.
 CajaEdicion& Requerida(CajaEdicion* caja)

@@ -22,13 +22,10 @@ protected:
     void SetUp() override
     {
         PruebaDatos::SetUp();
-        base_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Demo, QStringLiteral("CARGA"));
         auto db = std::make_unique<DBNumeracion>();
         db_ = db.get();
         gDB.Instala(std::move(db));
-        ApuntaA(*gDB, base_->nombre());
-        gDB->OpenServerADODB(false, 3, {}, false, true);
-        ASSERT_TRUE(gDB->gOpenFlag);
+        base_ = AbreDemoEnGDB(QStringLiteral("CARGA"));
         gDB->gEsAdmin = true;
         cptes_ = std::make_unique<ClsCmnCptes>();
         cptes_->InicializaGrids(&tareas_, &articulos_, &otros_, &txtEdit_, nullptr, &txtEdit3_, medidor_, {}, nullptr);
