@@ -313,3 +313,19 @@ TEST_F(SinTablaDeInsumos, SeguirConElErrorTampocoEsUnaCargaEntera)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SinTablaDeInsumos, ReintentarVuelveAlPasoQueFallo)
+{
+    mensajes.responde(vb::vbAbort);
+    mensajes.responde(vb::vbRetry);
+    mensajes.responde(vb::vbAbort);
+    EXPECT_FALSE(Asigna(QStringLiteral("RM"), kRemito));
+    const QStringList titulos = Titulos();
+    ASSERT_EQ(titulos.size(), 3);
+    EXPECT_TRUE(titulos[1].contains(QStringLiteral("AsignarDatosPresupuesto")));
+    EXPECT_EQ(titulos[2], titulos[1]);
+}
+
+} // namespace
