@@ -106,6 +106,8 @@ const Funcion kFunciones[] = {
     {"sqlsrv_minus", 2, true, FnMinus},
     {"sqlsrv_convert", 2, true, FnConvert},
     {"sqlsrv_convert", 3, true, FnConvert},
+    {"sqlsrv_escala", 2, true, FnEscala},
+    {"sqlsrv_divisor", 1, true, FnDivisor},
     {"like", 2, true, FnLike},
     {"like", 3, true, FnLike},
 };
@@ -126,6 +128,12 @@ int RegistraFunciones(sqlite3* db)
         const int banderas = SQLITE_UTF8 | SQLITE_INNOCUOUS | (f.determinista ? SQLITE_DETERMINISTIC : 0);
         rc = sqlite3_create_function(db, f.nombre, f.argumentos, banderas, nullptr, f.f, nullptr, nullptr);
     }
+    const int agregada = SQLITE_UTF8 | SQLITE_INNOCUOUS | SQLITE_DETERMINISTIC;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "sqlsrv_suma_dinero", 1, agregada, nullptr, nullptr, FnSumaDineroPaso, FnSumaDineroFin);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "sqlsrv_promedio_dinero", 1, agregada, nullptr, nullptr, FnSumaDineroPaso,
+                                     FnPromedioDineroFin);
     return rc;
 }
 

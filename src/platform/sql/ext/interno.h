@@ -49,6 +49,7 @@ int CollationFecha(void*, int na, const void* a, int nb, const void* b);
 
 // ---- numbers (numeros.cpp)
 bool LeeNumero(const std::string& s, double& d, bool& entero);
+void DevuelveConEscala(sqlite3_context* ctx, sqlite3_value* v, int escala);
 
 // ---- the functions registered
 using FuncionSqlite = void (*)(sqlite3_context*, int, sqlite3_value**);
@@ -77,5 +78,10 @@ void FnNewId(sqlite3_context*, int, sqlite3_value**);
 void FnPlus(sqlite3_context*, int, sqlite3_value**);
 void FnMinus(sqlite3_context*, int, sqlite3_value**);
 void FnConvert(sqlite3_context*, int, sqlite3_value**);
+void FnEscala(sqlite3_context*, int, sqlite3_value**);
+void FnDivisor(sqlite3_context*, int, sqlite3_value**);
+void FnSumaDineroPaso(sqlite3_context*, int, sqlite3_value**);
+void FnSumaDineroFin(sqlite3_context*);
+void FnPromedioDineroFin(sqlite3_context*);
 
 }  // namespace sqlsrv::funciones

@@ -1,8 +1,10 @@
 // Numbers and conversions: ROUND, CEILING, FLOOR, STR, ISNUMERIC, "+" and
-// "-" decided at run time, and CONVERT/CAST.
+// "-" decided at run time, CONVERT/CAST, the scale of money and decimal
+// columns, division by zero and the exact sums of money.
 
 #include "interno.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +46,89 @@ bool LeeNumero(const std::string& s, double& d, bool& entero)
     entero = !punto && !exponente;
     return true;
 }
+
+}  // namespace sqlsrv::funciones
+
+namespace sqlsrv {
+
+bool EscalaDecimal(const char* texto, std::size_t largo, int escala, std::int64_t& resultado)
+{
+    const std::string t = funciones::Recortado(std::string(texto, largo));
+    std::size_t i = 0;
+    bool negativo = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        negativo = t[i++] == '-';
+    // value = digitos * 10^exponente, digitos without leading zeros
+    std::string digitos;
+    long exponente = 0;
+    bool punto = false, alguno = false;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            alguno = true;
+            if (punto)
+                --exponente;
+            if (!digitos.empty() || c != '0')
+                digitos += c;
+        } else if (c == '.' && !punto) {
+            punto = true;
+        } else {
+            break;
+        }
+    }
+    if (!alguno)
+        return false;
+    if (i < t.size()) {
+        if (t[i] != 'e' && t[i] != 'E')
+            return false;
+        ++i;
+        bool menos = false;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+            menos = t[i++] == '-';
+        long n = 0;
+        bool cifras = false;
+        for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+            cifras = true;
+            if (n < 100000)
+                n = n * 10 + (t[i] - '0');
+        }
+        if (!cifras || i != t.size())
+            return false;
+        exponente += menos ? -n : n;
+    }
+    std::int64_t r = 0;
+    const long corrimiento = exponente + escala;
+    if (!digitos.empty()) {
+        long quedan = long(digitos.size()) + (corrimiento < 0 ? corrimiento : 0);
+        for (long k = 0; k < quedan; ++k)
+            if (__builtin_mul_overflow(r, 10, &r) || __builtin_add_overflow(r, digitos[std::size_t(k)] - '0', &r))
+                return false;
+        for (long k = 0; k < corrimiento; ++k)
+            if (__builtin_mul_overflow(r, 10, &r))
+                return false;
+        // Half away from zero: the first digit dropped decides.
+        if (quedan >= 0 && quedan < long(digitos.size()) && digitos[std::size_t(quedan)] >= '5' &&
+            __builtin_add_overflow(r, 1, &r))
+            return false;
+    }
+    resultado = negativo ? -r : r;
+    return true;
+}
+
+bool EscalaDecimal(double x, int escala, std::int64_t& resultado)
+{
+    if (!std::isfinite(x))
+        return false;
+    char b[64];
+    const auto fin = std::to_chars(b, b + sizeof b, x);  // the shortest text that reads back as x
+    if (fin.ec != std::errc())
+        return false;
+    return EscalaDecimal(b, std::size_t(fin.ptr - b), escala, resultado);
+}
+
+}  // namespace sqlsrv
+
+namespace sqlsrv::funciones {
 
 double Redondea(double x, int decimales, bool trunca)
 {
@@ -335,16 +420,135 @@ void FnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (n == "float" || n == "real")
         return sqlite3_result_double(ctx, d);
     if (n == "money" || n == "smallmoney")
-        return sqlite3_result_double(ctx, Redondea(d, 4, false));
-    if (n == "decimal" || n == "numeric") {
-        const int escala = tipo.escala < 0 ? 0 : tipo.escala;
-        const double r = Redondea(d, escala, false);
-        if (escala == 0)
-            return ResultadoEntero(ctx, r);
-        return sqlite3_result_double(ctx, r);
-    }
+        return DevuelveConEscala(ctx, v, 4);
+    if (n == "decimal" || n == "numeric")
+        return DevuelveConEscala(ctx, v, tipo.escala < 0 ? 0 : tipo.escala);
     const std::string m = "Type " + n + " is not a defined system type.";
     sqlite3_result_error(ctx, m.c_str(), -1);
+}
+
+// ---------------------------------------------------------------- scale of money and decimal
+
+// raw / 10^escala as SQLite's number: an integer when it is whole, else the
+// double nearest to the decimal value.
+void DevuelveEscalado(sqlite3_context* ctx, std::int64_t raw, int escala)
+{
+    std::int64_t potencia = 1;
+    for (int k = 0; k < escala; ++k)
+        potencia *= 10;
+    if (raw % potencia == 0)
+        return sqlite3_result_int64(ctx, raw / potencia);
+    const std::string t = std::to_string(raw) + "e-" + std::to_string(escala);
+    sqlite3_result_double(ctx, std::strtod(t.c_str(), nullptr));
+}
+
+// A value rounded to a column's scale; false when the value is not a number
+// (or does not fit the exact form, when the caller falls back to the double).
+bool Escalado(sqlite3_value* v, int escala, std::int64_t& raw)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: {
+        raw = sqlite3_value_int64(v);
+        for (int k = 0; k < escala; ++k)
+            if (__builtin_mul_overflow(raw, 10, &raw))
+                return false;
+        return true;
+    }
+    case SQLITE_FLOAT: return EscalaDecimal(sqlite3_value_double(v), escala, raw);
+    case SQLITE_TEXT: {
+        const std::string t = Texto(v);
+        return EscalaDecimal(t.data(), t.size(), escala, raw);
+    }
+    default: return false;
+    }
+}
+
+// A number converted to money or decimal(p, s): rounded half away from zero
+// on its decimal text.
+void DevuelveConEscala(sqlite3_context* ctx, sqlite3_value* v, int escala)
+{
+    std::int64_t raw = 0;
+    if (Escalado(v, escala, raw))
+        return DevuelveEscalado(ctx, raw, escala);
+    const double r = Redondea(sqlite3_value_double(v), escala, false);
+    if (escala == 0)
+        return ResultadoEntero(ctx, r);
+    sqlite3_result_double(ctx, r);
+}
+
+// sqlsrv_escala(value, scale): what a money or decimal column keeps of a value
+// written into it. A text that is not a number is left as it is.
+void FnEscala(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int tipo = sqlite3_value_type(argv[0]);
+    const int escala = int(sqlite3_value_int64(argv[1]));
+    if (tipo == SQLITE_NULL || tipo == SQLITE_BLOB || escala < 0 || escala > 18 ||
+        (tipo == SQLITE_INTEGER))
+        return sqlite3_result_value(ctx, argv[0]);
+    double d;
+    bool entero;
+    if (tipo == SQLITE_TEXT && !LeeNumero(Texto(argv[0]), d, entero))
+        return sqlite3_result_value(ctx, argv[0]);
+    DevuelveConEscala(ctx, argv[0], escala);
+}
+
+// sqlsrv_divisor(x): the right side of "/" and "%"; zero fails as on the server.
+void FnDivisor(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int tipo = sqlite3_value_type(argv[0]);
+    bool cero = false;
+    if (tipo == SQLITE_INTEGER)
+        cero = sqlite3_value_int64(argv[0]) == 0;
+    else if (tipo == SQLITE_FLOAT)
+        cero = sqlite3_value_double(argv[0]) == 0.0;
+    else if (tipo == SQLITE_TEXT) {
+        double d = 1;
+        bool entero;
+        cero = LeeNumero(Texto(argv[0]), d, entero) && d == 0.0;
+    }
+    if (cero)
+        return sqlite3_result_error(ctx, kDivisionPorCero, -1);
+    sqlite3_result_value(ctx, argv[0]);
+}
+
+// SUM and AVG over money columns, summed exactly in ten-thousandths.
+struct SumaDinero {
+    std::int64_t suma;
+    std::int64_t filas;
+    bool fallo;
+};
+
+void FnSumaDineroPaso(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    auto* s = static_cast<SumaDinero*>(sqlite3_aggregate_context(ctx, sizeof(SumaDinero)));
+    if (!s || s->fallo || sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    std::int64_t raw = 0;
+    if (!Escalado(argv[0], 4, raw) || __builtin_add_overflow(s->suma, raw, &s->suma)) {
+        s->fallo = true;
+        return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type money.", -1);
+    }
+    ++s->filas;
+}
+
+void FnSumaDineroFin(sqlite3_context* ctx)
+{
+    auto* s = static_cast<SumaDinero*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->filas == 0)
+        return sqlite3_result_null(ctx);
+    DevuelveEscalado(ctx, s->suma, 4);
+}
+
+void FnPromedioDineroFin(sqlite3_context* ctx)
+{
+    auto* s = static_cast<SumaDinero*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->filas == 0)
+        return sqlite3_result_null(ctx);
+    std::int64_t q = s->suma / s->filas;
+    const std::int64_t resto = s->suma % s->filas;
+    if (resto != 0 && (resto < 0 ? -resto : resto) >= s->filas - (resto < 0 ? -resto : resto))
+        q += s->suma < 0 ? -1 : 1;
+    DevuelveEscalado(ctx, q, 4);
 }
 
 }  // namespace sqlsrv::funciones
