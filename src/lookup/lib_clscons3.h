@@ -1,21 +1,98 @@
 #pragma once
 // The lookup service. One shared instance, gConsulta, serves every lookup of
-// the program; the start-up routine hands it the connection and the place of
-// the lookup-definition file.
+// the program: a caller sets CampoDevuelto (and, where wanted, Checks,
+// UsaCantidades and the names in CmpsDevueltos), calls ConsultaSearch with a
+// table, a view or a whole SELECT, and reads the operator's choice back from
+// ValorDevuelto (empty: nothing chosen), Valores and Cantidades.
+//
+//   gConsulta->CampoDevuelto = "CODIGO";
+//   gConsulta->ConsultaSearch("VT_CLIENTES");
+//   const QString codigo = gConsulta->ValorDevuelto.toString();
 
+#include "platform/vb/coleccion.h"
+#include "platform/vb/variant.h"
 #include "platform/vexanor/compartida.h"
 
 #include <QString>
 
 class Lib_ClsCons3 {
 public:
-    // Connection string the lookup windows use.
+    // Reads the lookup settings once: "MostrarStockenConsultas",
+    // "Stk_Nivel1" to "Stk_Nivel4" and "UsaConsultaLike" (group DATOS).
+    Lib_ClsCons3();
+    ~Lib_ClsCons3();
+    Lib_ClsCons3(const Lib_ClsCons3&) = delete;
+    Lib_ClsCons3& operator=(const Lib_ClsCons3&) = delete;
+
+    // Text colours of the article rows by stock level (an empty setting
+    // reads as the number 0).
+    vb::Variant StkNivel1;
+    vb::Variant StkNivel2;
+    vb::Variant StkNivel3;
+    vb::Variant StkNivel4;
+    // "SI" (any case) colours article rows by stock.
+    QString MuestraStock;
+    // Names of further columns wanted back from the chosen row, in order.
+    // The lookup that receives the collection empties it.
+    vb::RefColeccion CmpsDevueltos;
+    // After a lookup: the values of the further columns of the chosen row,
+    // or in check mode the CampoDevuelto value of every ticked row. None
+    // after a cancel.
+    vb::RefColeccion Valores;
+    // After a list lookup: the typed quantity of each row in Valores.
+    vb::RefColeccion Cantidades;
+    // Offer a tick box on every row. False after every lookup that showed a window.
+    bool Checks = false;
+    // The CampoDevuelto value of the chosen row; empty when nothing was chosen.
+    vb::Variant ValorDevuelto;
+    // Connection string handed to the list window (gDB's when empty).
     QString gConnString;
-    // Take the columns of a bare table name from the lookup-definition file.
-    bool gUsarMascarasConsultas = false;
     // Full path of the lookup-definition file.
     QString gRutaMascaraConsultas;
+    // Take the columns of a bare table name from the lookup-definition file.
+    bool gUsarMascarasConsultas = false;
+    // The list asks for a quantity per row; kept from one lookup to the next.
+    bool UsaCantidades = false;
+    // The column whose value becomes ValorDevuelto; emptied after every
+    // lookup that showed a window.
+    QString CampoDevuelto;
+
+    // Builds the statement for `sql` (a table or view name, or any text
+    // holding "SELECT"), shows it in the modal list window (the tree window
+    // when TreeView) and leaves the choice in the variables above.
+    // `CampoBusqueda` and `Where` are rewritten in the caller's variables;
+    // `CmpsDevueltos` is emptied and the caller's variable set to none
+    // (gConsulta's own public CmpsDevueltos, passed here, keeps referring
+    // to the emptied collection).
+    void ConsultaSearch(const QString& sql, vb::RefColeccion& CmpsDevueltos, const QString& Clave,
+                        QString& CampoBusqueda, QString& Where, const QString& SentenciaOpcional = {},
+                        bool TreeView = false, const QString& ValoresDefault = {});
+    // The same for callers that read nothing back but the choice.
+    void ConsultaSearch(const QString& sql, vb::RefColeccion CmpsDevueltos = nullptr,
+                        const QString& Clave = {}, const QString& CampoBusqueda = {},
+                        const QString& Where = {}, const QString& SentenciaOpcional = {},
+                        bool TreeView = false, const QString& ValoresDefault = {});
+
+    // Kept for the callers; it does nothing.
+    void GrabaConsultaDefault() {}
+
+    // The statement ConsultaSearch shows for these arguments, with
+    // `CampoBusqueda` and `Where` rewritten as it rewrites them. False (and
+    // the message to the operator) for a definition that lists one column
+    // while no search column is given: no lookup then.
+    bool ArmaSentencia(const QString& sql, QString& CampoBusqueda, QString& Where,
+                       const QString& SentenciaOpcional, QString& sentencia);
+
+    // The like-search switch ("UsaConsultaLike" is "SI").
+    bool UsaConsultaLike() const { return usaConsultaLike_; }
+
+private:
+    bool usaConsultaLike_ = false;
 };
 
 // Created on first use.
 extern vexanor::Compartida<Lib_ClsCons3> gConsulta;
+
+// The row limit of the built statements: the leading number of the DATOS
+// setting "TopConsArt", rounded half to even; 1000 when it is 0 or missing.
+long LimiteFilasConsulta();

@@ -1,0 +1,5 @@
+#include "lookup/def_qconsulta.h"
+
+void ConsultaTabla(const QString&, QString&, QString&, QString&, bool, const QString&)
+{
+}
