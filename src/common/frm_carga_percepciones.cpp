@@ -1,6 +1,6 @@
 #include "common/frm_carga_percepciones.h"
 
-#include "common/twips.h"
+#include "common/ventana_fija.h"
 #include "data/db_dll.h"
 #include "data/tratamiento_errores.h"
 #include "platform/ado/recordset.h"
@@ -54,12 +54,9 @@ QPushButton* Boton(QWidget* ventana, const char* nombre, const QString& texto, c
 } // namespace
 
 FrmCargaPercepciones::FrmCargaPercepciones(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, BordeFijo(Qt::Tool))
 {
-    setObjectName(QStringLiteral("FrmCargaPercepciones"));
-    setWindowTitle(QStringLiteral("Carga de Percepciones"));
-    setFixedSize(TamTwips(6945, 5070));
+    DisenoVentana(this, "FrmCargaPercepciones", QStringLiteral("Carga de Percepciones"), 6945, 5070);
     setModal(true);
 
     CmbProvincias = new QComboBox(this);

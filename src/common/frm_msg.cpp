@@ -1,6 +1,6 @@
 #include "common/frm_msg.h"
 
-#include "common/twips.h"
+#include "common/ventana_fija.h"
 #include "startup/estilo_formulario.h"
 
 #include <QLabel>
@@ -41,12 +41,9 @@ Ventana& Compartida(QPointer<Ventana>& ventana)
 } // namespace
 
 FrmMsg::FrmMsg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, BordeFijo(Qt::Dialog))
 {
-    setObjectName(QStringLiteral("FrmMsg"));
-    setWindowTitle(QStringLiteral("Brovik"));
-    setFixedSize(TamTwips(6585, 1740));
+    DisenoVentana(this, "FrmMsg", QStringLiteral("Brovik"), 6585, 1740);
     lbllinea1 = Etiqueta(this, "lbllinea1", QStringLiteral("..."), RectTwips(120, 120, 6375, 255));
     Label1 = Etiqueta(this, "Label1", QStringLiteral("..."), RectTwips(120, 480, 6375, 255));
     pb = Barra(this, RectTwips(120, 1080, 6375, 495));
@@ -59,12 +56,9 @@ void FrmMsg::Form_Load()
 }
 
 FrmNotificacionRecepcioon::FrmNotificacionRecepcioon(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, BordeFijo(Qt::Tool))
 {
-    setObjectName(QStringLiteral("FrmNotificacionRecepcioon"));
-    setWindowTitle(QStringLiteral("Recepcionando..."));
-    setFixedSize(TamTwips(6285, 1830));
+    DisenoVentana(this, "FrmNotificacionRecepcioon", QStringLiteral("Recepcionando..."), 6285, 1830);
     LblTitulo = Etiqueta(this, "LblTitulo", QStringLiteral("Recepcionando información de Puntos de Venta"),
                          RectTwips(0, 0, 6255, 255));
     LblInfo = Etiqueta(this, "LblInfo", QStringLiteral("..."), RectTwips(0, 360, 6255, 495));

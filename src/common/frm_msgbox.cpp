@@ -1,6 +1,6 @@
 #include "common/frm_msgbox.h"
 
-#include "common/twips.h"
+#include "common/ventana_fija.h"
 #include "platform/errors/rutina.h"
 
 #include <QApplication>
@@ -54,12 +54,9 @@ FrmMsgBox::Reloj FrmMsgBox::EstableceReloj(Reloj reloj)
 }
 
 FrmMsgBox::FrmMsgBox(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, BordeFijo(Qt::Dialog))
 {
-    setObjectName(QStringLiteral("FrmMsgBox"));
-    setWindowTitle(QStringLiteral("Aviso al operador"));
-    setFixedSize(TamTwips(6720, 2010));
+    DisenoVentana(this, "FrmMsgBox", QStringLiteral("Aviso al operador"), 6720, 2010);
     setModal(true);
 
     LblMensaje = new QLabel(QStringLiteral("Atencion!"), this);
