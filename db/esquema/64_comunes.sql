@@ -1,9 +1,3 @@
--- Provinces: the perceptions-per-province window lists them by description.
-CREATE TABLE TA_ESTADOS (
-    codigo varchar(10) NOT NULL PRIMARY KEY,
-    Descripcion varchar(250) NULL
-)
-GO
 -- Payment-method accounts an operator may use, by user name (GrupoUser);
 -- an operator without rows may use every payment account.
 CREATE TABLE MA_CUENTAS_USUARIOS (

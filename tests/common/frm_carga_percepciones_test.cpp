@@ -22,9 +22,9 @@ protected:
     {
         PruebaComunes::SetUp();
         anterior_ = vb::estableceLocale(vb::Locale::EspanolArgentina());
-        base_->ejecuta(QStringLiteral("INSERT INTO TA_ESTADOS (codigo, Descripcion) VALUES ('04', 'Cordoba')\n"
-                                      "INSERT INTO TA_ESTADOS (codigo, Descripcion) VALUES ('02', 'Buenos Aires')\n"
-                                      "INSERT INTO TA_ESTADOS (codigo, Descripcion) VALUES ('SFE21', 'Santa Fe')"));
+        base_->ejecuta(QStringLiteral("INSERT INTO TA_ESTADOS (codigo, Descripcion) VALUES (' 904', 'Cordoba')\n"
+                                      "INSERT INTO TA_ESTADOS (codigo, Descripcion) VALUES (' 902', 'Buenos Aires')\n"
+                                      "INSERT INTO TA_ESTADOS (codigo, Descripcion) VALUES ('  21', 'Santa Fe')"));
         ventana = std::make_unique<FrmCargaPercepciones>();
     }
     void TearDown() override
@@ -71,8 +71,8 @@ TEST_F(Percepciones, LasProvinciasConSuCodigoFueraDeLaVista)
 {
     EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Carga de Percepciones"));
     ASSERT_EQ(ventana->CmbProvincias->count(), 3);
-    EXPECT_EQ(ventana->CmbProvincias->itemText(0), QStringLiteral("Buenos Aires") + QString(200, u' ') + QStringLiteral("02"));
-    EXPECT_EQ(ventana->CmbProvincias->itemText(2), QStringLiteral("Santa Fe") + QString(200, u' ') + QStringLiteral("SFE21"));
+    EXPECT_EQ(ventana->CmbProvincias->itemText(0), QStringLiteral("Buenos Aires") + QString(200, u' ') + QStringLiteral(" 902"));
+    EXPECT_EQ(ventana->CmbProvincias->itemText(2), QStringLiteral("Santa Fe") + QString(200, u' ') + QStringLiteral("  21"));
     EXPECT_EQ(ventana->CmbProvincias->currentIndex(), -1);
     const QTreeWidgetItem* cabecera = ventana->LstPercepciones->headerItem();
     EXPECT_EQ(cabecera->text(0), QStringLiteral("Provincia"));
@@ -85,7 +85,7 @@ TEST_F(Percepciones, LaMismaProvinciaDosVecesQuedaConElUltimoImporte)
     Agrega("Cordoba", "10");
     Agrega("Santa Fe", "3");
     Agrega("Cordoba", "12.50");
-    EXPECT_EQ(Filas(), (QStringList{QStringLiteral("04|Cordoba|12.50"), QStringLiteral("FE21|Santa Fe|3")}));
+    EXPECT_EQ(Filas(), (QStringList{QStringLiteral("904|Cordoba|12.50"), QStringLiteral("21|Santa Fe|3")}));
     EXPECT_EQ(ventana->CmbProvincias->currentIndex(), -1);
     EXPECT_TRUE(ventana->txtImporte->text().isEmpty());
 }
@@ -134,7 +134,7 @@ TEST_F(Percepciones, EliminarPreguntaYSoloConFilaElegida)
     EXPECT_EQ(Filas().size(), 2);
     m.responde(vb::vbYes);
     ventana->imgEliminar_Click();
-    EXPECT_EQ(Filas(), QStringList{QStringLiteral("FE21|Santa Fe|2")});
+    EXPECT_EQ(Filas(), QStringList{QStringLiteral("21|Santa Fe|2")});
     ASSERT_EQ(m.mensajes().size(), 3);
     EXPECT_EQ(m.mensajes()[0].texto, QStringLiteral("Debe seleccionar un item para poder eliminarlo"));
     EXPECT_EQ(m.mensajes()[0].titulo, QStringLiteral("Aviso al Operador!!!"));
@@ -150,7 +150,7 @@ TEST_F(Percepciones, EnterPasaDeLaProvinciaAlImporteYAgrega)
     Tecla(ventana->CmbProvincias, Qt::Key_Return);
     ventana->txtImporte->setText(QStringLiteral("7,25"));
     Tecla(ventana->txtImporte, Qt::Key_Return);
-    EXPECT_EQ(Filas(), QStringList{QStringLiteral("02|Buenos Aires|7,25")});
+    EXPECT_EQ(Filas(), QStringList{QStringLiteral("902|Buenos Aires|7,25")});
     EXPECT_TRUE(ventana->isVisible());
 }
 
@@ -165,7 +165,7 @@ TEST_F(Percepciones, LaCruzEsCancelarYLasFilasQuedan)
     EXPECT_FALSE(ventana->pAcepto);
     EXPECT_FALSE(ventana->isVisible());
     EXPECT_EQ(ventana->pTotalPercepciones, vb::Moneda(4));
-    EXPECT_EQ(Filas(), QStringList{QStringLiteral("04|Cordoba|4")});
+    EXPECT_EQ(Filas(), QStringList{QStringLiteral("904|Cordoba|4")});
     // Aceptar with no rows: accepted, total 0.
     ventana->LstPercepciones->clear();
     ventana->CmdAceptar_Click();
@@ -173,13 +173,11 @@ TEST_F(Percepciones, LaCruzEsCancelarYLasFilasQuedan)
     EXPECT_EQ(ventana->pTotalPercepciones, vb::Moneda());
 }
 
-TEST_F(Percepciones, UnaDescripcionLargaSeCortaADoscientos)
+TEST_F(Percepciones, DeLaEntradaLaDescripcionHastaDoscientosYElCodigoDeCuatro)
 {
-    base_->ejecuta(QStringLiteral("INSERT INTO TA_ESTADOS (codigo, Descripcion) VALUES ('99', '%1')").arg(QString(210, u'x')));
-    ventana->LlenarComboProvincias();
-    ASSERT_EQ(ventana->CmbProvincias->count(), 4);
+    ventana->CmbProvincias->addItem(QString(210, u'x') + QStringLiteral("  SFE21"));
     Agrega("xxx", "1");
-    EXPECT_EQ(Filas(), QStringList{QStringLiteral("99|") + QString(200, u'x') + QStringLiteral("|1")});
+    EXPECT_EQ(Filas(), QStringList{QStringLiteral("FE21|") + QString(200, u'x') + QStringLiteral("|1")});
 }
 
 TEST(LeeImporte, NumeroInicialConPuntoOComa)

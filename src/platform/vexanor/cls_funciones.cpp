@@ -12,6 +12,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -164,6 +165,17 @@ QString clsFunciones::AgregaBarra(const QString& ruta) const
     if (ruta.endsWith(u'\\') || ruta.endsWith(u'/'))
         return ruta;
     return ruta + u'\\';
+}
+
+void clsFunciones::DescomponeRuta(const QString& ruta, QString& carpeta, QString& archivo,
+                                  QString& extension) const
+{
+    const qsizetype barra = std::max(ruta.lastIndexOf(u'\\'), ruta.lastIndexOf(u'/'));
+    carpeta = ruta.left(barra + 1);
+    const QString nombre = ruta.mid(barra + 1);
+    const qsizetype punto = nombre.lastIndexOf(u'.');
+    archivo = punto < 0 ? nombre : nombre.left(punto);
+    extension = punto < 0 ? QString() : nombre.mid(punto + 1);
 }
 
 QString clsFunciones::LargoFijo(const QString& texto, int largo) const

@@ -38,6 +38,12 @@ public:
 
     // A folder with exactly one trailing separator ("\" when it had none).
     QString AgregaBarra(const QString& ruta) const;
+    // Splits a path at its last separator ("\\" or "/") and the name at its
+    // last ".": the folder keeps its trailing separator, the file is the name
+    // without its extension, the extension comes without its dot (empty when
+    // the name has none).
+    void DescomponeRuta(const QString& ruta, QString& carpeta, QString& archivo,
+                        QString& extension) const;
     // The text cut or filled with blanks to `largo` characters.
     QString LargoFijo(const QString& texto, int largo) const;
     // The text right-aligned with leading blanks in `largo` characters; a

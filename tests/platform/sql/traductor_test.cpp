@@ -259,7 +259,8 @@ TEST_P(Error102, NombraLaConstruccion)
 const NoTraducible kNoTraducibles[] = {
     {"Declare", "DECLARE @x int", "DECLARE"},
     {"Variable", "SELECT * FROM CLIENTES WHERE ID = @x", "@x"},
-    {"Exec", "EXEC sp_who", "EXEC"},
+    {"Exec", "EXEC (@sql)", "EXEC"},
+    {"ExecConExpresion", "EXEC sp_who @x + 1", "EXEC"},
     {"FuncionDesconocida", "SELECT dbo.fn_desconocida(1)", "FN_DESCONOCIDA"},
     {"ComillaSinCerrar", "SELECT 'abc", "comillas"},
     {"TopConEmpates", "SELECT TOP 1 WITH TIES CODIGO FROM CLIENTES ORDER BY CODIGO", "WITH TIES"},

@@ -96,6 +96,28 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTexto{"valor_campo_null_es_texto_vacio", gFunciones->ValorCampo(vb::Variant::Null()).toString(), QString()}),
     [](const auto& caso) { return std::string(caso.param.nombre); });
 
+TEST(Vexanor, DescomponeRuta)
+{
+    struct Caso {
+        const char* nombre;
+        QString ruta, carpeta, archivo, extension;
+    };
+    const Caso casos[] = {
+        {"windows_path", "C:\\Fotos\\7790.001.png", "C:\\Fotos\\", "7790.001", "png"},
+        {"local_path", "/tmp/fotos/foto.JPG", "/tmp/fotos/", "foto", "JPG"},
+        {"name_only", "foto.jpeg", "", "foto", "jpeg"},
+        {"no_extension", "fotos\\abc", "fotos\\", "abc", ""},
+        {"dot_in_folder_only", "C:\\a.b\\abc", "C:\\a.b\\", "abc", ""},
+    };
+    for (const Caso& c : casos) {
+        QString carpeta, archivo, extension;
+        gFunciones->DescomponeRuta(c.ruta, carpeta, archivo, extension);
+        EXPECT_EQ(carpeta, c.carpeta) << c.nombre;
+        EXPECT_EQ(archivo, c.archivo) << c.nombre;
+        EXPECT_EQ(extension, c.extension) << c.nombre;
+    }
+}
+
 TEST(Vexanor, ValorCampoNullEsTexto)
 {
     EXPECT_EQ(gFunciones->ValorCampo(vb::Variant::Null()).tipo(), vb::Variant::Tipo::String);
