@@ -48,6 +48,10 @@ public:
     QString QuitaCaracteres(const QString& texto, const QString& quitar) const;
     // Every occurrence of `buscado` replaced by `nuevo`.
     QString Reemplaza(const QString& texto, const QString& buscado, const QString& nuevo) const;
+    // Every occurrence of the name `buscado` as a whole word (not inside a
+    // longer name of letters, digits and "_"), letter case ignored, replaced
+    // by `nuevo`: a table name inside a statement.
+    QString ReemplazaPalabra(const QString& texto, const QString& buscado, const QString& nuevo) const;
     // A fixed-length field's text without its filling (NUL characters and
     // trailing blanks).
     QString SinNulos(const QString& texto) const;
