@@ -1,9 +1,11 @@
 // bench_consulta: the list lookup window over a large customer table.
 //
 // Fills VT_CLIENTES with N customers (100,000 unless given), then times the
-// window's load of a caller's SELECT of every customer (the window is not
-// shown) against a plain QSqlQuery reading the same rows into texts. Prints
-// both times and their ratio; the best of three rounds counts for each side.
+// window (not shown) opening a caller's SELECT of every customer, finding
+// the last row's name as the operator types it, and narrowing the list with
+// one F5 on that name; against plain QSqlQueries reading the same rows, then
+// the rows of the same LIKE condition, into texts. Prints both times and
+// their ratio; the best of three rounds counts for each side.
 //
 //   bench_consulta [customers]
 
@@ -17,6 +19,7 @@
 #include "platform/vb/error.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -30,6 +33,13 @@
 namespace {
 
 const QString kSentencia = QStringLiteral("SELECT RAZON_SOCIAL, CODIGO, CONTACTO FROM VT_CLIENTES ORDER BY RAZON_SOCIAL");
+// The filtered statement as F5 writes it for the name `nombre`.
+QString Filtrada(const QString& nombre)
+{
+    return QStringLiteral("SELECT RAZON_SOCIAL, CODIGO, CONTACTO FROM VT_CLIENTES  where RAZON_SOCIAL like '%1%' "
+                          "ORDER BY RAZON_SOCIAL")
+        .arg(nombre);
+}
 
 void LlenaClientes(const QString& ruta, int cantidad)
 {
@@ -45,22 +55,35 @@ void LlenaClientes(const QString& ruta, int cantidad)
     cnn.Close();
 }
 
-qint64 PorVentana(int& filas)
+struct Tiempos {
+    qint64 carga = 0;
+    qint64 total = 0;
+};
+
+Tiempos PorVentana(int& filas, int& filtradas, QString& ultimo)
 {
+    Tiempos t;
     QElapsedTimer reloj;
     reloj.start();
     Lib_FrmCons3& w = *gLib_FrmCons3;
     w.sql = kSentencia;
     w.OrdenarPorLwv = false;
     w.Carga();
-    const qint64 ms = reloj.elapsed();
+    t.carga = reloj.elapsed();
     filas = w.Lista->Cantidad();
+    ultimo = w.Lista->Texto(filas, 1);
+    w.CmbSearch.at(0)->setEditText(ultimo);
+    if (w.FilaSeleccionada() != filas)
+        qFatal("the typed name did not find the last row");
+    w.CmbSearch_KeyDown(0, 116, 0);
+    t.total = reloj.elapsed();
+    filtradas = w.Lista->Cantidad();
     w.Form_Unload();
     gLib_FrmCons3.Libera();
-    return ms;
+    return t;
 }
 
-qint64 PorQtSql(const QString& ruta, int& filas)
+qint64 PorQtSql(const QString& ruta, const QStringList& sentencias, int& filas)
 {
     qint64 ms = 0;
     {
@@ -72,16 +95,18 @@ qint64 PorQtSql(const QString& ruta, int& filas)
         sqlsrv::RegistraEnSqlite(*static_cast<sqlite3**>(db.driver()->handle().data()));
         QElapsedTimer reloj;
         reloj.start();
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.exec(kSentencia))
-            qFatal("%s", qPrintable(q.lastError().text()));
-        QStringList textos;
-        filas = 0;
-        while (q.next()) {
-            for (int c = 0; c < 3; ++c)
-                textos.append(q.value(c).toString());
-            ++filas;
+        for (const QString& sentencia : sentencias) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (!q.exec(sentencia))
+                qFatal("%s", qPrintable(q.lastError().text()));
+            QStringList textos;
+            filas = 0;
+            while (q.next()) {
+                for (int c = 0; c < 3; ++c)
+                    textos.append(q.value(c).toString());
+                ++filas;
+            }
         }
         ms = reloj.elapsed();
     }
@@ -111,20 +136,30 @@ int main(int argc, char** argv)
             qFatal("cannot open the bench database");
         gDB->gEsAdmin = true;
 
-        qint64 ventana = std::numeric_limits<qint64>::max();
-        qint64 qt = std::numeric_limits<qint64>::max();
-        int filasVentana = 0;
+        const qint64 maximo = std::numeric_limits<qint64>::max();
+        qint64 carga = maximo;
+        qint64 ventana = maximo;
+        qint64 qtCarga = maximo;
+        qint64 qt = maximo;
+        int filas = 0;
+        int filtradas = 0;
         int filasQt = 0;
+        int filtradasQt = 0;
         for (int ronda = 0; ronda < 3; ++ronda) {
-            ventana = qMin(ventana, PorVentana(filasVentana));
-            qt = qMin(qt, PorQtSql(ruta, filasQt));
+            QString ultimo;
+            const Tiempos t = PorVentana(filas, filtradas, ultimo);
+            carga = qMin(carga, t.carga);
+            ventana = qMin(ventana, t.total);
+            qtCarga = qMin(qtCarga, PorQtSql(ruta, {kSentencia}, filasQt));
+            qt = qMin(qt, PorQtSql(ruta, {kSentencia, Filtrada(ultimo)}, filtradasQt));
         }
+        const auto razon = [](qint64 a, qint64 b) { return b > 0 ? double(a) / double(b) : 0.0; };
         std::printf("%d customers\n"
-                    "window load:  %lld ms (%d rows)\n"
-                    "qt sql:       %lld ms (%d rows)\n"
-                    "ratio:        %.2f\n",
-                    cantidad, static_cast<long long>(ventana), filasVentana, static_cast<long long>(qt), filasQt,
-                    qt > 0 ? double(ventana) / double(qt) : 0.0);
+                    "load:             window %lld ms, qt sql %lld ms (%d rows, %d), ratio %.2f\n"
+                    "load, type, F5:   window %lld ms, qt sql %lld ms (%d rows, %d), ratio %.2f\n",
+                    cantidad, static_cast<long long>(carga), static_cast<long long>(qtCarga), filas, filasQt,
+                    razon(carga, qtCarga), static_cast<long long>(ventana), static_cast<long long>(qt), filtradas,
+                    filtradasQt, razon(ventana, qt));
         LiberaInstanciasDB();
     } catch (const vb::ErrorVB& e) {
         std::fprintf(stderr, "error %ld: %s\n", e.Number, qPrintable(e.Description));

@@ -192,7 +192,7 @@ QComboBox* Lib_FrmCons3::NuevoCombo(int indice)
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setToolTip(QStringLiteral("F5 realiza nueva busqueda"));
-    c->installEventFilter(this);
+    // Keys and focus reach the box through its text field.
     c->lineEdit()->installEventFilter(this);
     Coloca(c, 0, 0, 1815, 315);
     connect(c, &QComboBox::editTextChanged, this, [this, c] { CmbSearch_Change(c->property("Index").toInt()); });
@@ -238,6 +238,8 @@ void Lib_FrmCons3::Form_Load()
     });
     r.paso([&] {
         Lista->QuitaFilas();
+        // Rows come in the query's order; the own sort, when asked, follows the fill.
+        Lista->setOrden(false, Lista->SortKey(), Lista->SortOrder());
         QFont f = ListView1->font();
         f.setBold(true);
         f.setPointSize(10);

@@ -133,8 +133,8 @@ public:
     void CmdCancelar_Click();
     void CmdTodos_Click();
     void CmdNuevo_Click();
-    // `texto`: the character the key types, if any.
-    void ListView1_KeyDown(int KeyCode, int Shift, const QString& texto = {});
+    // `texto`: what the key types, if anything. True when the key was used.
+    bool ListView1_KeyDown(int KeyCode, int Shift, const QString& texto = {});
     // Keys the window sees before its controls; true when consumed.
     bool Form_KeyDown(int KeyCode, int Shift);
 
@@ -156,6 +156,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* objeto, QEvent* event) override;
 
 public slots:
@@ -172,6 +173,8 @@ private:
     double CantidadEnCelda(long fila, int columna) const;
     void CantidadTecleada(long fila);
     void CantidadMasUno(long fila, double cambio);
+    // The quantity column; raises when the statement has none.
+    int ColumnaCantidad() const;
     void InformaFaltante();
 
     bool cargada_ = false;

@@ -122,6 +122,15 @@ void ModeloConsulta::setSortOrder(Qt::SortOrder sentido)
         Ordena();
 }
 
+void ModeloConsulta::setOrden(bool ordenada, int columna, Qt::SortOrder sentido)
+{
+    ordenada_ = ordenada;
+    columnaOrden_ = columna;
+    sentido_ = sentido;
+    if (ordenada_)
+        Ordena();
+}
+
 void ModeloConsulta::Ordena()
 {
     if (filas_.size() < 2)

@@ -52,6 +52,8 @@ public:
     void setSortKey(int columna);
     Qt::SortOrder SortOrder() const { return sentido_; }
     void setSortOrder(Qt::SortOrder sentido);
+    // All three at once, sorting (when on) only once.
+    void setOrden(bool ordenada, int columna, Qt::SortOrder sentido);
 
     // --- QAbstractTableModel ----------------------------------------------------
     int rowCount(const QModelIndex& parent = {}) const override;
