@@ -164,6 +164,15 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
     MNU_Cancelar = MNU_Emergente->addAction(QStringLiteral("Cancelar"));
     MNU_Cancelar->setObjectName(QStringLiteral("MNU_Cancelar"));
 
+    // Typing starts in the first search box; the list follows the boxes.
+    setTabOrder(CmbSearch.at(0), ListView1);
+    setTabOrder(ListView1, CmdAceptar);
+    setTabOrder(CmdAceptar, CmdCancelar);
+    setTabOrder(CmdCancelar, CmdNueva);
+    setTabOrder(CmdNueva, CmdNuevo);
+    setTabOrder(CmdNuevo, CmdTodos);
+    CmbSearch.at(0)->setFocus();
+
     // The scroll bar lies over the bottom of the sliding panel.
     HScroll1->raise();
     CmdTodos->raise();
@@ -192,8 +201,8 @@ QComboBox* Lib_FrmCons3::NuevoCombo(int indice)
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setToolTip(QStringLiteral("F5 realiza nueva busqueda"));
-    // Keys and focus reach the box through its text field.
-    c->lineEdit()->installEventFilter(this);
+    // The box takes the keys and the focus itself and hands them to its text field.
+    c->installEventFilter(this);
     Coloca(c, 0, 0, 1815, 315);
     connect(c, &QComboBox::editTextChanged, this, [this, c] { CmbSearch_Change(c->property("Index").toInt()); });
     connect(c, &QComboBox::activated, this, [this, c] { CmbSearch_Change(c->property("Index").toInt()); });

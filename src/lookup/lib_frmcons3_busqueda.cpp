@@ -24,8 +24,9 @@ bool Contiene(const QString& texto, const QString& buscado)
 // A search box's back colour (VB colour number).
 void PonFondo(QComboBox* caja, qint32 color)
 {
-    QPalette p = caja->lineEdit()->palette();
+    QPalette p = caja->palette();
     p.setColor(QPalette::Base, ColorVB(color));
+    caja->setPalette(p);
     caja->lineEdit()->setPalette(p);
 }
 

@@ -278,7 +278,7 @@ bool Lib_FrmCons3::eventFilter(QObject* objeto, QEvent* event)
 {
     const auto indiceCaja = [&]() -> int {
         for (int i = 0; i < CmbSearch.size(); ++i)
-            if (CmbSearch.at(i)->lineEdit() == objeto)
+            if (CmbSearch.at(i) == objeto)
                 return i;
         return -1;
     };
