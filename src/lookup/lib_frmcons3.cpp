@@ -5,6 +5,7 @@
 
 #include "lookup/modelo_consulta.h"
 
+#include "controls/utildex.h"
 #include "data/db_dll.h"
 #include "data/tratamiento_errores.h"
 #include "platform/errors/rutina.h"
@@ -530,35 +531,17 @@ int CodigoTeclaVB(const QKeyEvent* event, int* shift)
     if (shift)
         *shift = (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
     const int k = event->key();
-    if (k >= Qt::Key_A && k <= Qt::Key_Z)
-        return 65 + (k - Qt::Key_A);
-    if (k >= Qt::Key_0 && k <= Qt::Key_9)
-        return (m & Qt::KeypadModifier ? 96 : 48) + (k - Qt::Key_0);
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F16)
-        return 112 + (k - Qt::Key_F1);
-    switch (k) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Asterisk: return m & Qt::KeypadModifier ? 106 : 0;
-    case Qt::Key_Plus: return m & Qt::KeypadModifier ? 107 : 187;
-    case Qt::Key_Minus: return m & Qt::KeypadModifier ? 109 : 189;
-    case Qt::Key_Period: return m & Qt::KeypadModifier ? 110 : 190;
-    case Qt::Key_Slash: return m & Qt::KeypadModifier ? 111 : 0;
-    case Qt::Key_Comma: return 188;
-    default: return 0;
+    if (m & Qt::KeypadModifier) {
+        if (k >= Qt::Key_0 && k <= Qt::Key_9)
+            return 96 + (k - Qt::Key_0);
+        switch (k) {
+        case Qt::Key_Asterisk: return 106;
+        case Qt::Key_Plus: return 107;
+        case Qt::Key_Minus: return 109;
+        case Qt::Key_Period: return 110;
+        case Qt::Key_Slash: return 111;
+        default: break;
+        }
     }
+    return UtilDex::CodigoTeclaVB(k);
 }

@@ -1,6 +1,8 @@
 #include "entorno_consulta.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTreeView>
@@ -12,13 +14,10 @@ const QString kArticulos = QStringLiteral(
 
 class BusquedaConsulta : public PruebaConsulta {
 protected:
-    Lib_FrmCons3& Carga(const QString& sql, bool like = false)
+    static Lib_FrmCons3& Carga(const QString& sql, bool like = false)
     {
-        Lib_FrmCons3& w = *gLib_FrmCons3;
-        w.sql = sql;
-        w.CfgUsaConsultaLIKE = like;
-        w.Carga();
-        return w;
+        gLib_FrmCons3->CfgUsaConsultaLIKE = like;
+        return PruebaConsulta::Carga(sql);
     }
     // Types `texto` into box i and presses F5.
     static void F5(Lib_FrmCons3& w, int i, const QString& texto)
@@ -119,6 +118,24 @@ TEST_F(BusquedaConsulta, ElFocoPintaLaCaja)
     w.CmbSearch_LostFocus(1);
     EXPECT_EQ(w.CmbSearch.at(1)->lineEdit()->palette().color(QPalette::Base), QColor(255, 255, 255));
     EXPECT_EQ(w.IndiceComboActivo(), 1);
+}
+
+TEST_F(BusquedaConsulta, LasTeclasLleganALaCaja)
+{
+    Lib_FrmCons3& w = Carga(kArticulos);
+    w.CmbSearch.at(1)->setEditText(QStringLiteral("yer"));
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.CmbSearch.at(1), &f5);
+    EXPECT_EQ(Columna(w, 2), (QStringList{"YERBA MATE 1 KG"}));
+    QFocusEvent entra(QEvent::FocusIn);
+    QCoreApplication::sendEvent(w.CmbSearch.at(1), &entra);
+    EXPECT_EQ(w.IndiceComboActivo(), 1);
+    EXPECT_EQ(w.CmbSearch.at(1)->palette().color(QPalette::Base), QColor(0, 255, 255));
+    w.show();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.CmbSearch.at(1), &enter);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.Valores->Count(), 0);
 }
 
 TEST_F(BusquedaConsulta, ElEncabezadoInvierteElOrden)

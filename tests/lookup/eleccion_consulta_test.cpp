@@ -29,13 +29,6 @@ public:
 
 class EleccionConsulta : public PruebaConsulta {
 protected:
-    Lib_FrmCons3& Carga(const QString& sql)
-    {
-        Lib_FrmCons3& w = *gLib_FrmCons3;
-        w.sql = sql;
-        w.Carga();
-        return w;
-    }
     // An order with a quantity column: codes A to D.
     Lib_FrmCons3& CargaPedido(bool casillas)
     {

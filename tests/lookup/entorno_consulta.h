@@ -83,6 +83,15 @@ protected:
         ASSERT_GT(AgregaMascaraConsulta(f, m), 0);
     }
 
+    // The window loaded with `sql`, its other inputs as the test left them.
+    static Lib_FrmCons3& Carga(const QString& sql)
+    {
+        Lib_FrmCons3& w = *gLib_FrmCons3;
+        w.sql = sql;
+        w.Carga();
+        return w;
+    }
+
     // The texts of every row of the list, columns joined by "|".
     static QStringList Filas(const Lib_FrmCons3& w)
     {

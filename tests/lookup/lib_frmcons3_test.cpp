@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -12,14 +13,6 @@ namespace {
 
 class VentanaConsulta : public PruebaConsulta {
 protected:
-    // The window loaded with `sql`.
-    Lib_FrmCons3& Carga(const QString& sql)
-    {
-        Lib_FrmCons3& w = *gLib_FrmCons3;
-        w.sql = sql;
-        w.Carga();
-        return w;
-    }
     // Four articles whose reorder points and stock give the four colours.
     void ArticulosDeStock()
     {
@@ -70,6 +63,26 @@ TEST_F(VentanaConsulta, LosControlesConSusNombres)
     EXPECT_EQ(caja->property("Index").toInt(), 0);
     EXPECT_EQ(caja->toolTip(), "F5 realiza nueva busqueda");
     EXPECT_EQ(w.ListView1->model(), w.Lista);
+}
+
+TEST(TeclasVB, CodigoDeCadaTecla)
+{
+    const struct {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificadores;
+        int codigo;
+        int shift;
+    } casos[] = {{Qt::Key_A, Qt::NoModifier, 65, 0},       {Qt::Key_5, Qt::NoModifier, 53, 0},
+                 {Qt::Key_1, Qt::KeypadModifier, 97, 0},   {Qt::Key_Slash, Qt::KeypadModifier, 111, 0},
+                 {Qt::Key_F5, Qt::NoModifier, 116, 0},     {Qt::Key_F12, Qt::NoModifier, 123, 0},
+                 {Qt::Key_Insert, Qt::ShiftModifier, 45, 1}, {Qt::Key_Delete, Qt::ControlModifier, 46, 2},
+                 {Qt::Key_Return, Qt::NoModifier, 13, 0},  {Qt::Key_Backspace, Qt::NoModifier, 8, 0}};
+    for (const auto& c : casos) {
+        const QKeyEvent e(QEvent::KeyPress, c.tecla, c.modificadores);
+        int shift = -1;
+        EXPECT_EQ(CodigoTeclaVB(&e, &shift), c.codigo) << c.tecla;
+        EXPECT_EQ(shift, c.shift) << c.tecla;
+    }
 }
 
 TEST_F(VentanaConsulta, UnaSentenciaEnBlancoPreparaLaVentanaVacia)
