@@ -503,11 +503,6 @@ void Lib_FrmCons3::Form_Unload()
     cargada_ = false;
 }
 
-void Lib_FrmCons3::closeEvent(QCloseEvent* event)
-{
-    QDialog::closeEvent(event);
-}
-
 long Lib_FrmCons3::FilaSeleccionada() const
 {
     const QModelIndexList filas = ListView1->selectionModel()->selectedRows();

@@ -155,12 +155,11 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* objeto, QEvent* event) override;
 
 public slots:
-    // Esc and the close box cancel.
+    // Esc and the close box (through QDialog's close) cancel.
     void reject() override;
 
 private:
