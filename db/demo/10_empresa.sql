@@ -3,7 +3,7 @@ INSERT INTO V_TA_UnidadNegocio (codigo, razon_social, Cuit, PDV) VALUES ('   1',
 GO
 INSERT INTO V_TA_CAJAS (IdCajas, Descripcion) VALUES ('1', 'CAJA PRINCIPAL')
 GO
-INSERT INTO V_TA_DEPOSITO (IdDeposito, Descripcion) VALUES ('1', 'DEPOSITO CENTRAL')
+INSERT INTO V_TA_DEPOSITO (IdDeposito, Descripcion) VALUES ('   1', 'DEPOSITO CENTRAL')
 GO
 INSERT INTO V_TA_FAMILIAS (IdFamilia, Descripcion) VALUES ('1', 'ALMACEN')
 GO

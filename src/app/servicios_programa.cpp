@@ -1,5 +1,7 @@
 #include "app/servicios_programa.h"
 
+#include "app/datos_reportes.h"
+
 #include "common/abrir.h"
 #include "common/accion_comprobante.h"
 #include "common/bases_txt.h"
@@ -11,6 +13,7 @@
 #include "common/rutinas_comunes.h"
 #include "lookup/lib_clscons3.h"
 #include "lookup/mascara_consulta.h"
+#include "platform/reportes/dll_print.h"
 #include "startup/acceso_usuario.h"
 #include "startup/conexiones_qz.h"
 #include "startup/configuracion.h"
@@ -46,6 +49,9 @@ void InstalaServiciosPrograma()
         gConsulta->gRutaMascaraConsultas = ruta;
     };
     s.creaArchivoConsultas = [] { CreaArchivoConsultas(); };
+    s.rutaSistemaInformes = [](const QString& carpeta) { gPrint->pPathSistema = carpeta; };
+    static DatosReportesPrograma datosReportes;
+    reportes::instalaFuenteDatos(&datosReportes);
     s.registraAccion = [](const QString& texto) {
         QString complemento = QStringLiteral("0");
         RegistraAccionComprobante(QString(), QString(), complemento, true, false, false, texto,

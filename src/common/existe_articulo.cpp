@@ -29,11 +29,6 @@ ProgramasArticulo& ProgramasExisteArticulo()
 
 namespace {
 
-bool CorreEn(const QStringList& programas)
-{
-    return programas.contains(NombrePrograma().trimmed(), Qt::CaseInsensitive);
-}
-
 bool EsNumerico(const QString& texto)
 {
     return vb::IsNumeric(vb::Variant(texto));
@@ -110,7 +105,7 @@ bool ExisteArticulo(QString& Codigo, ado::Recordset& RsArticulo, bool SoloLectur
         BuscaExactoPrimero = false;
 
     const ProgramasArticulo& programas = ProgramasExisteArticulo();
-    const bool mantenimiento = CorreEn(programas.mantenimientoArticulos);
+    const bool mantenimiento = CorreEnPrograma(programas.mantenimientoArticulos);
     const long cursor = SoloLectura ? ado::adOpenForwardOnly : ado::adOpenDynamic;
     const long bloqueo = SoloLectura ? ado::adLockReadOnly : ado::adLockOptimistic;
 
@@ -226,7 +221,7 @@ bool ExisteArticulo(QString& Codigo, ado::Recordset& RsArticulo, bool SoloLectur
             Descripcion = Texto(RsArticulo, "Descripcion");
     });
     rutina.paso([&] {
-        if (!CorreEn(programas.ventas) || !gRazonSocialPorUneg || !Existe)
+        if (!CorreEnPrograma(programas.ventas) || !gRazonSocialPorUneg || !Existe)
             return;
         for (const char* exento : {"FP", "NCFP", "NP"})
             if (TipoComprobante.compare(QLatin1String(exento), Qt::CaseInsensitive) == 0)

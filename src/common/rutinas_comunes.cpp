@@ -7,6 +7,7 @@
 #include "data/estado_inicio.h"
 #include "data/tratamiento_errores.h"
 #include "platform/errors/rutina.h"
+#include "platform/reportes/dll_print.h"
 #include "platform/ui/mensajes.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/fechas.h"
@@ -104,7 +105,7 @@ QStringList& ModulosMantenimientoTecnicos()
 void AgregaCampoSegunTipo(const ado::Recordset& Registro, QString& Campo, QString& Valor, bool Nueva)
 {
     Campo.remove(u'[').remove(u']');
-    if (ModulosMantenimientoTecnicos().contains(NombrePrograma().trimmed(), Qt::CaseInsensitive)
+    if (CorreEnPrograma(ModulosMantenimientoTecnicos())
         && Campo.compare(QStringLiteral("RutaImagen"), Qt::CaseInsensitive) == 0)
         Campo = QStringLiteral("Fotografia");
 
@@ -227,8 +228,7 @@ void FinalizaSistema()
     gControles.Libera();
     gDB.Libera();
     gSistema.Libera();
-    // The report output instance, gPrint, is released here, last, once the
-    // report library is part of the program.
+    gPrint.Libera();
 }
 
 qint32 BuscaClaveTotalizador(const QString& Clave)

@@ -99,3 +99,8 @@ QString NombrePrograma()
 {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
+
+bool CorreEnPrograma(const QStringList& programas)
+{
+    return programas.contains(NombrePrograma().trimmed(), Qt::CaseInsensitive);
+}

@@ -4,6 +4,7 @@
 // Also the small timing and status helpers that several routines share.
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // Workstation key: upper-case computer name, "|", upper-case Windows user name.
@@ -49,3 +50,6 @@ qint16 EstiloBarraSegunTema(qint16 Tema);
 
 // The running program's file name without its extension.
 QString NombrePrograma();
+// Whether the running program is one of `programas` (executable names
+// without extension, any case).
+bool CorreEnPrograma(const QStringList& programas);

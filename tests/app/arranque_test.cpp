@@ -7,6 +7,7 @@
 #include "support/base_prueba.h"
 
 #include "platform/files/archivos.h"
+#include "platform/reportes/dll_print.h"
 #include "platform/vexanor/cls_funciones.h"
 
 #include <QDir>
@@ -72,6 +73,7 @@ TEST_F(Arranque, ElInicioEscribeElArchivoDeConsultasYLaFilaDeAcceso)
     EXPECT_EQ(gConsulta->gConnString, gDB->gConnString);
     EXPECT_TRUE(gConsulta->gUsarMascarasConsultas);
     EXPECT_EQ(archivos::RutaLocal(gConsulta->gRutaMascaraConsultas), rutaConsultas_);
+    EXPECT_EQ(archivos::RutaLocal(gPrint->pPathSistema + QStringLiteral("consultas.qzv")), rutaConsultas_);
 }
 
 TEST_F(Arranque, CadaIntentoFallidoQuedaEnElRegistroDeAcciones)
@@ -101,4 +103,5 @@ TEST_F(Arranque, AlTerminarLaFilaDeAccesoQuedaConSuSalida)
 
     EXPECT_EQ(base_->filas(QStringLiteral("SELECT Usuario, EGRESO IS NOT NULL FROM CONTROL_ACCESO")),
               QStringList{QStringLiteral("OPERADOR\t1")});
+    EXPECT_FALSE(gPrint.Creada());
 }

@@ -58,3 +58,11 @@ TEST(EstadoInicio, LeyendaEnVentanasDeLaSuite)
     EXPECT_EQ(splash.windowTitle(), QStringLiteral("VEXA GESTION - Aplicando estilo liviano..."));
     EXPECT_EQ(botonera->text(), QStringLiteral("Aplicando estilo liviano..."));
 }
+
+TEST(EstadoInicio, ElProgramaSeReconoceEnUnaListaSinDistinguirMayusculas)
+{
+    EXPECT_EQ(NombrePrograma(), QStringLiteral("test_data"));
+    EXPECT_TRUE(CorreEnPrograma({QStringLiteral("OTRO"), QStringLiteral("TEST_DATA")}));
+    EXPECT_FALSE(CorreEnPrograma({QStringLiteral("OTRO"), QStringLiteral("TEST_DAT")}));
+    EXPECT_FALSE(CorreEnPrograma({}));
+}

@@ -6,6 +6,9 @@
 //   reparto-bd sql FILE               runs the T-SQL script read from stdin as
 //                                     one batch and prints every row of every
 //                                     result, tab-separated, one line a row
+//   reparto-bd reporte FILE REPORT.rpt OUTPUT [--seleccion T] [--orden T]...
+//                      [--formula T]...   runs a report into OUTPUT: a PDF for
+//                                     ".pdf", a spreadsheet for ".xlsx" or ".xls"
 //
 // db/ is the copy installed next to the program when there is one, else the
 // source tree's.
@@ -13,6 +16,8 @@
 #include "platform/ado/base_embebida.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
+#include "platform/reportes/dll_print.h"
+#include "platform/reportes/servicios_reportes.h"
 #include "platform/vb/error.h"
 #include "platform/vexanor/cls_funciones.h"
 
@@ -20,6 +25,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <memory>
 #include <cstdio>
 
 namespace {
@@ -43,7 +50,9 @@ void Escribe(std::FILE* salida, const QString& texto)
 int Uso()
 {
     Escribe(stderr, QStringLiteral("uso: reparto-bd crear ARCHIVO [--vacia]\n"
-                                   "     reparto-bd sql ARCHIVO < guion.sql\n"));
+                                   "     reparto-bd sql ARCHIVO < guion.sql\n"
+                                   "     reparto-bd reporte ARCHIVO REPORTE.rpt SALIDA.pdf|.xlsx\n"
+                                   "                [--seleccion T] [--orden T]... [--formula T]...\n"));
     return 2;
 }
 
@@ -117,12 +126,72 @@ int Sql(const QStringList& args)
     return 0;
 }
 
+int Reporte(QStringList args)
+{
+    QString seleccion;
+    QStringList orden, formulas, posicionales;
+    while (!args.isEmpty()) {
+        const QString a = args.takeFirst();
+        if (a == QLatin1String("--seleccion") || a == QLatin1String("--orden") || a == QLatin1String("--formula")) {
+            if (args.isEmpty())
+                return Uso();
+            const QString valor = args.takeFirst();
+            if (a == QLatin1String("--seleccion"))
+                seleccion = valor;
+            else if (a == QLatin1String("--orden"))
+                orden << valor;
+            else
+                formulas << valor;
+        } else {
+            posicionales << a;
+        }
+    }
+    if (posicionales.size() != 3)
+        return Uso();
+    const QString salida = posicionales[2];
+    const QString extension = QFileInfo(salida).suffix().toLower();
+    int tipo = 0;
+    if (extension == QLatin1String("pdf"))
+        tipo = reportes::kTipoPdf;
+    else if (extension == QLatin1String("xlsx") || extension == QLatin1String("xls"))
+        tipo = reportes::kTipoHojaCalculo;
+    else
+        return Uso();
+    try {
+        if (!QFileInfo(posicionales[0]).isFile())
+            vb::Raise(53, QStringLiteral("No se encuentra la base ") + posicionales[0]);
+        // The report's queries run on the tool's own connection to the file.
+        ado::Connection cnn;
+        cnn.Open(ado::CadenaBaseEmbebida(posicionales[0]));
+        reportes::DatosConexion datos(cnn);
+        reportes::instalaFuenteDatos(&datos);
+        DLL_Print print;
+        print.Destino = print.DestinoArchivo();
+        print.PropiedadReporte(QStringLiteral("PrintFileName"), vb::Variant(QFileInfo(salida).absoluteFilePath()));
+        print.PropiedadReporte(QStringLiteral("PrintFileType"), vb::Variant(qint32(tipo)));
+        print.CargaFormulas(formulas, 0);
+        print.Reporte(QFileInfo(posicionales[1]).absoluteFilePath(), orden, seleccion, QString());
+        reportes::instalaFuenteDatos(nullptr);
+    } catch (const vb::ErrorVB& e) {
+        reportes::instalaFuenteDatos(nullptr);
+        Escribe(stderr, QStringLiteral("error %1: %2\n").arg(e.Number).arg(e.Description));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    // Reports lay out text with the system's fonts: that takes a GUI
+    // application, which needs no display on the offscreen platform.
+    const bool reporte = argc > 1 && QByteArray(argv[1]) == "reporte";
+    if (reporte && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app = reporte ? std::make_unique<QGuiApplication>(argc, argv)
+                                                    : std::make_unique<QCoreApplication>(argc, argv);
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty())
         return Uso();
     const QString orden = args.takeFirst();
@@ -130,5 +199,7 @@ int main(int argc, char** argv)
         return Crear(args);
     if (orden == QLatin1String("sql"))
         return Sql(args);
+    if (orden == QLatin1String("reporte"))
+        return Reporte(args);
     return Uso();
 }

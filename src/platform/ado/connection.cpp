@@ -92,6 +92,23 @@ CadenaConexion CadenaConexion::Lee(const QString& texto)
     return c;
 }
 
+Recordset RecordsetDe(const std::shared_ptr<ConexionImpl>& conexion, const QString& fuente,
+                      std::deque<Resultado>&& resultados)
+{
+    Recordset rs;
+    if (!resultados.empty()) {
+        auto& r = *rs.impl();
+        r.conexion = conexion;
+        r.fuente = fuente;
+        r.tipoCursor = adOpenStatic;
+        r.tipoBloqueo = adLockReadOnly;
+        r.abreCon(std::move(resultados.front()));
+        resultados.pop_front();
+        r.siguientes = std::move(resultados);
+    }
+    return rs;
+}
+
 } // namespace detalle
 
 Connection::Connection() : impl_(std::make_shared<detalle::ConexionImpl>()) {}
@@ -185,18 +202,7 @@ Recordset Connection::Execute(const QString& texto, long* recordsAffected, long)
     });
     if (recordsAffected)
         *recordsAffected = afectados;
-    Recordset rs;
-    if (!resultados.empty()) {
-        auto& r = *rs.impl();
-        r.conexion = impl_;
-        r.fuente = texto;
-        r.tipoCursor = adOpenStatic;
-        r.tipoBloqueo = adLockReadOnly;
-        r.abreCon(std::move(resultados.front()));
-        resultados.pop_front();
-        r.siguientes = std::move(resultados);
-    }
-    return rs;
+    return detalle::RecordsetDe(impl_, texto, std::move(resultados));
 }
 
 long Connection::EjecutaCadaResultado(const QString& texto, const std::function<void(Recordset&)>& alResultado)

@@ -9,6 +9,10 @@
 #include <deque>
 #include <memory>
 
+namespace ado {
+class Recordset;
+}
+
 namespace ado::detalle {
 
 struct ConexionImpl {
@@ -65,5 +69,10 @@ struct RecordsetImpl {
     int indiceDe(const QString& nombre) const;  // 3265
     long cuenta() const { return long(filas.size()); }
 };
+
+// The results of a command as the Recordset a caller gets: the first one
+// open (the others behind NextRecordset), a closed one when there are none.
+ado::Recordset RecordsetDe(const std::shared_ptr<ConexionImpl>& conexion, const QString& fuente,
+                           std::deque<Resultado>&& resultados);
 
 } // namespace ado::detalle

@@ -4,6 +4,7 @@
 
 #include "platform/ado/constantes.h"
 #include "platform/ado/error.h"
+#include "platform/sql/traductor.h"
 #include "platform/vb/variant.h"
 
 #include <QHash>
@@ -59,6 +60,10 @@ public:
     // Runs a batch; every result with columns goes to alResultado in order.
     // Returns the number of rows the statements changed. Throws Falla.
     virtual long ejecuta(const QString& texto, const AlResultado& alResultado) = 0;
+    // Calls a stored procedure with its arguments (by name, or by position
+    // when the name is empty); results as for ejecuta. Throws Falla.
+    virtual long llama(const QString& procedimiento, const std::vector<sqlsrv::Argumento>& argumentos,
+                       const AlResultado& alResultado) = 0;
     // Runs one statement of our own with bound values (row updates).
     virtual long ejecutaConValores(const QString& sql, const std::vector<vb::Variant>& valores) = 0;
     // Identity given to the last inserted row, Null when unknown.

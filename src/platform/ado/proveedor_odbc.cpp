@@ -232,6 +232,30 @@ public:
         q.setForwardOnly(true);
         if (!q.exec(texto))
             throw FallaDe(q.lastError(), false);
+        return leeResultados(q, alResultado);
+    }
+
+    // The server's own procedure, its arguments bound in the order given.
+    long llama(const QString& procedimiento, const std::vector<sqlsrv::Argumento>& argumentos,
+               const AlResultado& alResultado) override
+    {
+        QStringList marcas;
+        for (std::size_t i = 0; i < argumentos.size(); ++i)
+            marcas << QStringLiteral("?");
+        QSqlQuery q(base());
+        q.setForwardOnly(true);
+        if (!q.prepare(QStringLiteral("{call %1(%2)}").arg(procedimiento, marcas.join(QLatin1Char(',')))))
+            throw FallaDe(q.lastError(), false);
+        for (const auto& a : argumentos)
+            q.addBindValue(QVariantDe(a.valor));
+        if (!q.exec())
+            throw FallaDe(q.lastError(), false);
+        return leeResultados(q, alResultado);
+    }
+
+    // Every result of an executed query, in order; the rows changed.
+    long leeResultados(QSqlQuery& q, const AlResultado& alResultado)
+    {
         long afectados = 0;
         do {
             if (q.isSelect()) {

@@ -29,6 +29,11 @@ namespace {
 
 const QString kFuente = QStringLiteral("SQLite");
 
+// SQL Server's numbers for a call that cannot be made.
+constexpr long kParametroFaltante = 201;
+constexpr long kProcedimientoNoExiste = 2812;
+constexpr long kNoEsParametro = 8145;
+
 QString NuevoNombreConexion()
 {
     static QAtomicInt contador;
@@ -311,6 +316,15 @@ public:
         return long(sqlite3_total_changes64(db_) - antes);
     }
 
+    long llama(const QString& procedimiento, const std::vector<sqlsrv::Argumento>& argumentos,
+               const AlResultado& alResultado) override
+    {
+        verificaArchivo();
+        const sqlite3_int64 antes = sqlite3_total_changes64(db_);
+        corre(preparaLlamada(procedimiento, argumentos), &alResultado);
+        return long(sqlite3_total_changes64(db_) - antes);
+    }
+
     long ejecutaConValores(const QString& sql, const std::vector<vb::Variant>& valores) override
     {
         verificaArchivo();
@@ -468,6 +482,9 @@ private:
                                   kFuente);
                 deshace();
                 break;
+            case T::Llama:
+                corre(preparaLlamada(paso.sql, paso.argumentos), &alResultado);
+                break;
             case T::Si: {
                 bool cierto = false;
                 ejecutaTexto(paso.sql, [&](Resultado&& r) {
@@ -481,6 +498,62 @@ private:
             }
             }
         }
+    }
+
+    // The body of a kept procedure, prepared with its arguments bound.
+    sqlite3_stmt* preparaLlamada(const QString& procedimiento, const std::vector<sqlsrv::Argumento>& argumentos)
+    {
+        QString parametros, cuerpo;
+        {
+            sqlite3_stmt* q = nullptr;
+            const QByteArray sql = QStringLiteral("SELECT parametros, cuerpo FROM \"%1\" WHERE nombre = ?1")
+                                       .arg(QLatin1String(sqlsrv::kTablaProcedimientos))
+                                       .toUtf8();
+            if (sqlite3_prepare_v2(db_, sql.constData(), -1, &q, nullptr) == SQLITE_OK) {
+                const QByteArray nombre = procedimiento.toUtf8();
+                sqlite3_bind_text(q, 1, nombre.constData(), int(nombre.size()), SQLITE_TRANSIENT);
+                if (sqlite3_step(q) == SQLITE_ROW) {
+                    parametros = TextoDe(q, 0);
+                    cuerpo = TextoDe(q, 1);
+                }
+            }
+            sqlite3_finalize(q);
+        }
+        if (cuerpo.isEmpty())
+            throw FallaDe(errores::ErrorEnComando, kProcedimientoNoExiste, QStringLiteral("42000"),
+                          QStringLiteral("Could not find stored procedure '%1'.").arg(procedimiento), kFuente);
+        const QStringList declarados = parametros.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        // Each declared parameter takes the argument of its name, else the next one given by position.
+        std::vector<vb::Variant> valores;
+        std::size_t posicion = 0;
+        for (const QString& p : declarados) {
+            const sqlsrv::Argumento* elegido = nullptr;
+            for (const auto& a : argumentos)
+                if (a.nombre.compare(p, Qt::CaseInsensitive) == 0)
+                    elegido = &a;
+            while (!elegido && posicion < argumentos.size()) {
+                if (argumentos[posicion].nombre.isEmpty())
+                    elegido = &argumentos[posicion];
+                ++posicion;
+            }
+            if (!elegido)
+                throw FallaDe(errores::ErrorEnComando, kParametroFaltante, QStringLiteral("42000"),
+                              QStringLiteral("Procedure or function '%1' expects parameter '%2', which was not supplied.")
+                                  .arg(procedimiento, p),
+                              kFuente);
+            valores.push_back(elegido->valor);
+        }
+        for (const auto& a : argumentos)
+            if (!a.nombre.isEmpty() && !declarados.contains(a.nombre, Qt::CaseInsensitive))
+                throw FallaDe(errores::ErrorEnComando, kNoEsParametro, QStringLiteral("42000"),
+                              QStringLiteral("%1 is not a parameter for procedure %2.").arg(a.nombre, procedimiento), kFuente);
+        sqlite3_stmt* st = prepara(cuerpo);
+        for (qsizetype i = 0; i < declarados.size(); ++i) {
+            const int indice = sqlite3_bind_parameter_index(st, declarados[i].toUtf8().constData());
+            if (indice > 0)
+                Enlaza(st, indice, valores[std::size_t(i)]);
+        }
+        return st;
     }
 
     void confirma()

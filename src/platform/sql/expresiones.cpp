@@ -135,6 +135,24 @@ Nodo ObjetoId(const std::vector<Nodos>& args)
                  Valor::Numero);
 }
 
+// COL_LENGTH('table', 'column'): not NULL when the table has the column, so
+// that a schema script can add a column only where it is missing. Its value
+// is 1, not the column's length in bytes: scripts only test it for NULL.
+Nodo LargoColumna(const std::vector<Nodos>& args)
+{
+    auto literal = [](const Nodos& a) {
+        if (a.size() != 1 || a[0].tipo != Nodo::Tipo::Tok || a[0].tok.clase != Clase::Cadena)
+            NoTraducible(QStringLiteral("COL_LENGTH sin nombres literales"));
+        const std::vector<Token> t = Tokeniza(a[0].tok.texto);
+        if (t.size() != 1 || (t[0].clase != Clase::Nombre && t[0].clase != Clase::Palabra))
+            NoTraducible(QStringLiteral("COL_LENGTH('%1')").arg(a[0].tok.texto));
+        return t[0].clase == Clase::Palabra ? t[0].texto : SinDueno(t[0]).last();
+    };
+    return Crudo(QStringLiteral("(SELECT 1 FROM pragma_table_info(%1) WHERE name = %2 COLLATE NOCASE)")
+                     .arg(CadenaSql(literal(args[0])), CadenaSql(literal(args[1]))),
+                 Valor::Numero);
+}
+
 // A call in T-SQL becomes the SQLite call that behaves the same.
 Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
 {
@@ -254,6 +272,10 @@ Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
     if (nombre == QLatin1String("OBJECT_ID")) {
         exige(1, 2);
         return ObjetoId(args);
+    }
+    if (nombre == QLatin1String("COL_LENGTH")) {
+        exige(2, 2);
+        return LargoColumna(args);
     }
     NoTraducible(QStringLiteral("función %1").arg(nombre));
 }

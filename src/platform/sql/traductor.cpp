@@ -203,7 +203,7 @@ private:
             if (i_ + 1 < t_.size() && (t_[i_ + 1].Es("TRAN") || t_[i_ + 1].Es("TRANSACTION"))) {
                 i_ += 2;
                 NombreTransaccion();
-                r.push_back(Paso{Paso::Tipo::Inicia, {}, {}, {}});
+                r.push_back(Paso{Paso::Tipo::Inicia, {}, {}, {}, {}});
                 return;
             }
             if (i_ + 1 < t_.size() && (t_[i_ + 1].Es("TRY") || t_[i_ + 1].Es("DISTRIBUTED")))
@@ -224,7 +224,7 @@ private:
             if (i_ < t_.size() && (t_[i_].Es("TRAN") || t_[i_].Es("TRANSACTION") || t_[i_].Es("WORK")))
                 ++i_;
             NombreTransaccion();
-            r.push_back(Paso{k.Es("COMMIT") ? Paso::Tipo::Confirma : Paso::Tipo::Deshace, {}, {}, {}});
+            r.push_back(Paso{k.Es("COMMIT") ? Paso::Tipo::Confirma : Paso::Tipo::Deshace, {}, {}, {}, {}});
             return;
         }
         if (k.Es("IF")) {
@@ -242,7 +242,7 @@ private:
                 NoTraducible(QStringLiteral("IF incompleto"));
             Nodos cond = Arbol(t_, desde, i_);
             Procesa(cond);
-            Paso si{Paso::Tipo::Si, QStringLiteral("SELECT CASE WHEN ") + TextoDe(cond) + QStringLiteral(" THEN 1 ELSE 0 END"), {}, {}};
+            Paso si{Paso::Tipo::Si, QStringLiteral("SELECT CASE WHEN ") + TextoDe(cond) + QStringLiteral(" THEN 1 ELSE 0 END"), {}, {}, {}};
             Sentencia(si.entonces);
             std::size_t j = i_;
             while (j < t_.size() && t_[j].EsSimbolo(";"))
@@ -258,11 +258,157 @@ private:
         }
         if (k.Es("ELSE") || k.Es("END"))
             NoTraducible(k.texto.toUpper() + QStringLiteral(" sin IF o BEGIN"));
+        if (k.Es("CREATE") && i_ + 1 < t_.size() && (t_[i_ + 1].Es("PROC") || t_[i_ + 1].Es("PROCEDURE"))) {
+            // The procedure runs to the end of its batch.
+            std::size_t fin = i_;
+            while (fin < t_.size() && !EsGo(t_, fin))
+                ++fin;
+            for (const QString& sql : Procedimiento(i_ + 2, fin))
+                r.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}});
+            i_ = fin;
+            return;
+        }
+        if (k.Es("EXEC") || k.Es("EXECUTE")) {
+            const std::size_t fin = FinSentencia(i_);
+            r.push_back(Llamada(i_ + 1, fin));
+            i_ = fin;
+            return;
+        }
         const std::size_t fin = FinSentencia(i_);
         const Nodos arbol = Arbol(t_, i_, fin);
         i_ = fin;
         for (const QString& sql : TraduceSentencia(arbol))
-            r.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}});
+            r.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}});
+    }
+
+    // CREATE PROCEDURE name [(]@p type, ...[)] AS [BEGIN] [SET NOCOUNT ON] SELECT ... [END]
+    std::vector<QString> Procedimiento(std::size_t desde, std::size_t hasta) const
+    {
+        if (desde >= hasta)
+            NoTraducible(QStringLiteral("CREATE PROCEDURE"));
+        const QString nombre = NombreSimple(Arbol(t_, desde, desde + 1).at(0));
+        std::size_t j = desde + 1;
+        const bool entreParentesis = j < hasta && t_[j].EsSimbolo("(");
+        if (entreParentesis)
+            ++j;
+        QStringList parametros;
+        while (j < hasta && t_[j].clase == Clase::Variable) {
+            parametros << t_[j].texto;
+            ++j;
+            int nivel = 0;
+            while (j < hasta && !(nivel == 0 && (t_[j].EsSimbolo(",") || t_[j].EsSimbolo(")") || t_[j].Es("AS")))) {
+                if (t_[j].EsSimbolo("=") || t_[j].Es("OUTPUT") || t_[j].Es("OUT"))
+                    NoTraducible(QStringLiteral("parámetro con valor por omisión o de salida en CREATE PROCEDURE"));
+                if (t_[j].EsSimbolo("("))
+                    ++nivel;
+                else if (t_[j].EsSimbolo(")"))
+                    --nivel;
+                ++j;
+            }
+            if (j < hasta && t_[j].EsSimbolo(","))
+                ++j;
+        }
+        if (entreParentesis) {
+            if (j >= hasta || !t_[j].EsSimbolo(")"))
+                NoTraducible(QStringLiteral("CREATE PROCEDURE"));
+            ++j;
+        }
+        if (j >= hasta || !t_[j].Es("AS"))
+            NoTraducible(QStringLiteral("CREATE PROCEDURE sin AS"));
+        ++j;
+        std::size_t fin = hasta;
+        while (fin > j && t_[fin - 1].EsSimbolo(";"))
+            --fin;
+        if (j < fin && t_[j].Es("BEGIN")) {
+            if (!t_[fin - 1].Es("END"))
+                NoTraducible(QStringLiteral("CREATE PROCEDURE: BEGIN sin END"));
+            ++j;
+            --fin;
+        }
+        auto saltaSeparadores = [&] {
+            while (j < fin && t_[j].EsSimbolo(";"))
+                ++j;
+        };
+        saltaSeparadores();
+        if (j + 2 < fin && t_[j].Es("SET") && t_[j + 1].Es("NOCOUNT")) {
+            j += 3;
+            saltaSeparadores();
+        }
+        while (fin > j && t_[fin - 1].EsSimbolo(";"))
+            --fin;
+        if (j >= fin || !t_[j].Es("SELECT") || FinSentencia(j) < fin)
+            NoTraducible(QStringLiteral("CREATE PROCEDURE cuyo cuerpo no es un solo SELECT"));
+        Nodos cuerpo = Arbol(t_, j, fin);
+        PoneParametros(cuerpo, parametros);
+        const std::vector<QString> select = TraduceSentencia(std::move(cuerpo));
+        if (select.size() != 1)
+            NoTraducible(QStringLiteral("CREATE PROCEDURE cuyo cuerpo no es un solo SELECT"));
+        const QString tabla = Comillas(QLatin1String(kTablaProcedimientos));
+        return {QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (nombre TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, "
+                               "parametros TEXT NOT NULL, cuerpo TEXT NOT NULL)")
+                    .arg(tabla),
+                QStringLiteral("INSERT INTO %1 (nombre, parametros, cuerpo) VALUES (%2, %3, %4)")
+                    .arg(tabla, CadenaSql(nombre), CadenaSql(parametros.join(QLatin1Char(','))), CadenaSql(select.front()))};
+    }
+
+    // A parameter of the procedure becomes SQLite's named parameter, spelt as declared.
+    static void PoneParametros(Nodos& v, const QStringList& parametros)
+    {
+        for (Nodo& n : v) {
+            if (n.tipo == Nodo::Tipo::Tok && n.tok.clase == Clase::Variable) {
+                for (const QString& p : parametros)
+                    if (p.compare(n.tok.texto, Qt::CaseInsensitive) == 0)
+                        n = Crudo(p);
+            } else {
+                PoneParametros(n.hijos, parametros);
+            }
+        }
+    }
+
+    // EXEC name [@p =] value, ...: literal values only.
+    Paso Llamada(std::size_t desde, std::size_t hasta) const
+    {
+        if (desde >= hasta || (t_[desde].clase != Clase::Palabra && t_[desde].clase != Clase::Nombre))
+            NoTraducible(QStringLiteral("EXEC sin procedimiento"));
+        Paso p{Paso::Tipo::Llama, NombreSimple(Arbol(t_, desde, desde + 1).at(0)), {}, {}, {}};
+        std::size_t j = desde + 1;
+        while (j < hasta) {
+            Argumento a;
+            if (t_[j].clase == Clase::Variable && j + 1 < hasta && t_[j + 1].EsSimbolo("=")) {
+                a.nombre = t_[j].texto;
+                j += 2;
+            }
+            bool negativo = false;
+            if (j < hasta && t_[j].EsSimbolo("-")) {
+                negativo = true;
+                ++j;
+            }
+            if (j >= hasta)
+                NoTraducible(QStringLiteral("EXEC con un argumento vacío"));
+            const Token& v = t_[j];
+            if (v.clase == Clase::Cadena && !negativo) {
+                a.valor = vb::Variant(v.texto);
+            } else if (v.Es("NULL") && !negativo) {
+                a.valor = vb::Variant::Null();
+            } else if (v.clase == Clase::Numero) {
+                bool entero = false;
+                const qint64 n = v.texto.toLongLong(&entero);
+                if (entero)
+                    a.valor = vb::Variant(negativo ? -n : n);
+                else
+                    a.valor = vb::Variant(negativo ? -v.texto.toDouble() : v.texto.toDouble());
+            } else {
+                NoTraducible(QStringLiteral("EXEC con un argumento que no es un valor"));
+            }
+            p.argumentos.push_back(std::move(a));
+            ++j;
+            if (j < hasta) {
+                if (!t_[j].EsSimbolo(","))
+                    NoTraducible(QStringLiteral("EXEC"));
+                ++j;
+            }
+        }
+        return p;
     }
 
     // BEGIN TRAN name / COMMIT TRAN name: the name is passed over.

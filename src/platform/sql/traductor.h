@@ -3,6 +3,8 @@
 // The system writes every SQL text in the SQL Server dialect; on the embedded
 // database the ADO layer translates it here before running it.
 
+#include "platform/vb/variant.h"
+
 #include <QDateTime>
 #include <QString>
 #include <vector>
@@ -10,6 +12,13 @@
 struct sqlite3;
 
 namespace sqlsrv {
+
+// An argument of EXEC: a parameter's name (empty when given by position)
+// and the literal value written for it.
+struct Argumento {
+    QString nombre;
+    vb::Variant valor;
+};
 
 // One step of a translated batch, run in order by the ADO layer.
 struct Paso {
@@ -20,12 +29,22 @@ struct Paso {
         Deshace,     // ROLLBACK TRANSACTION
         Si,          // IF [NOT] EXISTS (...): sql is a query returning one row whose
                      // first column is 1 (run `entonces`) or 0 (run `sino`)
+        Llama,       // EXEC: sql is the procedure's name, `argumentos` its arguments
     };
     Tipo tipo = Tipo::Sentencia;
     QString sql;
     std::vector<Paso> entonces;
     std::vector<Paso> sino;
+    std::vector<Argumento> argumentos;
 };
+
+// Stored procedures on SQLite. A CREATE PROCEDURE whose body is one SELECT
+// (optionally inside BEGIN ... END, after SET NOCOUNT ON) is kept as a row
+// of this table: the name, its parameters ("@a,@b", as declared) and the
+// translated SELECT, in which each parameter stands as SQLite's named
+// parameter of the same spelling. EXEC runs that SELECT with the arguments
+// bound. Any other procedure body raises 102.
+inline constexpr const char* kTablaProcedimientos = "sqlsrv_procedimientos";
 
 struct Lote {
     std::vector<Paso> pasos;

@@ -5,6 +5,12 @@
 
 namespace {
 
+QString& impresoraActual()
+{
+    static QString impresora;
+    return impresora;
+}
+
 void cancelado(bool error)
 {
     if (error)
@@ -35,7 +41,13 @@ void clsDialogos::MostrarImpresora()
     if (Aceptado) {
         Impresora = elegida->impresora;
         Copias = elegida->copias;
+        impresoraActual() = Impresora;
     } else {
         cancelado(ErrorAlCancelar);
     }
+}
+
+QString clsDialogos::ImpresoraActual()
+{
+    return impresoraActual();
 }

@@ -19,6 +19,9 @@ public:
     void MostrarAbrir();
     // The printer dialog; fills Impresora and Copias when accepted.
     void MostrarImpresora();
+    // The printer last accepted in the printer dialog during this session
+    // (the session's current printer); empty before the first.
+    static QString ImpresoraActual();
 
     static constexpr long kErrorCancelado = 32755;
 };

@@ -12,6 +12,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -166,6 +167,17 @@ QString clsFunciones::AgregaBarra(const QString& ruta) const
     return ruta + u'\\';
 }
 
+void clsFunciones::DescomponeRuta(const QString& ruta, QString& carpeta, QString& archivo,
+                                  QString& extension) const
+{
+    const qsizetype barra = std::max(ruta.lastIndexOf(u'\\'), ruta.lastIndexOf(u'/'));
+    carpeta = ruta.left(barra + 1);
+    const QString nombre = ruta.mid(barra + 1);
+    const qsizetype punto = nombre.lastIndexOf(u'.');
+    archivo = punto < 0 ? nombre : nombre.left(punto);
+    extension = punto < 0 ? QString() : nombre.mid(punto + 1);
+}
+
 QString clsFunciones::LargoFijo(const QString& texto, int largo) const
 {
     if (largo <= 0)
@@ -190,6 +202,19 @@ QString clsFunciones::QuitaCaracteres(const QString& texto, std::initializer_lis
 QString clsFunciones::QuitaCaracteres(const QString& texto, const QString& quitar) const
 {
     return QuitaCaracteres(texto, {quitar});
+}
+
+QString clsFunciones::LimpiaCaracteres(const QString& texto) const
+{
+    QString r;
+    r.reserve(texto.size());
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F || u == 0x00FF || u == u'\'' || u == u'"')
+            continue;
+        r += c;
+    }
+    return r;
 }
 
 QString clsFunciones::Reemplaza(const QString& texto, const QString& buscado, const QString& nuevo) const

@@ -38,6 +38,12 @@ public:
 
     // A folder with exactly one trailing separator ("\" when it had none).
     QString AgregaBarra(const QString& ruta) const;
+    // Splits a path at its last separator ("\\" or "/") and the name at its
+    // last ".": the folder keeps its trailing separator, the file is the name
+    // without its extension, the extension comes without its dot (empty when
+    // the name has none).
+    void DescomponeRuta(const QString& ruta, QString& carpeta, QString& archivo,
+                        QString& extension) const;
     // The text cut or filled with blanks to `largo` characters.
     QString LargoFijo(const QString& texto, int largo) const;
     // The text right-aligned with leading blanks in `largo` characters; a
@@ -52,6 +58,11 @@ public:
     // longer name of letters, digits and "_"), letter case ignored, replaced
     // by `nuevo`: a table name inside a statement.
     QString ReemplazaPalabra(const QString& texto, const QString& buscado, const QString& nuevo) const;
+    // The text without the characters that cannot stand in a printed field
+    // or between apostrophes: control characters (line ends and tabs
+    // included), character 255 (a list's entry mark), apostrophes and double
+    // quotes. Letters, digits, accents and other signs stay.
+    QString LimpiaCaracteres(const QString& texto) const;
     // A fixed-length field's text without its filling (NUL characters and
     // trailing blanks).
     QString SinNulos(const QString& texto) const;

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -147,3 +148,27 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTexto{"FechaYHora", vb::Variant(QDateTime(QDate(2026, 12, 14), QTime(8, 5, 9))), "2026-12-14 08:05:09"},
         CasoTexto{"FechaAMedianoche", vb::Variant(QDate(2026, 1, 2)), "2026-01-02"}),
     [](const auto& caso) { return std::string(caso.param.nombre); });
+
+TEST(RepartoBd, CorreUnReporteSinVentana)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("R.db"));
+    ASSERT_EQ(CorreRepartoBd({QStringLiteral("crear"), base, QStringLiteral("--vacia")}).codigo, 0);
+    QFile datos(QStringLiteral(REPARTO_TEST_DIR "/reportes/datos_prueba.sql"));
+    ASSERT_TRUE(datos.open(QIODevice::ReadOnly));
+    ASSERT_EQ(CorreRepartoBd({QStringLiteral("sql"), base}, QString::fromUtf8(datos.readAll())).codigo, 0);
+    const QString rpt = QStringLiteral(REPARTO_TEST_DIR "/reportes/ventas_prueba.rpt");
+    const QString hoja = dir.filePath(QStringLiteral("ventas.xlsx"));
+    const Salida s = CorreRepartoBd({QStringLiteral("reporte"), base, rpt, hoja, QStringLiteral("--seleccion"),
+                                     QStringLiteral("{PRUEBA_VENTAS.CLIENTE} = 'KIOSCO O''BRIEN'"),
+                                     QStringLiteral("--formula"), QStringLiteral("NombreEmpresa = 'Prueba'")});
+    EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
+    EXPECT_TRUE(QFileInfo(hoja).size() > 0);
+
+    const Salida falta = CorreRepartoBd({QStringLiteral("reporte"), base, dir.filePath(QStringLiteral("NO.rpt")),
+                                         dir.filePath(QStringLiteral("no.pdf"))});
+    EXPECT_EQ(falta.codigo, 1);
+    EXPECT_TRUE(falta.errores.contains(QStringLiteral("error 53: No se encuentra el reporte "))) << falta.errores.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("no.pdf"))));
+    EXPECT_EQ(CorreRepartoBd({QStringLiteral("reporte"), base, rpt, dir.filePath(QStringLiteral("x.doc"))}).codigo, 2);
+}

@@ -63,6 +63,9 @@ void BaseSqlite::Corre(const std::vector<sqlsrv::Paso>& pasos, QStringList& fila
         case T::Inicia: EjecutaSqlite(QStringLiteral("BEGIN")); break;
         case T::Confirma: EjecutaSqlite(QStringLiteral("COMMIT")); break;
         case T::Deshace: EjecutaSqlite(QStringLiteral("ROLLBACK")); break;
+        case T::Llama:
+            // Procedures are run by the ADO layer, which binds their arguments.
+            throw vb::ErrorVB(-1, QStringLiteral("EXEC %1 needs the ADO layer").arg(p.sql));
         case T::Si: {
             const QStringList f = EjecutaSqlite(p.sql);
             Corre(!f.isEmpty() && f[0] == QLatin1String("1") ? p.entonces : p.sino, filas);

@@ -172,6 +172,12 @@ const Caso kLotes[] = {
      "5"},
     {"CaseConEndNoCortaLaSentencia",
      "SELECT CASE WHEN SALDO > 15 THEN 'alto'\nELSE 'bajo' END\nFROM CLIENTES WHERE CODIGO = 'C2'", "alto"},
+    {"ColumnaAgregadaSoloDondeFalta",
+     "IF COL_LENGTH('dbo.CLIENTES', 'saldo') IS NULL ALTER TABLE CLIENTES ADD SALDO money NULL\n"
+     "IF COL_LENGTH('CLIENTES', 'ZONA') IS NULL ALTER TABLE CLIENTES ADD ZONA varchar(4) NULL\n"
+     "IF COL_LENGTH('CLIENTES', 'ZONA') IS NULL ALTER TABLE CLIENTES ADD ZONA varchar(4) NULL\n"
+     "SELECT COL_LENGTH('CLIENTES', 'zona') IS NOT NULL, COL_LENGTH('NO_EXISTE', 'ZONA') IS NULL",
+     "1|1"},
     {"AlterTableAgregaColumnas",
      "ALTER TABLE CLIENTES ADD OBS varchar(5) NULL, VENCE smalldatetime NULL\nUPDATE CLIENTES SET OBS = 'ok', VENCE = '31/12/2026' "
      "WHERE CODIGO = 'C1'\nSELECT OBS, VENCE FROM CLIENTES WHERE OBS = 'OK'",
@@ -259,7 +265,8 @@ TEST_P(Error102, NombraLaConstruccion)
 const NoTraducible kNoTraducibles[] = {
     {"Declare", "DECLARE @x int", "DECLARE"},
     {"Variable", "SELECT * FROM CLIENTES WHERE ID = @x", "@x"},
-    {"Exec", "EXEC sp_who", "EXEC"},
+    {"Exec", "EXEC (@sql)", "EXEC"},
+    {"ExecConExpresion", "EXEC sp_who @x + 1", "EXEC"},
     {"FuncionDesconocida", "SELECT dbo.fn_desconocida(1)", "FN_DESCONOCIDA"},
     {"ComillaSinCerrar", "SELECT 'abc", "comillas"},
     {"TopConEmpates", "SELECT TOP 1 WITH TIES CODIGO FROM CLIENTES ORDER BY CODIGO", "WITH TIES"},

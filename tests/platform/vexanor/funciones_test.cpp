@@ -91,10 +91,39 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTexto{"quita_caracteres", gFunciones->QuitaCaracteres(QStringLiteral("12-03/2026"), {QStringLiteral("-"), QStringLiteral("/")}),
                   QStringLiteral("12032026")},
         CasoTexto{"quita_un_caracter", gFunciones->QuitaCaracteres(QStringLiteral("1,2,3"), QStringLiteral(",")), QStringLiteral("123")},
+        CasoTexto{"limpia_caracteres_quita_comillas", gFunciones->LimpiaCaracteres(QStringLiteral("'OC'")), QStringLiteral("OC")},
+        CasoTexto{"limpia_caracteres_quita_controles_y_255",
+                  gFunciones->LimpiaCaracteres(QStringLiteral("L1") + QChar(0x00FF) + QStringLiteral("\r\n\t\"S1\"")),
+                  QStringLiteral("L1S1")},
+        CasoTexto{"limpia_caracteres_deja_letras_y_signos", gFunciones->LimpiaCaracteres(QStringLiteral("Año 2026: ñandú/50% *")),
+                  QStringLiteral("Año 2026: ñandú/50% *")},
+        CasoTexto{"limpia_caracteres_sin_nada_imprimible", gFunciones->LimpiaCaracteres(QStringLiteral("\r\n'")), QString()},
         CasoTexto{"reemplaza", gFunciones->Reemplaza(QStringLiteral("a|b|c"), QStringLiteral("|"), QStringLiteral(",")), QStringLiteral("a,b,c")},
         CasoTexto{"sin_nulos", gFunciones->SinNulos(QStringLiteral("COM1") + QString(3, QChar(0)) + QStringLiteral("  ")), QStringLiteral("COM1")},
         CasoTexto{"valor_campo_null_es_texto_vacio", gFunciones->ValorCampo(vb::Variant::Null()).toString(), QString()}),
     [](const auto& caso) { return std::string(caso.param.nombre); });
+
+TEST(Vexanor, DescomponeRuta)
+{
+    struct Caso {
+        const char* nombre;
+        QString ruta, carpeta, archivo, extension;
+    };
+    const Caso casos[] = {
+        {"windows_path", "C:\\Fotos\\7790.001.png", "C:\\Fotos\\", "7790.001", "png"},
+        {"local_path", "/tmp/fotos/foto.JPG", "/tmp/fotos/", "foto", "JPG"},
+        {"name_only", "foto.jpeg", "", "foto", "jpeg"},
+        {"no_extension", "fotos\\abc", "fotos\\", "abc", ""},
+        {"dot_in_folder_only", "C:\\a.b\\abc", "C:\\a.b\\", "abc", ""},
+    };
+    for (const Caso& c : casos) {
+        QString carpeta, archivo, extension;
+        gFunciones->DescomponeRuta(c.ruta, carpeta, archivo, extension);
+        EXPECT_EQ(carpeta, c.carpeta) << c.nombre;
+        EXPECT_EQ(archivo, c.archivo) << c.nombre;
+        EXPECT_EQ(extension, c.extension) << c.nombre;
+    }
+}
 
 TEST(Vexanor, ValorCampoNullEsTexto)
 {

@@ -1,0 +1,100 @@
+#pragma once
+// Document numbering: the next number of a document type from its
+// numbering books (V_TA_CPTE), the checks of a branch or a number against
+// those books, the statements that confirm a used number, and the small
+// references the numbering relies on (letter, numbering alias, accounting
+// entry of a document).
+//
+// A proposal reserves nothing. The number is taken when the caller's save
+// runs, in one transaction, the statements of ActualizaNumeroComprobante
+// together with the row it numbers; the unique keys of the document tables
+// refuse a number saved twice (2627), and the caller proposes again.
+
+#include "platform/vb/variant.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// The book (TALONARIO) last chosen for a document type by
+// Obtener_Nro_Comprobante_Contable or found by ValidaTalonario, which the
+// confirmation updates. Kept per type, so that proposing a number of one
+// type never redirects the confirmation of another; 0 when none yet.
+class TalonarioPorTipo {
+public:
+    long operator[](const QString& TC) const;
+    void Fija(const QString& TC, long Talonario);
+    void Reinicia();
+
+private:
+    QHash<QString, long> talonarios_;
+};
+extern TalonarioPorTipo gTalonario;
+
+// The executable names (without extension, any case) of the suite's stock
+// module, in which the all-books-used message is not shown. This program is
+// not among them.
+QStringList& ProgramasModuloStock();
+QStringList ProgramasModuloStockPorDefecto();
+
+// The letters a document may carry, as the books name their columns.
+inline constexpr const char* kLetrasComprobante = "A,B,C,E,R,X,M";
+// Whether the text is exactly one of those letters (any case).
+bool EsLetraComprobante(const QString& Letra);
+
+// --- Letter, alias and accounting references ------------------------------
+
+// The letter (A, B or C) of a document from the company's and the
+// customer's VAT condition codes.
+QString ObtieneLetraComprobante(const QString& CondIvaEmpresa, const QString& CondIVACliente);
+// The type whose books number `TC`: the setting NUM_<TC> of group "DATOS",
+// or TC itself when the setting is empty or missing.
+QString ObtieneTCNumeracion(const QString& TC);
+// Whether the document already has accounting-entry lines (of the account,
+// when `Cuenta` is not empty); `Texto` receives its entry as "MM - NNNNNN".
+// Always false for "OC". Errors reach the caller.
+bool ObtieneAsientoComprobante(const QString& TC, const QString& Sucursal, const QString& Numero,
+                               const QString& Letra, QString& Texto, const QString& Cuenta = {},
+                               const vb::Variant& SinBloqueo = {});
+// The sub-journal of a document type; four blanks when it has none.
+QString ObtieneTipoRegCont(const QString& TC);
+// The next accounting-entry number of a month and period (and sub-journal).
+long ObtieneProximoNroAsiento(const vb::Variant& MesOperativo, const vb::Variant& Periodo,
+                              const vb::Variant& TipoReg = {});
+
+// --- Numbering books --------------------------------------------------------
+
+// Chooses the book of a new document of type `TC` (the alias already) and
+// proposes its branch, number and letter. `Sucursal` and `Letra` may come
+// as "*" followed by a branch or letters, which filters the books. With no
+// book: "1", "1" and "X".
+void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
+                                      bool& ModificaNumeracion, const QString& FechaCpte,
+                                      const QString& UnidadNegocio, QString& NroHasta);
+// Checks a letter and a number against the books of a branch; remembers the
+// book whose range holds the number. `Mensaje` says why when false.
+bool ValidaTalonario(const QString& TC, const QString& Sucursal, const QString& Numero, QString& Letra,
+                     QString& Mensaje, const QString& FechaCpte = {});
+// Whether the branch (point of sale) may issue the type; `Numero` receives
+// the letter's next number from the branch's book.
+bool ValidaPuntoVentaCpte(const QString& TC, const QString& Sucursal, const QString& Letra, QString& Numero,
+                          bool ConsultaAsientos = false, const QString& UnidadNegocio = {});
+
+// --- Next number and its confirmation ---------------------------------------
+
+// Proposes branch (4 digits), number (8 digits) and letter of a new document
+// of type `TC`. With `VerificaExistencia`, a number already stored in the
+// type's table moves past the highest one stored. `Reservado` is ignored.
+void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
+                             bool& ModificaNumeracion, bool VerificaExistencia = true,
+                             const QString& Reservado = {}, const QString& UnidadNegocio = {},
+                             bool SinAlias = false);
+
+// Confirms a used number: `NumeroSiguiente` is the used number plus 1. With
+// `SoloSQL` it puts in `SQL` the book's counter update and, when due, the
+// used-number control row, for the caller to run in its own save
+// transaction; otherwise it updates the book at once. The counter only
+// rises: a save that finds it already past its number leaves it alone.
+void ActualizaNumeroComprobante(const QString& TC, const QString& Sistema, const QString& Sucursal,
+                                const QString& NumeroSiguiente, QString& Letra, bool SoloSQL, QString& SQL,
+                                bool ControlSiempre = false, bool SinActualizarContador = false);

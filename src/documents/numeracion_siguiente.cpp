@@ -1,0 +1,147 @@
+// The next number of a document type: the book's proposal, moved past the
+// numbers already stored in the table of the type's family.
+
+#include "documents/numeracion.h"
+
+#include "data/db_dll.h"
+#include "documents/numeracion_interno.h"
+#include "platform/ado/recordset.h"
+#include "platform/vb/vb.h"
+#include "platform/vexanor/cls_funciones.h"
+
+using namespace numeracion;
+
+namespace {
+
+bool EsMovimientoStock(const QString& TC)
+{
+    return gFunciones->EstaEnLista(TC.trimmed(), {QStringLiteral("AJP"), QStringLiteral("AJN"), QStringLiteral("VS"),
+                                                  QStringLiteral("IR"), QStringLiteral("TR")});
+}
+
+// Types whose proposal stands without any search.
+bool SinBusqueda(const QString& TC)
+{
+    return gFunciones->EstaEnLista(
+        TC.trimmed(), {QStringLiteral("OPG"), QStringLiteral("PG"), QStringLiteral("FC"), QStringLiteral("NC"),
+                       QStringLiteral("ND"), QStringLiteral("NP"), QStringLiteral("GF"), QStringLiteral("PR"),
+                       QStringLiteral("RM"), QStringLiteral("TK"), QStringLiteral("TKFC"), QStringLiteral("FP"),
+                       QStringLiteral("EEFC"), QStringLiteral("EEND"), QStringLiteral("EENC"), QStringLiteral("SI"),
+                       QStringLiteral("TRP")});
+}
+
+// A short key of a type without books ("1", "1") written as stored keys are.
+void CompletaCeros(QString& Sucursal, QString& Numero)
+{
+    if (!Sucursal.isEmpty() && Sucursal.size() < 4 && vb::IsNumeric(vb::Variant(Sucursal)))
+        Sucursal = ConCeros(gFunciones->ValorDoble(Sucursal), QStringLiteral("0000"));
+    if (!Numero.isEmpty() && Numero.size() < 8 && vb::IsNumeric(vb::Variant(Numero)))
+        Numero = ConCeros(gFunciones->ValorDoble(Numero), QStringLiteral("00000000"));
+}
+
+QString Texto(const QString& valor)
+{
+    return gFunciones->TextoSQL(valor);
+}
+
+} // namespace
+
+void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
+                             bool& ModificaNumeracion, bool VerificaExistencia, const QString& /*Reservado*/,
+                             const QString& UnidadNegocio, bool SinAlias)
+{
+    if (TC.isEmpty())
+        return;
+    auto rutina = RutinaConDialogo(QStringLiteral("Obtener_Nro_Comprobante"));
+    QString tipoLibros = TC;
+    rutina.paso([&] {
+        if (!SinAlias)
+            tipoLibros = ObtieneTCNumeracion(TC);
+    });
+    rutina.paso([&] {
+        QString nroHasta = QStringLiteral("99999999");
+        Obtener_Nro_Comprobante_Contable(tipoLibros, Sucursal, Numero, Letra, ModificaNumeracion, QString(),
+                                         UnidadNegocio, nroHasta);
+        CompletaCeros(Sucursal, Numero);
+    });
+    if (!VerificaExistencia || !rutina.activa())
+        return;
+
+    // From here on every statement names the caller's type, never the alias.
+    const QString tipo = Texto(TC);
+    ado::Recordset rs;
+    auto abre = [&](QString sql) {
+        gDB->CierraRecordset(rs);
+        gDB->AbrirRecordset(sql, rs);
+    };
+    // Whether the proposed key already stands in the family's table.
+    auto tomado = [&](const QString& tabla) {
+        bool hay = false;
+        rutina.paso([&] {
+            abre(QStringLiteral("SELECT * From ") + tabla + QStringLiteral("  with(nolock)  WHERE TC = '") + tipo +
+                 QStringLiteral("' AND IDCOMPROBANTE = '") + Texto(Sucursal + Numero + Letra) + QStringLiteral("'"));
+        });
+        rutina.paso([&] { hay = ado::HayFila(rs); });
+        return hay;
+    };
+    auto mayorGuardado = [&](const QString& tabla) {
+        return QStringLiteral("SELECT MAX(idcomprobante) AS ULTIMO From ") + tabla + QStringLiteral(" WHERE TC = '") + tipo +
+               QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,1,4)= '") + Texto(Sucursal) +
+               QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,13,1) = '") + Texto(Letra) + QStringLiteral("'");
+    };
+    // The proposal moves once: past the highest stored number, when it is
+    // not above it already.
+    auto pasaDelMayor = [&](const ado::Recordset& rsMayor) {
+        if (!ado::HayFila(rsMayor))
+            return;
+        const vb::Variant ultimo = Campo(rsMayor, QStringLiteral("ULTIMO"));
+        if (ultimo.isNull())
+            return;
+        const double mayor = gFunciones->ValorDoble(vb::Mid(ultimo.toString(), 5, 8));
+        if (gFunciones->ValorDoble(Numero) <= mayor)
+            Numero = ConCeros(mayor + 1, QStringLiteral("00000000"));
+    };
+
+    const bool esViaje = EsTipo(TC, "VJ");
+    if (esViaje || EsMovimientoStock(TC)) {
+        const QString tabla = esViaje ? QStringLiteral("MV_VIAJES") : QStringLiteral("V_MV_STOCK");
+        if (tomado(tabla)) {
+            rutina.paso([&] { abre(mayorGuardado(tabla)); });
+            rutina.paso([&] { pasaDelMayor(rs); });
+        }
+    } else {
+        bool conAsiento = false;
+        rutina.paso([&] {
+            QString texto;
+            conAsiento = ObtieneAsientoComprobante(TC, Sucursal, Numero, Letra, texto, {}, vb::Variant(true));
+        });
+        if (conAsiento) {
+            rutina.paso([&] { abre(ConsultaMayorAsiento(TC, Sucursal, Letra)); });
+            rutina.paso([&] { Numero = SiguienteDelMayor(rs); });
+            if (EsTipo(TC, "CBFP")) {
+                rutina.paso([&] { abre(mayorGuardado(QStringLiteral("V_MV_CPTE"))); });
+                rutina.paso([&] { pasaDelMayor(rs); });
+            }
+        } else if (SinBusqueda(TC)) {
+            // The book's proposal stands.
+        } else if (EsTipo(TC, "OC")) {
+            if (tomado(QStringLiteral("C_MV_CPTE"))) {
+                rutina.paso([&] {
+                    abre(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From C_MV_CPTE  with(nolock) WHERE TC = '") + tipo +
+                         QStringLiteral("' AND SUCURSAL = '") + Texto(Sucursal) + QStringLiteral("' AND NUMERO < '") +
+                         QStringLiteral("99999999") + QStringLiteral("' AND LETRA = '") + Texto(Letra) + QStringLiteral("' "));
+                });
+                rutina.paso([&] { Numero = SiguienteDelMayor(rs); });
+            }
+        } else {
+            // A number proposed again is no longer recorded as used.
+            rutina.paso([&] {
+                QString sql = QStringLiteral("DELETE V_MV_CTROL_CPTE WHERE TC = '") + tipo + QStringLiteral("' AND SUCURSAL = '") +
+                              Texto(Sucursal) + QStringLiteral("' AND NUMERO = '") + Texto(Numero) +
+                              QStringLiteral("' AND LETRA = '") + Texto(Letra) + QStringLiteral("'");
+                gDB->EjecutaConsultaSQL(sql);
+            });
+        }
+    }
+    gDB->CierraRecordset(rs);
+}

@@ -1,0 +1,213 @@
+#include "platform/reportes/dll_print.h"
+
+#include "platform/files/archivos.h"
+#include "platform/reportes/composicion_reporte.h"
+#include "platform/reportes/definicion_reporte.h"
+#include "platform/reportes/formula_seleccion.h"
+#include "platform/reportes/pintura_reporte.h"
+#include "platform/reportes/servicios_reportes.h"
+#include "platform/vb/error.h"
+#include "platform/vexanor/cls_dialogos.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+vexanor::Compartida<DLL_Print> gPrint;
+
+namespace {
+
+using namespace reportes;
+
+[[noreturn]] void Falla(long numero, const QString& texto)
+{
+    vb::Raise(numero, texto, QStringLiteral("DLL_Print"));
+}
+
+// Formula texts read into name (lower case) -> value; empty entries skipped.
+void AplicaFormulas(const QStringList& textos, QMap<QString, QString>& destino)
+{
+    for (const QString& t : textos) {
+        QString nombre, valor;
+        if (LeeTextoFormula(t, nombre, valor))
+            destino.insert(nombre.toLower(), valor);
+    }
+}
+
+DatosConsulta LeeConsulta(const QString& conexion, const QString& sql, QStringList& consultas)
+{
+    FuenteDatosReportes* fuente = fuenteDatos();
+    if (!fuente)
+        Falla(kErrorReporte, QStringLiteral("Los reportes no tienen acceso a la base de datos."));
+    consultas << sql;
+    ado::Recordset rs = fuente->Abre(conexion, sql);
+    if (rs.State() == ado::adStateClosed)
+        Falla(kErrorReporte, QStringLiteral("No se pudo leer la consulta del reporte."));
+    DatosConsulta datos;
+    const ado::Fields campos = rs.Fields();
+    const long columnas = campos.Count();
+    for (long i = 0; i < columnas; ++i)
+        datos.columnas << campos.Item(i).Name();
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        std::vector<vb::Variant> fila;
+        fila.reserve(std::size_t(columnas));
+        for (long i = 0; i < columnas; ++i)
+            fila.push_back(campos.Item(i).Value());
+        datos.filas.push_back(std::move(fila));
+    }
+    rs.Close();
+    return datos;
+}
+
+int TipoArchivo(const vb::Variant& tipo)
+{
+    bool ok = false;
+    const int n = tipo.toString().trimmed().toInt(&ok);
+    return ok ? n : -1;
+}
+
+} // namespace
+
+void DLL_Print::PropiedadReporte(const QString& Nombre, const vb::Variant& Valor)
+{
+    propiedades_.insert(Nombre.trimmed().toLower(), Valor);
+}
+
+vb::Variant DLL_Print::PropiedadReporte(const QString& Nombre) const
+{
+    return propiedades_.value(Nombre.trimmed().toLower());
+}
+
+void DLL_Print::CargaFormulas(const QStringList& Formulas, int Cantidad)
+{
+    formulas_ = Cantidad > 0 ? Formulas.mid(0, Cantidad) : Formulas;
+}
+
+void DLL_Print::PostImpresion(int)
+{
+    formulas_.clear();
+    propiedades_.clear();
+    ImpresoraNombre.clear();
+    ImpresoraDriver.clear();
+    ImpresoraPuerto.clear();
+    ElegirImpresora = false;
+    Copias = 1;
+}
+
+QString DLL_Print::RutaReporte(const QString& NombreRep) const
+{
+    const QString nombre = NombreRep.trimmed();
+    if (nombre.contains(u'\\') || nombre.contains(u'/'))
+        return archivos::BuscaSinMayusculas(archivos::RutaLocal(nombre));
+    if (pPathSistema.trimmed().isEmpty())
+        Falla(kErrorReporte, QStringLiteral("Se debe informar la Variable pPathSistema$ del Control DLL_Print"));
+    QString carpeta = archivos::RutaLocal(pPathSistema.trimmed());
+    if (!carpeta.endsWith(u'/'))
+        carpeta += u'/';
+    return archivos::BuscaSinMayusculas(carpeta + nombre + QStringLiteral(".rpt"));
+}
+
+void DLL_Print::Reporte(const QString& NombreRep, const QStringList& Orden, const QString& Formula,
+                        const QString& gConnString, const std::optional<vb::Variant>& TituloParametro,
+                        const std::optional<vb::Variant>& TituloParametro1,
+                        const std::optional<vb::Variant>& TituloParametro2,
+                        const std::optional<vb::Variant>& TituloParametro3,
+                        const std::optional<vb::Variant>& TituloParametro4, const QString& SR1,
+                        const QString& SR2, const QString& SR3, const QString& SR4)
+{
+    // The copies asked for serve this run only, whatever its outcome.
+    const int copiasPedidas = std::max(1, Copias);
+    Copias = 1;
+
+    const QString ruta = RutaReporte(NombreRep);
+    if (!QFileInfo(ruta).isFile())
+        Falla(53, QStringLiteral("No se encuentra el reporte ") + ruta);
+    const DefinicionReporte definicion = LeeDefinicionArchivo(ruta);
+
+    ParametrosComposicion p;
+    p.seleccion = Formula;
+    p.orden = Orden;
+    p.ahora = QDateTime::currentDateTime();
+    p.carpetaImagenes = QFileInfo(ruta).absolutePath();
+    QMap<QString, QString> dadas;
+    AplicaFormulas(formulas_, dadas);
+    QStringList titulos;
+    for (const auto* t : {&TituloParametro, &TituloParametro1, &TituloParametro2, &TituloParametro3, &TituloParametro4})
+        if (t->has_value())
+            titulos << (*t)->toString();
+    AplicaFormulas(titulos, dadas);
+    // Only the definition's formulas take a value; other names are skipped.
+    EjecucionReporte ejecucion;
+    for (auto it = definicion.formulas.begin(); it != definicion.formulas.end(); ++it) {
+        const auto dada = dadas.constFind(it.key().toLower());
+        const QString valor = dada != dadas.constEnd() ? dada.value() : it.value();
+        p.formulas.insert(it.key().toLower(), valor);
+        ejecucion.formulas.insert(it.key(), valor);
+    }
+    for (const QString& sr : {SR1, SR2, SR3, SR4}) {
+        const qsizetype barra = sr.indexOf(u'|');
+        if (barra >= 0)
+            p.seleccionSubreportes.insert(sr.left(barra).trimmed().toLower(), sr.mid(barra + 1));
+    }
+
+    const int destino = Destino;
+    ejecucion.archivo = ruta;
+    ejecucion.destino = destino;
+    QString impresora;
+    int copias = copiasPedidas;
+    QString archivoSalida;
+    int tipo = 0;
+    if (destino == kImpresora) {
+        impresora = ImpresoraNombre.trimmed();
+        if (impresora.isEmpty())
+            impresora = clsDialogos::ImpresoraActual();
+        if (impresora.isEmpty())
+            impresora = salida().ImpresoraPredeterminada();
+        if (ElegirImpresora) {
+            clsDialogos dialogo;
+            dialogo.Impresora = impresora;
+            dialogo.Copias = copias;
+            dialogo.MostrarImpresora();
+            if (!dialogo.Aceptado)
+                return;
+            impresora = dialogo.Impresora;
+            copias = std::max(1, dialogo.Copias);
+        }
+        if (impresora.isEmpty())
+            Falla(kErrorReporte, QStringLiteral("No hay una impresora para imprimir el reporte."));
+        if (!salida().ExisteImpresora(impresora))
+            Falla(kErrorReporte, QStringLiteral("La impresora %1 no existe.").arg(impresora));
+        ejecucion.impresora = impresora;
+        ejecucion.copias = copias;
+    } else if (destino == kArchivo) {
+        archivoSalida = archivos::RutaLocal(PropiedadReporte(QStringLiteral("PrintFileName")).toString().trimmed());
+        tipo = TipoArchivo(PropiedadReporte(QStringLiteral("PrintFileType")));
+        if (tipo == 22 || tipo == 15 || tipo == 7)
+            Falla(kErrorNoDisponible,
+                  QStringLiteral("La exportaci\u00f3n del reporte al tipo %1 no est\u00e1 disponible.").arg(tipo));
+        if (tipo != kTipoPdf && tipo != kTipoHojaCalculo)
+            Falla(kErrorReporte, QStringLiteral("Tipo de archivo del reporte no v\u00e1lido: %1")
+                                     .arg(PropiedadReporte(QStringLiteral("PrintFileType")).toString()));
+        if (archivoSalida.isEmpty())
+            Falla(kErrorReporte, QStringLiteral("Falta el nombre del archivo del reporte (PrintFileName)."));
+        ejecucion.archivoSalida = archivoSalida;
+        ejecucion.tipoArchivo = tipo;
+    } else if (destino == kMail) {
+        Falla(kErrorNoDisponible, QStringLiteral("El env\u00edo de reportes por correo no est\u00e1 disponible."));
+    }
+
+    const ReporteCompuesto reporte = ComponeReporte(definicion, p, [&](const QString& sql) {
+        return LeeConsulta(gConnString, sql, ejecucion.consultas);
+    });
+    ejecucion.paginas = int(reporte.paginas.size());
+
+    if (destino == kImpresora)
+        salida().Impresora(reporte, impresora, copias);
+    else if (destino == kArchivo && tipo == kTipoPdf)
+        EscribePdf(reporte, archivoSalida);
+    else if (destino == kArchivo)
+        EscribeHojaCalculo(reporte, archivoSalida);
+    else
+        salida().Pantalla(reporte);
+    if (ObservadorReportes* o = observador())
+        o->Ejecutado(ejecucion);
+}

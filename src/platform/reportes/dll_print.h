@@ -1,0 +1,95 @@
+#pragma once
+// DLL_Print: the suite's report output, shared instance gPrint. A caller
+// sets the destination (screen, printer, file), the printer, copies, engine
+// properties and formulas, then runs a report file by name:
+//
+//   gPrint->Destino = gPrint->DestinoArchivo();
+//   gPrint->PropiedadReporte("PrintFileName", ruta);
+//   gPrint->PropiedadReporte("PrintFileType", "31");
+//   gPrint->CargaFormulas(formulas, 0);
+//   gPrint->Reporte("V_MV_Viaje", orden, "{mv_viajes.Idcomprobante} ='...'", gConexionReportes);
+//   gPrint->PostImpresion(30);
+//
+// Report files are our own definitions (reportes/README.md). Failures raise
+// vb::ErrorVB: 53 for a missing report, kErrorFormula for a formula that
+// does not read, kErrorDefinicion for a definition that does not read,
+// kErrorNoDisponible for an output that does not exist yet, kErrorReporte
+// for the rest. A failed run writes no file and prints nothing.
+
+#include "platform/vb/variant.h"
+#include "platform/vexanor/compartida.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace reportes {
+inline constexpr long kErrorReporte = 20599;
+inline constexpr long kErrorNoDisponible = 20526;
+// Export types of "PrintFileType".
+inline constexpr int kTipoPdf = 31;
+inline constexpr int kTipoHojaCalculo = 25;
+} // namespace reportes
+
+class DLL_Print {
+public:
+    // --- Public variables ---------------------------------------------------
+    QString pPathSistema;          // folder of the report files
+    bool ElegirImpresora = false;  // a printer run asks for the printer first
+    int Destino = 1;               // one of the codes below; others preview
+    int Copias = 1;                // copies of the next printer run only
+    QString ImpresoraDriver;
+    QString ImpresoraNombre;       // printer of the next printer runs
+    QString ImpresoraPuerto;
+
+    // --- Destination codes (read-only) ----------------------------------------
+    static constexpr int kPantalla = 1;
+    static constexpr int kArchivo = 2;
+    static constexpr int kImpresora = 3;
+    static constexpr int kMail = 4;
+    int DestinoPantalla() const { return kPantalla; }
+    int DestinoArchivo() const { return kArchivo; }
+    int DestinoImpresora() const { return kImpresora; }
+    int DestinoMail() const { return kMail; }
+
+    // Engine properties: "PrintFileName" (the file of a file run) and
+    // "PrintFileType" (its type, as text or number: 31 PDF, 25 spreadsheet).
+    // Names ignore case.
+    void PropiedadReporte(const QString& Nombre, const vb::Variant& Valor);
+    vb::Variant PropiedadReporte(const QString& Nombre) const;
+
+    // Loads formula texts "Nombre = 'valor'": the first `Cantidad` entries of
+    // the list (0: all), replacing the ones loaded before.
+    void CargaFormulas(const QStringList& Formulas, int Cantidad);
+
+    // Runs a report. NombreRep: a bare name is pPathSistema + name + ".rpt";
+    // a name with "\" or "/" is the file's path. Orden: sort entries
+    // ("+{T.C}", "-{T.C}"). Formula: the selection. gConnString: the
+    // connection text handed to the data hook. TituloParametro..4: formula
+    // texts applied over the loaded ones. SR1..SR4: sub-report names; SR4
+    // may be "name|selection".
+    void Reporte(const QString& NombreRep, const QStringList& Orden, const QString& Formula,
+                 const QString& gConnString, const std::optional<vb::Variant>& TituloParametro = {},
+                 const std::optional<vb::Variant>& TituloParametro1 = {},
+                 const std::optional<vb::Variant>& TituloParametro2 = {},
+                 const std::optional<vb::Variant>& TituloParametro3 = {},
+                 const std::optional<vb::Variant>& TituloParametro4 = {}, const QString& SR1 = {},
+                 const QString& SR2 = {}, const QString& SR3 = {}, const QString& SR4 = {});
+
+    // After a printout: forgets the loaded formulas, the engine properties,
+    // the printer (name, driver, port), the printer question and the copies.
+    // Destino stays.
+    void PostImpresion(int Valor = 0);
+
+    // The file a report name stands for (see Reporte); raises when
+    // pPathSistema is needed and empty.
+    QString RutaReporte(const QString& NombreRep) const;
+
+private:
+    QMap<QString, vb::Variant> propiedades_;  // name in lower case
+    QStringList formulas_;
+};
+
+// The shared instance.
+extern vexanor::Compartida<DLL_Print> gPrint;

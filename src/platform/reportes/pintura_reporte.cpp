@@ -1,0 +1,125 @@
+#include "platform/reportes/pintura_reporte.h"
+
+#include "platform/reportes/dll_print.h"
+#include "platform/vb/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryFile>
+#include <cmath>
+
+namespace reportes {
+
+namespace {
+
+[[noreturn]] void FallaEscritura(const QString& ruta, const QString& motivo)
+{
+    vb::Raise(kErrorReporte, QStringLiteral("No se pudo escribir %1: %2").arg(ruta, motivo),
+              QStringLiteral("DLL_Print"));
+}
+
+// Painting is done in tenths of a millimetre.
+constexpr double kUnidad = 10.0;
+
+void PintaElemento(QPainter& p, const ElementoPagina& e, double anchoPagina)
+{
+    const double x = e.x * kUnidad, y = e.y * kUnidad;
+    switch (e.tipo) {
+    case ElementoPagina::Tipo::Linea:
+        p.setPen(QPen(Qt::black, 2));
+        p.drawLine(QPointF(x, y), QPointF(x + e.ancho * kUnidad, y + e.alto * kUnidad));
+        return;
+    case ElementoPagina::Tipo::Imagen:
+        if (!e.imagen.isNull())
+            p.drawImage(QRectF(x, y, e.ancho * kUnidad, e.alto * kUnidad), e.imagen);
+        return;
+    case ElementoPagina::Tipo::Texto:
+        break;
+    }
+    if (e.texto.isEmpty())
+        return;
+    QFont fuente(QStringLiteral("DejaVu Sans"));
+    fuente.setPixelSize(std::max(1, int(std::lround(e.tamano * 254.0 / 72.0))));
+    fuente.setBold(e.negrita);
+    p.setFont(fuente);
+    p.setPen(Qt::black);
+    const double ancho = e.ancho > 0 ? e.ancho * kUnidad : std::max(1.0, anchoPagina * kUnidad - x);
+    const double alto = e.alto > 0 ? e.alto * kUnidad : QFontMetricsF(fuente).height();
+    Qt::Alignment alineacion = Qt::AlignLeft;
+    if (e.alineacion == Alineacion::Derecha)
+        alineacion = Qt::AlignRight;
+    else if (e.alineacion == Alineacion::Centro)
+        alineacion = Qt::AlignHCenter;
+    p.drawText(QRectF(x, y, ancho, alto), int(alineacion | Qt::AlignTop | Qt::TextSingleLine), e.texto);
+}
+
+} // namespace
+
+void PintaReporte(QPainter& pintor, QPagedPaintDevice& dispositivo, const ReporteCompuesto& reporte,
+                  double puntosPorMm)
+{
+    pintor.save();
+    pintor.scale(puntosPorMm / kUnidad, puntosPorMm / kUnidad);
+    bool primera = true;
+    for (const PaginaReporte& pagina : reporte.paginas) {
+        if (!primera)
+            dispositivo.newPage();
+        primera = false;
+        for (const ElementoPagina& e : pagina.elementos)
+            PintaElemento(pintor, e, reporte.anchoPagina);
+    }
+    pintor.restore();
+}
+
+void EscribeConNombreTemporal(const QString& ruta, const std::function<void(const QString& temporal)>& escribir)
+{
+    const QFileInfo destino(ruta);
+    if (!destino.dir().exists())
+        FallaEscritura(ruta, QStringLiteral("la carpeta no existe"));
+    QString temporal;
+    {
+        QTemporaryFile t(destino.dir().filePath(QStringLiteral(".") + destino.fileName() + QStringLiteral(".XXXXXX")));
+        t.setAutoRemove(false);
+        if (!t.open())
+            FallaEscritura(ruta, t.errorString());
+        temporal = t.fileName();
+    }
+    try {
+        escribir(temporal);
+    } catch (...) {
+        QFile::remove(temporal);
+        throw;
+    }
+    if (QFile::exists(ruta) && !QFile::remove(ruta)) {
+        QFile::remove(temporal);
+        FallaEscritura(ruta, QStringLiteral("el archivo anterior no se puede reemplazar"));
+    }
+    if (!QFile::rename(temporal, ruta)) {
+        QFile::remove(temporal);
+        FallaEscritura(ruta, QStringLiteral("no se pudo renombrar"));
+    }
+}
+
+void EscribePdf(const ReporteCompuesto& reporte, const QString& ruta)
+{
+    EscribeConNombreTemporal(ruta, [&](const QString& temporal) {
+        QPdfWriter pdf(temporal);
+        pdf.setCreator(QStringLiteral("reparto"));
+        pdf.setTitle(reporte.titulo);
+        pdf.setResolution(600);
+        pdf.setPageSize(QPageSize(QSizeF(reporte.anchoPagina, reporte.altoPagina), QPageSize::Millimeter));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter pintor;
+        if (!pintor.begin(&pdf))
+            FallaEscritura(ruta, QStringLiteral("no se pudo crear el PDF"));
+        PintaReporte(pintor, pdf, reporte, pdf.resolution() / 25.4);
+        if (!pintor.end())
+            FallaEscritura(ruta, QStringLiteral("no se pudo completar el PDF"));
+    });
+}
+
+} // namespace reportes

@@ -1,0 +1,47 @@
+#pragma once
+// The report preview: a modeless window per run, with the pages, zoom, and
+// a print button that asks for the printer through the message service.
+// SalidaReportesQt is the output the program uses: this window, and Qt
+// printing over the system's printers (CUPS).
+
+#include "platform/reportes/servicios_reportes.h"
+
+#include <QWidget>
+#include <memory>
+
+class QPrinter;
+class QPrintPreviewWidget;
+
+namespace reportes {
+
+class VistaPreviaReporte : public QWidget {
+    Q_OBJECT
+public:
+    explicit VistaPreviaReporte(std::shared_ptr<const ReporteCompuesto> reporte, QWidget* padre = nullptr);
+    ~VistaPreviaReporte() override;
+
+    int CantidadPaginas() const;
+
+public slots:
+    void Imprimir();
+
+private:
+    void pinta(QPrinter* impresora);
+
+    std::shared_ptr<const ReporteCompuesto> reporte_;
+    std::unique_ptr<QPrinter> impresora_;
+    QPrintPreviewWidget* vista_ = nullptr;
+};
+
+// Prints on the named printer; raises when it cannot.
+void ImprimeReporte(const ReporteCompuesto& reporte, const QString& impresora, int copias);
+
+class SalidaReportesQt : public SalidaReportes {
+public:
+    void Pantalla(const ReporteCompuesto& reporte) override;
+    void Impresora(const ReporteCompuesto& reporte, const QString& impresora, int copias) override;
+    bool ExisteImpresora(const QString& nombre) override;
+    QString ImpresoraPredeterminada() override;
+};
+
+} // namespace reportes

@@ -1,0 +1,213 @@
+#pragma once
+// clsTotales: the totals and tax calculator of a sales or purchase document.
+// The document window creates one (which reads its settings and the VAT
+// rates in force), sets the inputs for each document, calls Inicializa, and
+// then uses the totals and the amount and VAT helpers. The public variables
+// keep the order and the names the suite's document windows use.
+
+#include "platform/vb/moneda.h"
+#include "platform/vexanor/compartida.h"
+#include "totals/frm_mv_ventas_totales.h"
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// The executable names (without extension, any case) that change the
+// totals: in the purchase module prices are never final and a company in
+// VAT condition 5 or 7 keeps its rates; in the point-of-sale sales modules
+// prices are always final. This program is in neither list.
+struct ProgramasTotales {
+    QStringList compras;
+    QStringList puntoDeVenta;
+};
+// The lists in force; callers may replace them (settings, tests).
+ProgramasTotales& ProgramasClsTotales();
+// The lists the program starts with.
+ProgramasTotales ProgramasClsTotalesPorDefecto();
+
+class clsTotales {
+public:
+    // Reads the settings, runs VerAlicIVA, and empties the payment-method
+    // names. Errors of the settings store or of the unit lookup reach the
+    // caller.
+    clsTotales();
+    clsTotales(const clsTotales&) = delete;
+    clsTotales& operator=(const clsTotales&) = delete;
+
+    QString apTC;
+    QString apCpte;
+    QString pTC;
+    QString mUnegocio;
+    qint16 scCuotas = 0;
+    bool esSolicitudCredito = false;
+    vb::Moneda scImporte;
+    vb::Moneda mTotalCobrarComanda;
+    double mDescuento = 0;
+    double mDescuento1 = 0;
+    double mDescuento2 = 0;
+    double mDescuento3 = 0;
+    vb::Moneda mImporteFCAnticipo;
+    vb::Moneda mImporteDescuento;
+    vb::Moneda mImporteDescuento1;
+    vb::Moneda mImporteDescuento2;
+    vb::Moneda mImporteDescuento3;
+    vb::Moneda mNetoNOGravadoInsumos;
+    bool mNoTrasladarDtoACosto = false;
+    vb::Moneda mSubtotal;
+    QString mAlicIVA;
+    QString mAlicIVARec;
+    QString mAlicIVA2;
+    QString mAlicIVA3;
+    vb::Moneda mImporteIVA;
+    vb::Moneda mImporteIVARec;
+    vb::Moneda mImporteIVA2;
+    vb::Moneda mImporteIVA3;
+    vb::Moneda mImporteNetoDelIVA;
+    vb::Moneda mImporteNetoDelIVA1;
+    vb::Moneda mImporteNetoDelIVA2;
+    vb::Moneda mImporteNetoDelIVA3;
+    vb::Moneda mNetoGravado1CDto;
+    vb::Moneda mNetoGravado2CDto;
+    vb::Moneda mNetoGravado3CDto;
+    vb::Moneda mImporteIVAInsumos;
+    vb::Moneda mImporteIVAOtros;
+    QString mCtaPercepcionesOTRAS;
+    vb::Moneda mPercepcionIVA;
+    vb::Moneda mPercepcionOTRAS;
+    vb::Moneda mPercepcionIBrutos;
+    vb::Moneda mPercepcionGanancias;
+    vb::Moneda mRetencionGanancias;
+    vb::Moneda mImpuestoInterno;
+    vb::Moneda mImpuestoITC;
+    vb::Moneda mNetoGravado;
+    vb::Moneda mNetoNoGravado;
+    vb::Moneda mTotal;
+    vb::Moneda mServiciosSinIVA;
+    vb::Moneda mRepuestosSinIVA;
+    vb::Moneda mOtrosSinIVA;
+    vb::Moneda mTotalM3;
+    vb::Moneda mTotalBL;
+    vb::Moneda mTotalKG;
+    bool Aceptar = false;
+    bool NoCalculaDescuentos = false;
+    // The totals window: any use creates it when there is none; Libera()
+    // closes it.
+    vexanor::Compartida<FrmMvVentasTotales> FrmMvVTotales;
+    bool mNoMostrarMediosDePago = false;
+    bool mEsProveedores = false;
+    bool mEsModificacion = false;
+    bool mEsFacturaContado = false;
+    bool PEnControladorFiscal = false;
+    vb::Moneda mTotalDebitos;
+    vb::Moneda mTotalCobrado;
+    vb::Moneda mTotalCreditos;
+    vb::Moneda mTotalDescuentos;
+    vb::Moneda mTotalRetGan;
+    vb::Moneda mTotalRetIB;
+    vb::Moneda mTotalRetIVA;
+    vb::Moneda mTotalRetOTRAS;
+    vb::Moneda mTotalAnticipo;
+    bool mTienePagos = false;
+    bool mImprimirRecibo = false;
+    vb::Moneda mPorcentajeRetGan;
+    vb::Moneda mPorcentajeRetIB;
+    vb::Moneda mPorcentajeRetIVA;
+    double MPorcRecargo = 0;
+    double MPorcMDescuento1 = 0;
+    double MPorcMDescuento2 = 0;
+    double MPorcMDescuento3 = 0;
+    double MPorcMDescuento4 = 0;
+    double MPorcMDescuento5 = 0;
+    vb::Moneda MImpMDescuento1;
+    vb::Moneda MImpMDescuento2;
+    vb::Moneda MImpMDescuento3;
+    vb::Moneda MImpMDescuento4;
+    vb::Moneda MImpMDescuento5;
+    bool mOcultarTotales = false;
+    QString mFechaCpte;
+    // The VAT rates in force, in percent (VerAlicIVA).
+    double gAlicIVA = 0;
+    double gAlicIvaRec = 0;
+    bool gDevolucionProveedor = false;
+    QString MpNombreEfectivo;
+    QString MpNombreTarjeta;
+    vb::Moneda mCotizacion;
+    QString mProveedor;
+    QString mTc;
+    QString mSucursal;
+    QString mNumero;
+    QString mLetra;
+    // The company's VAT condition code in force (VerAlicIVA).
+    QString mCondicionIvaEmpresa;
+    bool PIvaComputable = false;
+    double ia_TotFinal = 0;
+    double ia_TotNetoGravado = 0;
+    double ia_TotIVA21 = 0;
+    double ia_TotIVA105 = 0;
+
+    // Prepares the object for a new document: VerAlicIVA, then the running
+    // totals of the last document set to 0 and the other perceptions'
+    // account emptied. Inputs, payment totals, successive discounts,
+    // Aceptar and the window keep their values.
+    void Inicializa();
+
+    // The company's VAT condition and rates in force. A business unit
+    // (mUnegocio) with a tax id takes its own condition
+    // "CONDICIONIVA_UN_<unit>"; otherwise "CONDIVAEMPRESA" holds. A
+    // condition 5 or 7 (by its leading number) bears no VAT on a sale
+    // outside the purchase module: both rates 0. Otherwise the rates are
+    // "PIVA" and "PIVAREC", read as amounts.
+    void VerAlicIVA();
+
+    // Importe x rate / 100, unrounded; the rate is TasaIVA, or gAlicIVA
+    // when TasaIVA is 0.
+    double ImporteIVA(vb::Moneda Importe, double TasaIVA = 0) const;
+
+    // The VAT surcharge on Importe for a customer in condition "2" or "6"
+    // (as the totals window holds it, creating the window when there is
+    // none), else 0. The rate is AlicuotaIREC when above 0, else
+    // gAlicIvaRec.
+    vb::Moneda ImporteIVAREC(vb::Moneda Importe, vb::Moneda AlicuotaIREC = vb::Moneda());
+
+    // Importe with the VAT at Alic percent added (no fallback rate).
+    vb::Moneda ImporteConIva(vb::Moneda Importe, double Alic) const;
+    // Importe without the VAT at Alic percent; -100 raises division by zero.
+    vb::Moneda ImporteSinAlicIva(vb::Moneda Importe, double Alic) const;
+    // Importe x PorcDto / 100; 0 when either is 0.
+    vb::Moneda ImportePorcentajeDto(vb::Moneda Importe, double PorcDto) const;
+    // Importe less its PorcDto percent; unchanged when either is 0.
+    vb::Moneda ImporteMenosPorcDto(vb::Moneda Importe, double PorcDto) const;
+    // This perception is no longer charged: always 0.
+    vb::Moneda ImportePercep5329() const;
+
+    // The amount without VAT for a letter "B" or "C" (any case). Runs
+    // VerAlicIVA first; the rate is Alic, or gAlicIVA when Alic is 0. With
+    // final prices any other letter is taken as "B", and the caller's Letra
+    // receives "B". The amount stays as it is when Exento, with net final
+    // prices, or for an exempt customer without final prices.
+    vb::Moneda ImporteSinIvaSegunLetra(vb::Moneda Importe, QString& Letra, bool Exento = false,
+                                       bool ClienteExento = false, double Alic = 0);
+    // The amount with VAT for a letter "B" (any case) unless the customer
+    // is exempt; the rate is Alic, or gAlicIVA as it stands when Alic is 0.
+    // Exento has no effect.
+    vb::Moneda ImporteConIvaSegunLetra(vb::Moneda Importe, const QString& Letra, bool Exento = false,
+                                       bool ClienteExentoIVA = false, double Alic = 0) const;
+
+private:
+    // Settings read once at creation.
+    qint16 mClasePrecioOferta = 0;
+    bool mOfertaCantidadPrecioUnitario = false;
+    bool mOfertaPorDescuento = false;
+    bool mUsaMultiplesDescuentosCompras = false;
+    bool mClase2ConIVA = false;
+    bool mMaestroArticuloConIVA = false;
+    bool mCompraSoloLoDeLista = false;
+    bool mPreciosFinales = false;
+    bool mPreciosFinalesPerc = false;
+    bool mPreciosFinalesNeto = false;
+    bool mCompraImporteListaBruto = false;
+
+    // Tests read the settings through it.
+    friend struct AccesoClsTotales;
+};

@@ -1,0 +1,88 @@
+#include "../data/entorno_datos.h"
+#include "../platform/reportes/salida_grabada.h"
+#include "app/datos_reportes.h"
+#include "app/servicios_programa.h"
+#include "platform/reportes/dll_print.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// Reports run through the program's data hook on gDB.
+class ReportesDelPrograma : public PruebaDatos {
+protected:
+    void SetUp() override
+    {
+        PruebaDatos::SetUp();
+        InstalaServiciosPrograma();
+        base_ = AbreDemoEnGDB();
+        // The restricted view narrows what a user without full rights sees.
+        base_->ejecuta(QStringLiteral("DROP VIEW SS_MA_CUENTAS\nGO\n"
+                                      "CREATE VIEW SS_MA_CUENTAS AS SELECT * FROM MA_CUENTAS WHERE MedioDePago = 'EF'"));
+        ASSERT_TRUE(carpeta_.isValid());
+        QFile f(carpeta_.filePath(QStringLiteral("cuentas.rpt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({
+  "sql": "SELECT C.Codigo, C.Descripcion FROM MA_CUENTAS C with(nolock) WHERE {SELECCION}",
+  "tablas": { "MA_CUENTAS": "C" },
+  "orden": "+{MA_CUENTAS.Codigo}",
+  "bandas": { "detalle": { "alto": 5, "elementos": [ { "tipo": "campo", "campo": "Descripcion" } ] } }
+})");
+        f.close();
+        print_.pPathSistema = carpeta_.path();
+    }
+    void TearDown() override
+    {
+        base_.reset();
+        PruebaDatos::TearDown();
+    }
+
+    QStringList Cuentas(const QString& conexion)
+    {
+        salida_.trabajos.clear();
+        print_.Reporte(QStringLiteral("cuentas"), {QString()}, QStringLiteral("{MA_CUENTAS.Codigo} <> '9'"), conexion);
+        EXPECT_EQ(salida_.trabajos.size(), 1u);
+        QStringList r;
+        for (const QString& linea : salida_.trabajos.back().volcado.split(u'\n'))
+            if (linea.contains(u'"'))
+                r << linea.section(u'"', 1, 1);
+        return r;
+    }
+
+    const QString conexion_ = QStringLiteral("DSN=EMP; UID=EMP; PWD=EMP");
+    std::unique_ptr<BasePrueba> base_;
+    QTemporaryDir carpeta_;
+    SalidaGrabada salida_;
+    DLL_Print print_;
+};
+
+TEST_F(ReportesDelPrograma, UnUsuarioSinTodosLosPermisosVeSoloLasFilasDeLaVista)
+{
+    gDB->gEsAdmin = false;
+    EXPECT_EQ(Cuentas(conexion_), QStringList{QStringLiteral("CAJA")});
+    gDB->gEsAdmin = true;
+    EXPECT_EQ(Cuentas(conexion_),
+              (QStringList{QStringLiteral("CAJA"), QStringLiteral("BANCO NACION CTA CTE"), QStringLiteral("VENTAS")}));
+}
+
+TEST_F(ReportesDelPrograma, LaConexionDebeNombrarLaBaseAbiertaYElErrorNoMuestraLaClave)
+{
+    try {
+        print_.Reporte(QStringLiteral("cuentas"), {QString()}, {}, QStringLiteral("DSN=OTRA; UID=x; PWD=clave-secreta"));
+        FAIL() << "sin error";
+    } catch (const vb::ErrorVB& e) {
+        EXPECT_EQ(e.Description, QStringLiteral("El reporte pide la base de datos \"OTRA\", que no es la abierta (EMP)."));
+    }
+    gDB->gCnn.Close();
+    gDB->gOpenFlag = false;
+    try {
+        print_.Reporte(QStringLiteral("cuentas"), {QString()}, {}, conexion_);
+        FAIL() << "sin error";
+    } catch (const vb::ErrorVB& e) {
+        EXPECT_EQ(e.Description, QStringLiteral("No hay una base de datos abierta para el reporte."));
+    }
+    EXPECT_TRUE(salida_.trabajos.empty());
+}
+
+} // namespace
