@@ -24,7 +24,7 @@ UPDATE V_MA_ARTICULOS SET PUNTOPEDIDO = 100, Stock = 40 WHERE IdArticulo = '2001
 GO
 UPDATE V_MA_ARTICULOS SET PUNTOPEDIDO = 0, Stock = 0 WHERE IdArticulo = '3001'
 GO
-UPDATE V_TA_DEPOSITO SET Unidad = 'UN' WHERE IdDeposito = '1'
+UPDATE V_TA_DEPOSITO SET Unidad = 'UN' WHERE IdDeposito = '   1'
 GO
 -- Lookup settings: stock colours (green, blue, orange, red), price-class titles.
 INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, VALORAUX, PoliticaNegocio) VALUES ('MostrarStockenConsultas', 'DATOS', 'SI', '', 0)

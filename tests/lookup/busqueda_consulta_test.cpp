@@ -57,7 +57,7 @@ TEST_F(BusquedaConsulta, F5SinLikeEmpiezaConElTextoYSeAcumula)
     // The new search goes back to the first statement.
     w.CmdNueva_Click();
     EXPECT_EQ(w.sql, w.SqlOriginal() + QStringLiteral(" "));
-    EXPECT_EQ(w.Lista->Cantidad(), 4);
+    EXPECT_EQ(w.Lista->Cantidad(), base_->valor(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE SUSPENDIDO = 0")).toLong());
 }
 
 TEST_F(BusquedaConsulta, F5PoneLaCondicionAntesDelGroupBy)

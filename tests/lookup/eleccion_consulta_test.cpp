@@ -417,7 +417,9 @@ TEST_F(EleccionConsulta, ConsultaTablaDevuelveLaClaveElegida)
     QString clave;
     QString extra;
     ConsultaTabla(QStringLiteral("V_TA_Deposito"), descripcion, clave, extra, true);
-    EXPECT_EQ(clave, "1");
+    // The code as stored, blanks and all.
+    EXPECT_EQ(clave, base_->valor(QStringLiteral("SELECT TOP 1 IdDeposito FROM V_TA_DEPOSITO ORDER BY Descripcion")).toString());
+    EXPECT_EQ(clave.trimmed(), "1");
     EXPECT_EQ(descripcion, "DESCRIPCION");
 
     alMostrar = [](Lib_FrmCons3& w) { w.CmdCancelar_Click(); };
