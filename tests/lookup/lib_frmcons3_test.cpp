@@ -13,7 +13,8 @@ namespace {
 
 class VentanaConsulta : public PruebaConsulta {
 protected:
-    // Four articles whose reorder points and stock give the four colours.
+    // Four articles whose reorder points and stock give the four colours;
+    // the stock is posted as stock rows.
     void ArticulosDeStock()
     {
         const struct {
@@ -25,12 +26,20 @@ protected:
                          {"9002", "B SOBRE EL PUNTO", 10, 15},
                          {"9003", "C BAJO EL PUNTO", 10, 4},
                          {"9004", "D EN EL PUNTO", 10, 10}};
-        for (const auto& a : articulos)
-            base_->ejecuta(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IdArticulo, Descripcion, PUNTOPEDIDO, Stock) "
-                                          "VALUES ('%1', '%2', %3, %4)")
-                               .arg(QString::fromUtf8(a.id), QString::fromUtf8(a.descripcion))
-                               .arg(a.puntoPedido)
-                               .arg(a.stock));
+        int secuencia = 0;
+        for (const auto& a : articulos) {
+            const QString id = QString::fromUtf8(a.id);
+            base_->ejecuta(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IdArticulo, Descripcion, PUNTOPEDIDO) VALUES ('%1', '%2', %3)")
+                               .arg(id, QString::fromUtf8(a.descripcion))
+                               .arg(a.puntoPedido));
+            // Two rows each, in two deposits: the lookup shows their sum.
+            for (const char* deposito : {"   1", "   2"})
+                base_->ejecuta(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, Secuencia, IdDeposito, IdArticulo, "
+                                              "IdUnidad, Cantidad) VALUES ('AJP', '000199999999X', %1, '%2', '%3', 'UN', %4)")
+                                   .arg(++secuencia)
+                                   .arg(QString::fromLatin1(deposito), id)
+                                   .arg(a.stock / 2.0));
+        }
         base_->ejecuta(QStringLiteral("INSERT INTO V_MA_PRECIOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO) "
                                       "VALUES ('9001', '   1', 'V', 12.5)"));
     }
