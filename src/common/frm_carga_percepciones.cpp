@@ -98,6 +98,7 @@ FrmCargaPercepciones::FrmCargaPercepciones(QWidget* parent)
 
 void FrmCargaPercepciones::Form_Load()
 {
+    gFunciones->InicializaFormulario(this, 0);
     LlenarComboProvincias();
 }
 
