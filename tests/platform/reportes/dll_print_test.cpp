@@ -177,13 +177,14 @@ TEST_F(Reportes, LaHojaDeCalculoTieneUnaFilaPorLineaYCeldasConTipo)
 
 TEST_F(Reportes, LasExportacionesQueFaltanAvisanYNoEscribenNada)
 {
-    for (int tipo : {22, 15, 7}) {
+    for (int tipo : {0, 99}) {
         AArchivo(Salida(QStringLiteral("adjunto.htm")), vb::Variant(QString::number(tipo)));
         QString texto;
         EXPECT_EQ(ErrorDe([&] { print_.Reporte(QStringLiteral("ventas_prueba"), {QString()}, {}, kConexion); }, &texto),
                   reportes::kErrorNoDisponible);
-        EXPECT_TRUE(texto.contains(QStringLiteral("no est\u00e1 disponible"))) << texto.toStdString();
+        EXPECT_EQ(texto, QStringLiteral("Formato de exportacion no disponible: ") + QString::number(tipo));
     }
+    // No mail hook: mail is not available.
     print_.Destino = print_.DestinoMail();
     EXPECT_EQ(ErrorDe([&] { print_.Reporte(QStringLiteral("ventas_prueba"), {QString()}, {}, kConexion); }),
               reportes::kErrorNoDisponible);
