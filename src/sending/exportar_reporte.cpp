@@ -33,6 +33,13 @@ Reloj fijaReloj(Reloj nuevo)
     return nuevo;
 }
 
+int PreguntaError(const vb::ErrorVB& error)
+{
+    return vb::MsgBox(QStringLiteral("Ha ocurrido el siguiente error al intentar exportar el Archivo ") +
+                          QString::number(error.Number) + u' ' + error.Description,
+                      vb::vbAbortRetryIgnore + vb::vbQuestion, QStringLiteral("ExportarArchivo"));
+}
+
 void PasosExportacion(errores::Rutina& rutina, const QString& origen, const QString& destino, int formato,
                       int tipoDestino)
 {
@@ -116,10 +123,6 @@ void ExportarArchivo(QString& ArchivoReporte, QString& ArchivoDestino, int& Form
 {
     if (!ExisteOrigen(ArchivoReporte))
         return;
-    errores::Rutina r([](const vb::ErrorVB& e) {
-        return vb::MsgBox(QStringLiteral("Ha ocurrido el siguiente error al intentar exportar el Archivo ") +
-                              QString::number(e.Number) + u' ' + e.Description,
-                          vb::vbAbortRetryIgnore + vb::vbQuestion, QStringLiteral("ExportarArchivo"));
-    });
+    errores::Rutina r(&exportacion::PreguntaError);
     exportacion::PasosExportacion(r, ArchivoReporte, ArchivoDestino, Formato, MotorReportes::kDestinoArchivo);
 }

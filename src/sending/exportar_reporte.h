@@ -34,6 +34,9 @@ using Reloj = std::function<QTime()>;
 Reloj fijaReloj(Reloj nuevo);
 QTime Hora();
 
+// ExportarArchivo's question on a failing step: abort, retry or ignore.
+int PreguntaError(const vb::ErrorVB& error);
+
 // The engine's steps of an export, each through `rutina`: create the
 // application, open the report, set format, file and destination type,
 // export, release. ExportarReporte and ExportarArchivo give destination 1.

@@ -55,18 +55,18 @@ QString Imagen(const ElementoPagina& e)
         .arg(Mm(e.x), Mm(e.ancho), Mm(e.alto), QString::fromLatin1(png.toBase64()));
 }
 
-// A rule from its corner to the opposite one, whichever way it runs.
+// A rule from its corner to the opposite one, whichever way it runs, in a
+// box one stroke wider on every side (an empty box would not be drawn).
 QString Linea(const ElementoPagina& e)
 {
-    const double x = std::min(e.x, e.x + e.ancho);
+    constexpr double kBorde = 0.1;
     const double ancho = std::abs(e.ancho), alto = std::abs(e.alto);
-    const QString x1 = e.ancho >= 0 ? QStringLiteral("0") : QStringLiteral("100%");
-    const QString x2 = e.ancho >= 0 ? QStringLiteral("100%") : QStringLiteral("0");
-    const QString y1 = e.alto >= 0 ? QStringLiteral("0") : QStringLiteral("100%");
-    const QString y2 = e.alto >= 0 ? QStringLiteral("100%") : QStringLiteral("0");
+    const double x1 = e.ancho >= 0 ? kBorde : ancho + kBorde, x2 = e.ancho >= 0 ? ancho + kBorde : kBorde;
+    const double y1 = e.alto >= 0 ? kBorde : alto + kBorde, y2 = e.alto >= 0 ? alto + kBorde : kBorde;
     return QStringLiteral("<svg style=\"left:%1;top:%2\" width=\"%3\" height=\"%4\">"
                           "<line x1=\"%5\" y1=\"%6\" x2=\"%7\" y2=\"%8\" stroke=\"#000\" stroke-width=\"0.2mm\"/></svg>\n")
-        .arg(Mm(x), Mm(std::min(0.0, e.alto)), Mm(ancho), Mm(alto), x1, y1, x2, y2);
+        .arg(Mm(std::min(e.x, e.x + e.ancho) - kBorde), Mm(std::min(0.0, e.alto) - kBorde), Mm(ancho + 2 * kBorde),
+             Mm(alto + 2 * kBorde), Mm(x1), Mm(y1), Mm(x2), Mm(y2));
 }
 
 } // namespace

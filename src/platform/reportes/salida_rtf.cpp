@@ -17,7 +17,7 @@ long Twips(double mm)
     return std::lround(mm * 1440.0 / 25.4);
 }
 
-// Text as RTF: the three special characters escaped, everything beyond
+// Text as RTF: the three characters RTF reserves escaped, everything beyond
 // ASCII as \uN? (UTF-16 units, signed), control characters as blanks.
 QString Escapa(const QString& texto)
 {

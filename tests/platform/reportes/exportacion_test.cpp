@@ -329,7 +329,7 @@ TEST(ReporteGuardado, CadaValorVuelveConSuTipo)
     EXPECT_EQ(fila[9].toMoneda().raw(), std::numeric_limits<qint64>::min());
 }
 
-TEST_F(Exportacion, RtfYHtmlEscribenLosCaracteresEspeciales)
+TEST_F(Exportacion, RtfYHtmlEscribenLosCaracteresReservados)
 {
     const QString ruta = Definicion(QStringLiteral("letras"), QStringLiteral(R"({
   "sql": "SELECT 1 AS N",
