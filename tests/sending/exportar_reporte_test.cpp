@@ -4,13 +4,13 @@
 #include "platform/reportes/motor_reportes.h"
 #include "platform/reportes/servicios_reportes.h"
 #include "platform/vexanor/cls_sistema.h"
+#include "platform/reportes/herramientas_prueba.h"
 #include "platform/reportes/salida_grabada.h"
 #include "support/base_prueba.h"
 #include "support/mensajes_guionados.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -28,32 +28,6 @@ QByteArray Bytes(const QString& ruta)
     QFile f(ruta);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << "falta " << ruta.toStdString();
     return f.readAll();
-}
-
-QString Ejecuta(const QString& programa, const QStringList& argumentos)
-{
-    QProcess p;
-    p.start(programa, argumentos);
-    EXPECT_TRUE(p.waitForFinished(60000)) << programa.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << QString::fromUtf8(p.readAllStandardError()).toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The cells of the first sheet, one "REF tipo valor" a line (s text, n number).
-QString CeldasHoja(const QString& ruta)
-{
-    static const char* guion = R"PY(
-import sys, zipfile, re
-z = zipfile.ZipFile(sys.argv[1])
-textos = re.findall(r'<t[^>]*>([^<]*)</t>', z.read('xl/sharedStrings.xml').decode())
-hoja = z.read('xl/worksheets/sheet1.xml').decode()
-for ref, atributos, valor in re.findall(r'<c r="([A-Z]+[0-9]+)"([^>]*)><v>([^<]*)</v></c>', hoja):
-    if 't="s"' in atributos:
-        print(ref, 's', textos[int(valor)])
-    else:
-        print(ref, 'n', valor)
-)PY";
-    return Ejecuta(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(guion), ruta});
 }
 
 class ExportarReporteTest : public ::testing::Test {
@@ -112,7 +86,7 @@ TEST_F(ExportarReporteTest, ElReporteGuardadoSeExportaSinBaseAPdfYHojaDeCalculo)
     QString pdf = Salida(QStringLiteral("y.pdf"));
     int formato = 31;
     ExportarArchivo(origen, pdf, formato);
-    EXPECT_EQ(Ejecuta(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}),
+    EXPECT_EQ(EjecutaPrograma(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}),
               QString::fromUtf8(Bytes(kCarpetaReportes + QStringLiteral("/ventas_prueba.txt"))));
 
     QString hoja = Salida(QStringLiteral("y.xls"));
