@@ -184,9 +184,15 @@ TEST_F(ExportarReporteTest, ObtieneArchivoTemporalNombraPorLaHoraYBorraLoQueHabi
     EXPECT_EQ(extension, QStringLiteral(".PDF"));
     EXPECT_FALSE(QFile::exists(esperado));
 
-    // "PDF" and ".PDF" give one path; a name is kept as given.
+    // Within the same second "PDF" and ".PDF" give that path again, and the
+    // first call's file goes; a name is kept as given.
+    {
+        QFile primero(esperado);
+        ASSERT_TRUE(primero.open(QIODevice::WriteOnly));
+    }
     QString otraExtension = QStringLiteral(".PDF");
     EXPECT_EQ(ObtieneArchivoTemporal(nombre, otraExtension), esperado);
+    EXPECT_FALSE(QFile::exists(esperado));
     QString conNombre = QStringLiteral("FC-A 0001"), xls = QStringLiteral("xls");
     EXPECT_EQ(ObtieneArchivoTemporal(conNombre, xls), carpeta + QStringLiteral("/FC-A 0001.xls"));
     exportacion::fijaReloj([] { return QTime(9, 5, 0); });

@@ -32,7 +32,7 @@ void MotorReportes::OpcionesExportacion::DestinationType(int tipo)
 
 std::shared_ptr<MotorReportes::Reporte> MotorReportes::OpenReport(const QString& ruta, int)
 {
-    return std::make_shared<Reporte>(reportes::AbreArchivoReporte(archivos::RutaLocal(ruta)));
+    return std::make_shared<Reporte>(reportes::AbreArchivoReporte(archivos::BuscaSinMayusculas(archivos::RutaLocal(ruta))));
 }
 
 void MotorReportes::Reporte::Export(bool)

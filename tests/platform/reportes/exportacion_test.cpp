@@ -185,7 +185,9 @@ TEST_F(Exportacion, ElMotorAbreUnaDefinicionYExportaSoloConTodasLasOpciones)
     MotorReportes aplicacion;
     EXPECT_EQ(FalloDe([&] { aplicacion.OpenReport(Salida(QStringLiteral("NOEXISTE.rpt")), 1); }).numero, 53);
 
-    auto reporte = aplicacion.OpenReport(kCarpetaReportes + QStringLiteral("/ventas_prueba.rpt"), 1);
+    // A path written the Windows way, in any letter case.
+    auto reporte =
+        aplicacion.OpenReport(QString(kCarpetaReportes).replace(u'/', u'\\') + QStringLiteral("\\VENTAS_PRUEBA.RPT"), 1);
     reporte->ExportOptions().DiskFileName(Salida(QStringLiteral("d.htm")));
     EXPECT_EQ(FalloDe([&] { reporte->Export(false); }).numero, 5);  // no format, no destination
     reporte->ExportOptions().FormatType(22);
