@@ -41,6 +41,15 @@ Salida CorreRepartoBd(const QStringList& argumentos, const QString& entrada = {}
             QString::fromUtf8(p.readAllStandardError())};
 }
 
+// An empty base with the report tests' sales.
+void CreaBaseDeVentas(const QString& base)
+{
+    ASSERT_EQ(CorreRepartoBd({QStringLiteral("crear"), base, QStringLiteral("--vacia")}).codigo, 0);
+    QFile datos(QStringLiteral(REPARTO_TEST_DIR "/reportes/datos_prueba.sql"));
+    ASSERT_TRUE(datos.open(QIODevice::ReadOnly));
+    ASSERT_EQ(CorreRepartoBd({QStringLiteral("sql"), base}, QString::fromUtf8(datos.readAll())).codigo, 0);
+}
+
 } // namespace
 
 TEST(RepartoBd, CreaLaBaseDeDemostracionYMuestraSusFilas)
@@ -153,10 +162,7 @@ TEST(RepartoBd, CorreUnReporteSinVentana)
 {
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("R.db"));
-    ASSERT_EQ(CorreRepartoBd({QStringLiteral("crear"), base, QStringLiteral("--vacia")}).codigo, 0);
-    QFile datos(QStringLiteral(REPARTO_TEST_DIR "/reportes/datos_prueba.sql"));
-    ASSERT_TRUE(datos.open(QIODevice::ReadOnly));
-    ASSERT_EQ(CorreRepartoBd({QStringLiteral("sql"), base}, QString::fromUtf8(datos.readAll())).codigo, 0);
+    ASSERT_NO_FATAL_FAILURE(CreaBaseDeVentas(base));
     const QString rpt = QStringLiteral(REPARTO_TEST_DIR "/reportes/ventas_prueba.rpt");
     const QString hoja = dir.filePath(QStringLiteral("ventas.xlsx"));
     const Salida s = CorreRepartoBd({QStringLiteral("reporte"), base, rpt, hoja, QStringLiteral("--seleccion"),
@@ -177,10 +183,7 @@ TEST(RepartoBd, EligeElTipoPorLaExtensionYExportaUnReporteGuardadoSinBase)
 {
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("R.db"));
-    ASSERT_EQ(CorreRepartoBd({QStringLiteral("crear"), base, QStringLiteral("--vacia")}).codigo, 0);
-    QFile datos(QStringLiteral(REPARTO_TEST_DIR "/reportes/datos_prueba.sql"));
-    ASSERT_TRUE(datos.open(QIODevice::ReadOnly));
-    ASSERT_EQ(CorreRepartoBd({QStringLiteral("sql"), base}, QString::fromUtf8(datos.readAll())).codigo, 0);
+    ASSERT_NO_FATAL_FAILURE(CreaBaseDeVentas(base));
     const QString rpt = QStringLiteral(REPARTO_TEST_DIR "/reportes/ventas_prueba.rpt");
     struct Caso {
         const char* archivo;
