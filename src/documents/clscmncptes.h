@@ -61,6 +61,15 @@ public:
     // The entry number of the last stock accounting entry it made.
     double NroAsientoStock = 0;
 
+    // ==== Stock accounting entry numbering (asiento_stock.cpp) ===============
+    // Month, period and sub-journal of NroAsientoStock: a following entry
+    // takes that number plus one only under the same three (its text built in
+    // the same save and not yet run) and when the database has none higher.
+    QString MesAsientoStock;
+    QString PeriodoAsientoStock;
+    QString TipoRegAsientoStock;
+    // ==== end of stock accounting entry numbering ============================
+
     // --- Grid layout and edit-box properties (clscmncptes_grillas.cpp) ------
     // Lays out the tasks, articles, other-concepts and summary grids for a
     // document of type `TC` (empty: a sales document). Any grid may be
@@ -146,4 +155,12 @@ private:
     // The destination's line limit against an order's lines: the message
     // and NPP_Cliente, NPP_IDCpte.
     void ControlaLineasDestino(CargaComprobante& carga);
+
+    // ==== Loader: source repairs and rows (clscmncptes_carga_*.cpp) ==========
+    // The repairs of the item lines of an order of branch 9999, written to
+    // the database before the source is read.
+    void ReparaPedido9999(CargaComprobante& carga);
+    // The cells of the article row for the current item line.
+    void CargaFilaArticulo(CargaComprobante& carga);
+    // ==== end of loader: source repairs and rows =============================
 };

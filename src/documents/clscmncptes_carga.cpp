@@ -18,6 +18,7 @@
 
 namespace {
 
+using cptes::Campo;
 using cptes::EsSi;
 using cptes::Igual;
 
@@ -27,11 +28,6 @@ constexpr long kSinLimiteLineas = 9999;
 QString Literal(const QString& valor, const QString& tipo = QStringLiteral("'"))
 {
     return gDB->SQLValue(vb::Variant(valor), tipo).toString();
-}
-
-vb::Variant Campo(const ado::Recordset& rs, const QString& nombre)
-{
-    return gFunciones->ValorCampo(rs.Fields(nombre).Value());
 }
 
 void Abre(QString sql, ado::Recordset& rs)
@@ -111,8 +107,9 @@ bool ClsCmnCptes::AsignarDatosComprobante(const QString& TC, const QString& SucN
             c.Clave += QStringLiteral(" AND IdComplemento = ") + Literal(IdComplemento, QStringLiteral("@"));
         c.Orden = QStringLiteral(" ORDER BY ID ");
     });
-    // The repair of the lines of an order of branch 9999 runs here, before
-    // the source is read.
+    // The lines of an order of branch 9999 are repaired before the source is
+    // read.
+    ReparaPedido9999(c);
     c.paso([&] {
         c.SistemaCompras = Igual(gDB->DatosTabla(QStringLiteral("V_TA_CPTE"), TC, QStringLiteral("SISTEMA"),
                                                  QStringLiteral("Codigo"))
@@ -186,22 +183,6 @@ bool ClsCmnCptes::AsignarDatosComprobante(const QString& TC, const QString& SucN
     gDB->CierraRecordset(c.rsObserv);
     return encontrado && c.activa() && !c.ErrorPasado;
 }
-
-// ------------------------------------------------------------ row loops
-
-void ClsCmnCptes::CargaFilasTareas(CargaComprobante& /*carga*/) {}
-
-void ClsCmnCptes::CargaFilasInsumos(CargaComprobante& carga)
-{
-    bool hayFilas = false;
-    carga.paso([&] { hayFilas = !carga.rsInsumos.BOF(); });
-    if (!hayFilas || !carga.activa())
-        return;
-    ControlaLineasDestino(carga);
-    carga.ContadorItems = 0;
-}
-
-void ClsCmnCptes::CargaFilasOtrosConceptos(CargaComprobante& /*carga*/) {}
 
 void ClsCmnCptes::ControlaLineasDestino(CargaComprobante& c)
 {

@@ -27,7 +27,7 @@ TEST_F(EsquemaDocumentos, ElRemitoDelDemoEsperaConSusLineas)
               "1");
     EXPECT_EQ(base_.filas(QStringLiteral("SELECT TIPO_OBS, Observacion FROM V_MV_CPTE_Observ "
                                          "WHERE IDCOMPROBANTE = '000100000101X'")),
-              QStringList{QStringLiteral("OC\tENVASES RETORNABLES")});
+              QStringList{QStringLiteral("OC\t110501002 ENVASES RETORNABLES")});
     // Still five documents wait for delivery, three of them in zone NORTE.
     EXPECT_EQ(base_.valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDREPARTO = -1 AND IDPALM = 'NORTE'"))
                   .toString(),

@@ -87,7 +87,8 @@ TEST_F(Referencias, ElTipoDeRegistracionEsElSubdiarioDelTipo)
     EXPECT_EQ(ObtieneTipoRegCont("FC"), "VTA");
     EXPECT_EQ(ObtieneTipoRegCont(" FC "), "VTA");
     EXPECT_EQ(ObtieneTipoRegCont("NC"), "    ");  // its sub-journal does not exist
-    EXPECT_EQ(ObtieneTipoRegCont("RM"), "    ");  // no row
+    EXPECT_EQ(ObtieneTipoRegCont("VJ"), "    ");  // no row
+    EXPECT_EQ(ObtieneTipoRegCont("RM"), "STK");   // the demo's delivery notes
 }
 
 TEST_F(Referencias, ElProximoNumeroDeAsiento)

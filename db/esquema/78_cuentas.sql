@@ -1,0 +1,22 @@
+-- Chart of accounts: a title account groups the levels below it and takes
+-- no entry lines.
+IF COL_LENGTH('MA_CUENTAS', 'Titulo') IS NULL ALTER TABLE MA_CUENTAS ADD Titulo bit NULL DEFAULT 0
+GO
+-- Articles: the account their stock moves on, whether they are exempt from
+-- VAT, and their internal tax per unit.
+IF COL_LENGTH('V_MA_ARTICULOS', 'cuentacontableC') IS NULL ALTER TABLE V_MA_ARTICULOS ADD cuentacontableC varchar(15) NULL
+GO
+IF COL_LENGTH('V_MA_ARTICULOS', 'Exento') IS NULL ALTER TABLE V_MA_ARTICULOS ADD Exento bit NULL DEFAULT 0
+GO
+IF COL_LENGTH('V_MA_ARTICULOS', 'Impuestos') IS NULL ALTER TABLE V_MA_ARTICULOS ADD Impuestos money NULL DEFAULT 0
+GO
+-- Preparation of orders: the quantity of each article made ready.
+IF OBJECT_ID('MV_PREPARACION_DETALLES') IS NULL
+CREATE TABLE MV_PREPARACION_DETALLES (
+    ID int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    tc varchar(4) NOT NULL,
+    idcomprobante varchar(13) NOT NULL,
+    idarticulo varchar(25) NOT NULL,
+    Cantidadpreparada decimal(18,4) NULL DEFAULT 0
+)
+GO
