@@ -20,3 +20,6 @@ CREATE TABLE MV_PREPARACION_DETALLES (
     Cantidadpreparada decimal(18,4) NULL DEFAULT 0
 )
 GO
+-- Sales motives: the account of the cost of the goods they sell.
+IF COL_LENGTH('V_TA_Input_Ventas', 'COSTO_MERCADERIA') IS NULL ALTER TABLE V_TA_Input_Ventas ADD COSTO_MERCADERIA varchar(15) NULL
+GO

@@ -39,8 +39,8 @@ QString CuentaAlInicio(const QString& descripcion)
     bool porOpcional = false;
     if (!ExisteCuenta(codigo, rs, true, porOpcional))
         return {};
-    if (vb::CBool(vb::Variant(rs[QStringLiteral("Titulo")].Value().isNull() ? vb::Variant(false)
-                                                                             : rs[QStringLiteral("Titulo")].Value())))
+    const vb::Variant titulo = rs[QStringLiteral("Titulo")].Value();
+    if (!titulo.isNull() && vb::CBool(titulo))
         return {};
     return vb::Trim(codigo);
 }

@@ -292,6 +292,69 @@ TEST_F(AsientoStock, RenglonPorRenglonSeSumaALasLineasGrabadas)
               (QStringList{QStringLiteral("D\t50\t20"), QStringLiteral("H\t50\t20")}));
 }
 
+class CostoMercaderia : public AsientoStock {
+protected:
+    void SetUp() override
+    {
+        AsientoStock::SetUp();
+        base_->ejecuta(QStringLiteral("INSERT INTO V_TA_MotivoVta (IDMotivoVta, DESCRIPCION) VALUES ('   1', "
+                                      "'VENTA DE MERCADERIA')"));
+        base_->ejecuta(QStringLiteral("INSERT INTO V_TA_Input_Ventas (IdMotivoVta, CondIva, COSTO_MERCADERIA) "
+                                      "VALUES ('   1', '1', '510101001')"));
+    }
+    QString Genera99(GrillaTexto& g, const QString& tcVenta)
+    {
+        tc = tcVenta;
+        motivo = QStringLiteral("1");
+        return GeneraAsientoStock(*cptes_, &g, motivo, tc, suc, nro, letra, QStringLiteral("14/12/2026"), esDebito,
+                                  99, 0, secuencia);
+    }
+    QString tc, motivo, suc = QStringLiteral("0001"), nro = QStringLiteral("00000090"), letra = QStringLiteral("A");
+};
+
+TEST_F(CostoMercaderia, UnaVentaSeAsientaComoCMVConSuOrigen)
+{
+    GrillaTexto g = Grilla({{"1001", "2", "10"}});
+    Graba(Genera99(g, QStringLiteral("FC")));
+    EXPECT_EQ(tc, "CMV");
+    EXPECT_TRUE(esDebito);
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT TC, [DEBE-HABER], Cuenta, Importe, Detalle, TC_ORIGEN, CPTE_ORIGEN, "
+                                          "SUCURSAL + NUMERO + LETRA FROM MV_ASIENTOS ORDER BY Secuencia")),
+              (QStringList{QStringLiteral("CMV\tD\t510101001\t20\tVENTA DE MERCADERIA\tFC\t000100000090A\t") + suc +
+                               nro + letra,
+                           QStringLiteral("CMV\tH\t110501001\t20\tVENTA DE MERCADERIA\tFC\t000100000090A\t") + suc +
+                               nro + letra}));
+}
+
+TEST_F(CostoMercaderia, UnaNotaDeCreditoAcreditaElCosto)
+{
+    GrillaTexto g = Grilla({{"1001", "2", "10"}});
+    Graba(Genera99(g, QStringLiteral("NC")));
+    EXPECT_FALSE(esDebito);
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT [DEBE-HABER], Cuenta FROM MV_ASIENTOS ORDER BY Secuencia")),
+              (QStringList{QStringLiteral("H\t510101001"), QStringLiteral("D\t110501001")}));
+}
+
+TEST_F(CostoMercaderia, SinCuentaDeCostoAvisaYNoGeneraNada)
+{
+    base_->ejecuta(QStringLiteral("UPDATE V_TA_Input_Ventas SET COSTO_MERCADERIA = ' '"));
+    GrillaTexto g = Grilla({{"1001", "2", "10"}});
+    mensajes.responde(vb::vbOK);
+    EXPECT_EQ(Genera99(g, QStringLiteral("FC")), QString());
+    ASSERT_EQ(mensajes.mensajes().size(), 1);
+    EXPECT_EQ(mensajes.mensajes().front().texto,
+              QStringLiteral("No se puede generar el asiento de Costo de mercaderia!.. no esta configurada la cuenta"));
+    EXPECT_EQ(mensajes.mensajes().front().titulo, QStringLiteral("Aviso al Operador"));
+    EXPECT_EQ(mensajes.mensajes().front().estilo, vb::vbInformation);
+}
+
+TEST_F(CostoMercaderia, OtroTipoNoTieneCostoDeMercaderia)
+{
+    GrillaTexto g = Grilla({{"1001", "2", "10"}});
+    EXPECT_EQ(Genera99(g, QStringLiteral("RM")), QString());
+    EXPECT_EQ(tc, "RM");
+}
+
 TEST_F(AsientoStock, LosTextosConApostrofeVanEscapados)
 {
     base_->ejecuta(QStringLiteral("UPDATE V_TA_MOTIVOSTOCK SET Descripcion = 'D''ARTAGNAN' WHERE IdMotivoStock = '   1'"));
