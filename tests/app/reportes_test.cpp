@@ -62,8 +62,14 @@ TEST_F(ReportesDelPrograma, UnUsuarioSinTodosLosPermisosVeSoloLasFilasDeLaVista)
     gDB->gEsAdmin = false;
     EXPECT_EQ(Cuentas(conexion_), QStringList{QStringLiteral("CAJA")});
     gDB->gEsAdmin = true;
-    EXPECT_EQ(Cuentas(conexion_),
-              (QStringList{QStringLiteral("CAJA"), QStringLiteral("BANCO NACION CTA CTE"), QStringLiteral("VENTAS")}));
+    // Every account of the demo.
+    QStringList todas = Cuentas(conexion_);
+    QStringList demo = base_->filas(QStringLiteral("SELECT Descripcion FROM MA_CUENTAS"));
+    todas.sort();
+    demo.sort();
+    EXPECT_EQ(todas, demo);
+    for (const char* cuenta : {"CAJA", "BANCO NACION CTA CTE", "VENTAS"})
+        EXPECT_TRUE(todas.contains(QString::fromLatin1(cuenta))) << cuenta;
 }
 
 TEST_F(ReportesDelPrograma, LaConexionDebeNombrarLaBaseAbiertaYElErrorNoMuestraLaClave)
