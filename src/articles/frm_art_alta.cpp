@@ -60,7 +60,7 @@ QList<QWidget*> Elementos(const QList<T*>& arreglo)
 // Row tops and columns of the frame, in twips.
 constexpr int kRenglon = 315;
 constexpr int kColEtiqueta = 120;
-constexpr int kColCampo = 1850;
+constexpr int kColCampo = 1900;
 constexpr int kColDerecha = 3900;
 
 } // namespace
@@ -120,8 +120,8 @@ void FrmArtAlta::CreaControles()
         int ancho;
     };
     static const Campo campos[] = {
-        {8, "Codigo", "V_MA_ARTICULOS", 25, "Codigo de Barras", 300, kColCampo, 3000},
-        {1, "Descripcion", "", 150, "Descripción", 700, kColCampo, 5800},
+        {8, "Codigo", "V_MA_ARTICULOS", 25, "Codigo de Barras", 300, kColCampo, 2900},
+        {1, "Descripcion", "", 150, "Descripción", 700, kColCampo, 5750},
         {9, "TasaIVA", "", 0, "Alicuota de IVA......", 1250, kColCampo, 900},
         {7, "Costo", "", 0, "Costo......................", 1650, kColCampo, 1500},
         {10, "Utl_P1", "", 0, "Utilidad", 2050, kColCampo, 900},
@@ -150,7 +150,7 @@ void FrmArtAlta::CreaControles()
         if (c.titulo) {
             const int izquierdaTitulo = c.indice == 0 ? kColDerecha : kColEtiqueta;
             QLabel* titulo = Etiqueta(Frame1, QString::fromUtf8(c.titulo), izquierdaTitulo, c.arriba + 30,
-                                      c.indice == 0 ? 900 : 1700);
+                                      c.indice == 0 ? 900 : 1760);
             titulo->setBuddy(caja);
             if (c.indice == 8) {
                 Label9 = titulo;
@@ -193,7 +193,7 @@ void FrmArtAlta::CreaControles()
         caja->setProperty("Tag", QStringLiteral("Descripcion"));
         if (d.toolTip)
             caja->setToolTip(QString::fromUtf8(d.toolTip));
-        Coloca(caja, kColCampo + 850, d.arriba, 4950, kRenglon);
+        Coloca(caja, kColCampo + 850, d.arriba, 4900, kRenglon);
         TxtDesc[d.indice] = caja;
     }
     TxtDesc[3]->setVisible(false);
@@ -213,7 +213,7 @@ void FrmArtAlta::CreaControles()
     };
     for (int i = 0; i < 5; ++i) {
         QLabel* l = Etiqueta(Frame1, QStringLiteral("..."), i == 4 ? kColCampo + 1550 : kColCampo + 850,
-                             rotulos[i].arriba + 15, i == 4 ? 4250 : 4950);
+                             rotulos[i].arriba + 15, i == 4 ? 4200 : 4900);
         l->setObjectName(QStringLiteral("lblDesc"));
         l->setProperty("Index", i);
         l->setProperty("DataField", QString::fromUtf8(rotulos[i].dataField));
@@ -228,13 +228,13 @@ void FrmArtAlta::CreaControles()
         const char* titulo;
         const char* dataField;
         int izquierda;
-    } marcas[] = {{"Exento de IVA", "Exento", kColDerecha}, {"Producto para Balanza", "Pesable", kColDerecha + 1850}};
+    } marcas[] = {{"Exento de IVA", "Exento", 3550}, {"Producto para Balanza", "Pesable", 5150}};
     for (int i = 0; i < 2; ++i) {
         auto* c = new QCheckBox(QString::fromUtf8(marcas[i].titulo), Frame1);
         c->setObjectName(QStringLiteral("ChkFields"));
         c->setProperty("Index", i);
         c->setProperty("DataField", QString::fromUtf8(marcas[i].dataField));
-        Coloca(c, marcas[i].izquierda, 2450, 1850, kRenglon);
+        Coloca(c, marcas[i].izquierda, 2450, i == 0 ? 1600 : 2550, kRenglon);
         ChkFields << c;
     }
 
@@ -249,10 +249,13 @@ void FrmArtAlta::CreaControles()
                       QStringLiteral("Puede obtener los datos desde la base de codigos de barra (F7) o completar "
                                      "los datos y pulsar F2 para dar de alta el producto desde esta misma "
                                      "pantalla. El Rubro unidad y Marca pueden ser cambiados."),
-                      kColEtiqueta, 4850, 7550, 480);
+                      kColEtiqueta, 4800, 7550, 600);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setWordWrap(true);
-    LblProceso = Etiqueta(Frame1, QStringLiteral("..."), kColEtiqueta, 5350, 7550, 300);
+    QFont chica = Label2->font();
+    chica.setPointSizeF(chica.pointSizeF() * 0.85);
+    Label2->setFont(chica);
+    LblProceso = Etiqueta(Frame1, QStringLiteral("..."), kColEtiqueta, 5400, 7550, 270);
     LblProceso->setObjectName(QStringLiteral("LblProceso"));
     LblProceso->setAlignment(Qt::AlignCenter);
     LblProceso->setFrameShape(QFrame::Box);
@@ -261,7 +264,7 @@ void FrmArtAlta::CreaControles()
 
     CmdMaestro = new QPushButton(QStringLiteral("[F7] Obtener de Base Maestra"), Frame1);
     CmdMaestro->setObjectName(QStringLiteral("CmdMaestro"));
-    Coloca(CmdMaestro, kColCampo + 3100, 300, 2700, 330);
+    Coloca(CmdMaestro, kColCampo + 2950, 300, 2800, 330);
 
     // The picture area.
     lblMensaje = Etiqueta(this, QStringLiteral("..."), 8040, 1380, 2955, 255);
