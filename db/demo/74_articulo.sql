@@ -1,11 +1,6 @@
--- Categories, brands and units of the demo articles, and the settings of
--- the product-information service, blank until a site configures it.
-IF NOT EXISTS (SELECT 1 FROM V_TA_Rubros WHERE IDRubro = '   3') INSERT INTO V_TA_Rubros (IDRubro, DESCRIPCION, pesable) VALUES ('   3', 'ALMACEN', 0)
-GO
-IF NOT EXISTS (SELECT 1 FROM V_TA_Rubros WHERE IDRubro = '   4') INSERT INTO V_TA_Rubros (IDRubro, DESCRIPCION, pesable) VALUES ('   4', 'BEBIDAS', 0)
-GO
-IF NOT EXISTS (SELECT 1 FROM V_TA_Rubros WHERE IDRubro = '   5') INSERT INTO V_TA_Rubros (IDRubro, DESCRIPCION, pesable) VALUES ('   5', 'FIAMBRERIA', 1)
-GO
+-- Brands and units of the demo articles (their categories are the
+-- code-search box's), and the settings of the product-information service,
+-- blank until a site configures it.
 IF NOT EXISTS (SELECT 1 FROM V_TA_TIPOARTICULO WHERE IdTipo = '   1') INSERT INTO V_TA_TIPOARTICULO (IdTipo, Descripcion) VALUES ('   1', 'DEL SUR')
 GO
 IF NOT EXISTS (SELECT 1 FROM V_TA_TIPOARTICULO WHERE IdTipo = '   2') INSERT INTO V_TA_TIPOARTICULO (IdTipo, Descripcion) VALUES ('   2', 'LA SERENA')
