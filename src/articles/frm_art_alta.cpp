@@ -57,6 +57,27 @@ QList<QWidget*> Elementos(const QList<T*>& arreglo)
     return r;
 }
 
+// A control of the window with its own member, name and caption.
+template <typename T>
+struct ControlNombrado {
+    T** control;
+    const char* nombre;
+    const char* titulo;
+};
+
+// Creates each control with its name and caption; `coloca` places the one
+// at that position of the list.
+template <typename T, typename Colocador>
+void CreaNombrados(QWidget* padre, std::initializer_list<ControlNombrado<T>> controles, Colocador coloca)
+{
+    int i = 0;
+    for (const auto& c : controles) {
+        *c.control = new T(QString::fromUtf8(c.titulo), padre);
+        (*c.control)->setObjectName(QString::fromUtf8(c.nombre));
+        coloca(*c.control, i++);
+    }
+}
+
 // Row tops and columns of the frame, in twips.
 constexpr int kRenglon = 315;
 constexpr int kColEtiqueta = 120;
@@ -274,56 +295,31 @@ void FrmArtAlta::CreaControles()
     PicLogo->Move(8130, 1650, 2775, 2535);
     imglogo = new ImagenOculta(this);
     imglogo->setObjectName(QStringLiteral("imglogo"));
-    const struct {
-        QPushButton** boton;
-        const char* nombre;
-        const char* titulo;
-    } botonesImagen[] = {{&CmdPegar, "CmdPegar", "PEGAR"},
-                         {&CmdBuscar1, "CmdBuscar1", "Buscar"},
-                         {&CmdGoogle, "CmdGoogle", "Google"},
-                         {&CmdQuitar1, "CmdQuitar1", "Quitar"}};
-    int izquierda = 8040;
-    for (const auto& b : botonesImagen) {
-        *b.boton = new QPushButton(QString::fromUtf8(b.titulo), this);
-        (*b.boton)->setObjectName(QString::fromUtf8(b.nombre));
-        Coloca(*b.boton, izquierda, 4230, 705, 330);
-        izquierda += 735;
-    }
+    CreaNombrados<QPushButton>(this,
+                               {{&CmdPegar, "CmdPegar", "PEGAR"},
+                                {&CmdBuscar1, "CmdBuscar1", "Buscar"},
+                                {&CmdGoogle, "CmdGoogle", "Google"},
+                                {&CmdQuitar1, "CmdQuitar1", "Quitar"}},
+                               [](QPushButton* b, int i) { Coloca(b, 8040 + i * 735, 4230, 705, 330); });
 
     // The option boxes of the right column, top to bottom.
-    const struct {
-        QCheckBox** caja;
-        const char* nombre;
-        const char* titulo;
-    } opciones[] = {{&ChkBaseMaestra, "ChkBaseMaestra", "Buscar en Base Maestra"},
-                    {&ChkBuscarImagen, "ChkBuscarImagen", "Descargar imagen "},
-                    {&ChkOrdenDP, "ChkOrdenDP", "Descripcion y precio"},
-                    {&ChkControlPrecios, "ChkControlPrecios", "Modo control de precio. "},
-                    {&ChkLimpiar, "ChkLimpiar", "&Mantener valores al grabar"}};
-    int arriba = 4700;
-    for (const auto& o : opciones) {
-        *o.caja = new QCheckBox(QString::fromUtf8(o.titulo), this);
-        (*o.caja)->setObjectName(QString::fromUtf8(o.nombre));
-        Coloca(*o.caja, 8040, arriba, 2955, 300);
-        arriba += 330;
-    }
+    CreaNombrados<QCheckBox>(this,
+                             {{&ChkBaseMaestra, "ChkBaseMaestra", "Buscar en Base Maestra"},
+                              {&ChkBuscarImagen, "ChkBuscarImagen", "Descargar imagen "},
+                              {&ChkOrdenDP, "ChkOrdenDP", "Descripcion y precio"},
+                              {&ChkControlPrecios, "ChkControlPrecios", "Modo control de precio. "},
+                              {&ChkLimpiar, "ChkLimpiar", "&Mantener valores al grabar"}},
+                             [](QCheckBox* c, int i) { Coloca(c, 8040, 4700 + i * 330, 2955, 300); });
     ChkControlPrecios->setToolTip(QStringLiteral("solo pide codigo de barra"));
     ChkLimpiar->setChecked(true);
 
     // Buttons that only carry handlers.
-    const struct {
-        QPushButton** boton;
-        const char* nombre;
-        const char* titulo;
-    } ocultos[] = {{&CmdAlta, "CmdAlta", "[F2] Grabar"},
-                   {&CmdCancelar, "CmdCancelar", "[ESC] Cancelar"},
-                   {&CmdConsultar, "CmdConsultar", "[F5] Consultar"},
-                   {&Command1, "Command1", "Command1"}};
-    for (const auto& b : ocultos) {
-        *b.boton = new QPushButton(QString::fromUtf8(b.titulo), this);
-        (*b.boton)->setObjectName(QString::fromUtf8(b.nombre));
-        (*b.boton)->setVisible(false);
-    }
+    CreaNombrados<QPushButton>(this,
+                               {{&CmdAlta, "CmdAlta", "[F2] Grabar"},
+                                {&CmdCancelar, "CmdCancelar", "[ESC] Cancelar"},
+                                {&CmdConsultar, "CmdConsultar", "[F5] Consultar"},
+                                {&Command1, "Command1", "Command1"}},
+                               [](QPushButton* b, int) { b->setVisible(false); });
     CmdConsultar->setProperty("Tag", QStringLiteral("V_MA_ARTICULOS"));
 
     // The reference prices.
