@@ -126,7 +126,7 @@ void FrmArtAlta::CreaControles()
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Coloca(Frame1, 120, 1380, 7800, 5700);
+    Coloca(Frame1, 120, 1380, 7800, 6100);
 
     // The input boxes: index, column, lookup source (one blank: none),
     // maximum length (0: none), caption beside it and where the row stands.
@@ -270,13 +270,13 @@ void FrmArtAlta::CreaControles()
                       QStringLiteral("Puede obtener los datos desde la base de codigos de barra (F7) o completar "
                                      "los datos y pulsar F2 para dar de alta el producto desde esta misma "
                                      "pantalla. El Rubro unidad y Marca pueden ser cambiados."),
-                      kColEtiqueta, 4800, 7550, 600);
+                      kColEtiqueta, 4790, 7550, 540);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setWordWrap(true);
     QFont chica = Label2->font();
     chica.setPointSizeF(chica.pointSizeF() * 0.85);
     Label2->setFont(chica);
-    LblProceso = Etiqueta(Frame1, QStringLiteral("..."), kColEtiqueta, 5400, 7550, 270);
+    LblProceso = Etiqueta(Frame1, QStringLiteral("..."), kColEtiqueta, 5340, 7550, 700);
     LblProceso->setObjectName(QStringLiteral("LblProceso"));
     LblProceso->setAlignment(Qt::AlignCenter);
     LblProceso->setFrameShape(QFrame::Box);
@@ -323,12 +323,12 @@ void FrmArtAlta::CreaControles()
     CmdConsultar->setProperty("Tag", QStringLiteral("V_MA_ARTICULOS"));
 
     // The reference prices.
-    Label5 = Etiqueta(this, QStringLiteral("PRECIOS DE REFERENCIA"), 120, 7150, 10875, 255);
+    Label5 = Etiqueta(this, QStringLiteral("PRECIOS DE REFERENCIA"), 120, 7500, 10875, 255);
     Label5->setObjectName(QStringLiteral("Label5"));
     Colores(Label5, Qt::white, Qt::black);
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    Coloca(ListView1, 120, 7405, 10875, 1530);
+    Coloca(ListView1, 120, 7755, 10875, 1180);
     ListView1->setRootIsDecorated(false);
     ListView1->setHeaderLabels({QStringLiteral("Comencio"), QStringLiteral("Fecha"), QStringLiteral("Precio"),
                                 QStringLiteral("Cantidad Disponible"), QStringLiteral("Disponible"),
