@@ -13,6 +13,7 @@
 #include "common/rutinas_comunes.h"
 #include "lookup/lib_clscons3.h"
 #include "lookup/mascara_consulta.h"
+#include "pages/frm_rpw_pendiente_entrega.h"
 #include "platform/reportes/dll_print.h"
 #include "startup/acceso_usuario.h"
 #include "startup/conexiones_qz.h"
@@ -32,6 +33,7 @@ void InstalaServiciosPrograma()
     EstableceEscritorConexiones(&AgregaConexionBases);
     EstableceEjecutorGuion(&GActualizarDatoScript);
     EstableceAbridorURL(&AbrirURL);
+    InstalaVentanasPagina();
     FuenteFechaServidor() = [] { return FechaServidor(); };
 
     fuentesFechaServidor().utilizarFechaDia = [] { return gUtilizarFechaDia; };
