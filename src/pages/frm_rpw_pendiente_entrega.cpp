@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QScreen>
 #include <QIcon>
 #include <QShortcut>
 #include <QStyle>
@@ -28,11 +30,26 @@ const Boton kBotones[] = {
     {"BUSCAR_TEXTO", "Buscar Texto", "IMG1", "edit-find", QStyle::SP_FileDialogContentsView},
     {"VISTA_PRELIMINAR", "Vista Preliminar", "IMG2", "document-print-preview", QStyle::SP_FileDialogDetailedView},
     {"IMPRIMIR", "Imprimir", "IMG3", "document-print", QStyle::SP_DialogSaveButton},
-    {"IMPR_CFG", "Configurar Impresora", "IMG4", "document-properties", QStyle::SP_FileDialogInfoView},
+    {"IMPR_CFG", "Configurar Impresora", "IMG4", "document-page-setup", QStyle::SP_FileDialogInfoView},
     {"MAIL", "Enviar Via Mail", "IMG7", "mail-send", QStyle::SP_ArrowRight},
     {"CONSULTAR", "Consultar", "IMG5", "system-search", QStyle::SP_FileDialogContentsView},
     {"SALIR", "Salir", "IMG6", "application-exit", QStyle::SP_DialogCloseButton},
 };
+
+// The desktop's icon of that name; where no desktop theme is in force, the
+// packaged Adwaita picture; else the style's own.
+QIcon Icono(const QString& nombre, QStyle::StandardPixmap reserva, const QStyle* estilo)
+{
+    QIcon icono = QIcon::fromTheme(nombre);
+    if (!icono.isNull())
+        return icono;
+    for (int lado : {16, 24, 32, 48}) {
+        const QString ruta = QStringLiteral("/usr/share/icons/Adwaita/%1x%1/legacy/%2.png").arg(lado).arg(nombre);
+        if (QFileInfo::exists(ruta))
+            icono.addFile(ruta, QSize(lado, lado));
+    }
+    return icono.isNull() ? estilo->standardIcon(reserva) : icono;
+}
 
 } // namespace
 
@@ -49,10 +66,7 @@ FrmRPW_PendienteEntrega::FrmRPW_PendienteEntrega(QWidget* parent) : VentanaPagin
     Toolbar1->setIconSize(QSize(24, 24));
     for (const Boton& b : kBotones) {
         const QString clave = QLatin1String(b.clave);
-        QIcon icono = QIcon::fromTheme(QLatin1String(b.tema));
-        if (icono.isNull())
-            icono = style()->standardIcon(b.reserva);
-        auto* accion = new QAction(icono, QString(), Toolbar1);
+        auto* accion = new QAction(Icono(QLatin1String(b.tema), b.reserva, style()), QString(), Toolbar1);
         accion->setObjectName(clave);
         accion->setProperty("Key", clave);
         accion->setProperty("Image", QLatin1String(b.imagen));
@@ -74,6 +88,9 @@ FrmRPW_PendienteEntrega::FrmRPW_PendienteEntrega(QWidget* parent) : VentanaPagin
     // Load: above the other windows while open; set up before it shows.
     ColocarEnTop(true);
     errores::Rutina::silenciosa().paso([&] { gFunciones->InicializaFormulario(this); });
+    // Maximised; the whole screen also where no window manager maximises.
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+        setGeometry(pantalla->availableGeometry());
     setWindowState(Qt::WindowMaximized);
 }
 

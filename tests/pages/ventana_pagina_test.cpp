@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -132,4 +133,20 @@ TEST_F(VentanaEntrega, CtrlPausaOcultaYEscNo)
     EXPECT_TRUE(v.isVisible());
     v.Form_KeyDown(3, 0);
     EXPECT_FALSE(v.isVisible());
+}
+
+TEST_F(VentanaEntrega, LaOrdenDeLaDemoSeMuestra)
+{
+    FrmRPW_PendienteEntrega& v = Abre();
+    QString texto;
+    bool listo = false;
+    v.wbExplorer->page()->toPlainText([&](const QString& t) {
+        texto = t;
+        listo = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listo; }, 30000));
+    for (const char* parte : {"DISTRIBUIDORA S&S", "ORDEN DE ENTREGA - RM 000100001234 R / 1", "*RM000100001234R01*",
+                              "ALMACEN LA ESQUINA", "BELGRANO 120", "1-MOVIMIENTO DE MERCADERIA",
+                              "YERBA MATE 1 KG", "2-DEPOSITO NORTE", "1-DEPOSITO CENTRAL", "Y-2611", "12,00"})
+        EXPECT_TRUE(texto.contains(QLatin1String(parte))) << parte;
 }

@@ -35,7 +35,7 @@ protected:
                                .arg(QLatin1String(articulo), QLatin1String(desc), QLatin1String(cant),
                                     QLatin1String(controlado)));
         };
-        linea("RM", 1, 4, "2001", "D''ORO 2 L", "-6", "");
+        linea("RM", 1, 4, "2101", "D''ORO 2 L", "-2.5", "");
         linea("RM", 1, 5, "2002", "CONTROLADA", "-1", "VJ 000100000001X");
         linea("RM", 2, 1, "2003", "OTRO COMPLEMENTO", "-1", "");
         linea("FC", 1, 1, "2004", "FACTURA", "-1", "");
@@ -96,10 +96,10 @@ TEST_F(Ver, EntregaParcialCopiaSusLineasYAbreLaOrden)
 
         const QString otra = QStringLiteral("RM\t000100001234R\t8888\tNULL\tNULL\tOTRA PC|otro\tNULL");
         const QStringList esperadas = {
-            QStringLiteral("RM\t000100001234R\t1001\tACEITE GIRASOL 1.5 L\t-4\t%1\t1").arg(estacion),
-            QStringLiteral("RM\t000100001234R\t2001\tD'ORO 2 L\t-6\t%1\t1").arg(estacion),
-            QStringLiteral("RM\t000100001234R\t3001\tQUESO CREMOSO X KG\t-2,5\t%1\t1").arg(estacion),
-            QStringLiteral("RM\t000100001234R\t4001\tHELADERA NO FROST 300 L\t-1\t%1\t1").arg(estacion),
+            QStringLiteral("RM\t000100001234R\t1002\tYERBA MATE 1 KG\t-4\t%1\t1").arg(estacion),
+            QStringLiteral("RM\t000100001234R\t2001\tAGUA MINERAL 2 L\t-6\t%1\t1").arg(estacion),
+            QStringLiteral("RM\t000100001234R\t2101\tD'ORO 2 L\t-2,5\t%1\t1").arg(estacion),
+            QStringLiteral("RM\t000100001234R\t5001\tCOMBO MATE: YERBA + 2 AGUAS\t-2\t%1\t1").arg(estacion),
         };
         QStringList filas = FilasImpresion();
         EXPECT_TRUE(filas.removeOne(otra));
