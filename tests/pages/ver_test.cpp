@@ -187,3 +187,11 @@ TEST_F(Ver, SinServiciosDePaginaNoAbreNada)
     EXPECT_TRUE(Ventanas().isEmpty());
     EXPECT_EQ(FilasImpresion().size(), 5);
 }
+
+TEST_F(Ver, ElComplementoSonSusDosUltimosCaracteres)
+{
+    Renglon(QStringLiteral("RM"), QStringLiteral("000100001234R 123"));
+    ventana_->CmdVer_Click();
+    ASSERT_EQ(Ventanas().size(), 1);
+    EXPECT_EQ(Ventanas()[0]->windowTitle(), QStringLiteral("DETALLE ORDEN DE ENTREGA - RM 000100001234R / 23"));
+}
