@@ -130,22 +130,35 @@ void FrmRPW_PendienteEntrega::Generar(const QString& Archivo, const QString& iTc
     }
     rutina.paso([&] { ClaseFila = QStringLiteral("TableRow"); });
 
+    // The print rows of this station (pending deliveries) or the stock lines
+    // of the complement (delivery order).
+    rutina.paso([&] {
+        QString sql = EsPendientes
+            ? QStringLiteral("SELECT V_MV_Cpte.TC, V_MV_Cpte.IDCOMPROBANTE, V_MV_Cpte.CUENTA, V_MV_Cpte.NOMBRE, V_MV_Cpte.DOMICILIO, V_MV_Cpte.TELEFONO, V_MV_Cpte.LOCALIDAD,Aux_MV_Cpte.COLUMNA1, Aux_MV_Cpte.COLUMNA2, Aux_MV_Cpte.COLUMNA3")
+                  + QStringLiteral(" FROM V_MV_Cpte LEFT OUTER JOIN Aux_MV_Cpte ON V_MV_Cpte.TC = Aux_MV_Cpte.TC AND V_MV_Cpte.IDCOMPROBANTE = Aux_MV_Cpte.IDCOMPROBANTE ")
+                  + QStringLiteral(" Where V_MV_Cpte.TC='") + gFunciones->TextoSQL(iTc, 4)
+                  + QStringLiteral("' AND V_MV_Cpte.IDCOMPROBANTE='") + gFunciones->TextoSQL(iSucursal + iNumero + iLetra)
+                  + QStringLiteral("' AND Aux_MV_Cpte.USUARIO='") + gFunciones->TextoSQL(ClaveEstacionPaginas())
+                  + QStringLiteral("' ") + QStringLiteral(" ORDER BY V_MV_Cpte.CUENTA ASC")
+            : QStringLiteral("SELECT V_MV_Stock.TC, V_MV_Stock.IDCOMPROBANTE, V_MV_Stock.FECHA, V_MV_Stock.IDArticulo, V_MV_Stock.Descripcion as DescArticulo, V_MV_Stock.Cantidad, V_MV_Stock.CuentaProveedor, V_MV_Stock.NroSerie, V_MV_Stock.NroLote, V_MV_Stock.IdDeposito, V_MV_Stock.IdMotivoStock, V_MV_Stock.ControladoPor, V_MV_Stock.TC_Origen, V_MV_Stock.IdComprobante_Origen, ")
+                  + QStringLiteral(" V_TA_MotivoStock.Descripcion , MA_CUENTAS.Descripcion, MA_CUENTASADIC.CALLE, MA_CUENTASADIC.Numero, MA_CUENTASADIC.Localidad ")
+                  + QStringLiteral(" FROM V_MV_Stock LEFT OUTER JOIN MA_CUENTAS ON V_MV_Stock.CuentaProveedor = MA_CUENTAS.CODIGO ")
+                  + QStringLiteral(" LEFT OUTER JOIN V_TA_MotivoStock ON V_MV_Stock.IdMotivoStock = V_TA_MotivoStock.IdMotivoStock ")
+                  + QStringLiteral(" LEFT OUTER JOIN MA_CUENTASADIC ON MA_CUENTAS.CODIGO = MA_CUENTASADIC.CODIGO ")
+                  + QStringLiteral(" WHERE V_MV_Stock.TC='") + gFunciones->TextoSQL(iTc, 4)
+                  + QStringLiteral("' AND V_MV_Stock.IDCOMPROBANTE='") + gFunciones->TextoSQL(iSucursal + iNumero + iLetra)
+                  + QStringLiteral("' AND V_MV_STOCK.IdComplemento='") + gFunciones->TextoSQL(IdComplemento)
+                  + QStringLiteral("' and v_MV_STOCK.CANTIDAD<>0");
+        gDB->AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    });
+    rutina.paso([&] {
+        if (rs.BOF()) {
+            sinDatos = true;
+            pagina.Linea(QStringLiteral("SIN DATOS"));
+        }
+    });
+
     if (EsPendientes) {
-        rutina.paso([&] {
-            QString sql = QStringLiteral("SELECT V_MV_Cpte.TC, V_MV_Cpte.IDCOMPROBANTE, V_MV_Cpte.CUENTA, V_MV_Cpte.NOMBRE, V_MV_Cpte.DOMICILIO, V_MV_Cpte.TELEFONO, V_MV_Cpte.LOCALIDAD,Aux_MV_Cpte.COLUMNA1, Aux_MV_Cpte.COLUMNA2, Aux_MV_Cpte.COLUMNA3")
-                + QStringLiteral(" FROM V_MV_Cpte LEFT OUTER JOIN Aux_MV_Cpte ON V_MV_Cpte.TC = Aux_MV_Cpte.TC AND V_MV_Cpte.IDCOMPROBANTE = Aux_MV_Cpte.IDCOMPROBANTE ")
-                + QStringLiteral(" Where V_MV_Cpte.TC='") + gFunciones->TextoSQL(iTc, 4)
-                + QStringLiteral("' AND V_MV_Cpte.IDCOMPROBANTE='") + gFunciones->TextoSQL(iSucursal + iNumero + iLetra)
-                + QStringLiteral("' AND Aux_MV_Cpte.USUARIO='") + gFunciones->TextoSQL(ClaveEstacionPaginas())
-                + QStringLiteral("' ") + QStringLiteral(" ORDER BY V_MV_Cpte.CUENTA ASC");
-            gDB->AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
-        });
-        rutina.paso([&] {
-            if (rs.BOF()) {
-                sinDatos = true;
-                pagina.Linea(QStringLiteral("SIN DATOS"));
-            }
-        });
         if (!sinDatos && rutina.activa()) {
             rutina.paso([&] {
                 pagina.Linea(QStringLiteral("<TABLE WIDTH=100% CELLSPACING=0 CELLPADDING=0 BORDER=0>"));
@@ -176,24 +189,6 @@ void FrmRPW_PendienteEntrega::Generar(const QString& Archivo, const QString& iTc
             rutina.paso([&] { pagina.Linea(QStringLiteral("</TABLE>")); });
         }
     } else {
-        rutina.paso([&] {
-            QString sql = QStringLiteral("SELECT V_MV_Stock.TC, V_MV_Stock.IDCOMPROBANTE, V_MV_Stock.FECHA, V_MV_Stock.IDArticulo, V_MV_Stock.Descripcion as DescArticulo, V_MV_Stock.Cantidad, V_MV_Stock.CuentaProveedor, V_MV_Stock.NroSerie, V_MV_Stock.NroLote, V_MV_Stock.IdDeposito, V_MV_Stock.IdMotivoStock, V_MV_Stock.ControladoPor, V_MV_Stock.TC_Origen, V_MV_Stock.IdComprobante_Origen, ")
-                + QStringLiteral(" V_TA_MotivoStock.Descripcion , MA_CUENTAS.Descripcion, MA_CUENTASADIC.CALLE, MA_CUENTASADIC.Numero, MA_CUENTASADIC.Localidad ")
-                + QStringLiteral(" FROM V_MV_Stock LEFT OUTER JOIN MA_CUENTAS ON V_MV_Stock.CuentaProveedor = MA_CUENTAS.CODIGO ")
-                + QStringLiteral(" LEFT OUTER JOIN V_TA_MotivoStock ON V_MV_Stock.IdMotivoStock = V_TA_MotivoStock.IdMotivoStock ")
-                + QStringLiteral(" LEFT OUTER JOIN MA_CUENTASADIC ON MA_CUENTAS.CODIGO = MA_CUENTASADIC.CODIGO ")
-                + QStringLiteral(" WHERE V_MV_Stock.TC='") + gFunciones->TextoSQL(iTc, 4)
-                + QStringLiteral("' AND V_MV_Stock.IDCOMPROBANTE='") + gFunciones->TextoSQL(iSucursal + iNumero + iLetra)
-                + QStringLiteral("' AND V_MV_STOCK.IdComplemento='") + gFunciones->TextoSQL(IdComplemento)
-                + QStringLiteral("' and v_MV_STOCK.CANTIDAD<>0");
-            gDB->AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
-        });
-        rutina.paso([&] {
-            if (rs.BOF()) {
-                sinDatos = true;
-                pagina.Linea(QStringLiteral("SIN DATOS"));
-            }
-        });
         if (!sinDatos && rutina.activa()) {
             rutina.paso([&] {
                 TextoMotivo = CodigoYDescripcion(Campo(rs, QStringLiteral("IdMotivoStock")),

@@ -1,4 +1,5 @@
 #include "../data/entorno_datos.h"
+#include "support/archivos_esperados.h"
 #include "common/estilo_css.h"
 
 #include <QDir>
@@ -23,16 +24,10 @@ protected:
         PruebaDatos::TearDown();
         base_.reset();
     }
-    static QByteArray Bytes(const QString& ruta)
-    {
-        QFile f(ruta);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    static QByteArray Bytes(const QString& ruta) { return LeeBytes(ruta); }
     static QByteArray Esperado(const char* nombre)
     {
-        const QByteArray b = Bytes(QStringLiteral(REPARTO_TEST_DIR "/estilo_css/") + QLatin1String(nombre));
-        EXPECT_FALSE(b.isEmpty()) << "falta el archivo esperado " << nombre;
-        return b;
+        return BytesEsperados(QStringLiteral(REPARTO_TEST_DIR "/estilo_css"), nombre);
     }
     std::unique_ptr<BasePrueba> base_;
     QTemporaryDir carpeta_;

@@ -4,6 +4,7 @@
 // and a company name.
 
 #include "../data/entorno_datos.h"
+#include "support/archivos_esperados.h"
 #include "common/formatos.h"
 #include "common/pagina_html.h"
 #include "startup/configuracion.h"
@@ -41,16 +42,10 @@ protected:
         base_.reset();
     }
 
-    static QByteArray Bytes(const QString& ruta)
-    {
-        QFile f(ruta);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    static QByteArray Bytes(const QString& ruta) { return LeeBytes(ruta); }
     static QByteArray Esperado(const char* nombre)
     {
-        const QByteArray b = Bytes(QStringLiteral(REPARTO_TEST_DIR "/paginas/") + QLatin1String(nombre));
-        EXPECT_FALSE(b.isEmpty()) << "falta el archivo esperado " << nombre;
-        return b;
+        return BytesEsperados(QStringLiteral(REPARTO_TEST_DIR "/paginas"), nombre);
     }
 
     BasePrueba::Datos datos_ = BasePrueba::Datos::Vacia;
