@@ -144,6 +144,20 @@ public:
     // ---- toolbar (frm_reparto_comandos.cpp)
     void UtilDex1_click(const QString& BTag);
 
+    // ==== document view (frm_reparto_ver.cpp) ====
+    // "&Ver" and a double click on ListView1: the selected row's document
+    // opens as its detail page, a partial delivery as its delivery order.
+    void CmdVer_Click();
+    void ListView1_DblClick();
+private:
+    // Copies the document's uncontrolled stock lines of the complement into
+    // this station's print rows and opens a new delivery window for it.
+    void ImprimirDetalle(const QString& TC, const QString& Sucursal, const QString& Numero,
+                         const QString& Letra, const QString& IdComplemento);
+    void ConectaVer();
+public:
+    // ==== end of document view ====
+
     // A list with or without check boxes on its rows.
     static void PonCasillas(QTreeWidget* lista, bool conCasillas);
     static bool TieneCasillas(const QTreeWidget* lista);

@@ -128,6 +128,7 @@ void frmReparto::CreaControles()
     PicMsg->hide();
 
     CreaSolapas(central);
+    ConectaVer();
     CreaContadores(central);
 
     // The right-hand boxes stand over the toolbar's empty end.
