@@ -156,8 +156,8 @@ void frmReparto::Reporte(const QString& NombreRep, const QStringList& Orden, con
         logon();
     r.paso([&] {
         const bool conRuta = NombreRep.contains(u'\\') || NombreRep.contains(u'/');
-        control.Establece(ControlReporte::kArchivo,
-                          vb::Variant(conRuta ? NombreRep : ruta + NombreRep + QStringLiteral(".rpt")));
+        control.Establece(ControlReporte::kArchivo, vb::Variant(conRuta ? NombreRep
+                                                                  : archivos::RutaLocal(ruta + NombreRep + QStringLiteral(".rpt"))));
     });
     r.paso([&] { control.Establece(ControlReporte::kSeleccion, vb::Variant(Formula)); });
     const std::optional<vb::Variant>* titulos[] = {&TituloParametro, &TituloParametro1, &TituloParametro2,
