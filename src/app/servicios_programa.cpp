@@ -5,6 +5,7 @@
 #include "common/abrir.h"
 #include "common/accion_comprobante.h"
 #include "common/bases_txt.h"
+#include "common/cuentas_medio_pago.h"
 #include "common/dll_display.h"
 #include "common/etiqueta_balanza.h"
 #include "common/fecha_servidor.h"
@@ -33,6 +34,13 @@ void InstalaServiciosPrograma()
     EstableceEjecutorGuion(&GActualizarDatoScript);
     EstableceAbridorURL(&AbrirURL);
     FuenteFechaServidor() = [] { return FechaServidor(); };
+    EstableceConsultaEnLista([](const QString& sql, const QString& campoDevuelto) {
+        QString campoBusqueda;
+        QString donde;
+        gConsulta->CampoDevuelto = campoDevuelto;
+        gConsulta->ConsultaSearch(sql, gConsulta->CmpsDevueltos, QString(), campoBusqueda, donde, QString(), false, QString());
+        return gConsulta->ValorDevuelto;
+    });
 
     fuentesFechaServidor().utilizarFechaDia = [] { return gUtilizarFechaDia; };
     fuentesFechaServidor().fechaOperHasta = [] { return Cfg(QStringLiteral("FECHAOPERHASTA")); };
