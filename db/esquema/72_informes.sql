@@ -7,21 +7,6 @@ GO
 -- The family of an article groups the consolidated article list.
 IF COL_LENGTH('V_MA_ARTICULOS', 'IdFamilia') IS NULL ALTER TABLE V_MA_ARTICULOS ADD IdFamilia varchar(4) NULL
 GO
--- Article lines of the sales documents, made here only where the document
--- tables have not made them.
-IF OBJECT_ID('V_MV_CPTEINSUMOS') IS NULL
-CREATE TABLE V_MV_CPTEINSUMOS (
-    ID int IDENTITY(1,1) NOT NULL PRIMARY KEY,
-    TC varchar(4) NOT NULL,
-    IDCOMPROBANTE varchar(13) NOT NULL,
-    IDCOMPLEMENTO int NOT NULL DEFAULT 0,
-    SECUENCIA int NULL,
-    IDARTICULO varchar(25) NULL,
-    DESCRIPCION varchar(100) NULL,
-    IDUNIDAD varchar(4) NULL,
-    CANTIDAD decimal(18, 3) NULL DEFAULT 0
-)
-GO
 -- The customers of each trip: one row per trip ("VJ" link rows) and account,
 -- with the name its documents carry.
 CREATE VIEW VT_VIAJESCTA AS
