@@ -10,13 +10,13 @@
 #include "platform/reportes/dll_print.h"
 #include "platform/vb/error.h"
 #include "platform/vexanor/cls_sistema.h"
+#include "support/programa_externo.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -88,18 +88,9 @@ public:
     }
 };
 
-QString Ejecuta(const QString& programa, const QStringList& argumentos)
-{
-    QProcess p;
-    p.start(programa, argumentos);
-    EXPECT_TRUE(p.waitForFinished(60000)) << programa.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << QString::fromUtf8(p.readAllStandardError()).toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 QString TextoPdf(const QString& pdf)
 {
-    return Ejecuta(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    return SalidaDePrograma(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
 }
 
 // The lines of a text with their runs of blanks made one.
@@ -487,6 +478,14 @@ protected:
         return Renglones(TextoPdf(pdf));
     }
 
+    // The `cuantos` lines after the line `marca`; none when it is missing.
+    static QStringList Despues(const QStringList& renglones, const QString& marca, qsizetype cuantos)
+    {
+        const qsizetype i = renglones.indexOf(marca);
+        EXPECT_GE(i, 0) << marca.toStdString();
+        return i < 0 ? QStringList() : renglones.mid(i + 1, cuantos);
+    }
+
     static QStringList Con(const QStringList& renglones, const QString& parte)
     {
         return renglones.filter(parte);
@@ -528,9 +527,7 @@ TEST_F(ReportesDelViaje, LaGuiaListaSusTresComprobantesYTotales)
 TEST_F(ReportesDelViaje, LaGuiaAlternativaMuestraLosArticulosDeCadaComprobante)
 {
     const QStringList r = APdf(QStringLiteral("V_MV_Viaje_Mod1"), kSeleccionViaje);
-    const qsizetype primero = r.indexOf(QStringLiteral("FC 000100000090A K001 KIOSCO LA ESTACION 3,00 60,00 0,20 22.000,00"));
-    ASSERT_GE(primero, 0);
-    EXPECT_EQ(r.mid(primero + 1, 4),
+    EXPECT_EQ(Despues(r, QStringLiteral("FC 000100000090A K001 KIOSCO LA ESTACION 3,00 60,00 0,20 22.000,00"), 4),
               (QStringList{QStringLiteral("MITRE 455 SAN MIGUEL"), QStringLiteral("1001 ACEITE GIRASOL 1.5 L UN 6,00"),
                            QStringLiteral("1002 YERBA MATE 1 KG UN 10,00"),
                            QStringLiteral("FC 000100000091A M001 MINIMERCADO SAN JOSE 4,00 80,00 0,30 18.500,00")}));
@@ -542,9 +539,7 @@ TEST_F(ReportesDelViaje, ElConsolidadoSumaCadaArticuloDelViaje)
     const QStringList r = APdf(QStringLiteral("V_MV_Viaje_consolidado"), kSeleccionViaje, QStringLiteral("Consolidado "));
     EXPECT_EQ(r.value(0), QStringLiteral("DISTRIBUIDORA DEL SUR S.A. Consolidado de Articulos"));
     EXPECT_EQ(r.value(1), QStringLiteral("AV. SAN MARTIN 1450 Consolidado"));
-    const qsizetype titulo = r.indexOf(QStringLiteral("Articulo Descripcion Unidad Cantidad"));
-    ASSERT_GE(titulo, 0);
-    EXPECT_EQ(r.mid(titulo + 1, 5),
+    EXPECT_EQ(Despues(r, QStringLiteral("Articulo Descripcion Unidad Cantidad"), 5),
               (QStringList{QStringLiteral("1001 ACEITE GIRASOL 1.5 L UN 18,00"), QStringLiteral("1002 YERBA MATE 1 KG UN 10,00"),
                            QStringLiteral("2001 AGUA MINERAL 2 L UN 24,00"), QStringLiteral("3001 QUESO CREMOSO X KG KG 5,50"),
                            QStringLiteral("Articulos: 4")}));
@@ -553,9 +548,7 @@ TEST_F(ReportesDelViaje, ElConsolidadoSumaCadaArticuloDelViaje)
 TEST_F(ReportesDelViaje, ElConsolidadoPorFamiliaLlevaSubtotales)
 {
     const QStringList r = APdf(QStringLiteral("V_MV_Viaje_consolidado_Mod1"), kSeleccionViaje);
-    const qsizetype titulo = r.indexOf(QStringLiteral("Articulo Descripcion Unidad Cantidad"));
-    ASSERT_GE(titulo, 0);
-    EXPECT_EQ(r.mid(titulo + 1, 10),
+    EXPECT_EQ(Despues(r, QStringLiteral("Articulo Descripcion Unidad Cantidad"), 10),
               (QStringList{QStringLiteral("Familia: 1 ALMACEN"), QStringLiteral("1001 ACEITE GIRASOL 1.5 L UN 18,00"),
                            QStringLiteral("1002 YERBA MATE 1 KG UN 10,00"), QStringLiteral("3001 QUESO CREMOSO X KG KG 5,50"),
                            QStringLiteral("Subtotal familia 33,50"), QStringLiteral("Familia: 2 BEBIDAS"),
@@ -613,7 +606,7 @@ TEST_F(ReportesDelViaje, LaGuiaDesdeLaLineaDeOrdenes)
     const QString herramienta = QDir::cleanPath(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../tools/reparto-bd/reparto-bd")));
     const QString pdf = salidas_.filePath(QStringLiteral("guia.pdf"));
-    Ejecuta(herramienta, {QStringLiteral("reporte"), base_->ruta(), kReportes + QStringLiteral("/V_MV_Viaje.rpt"), pdf,
+    SalidaDePrograma(herramienta, {QStringLiteral("reporte"), base_->ruta(), kReportes + QStringLiteral("/V_MV_Viaje.rpt"), pdf,
                           QStringLiteral("--seleccion"), kSeleccionViaje, QStringLiteral("--formula"),
                           QStringLiteral("NombreEmpresa = 'DISTRIBUIDORA DEL SUR S.A.'")});
     const QStringList r = Renglones(TextoPdf(pdf));

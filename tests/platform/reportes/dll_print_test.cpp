@@ -8,13 +8,13 @@
 #include "platform/vexanor/cls_dialogos.h"
 #include "support/base_prueba.h"
 #include "support/mensajes_guionados.h"
+#include "support/programa_externo.h"
 
 #include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QImage>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -31,15 +31,6 @@ QString Lee(const QString& ruta)
     return QString::fromUtf8(f.readAll());
 }
 
-QString Ejecuta(const QString& programa, const QStringList& argumentos)
-{
-    QProcess p;
-    p.start(programa, argumentos);
-    EXPECT_TRUE(p.waitForFinished(60000)) << programa.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << QString::fromUtf8(p.readAllStandardError()).toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // The cells of the first sheet, one "REF tipo valor" a line (s text, n number).
 QString CeldasHoja(const QString& ruta)
 {
@@ -54,7 +45,7 @@ for ref, atributos, valor in re.findall(r'<c r="([A-Z]+[0-9]+)"([^>]*)><v>([^<]*
     else:
         print(ref, 'n', valor)
 )PY";
-    return Ejecuta(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(guion), ruta});
+    return SalidaDePrograma(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(guion), ruta});
 }
 
 class Reportes : public ::testing::Test {
@@ -134,7 +125,7 @@ TEST_F(Reportes, ConSeleccionFormulasYSubreporteDaLasPaginasYElPdfEsperados)
     const QString pdf = Salida(QStringLiteral("ventas.pdf"));
     AArchivo(pdf, vb::Variant(QStringLiteral("31")));
     print_.Reporte(QStringLiteral("ventas_prueba"), {QString()}, kSeleccionPrueba, kConexion);
-    EXPECT_EQ(Ejecuta(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}),
+    EXPECT_EQ(SalidaDePrograma(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}),
               Lee(kCarpetaReportes + QStringLiteral("/ventas_prueba.txt")));
     EXPECT_EQ(ArchivosDeSalida(), QStringList{QStringLiteral("ventas.pdf")});
 
