@@ -629,9 +629,52 @@ TEST_F(ReportesDelViaje, ImprimirViajeEnPantallaYEnHojaDeCalculo)
     v.NombreReporteViaje = QStringLiteral("V_MV_Viaje_consolidado");
     v.ImprimirViaje(QStringLiteral("Consolidado"), gPrint->DestinoArchivo(), false);
     const QString hoja = Carpeta() + QStringLiteral("/Consolidado_000100000001X.xls");
-    EXPECT_TRUE(QFileInfo(hoja).isFile());
+    const QStringList celdas = CeldasHoja(hoja).split(u'\n');
+    for (const char* celda : {"B5 s 000100000001X", "A7 s 1001", "D7 s ACEITE GIRASOL 1.5 L", "I7 n 18", "A10 s 3001",
+                              "I10 n 5.5", "C11 n 4"})
+        EXPECT_TRUE(celdas.contains(QString::fromUtf8(celda))) << celda;
     EXPECT_EQ(abiertos_, QStringList{QFileInfo(Carpeta()).absoluteFilePath()});
     EXPECT_EQ(QDir(Carpeta()).entryList(QDir::Files), QStringList{QStringLiteral("Consolidado_000100000001X.xls")});
+}
+
+// The views the account statement reads, on an empty database.
+TEST(VistasCuentaViaje, SaldosAbiertosDeLosComprobantes)
+{
+    BasePrueba base;
+    base.ejecuta(QStringLiteral(
+        "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, FechaVencimiento, CUENTA, NOMBRE, IMPORTE, ANULADA, Moneda) VALUES "
+        "('FC', '000100000001A', 0, '2026-12-01', '2026-12-20', 'C1', 'UNO', 100, 0, '$')\n"
+        "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, NOMBRE, IMPORTE, ANULADA, Moneda) VALUES "
+        "('FC', '000100000002A', 0, '2026-12-02', 'C1', 'UNO', 200, 0, '$')\n"
+        "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, NOMBRE, IMPORTE, ANULADA, Moneda) VALUES "
+        "('FC', '000100000002A', 1, '2026-12-02', 'C1', 'UNO', 50, 0, '$')\n"
+        "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, NOMBRE, IMPORTE, ANULADA, Moneda) VALUES "
+        "('NC', '000100000003A', 0, '2026-12-03', 'C1', 'UNO', 30, 0, '$')\n"
+        "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, NOMBRE, IMPORTE, ANULADA, Moneda) VALUES "
+        "('FC', '000100000004A', 0, '2026-12-04', 'C1', 'UNO', 40, 1, '$')\n"
+        "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, NOMBRE, IMPORTE, ANULADA, Moneda) VALUES "
+        "('RM', '000100000005R', 0, '2026-12-05', 'C1', 'UNO', 0, 0, '$')\n"
+        "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, NOMBRE, IMPORTE, ANULADA, Moneda) VALUES "
+        "('FC', '000100000006A', 0, '2026-12-06', 'C2', 'DOS', 75, 0, '$')\n"
+        // Receipts: 40 of the first invoice, the whole of the last; a trip link is no payment.
+        "INSERT INTO MV_APLICACION (CUENTA, TC, TCO_ORIGEN, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IMPORTE) VALUES "
+        "('C1', 'RC', 'FC', '000100000001X', '000100000001A', 40)\n"
+        "INSERT INTO MV_APLICACION (CUENTA, TC, TCO_ORIGEN, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IMPORTE) VALUES "
+        "('C2', 'RC', 'FC', '000100000002X', '000100000006A', 75)\n"
+        "INSERT INTO MV_APLICACION (CUENTA, TC, TCO_ORIGEN, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN, IMPORTE) VALUES "
+        "('C1', 'VJ', 'FC', '000100000009X', '000100000002A', '0', 200)\n"
+        "INSERT INTO MV_APLICACION (CUENTA, TC, TCO_ORIGEN, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN, IMPORTE) VALUES "
+        "('C2', 'VJ', 'FC', '000100000009X', '000100000006A', '0', 75)\n"
+        "INSERT INTO MV_APLICACION (CUENTA, TC, TCO_ORIGEN, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN, IMPORTE) VALUES "
+        "('C1', 'VJ', 'RM', '000100000009X', '000100000005R', '0', 0)"));
+
+    EXPECT_EQ(base.filas(QStringLiteral("SELECT CUENTA, TC, IDCOMPROBANTE, VENCIMIENTO, TOTAL, SALDO, MONEDA "
+                                         "FROM VE_CPTES_SALDOS_TODOS_MONEDA ORDER BY IDCOMPROBANTE")),
+              (QStringList{QStringLiteral("C1\tFC\t000100000001A\t2026-12-20\t100\t60\t$"),
+                           QStringLiteral("C1\tFC\t000100000002A\t2026-12-02\t200\t200\t$"),
+                           QStringLiteral("C1\tNC\t000100000003A\t2026-12-03\t-30\t-30\t$")}));
+    EXPECT_EQ(base.filas(QStringLiteral("SELECT NRO_VIAJE, CUENTA, NOMBRE FROM VT_VIAJESCTA ORDER BY CUENTA")),
+              (QStringList{QStringLiteral("000100000009X\tC1\tUNO"), QStringLiteral("000100000009X\tC2\tDOS")}));
 }
 
 } // namespace

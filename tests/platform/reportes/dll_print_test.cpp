@@ -31,23 +31,6 @@ QString Lee(const QString& ruta)
     return QString::fromUtf8(f.readAll());
 }
 
-// The cells of the first sheet, one "REF tipo valor" a line (s text, n number).
-QString CeldasHoja(const QString& ruta)
-{
-    static const char* guion = R"PY(
-import sys, zipfile, re
-z = zipfile.ZipFile(sys.argv[1])
-textos = re.findall(r'<t[^>]*>([^<]*)</t>', z.read('xl/sharedStrings.xml').decode())
-hoja = z.read('xl/worksheets/sheet1.xml').decode()
-for ref, atributos, valor in re.findall(r'<c r="([A-Z]+[0-9]+)"([^>]*)><v>([^<]*)</v></c>', hoja):
-    if 't="s"' in atributos:
-        print(ref, 's', textos[int(valor)])
-    else:
-        print(ref, 'n', valor)
-)PY";
-    return SalidaDePrograma(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(guion), ruta});
-}
-
 class Reportes : public ::testing::Test {
 protected:
     void SetUp() override
