@@ -10,7 +10,7 @@
 #include "platform/reportes/dll_print.h"
 #include "platform/vb/error.h"
 #include "platform/vexanor/cls_sistema.h"
-#include "support/programa_externo.h"
+#include "../platform/reportes/herramientas_prueba.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -90,7 +90,7 @@ public:
 
 QString TextoPdf(const QString& pdf)
 {
-    return SalidaDePrograma(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    return EjecutaPrograma(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
 }
 
 // The lines of a text with their runs of blanks made one.
@@ -606,7 +606,7 @@ TEST_F(ReportesDelViaje, LaGuiaDesdeLaLineaDeOrdenes)
     const QString herramienta = QDir::cleanPath(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../tools/reparto-bd/reparto-bd")));
     const QString pdf = salidas_.filePath(QStringLiteral("guia.pdf"));
-    SalidaDePrograma(herramienta, {QStringLiteral("reporte"), base_->ruta(), kReportes + QStringLiteral("/V_MV_Viaje.rpt"), pdf,
+    EjecutaPrograma(herramienta, {QStringLiteral("reporte"), base_->ruta(), kReportes + QStringLiteral("/V_MV_Viaje.rpt"), pdf,
                           QStringLiteral("--seleccion"), kSeleccionViaje, QStringLiteral("--formula"),
                           QStringLiteral("NombreEmpresa = 'DISTRIBUIDORA DEL SUR S.A.'")});
     const QStringList r = Renglones(TextoPdf(pdf));

@@ -13,8 +13,11 @@
 // Report files are our own definitions (reportes/README.md). Failures raise
 // vb::ErrorVB: 53 for a missing report, kErrorFormula for a formula that
 // does not read, kErrorDefinicion for a definition that does not read,
-// kErrorNoDisponible for an output that does not exist yet, kErrorReporte
-// for the rest. A failed run writes no file and prints nothing.
+// kErrorNoDisponible for an export type that does not exist or a mail run
+// with no mail hook, kErrorReporte for the rest. A failed run writes no
+// file and prints nothing. A mail run writes one PDF into a folder of its
+// own inside the private temporary folder and hands it to the mail hook
+// (servicios_reportes.h).
 
 #include "platform/vb/variant.h"
 #include "platform/vexanor/compartida.h"
@@ -56,8 +59,8 @@ public:
     int DestinoMail() const { return kMail; }
 
     // Engine properties: "PrintFileName" (the file of a file run) and
-    // "PrintFileType" (its type, as text or number: 31 PDF, 25 spreadsheet).
-    // Names ignore case.
+    // "PrintFileType" (its type, as text or number: 31 PDF, 25 spreadsheet,
+    // 22 HTML, 15 RTF, 7 saved report). Names ignore case.
     virtual void PropiedadReporte(const QString& Nombre, const vb::Variant& Valor);
     vb::Variant PropiedadReporte(const QString& Nombre) const;
 

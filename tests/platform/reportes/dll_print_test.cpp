@@ -1,3 +1,4 @@
+#include "herramientas_prueba.h"
 #include "salida_grabada.h"
 
 #include "platform/reportes/control_reporte.h"
@@ -8,7 +9,6 @@
 #include "platform/vexanor/cls_dialogos.h"
 #include "support/base_prueba.h"
 #include "support/mensajes_guionados.h"
-#include "support/programa_externo.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -108,7 +108,7 @@ TEST_F(Reportes, ConSeleccionFormulasYSubreporteDaLasPaginasYElPdfEsperados)
     const QString pdf = Salida(QStringLiteral("ventas.pdf"));
     AArchivo(pdf, vb::Variant(QStringLiteral("31")));
     print_.Reporte(QStringLiteral("ventas_prueba"), {QString()}, kSeleccionPrueba, kConexion);
-    EXPECT_EQ(SalidaDePrograma(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}),
+    EXPECT_EQ(EjecutaPrograma(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}),
               Lee(kCarpetaReportes + QStringLiteral("/ventas_prueba.txt")));
     EXPECT_EQ(ArchivosDeSalida(), QStringList{QStringLiteral("ventas.pdf")});
 
@@ -151,13 +151,14 @@ TEST_F(Reportes, LaHojaDeCalculoTieneUnaFilaPorLineaYCeldasConTipo)
 
 TEST_F(Reportes, LasExportacionesQueFaltanAvisanYNoEscribenNada)
 {
-    for (int tipo : {22, 15, 7}) {
+    for (int tipo : {0, 99}) {
         AArchivo(Salida(QStringLiteral("adjunto.htm")), vb::Variant(QString::number(tipo)));
         QString texto;
         EXPECT_EQ(ErrorDe([&] { print_.Reporte(QStringLiteral("ventas_prueba"), {QString()}, {}, kConexion); }, &texto),
                   reportes::kErrorNoDisponible);
-        EXPECT_TRUE(texto.contains(QStringLiteral("no est\u00e1 disponible"))) << texto.toStdString();
+        EXPECT_EQ(texto, QStringLiteral("Formato de exportacion no disponible: ") + QString::number(tipo));
     }
+    // No mail hook: mail is not available.
     print_.Destino = print_.DestinoMail();
     EXPECT_EQ(ErrorDe([&] { print_.Reporte(QStringLiteral("ventas_prueba"), {QString()}, {}, kConexion); }),
               reportes::kErrorNoDisponible);

@@ -1,15 +1,14 @@
 #pragma once
-// Runs an outside program (pdftotext, python3, reparto-bd) with an argument
-// list and gives back what it wrote to standard output; a program that fails
-// or does not end within a minute fails the test. Also the cells of a
-// spreadsheet file, read by python3.
+// Outside programs the report tests read their outputs with: pdftotext for
+// a PDF's text, python3 for the cells of a spreadsheet.
 
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
 
-inline QString SalidaDePrograma(const QString& programa, const QStringList& argumentos)
+// Runs a program to its end; its standard output.
+inline QString EjecutaPrograma(const QString& programa, const QStringList& argumentos)
 {
     QProcess p;
     p.start(programa, argumentos);
@@ -32,5 +31,5 @@ for ref, atributos, valor in re.findall(r'<c r="([A-Z]+[0-9]+)"([^>]*)><v>([^<]*
     else:
         print(ref, 'n', valor)
 )PY";
-    return SalidaDePrograma(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(guion), ruta});
+    return EjecutaPrograma(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(guion), ruta});
 }
