@@ -187,12 +187,20 @@ TEST_F(ImpresionViaje, LaClaveDelViajeSaleDeSucursalNumeroYLetra)
     };
     const Caso casos[] = {
         {"cortos", QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("X"), QStringLiteral("000100000012X")},
+        {"largos: los ultimos 4 y 8", QStringLiteral("12345"), QStringLiteral("123456789"), QStringLiteral("X"),
+         QStringLiteral("234523456789X")},
         {"llenos", QStringLiteral("0002"), QStringLiteral("00000045"), QStringLiteral("B"), QStringLiteral("000200000045B")},
         {"letra como se tipeo", QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("x"), QStringLiteral("000100000001x")},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        frmReparto& v = Viaje(caso.sucursal, caso.numero, caso.letra);
+        frmReparto& v = Carga();
+        // Texts longer than the fields take when typed.
+        for (const char* dataField : {"sucursal", "numero", "letra"})
+            Campo(dataField)->setMaxLength(20);
+        Campo("sucursal")->setText(caso.sucursal);
+        Campo("numero")->setText(caso.numero);
+        Campo("letra")->setText(caso.letra);
         EXPECT_EQ(v.ClaveViaje(), caso.clave);
     }
 }
