@@ -47,7 +47,6 @@ void frmReparto::ImprimirViaje(const QString& Tipo, int Destino, bool Excluir)
     print.Destino = Destino;
 
     const QString clave = ClaveViaje();
-    QString archivo;
     if (Destino == print.DestinoImpresora()) {
         clsDialogos dialogo;
         dialogo.MostrarImpresora();
@@ -61,7 +60,7 @@ void frmReparto::ImprimirViaje(const QString& Tipo, int Destino, bool Excluir)
     } else if (Destino == print.DestinoArchivo()) {
         print.Destino = print.DestinoArchivo();
         // The spreadsheet keeps the ".xls" name whatever format it holds.
-        archivo = carpeta + u'/' + Tipo + u'_' + clave + QStringLiteral(".xls");
+        const QString archivo = carpeta + u'/' + Tipo + u'_' + clave + QStringLiteral(".xls");
         print.PropiedadReporte(QStringLiteral("PrintFileName"), vb::Variant(archivo));
         print.PropiedadReporte(QStringLiteral("PrintFileType"), vb::Variant(QStringLiteral("25")));
     }
