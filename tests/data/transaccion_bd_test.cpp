@@ -18,11 +18,15 @@ void Inserta(ado::Connection& cnn)
     cnn.Execute(QStringLiteral("INSERT INTO AUX_ERR (Proceso, Error) VALUES ('PRUEBA', 1)"));
 }
 
-TEST(TransaccionBD, SinConfirmarSeDeshace)
-{
+class TransaccionBDPrueba : public ::testing::Test {
+protected:
+    void SetUp() override { otra.Open(base.cadenaConexion()); }
     BasePrueba base;
-    ado::Connection otra;
-    otra.Open(base.cadenaConexion());
+    ado::Connection otra;  // a connection of its own, as a workstation's
+};
+
+TEST_F(TransaccionBDPrueba, SinConfirmarSeDeshace)
+{
     {
         TransaccionBD t(otra);
         Inserta(otra);
@@ -31,11 +35,8 @@ TEST(TransaccionBD, SinConfirmarSeDeshace)
     EXPECT_EQ(Filas(base), 0);
 }
 
-TEST(TransaccionBD, ConfirmadaQueda)
+TEST_F(TransaccionBDPrueba, ConfirmadaQueda)
 {
-    BasePrueba base;
-    ado::Connection otra;
-    otra.Open(base.cadenaConexion());
     {
         TransaccionBD t(otra);
         Inserta(otra);
@@ -45,11 +46,8 @@ TEST(TransaccionBD, ConfirmadaQueda)
     EXPECT_EQ(Filas(base), 1);
 }
 
-TEST(TransaccionBD, DeshacerAntesDelFinalYLuegoNada)
+TEST_F(TransaccionBDPrueba, DeshacerAntesDelFinalYLuegoNada)
 {
-    BasePrueba base;
-    ado::Connection otra;
-    otra.Open(base.cadenaConexion());
     TransaccionBD t(otra);
     Inserta(otra);
     t.Deshacer();

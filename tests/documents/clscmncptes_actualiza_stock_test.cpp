@@ -2,7 +2,7 @@
 // that records every portion it is handed (and writes a plain row for it, so
 // that the batch text and the transaction can be checked).
 
-#include "../data/entorno_datos.h"
+#include "entorno_grillas.h"
 #include "common/dll_display.h"
 #include "data/campos_valores.h"
 #include "documents/clscmncptes.h"
@@ -11,6 +11,10 @@
 #include "documents/posteo_stock.h"
 #include "startup/configuracion_precargada.h"
 
+#include "platform/ado/base_embebida.h"
+
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -155,28 +159,15 @@ QString Lista(std::initializer_list<const char*> entradas)
     return texto;
 }
 
-class PosteoStockPrueba : public PruebaDatos {
+class PosteoStockPrueba : public PruebaGrillas {
 protected:
     void SetUp() override
     {
-        PruebaDatos::SetUp();
-        base_ = AbreDemoEnGDB(QStringLiteral("POSTEO"));
+        PruebaGrillas::SetUp();
         gUnidadNegocio = QStringLiteral("   1");
         gCamposValores.clear();
     }
-    void TearDown() override
-    {
-        base_.reset();
-        PruebaDatos::TearDown();
-    }
 
-    void Configura(const QString& clave, const QString& valor)
-    {
-        base_->ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
-        base_->ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, VALORAUX, PoliticaNegocio) "
-                                      "VALUES ('%1', 'DATOS', '%2', '', 0)")
-                           .arg(clave, valor));
-    }
     long Movimientos() { return base_->valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK")).toInt(); }
     // A purchase order the document receives, not yet stamped.
     void OrdenDeCompra()
@@ -187,8 +178,6 @@ protected:
     {
         return base_->valor(QStringLiteral("SELECT FechaRecepcion FROM C_MV_CPTE WHERE TC = 'OC'"));
     }
-
-    std::unique_ptr<BasePrueba> base_;
 };
 
 // ------------------------------------------------------------ portions
@@ -579,6 +568,52 @@ TEST_F(PosteoStockPrueba, LoteAutomatico)
     // Another workstation took 50 and has not posted it yet.
     base_->ejecuta(QStringLiteral("UPDATE STK_LOTE_AUTOMATICO SET UltimoLote = 50"));
     EXPECT_EQ(cptes.ObtieneLoteAutomatico(), QStringLiteral("51"));
+}
+
+// Run as a child process (the variable names the database file), the test
+// takes 30 automatic lots and posts each one at once, trimmed. Run as the
+// test, it starts two such processes on one file at the same time.
+TEST_F(PosteoStockPrueba, DosEstacionesNuncaCompartenUnLote)
+{
+    const char* const variable = "REPARTO_LOTES_HIJO";
+    const QString ruta = qEnvironmentVariable(variable);
+    if (!ruta.isEmpty()) {
+        LiberaInstanciasDB();
+        ApuntaA(*gDB, QStringLiteral("HIJO"));
+        gDB->OpenServerADODB(false, 3, ado::CadenaBaseEmbebida(ruta), false, true);
+        ASSERT_TRUE(gDB->gOpenFlag);
+        const QString cpte = QStringLiteral("P%1").arg(QCoreApplication::applicationPid(), 12, 10, QLatin1Char('0')).left(13);
+        ClsCmnCptes cptes;
+        for (int i = 1; i <= 30; ++i) {
+            const QString lote = cptes.ObtieneLoteAutomatico();
+            QString sql = QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, Secuencia, NroLote) VALUES ('AJP', '%1', %2, '%3')")
+                              .arg(cpte)
+                              .arg(i)
+                              .arg(lote);
+            gDB->EjecutaConsultaSQL(sql);
+            ASSERT_EQ(gDB->gCnn.Errors().Count(), 0) << lote.toStdString();
+        }
+        return;
+    }
+
+    base_->ejecuta(QStringLiteral("UPDATE V_MV_STOCK SET NroLote = NULL"));
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString nombre = QString::fromLatin1(info->test_suite_name()) + QLatin1Char('.') + QString::fromLatin1(info->name());
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QString::fromLatin1(variable), base_->ruta());
+    QProcess hijos[2];
+    for (QProcess& hijo : hijos) {
+        hijo.setProcessEnvironment(entorno);
+        hijo.setProcessChannelMode(QProcess::MergedChannels);
+        hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + nombre});
+    }
+    for (QProcess& hijo : hijos) {
+        ASSERT_TRUE(hijo.waitForFinished(110000));
+        EXPECT_EQ(hijo.exitCode(), 0) << hijo.readAll().toStdString();
+    }
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT NroLote), MIN(CAST(NroLote AS int)), "
+                                          "MAX(CAST(NroLote AS int)) FROM V_MV_STOCK WHERE NroLote IS NOT NULL")),
+              QStringList({QStringLiteral("60\t60\t1\t60")}));
 }
 
 TEST_F(PosteoStockPrueba, IngresoConLoteAutomaticoLoEscribeSinBlancos)

@@ -1,7 +1,7 @@
 // The grid services a document window asks of the document class: line
 // limits, item counts, the status bar, painting, finding codes, fractions.
 
-#include "../data/entorno_datos.h"
+#include "entorno_grillas.h"
 #include "documents/barra_estado.h"
 #include "documents/clscmncptes.h"
 #include "documents/columnas_grillas.h"
@@ -47,22 +47,15 @@ std::unique_ptr<GrillaTexto> Grilla(long filas, const QString& codigo = QStringL
     return g;
 }
 
-class Servicios : public PruebaDatos {
+class Servicios : public PruebaGrillas {
 protected:
     void SetUp() override
     {
-        PruebaDatos::SetUp();
-        base_ = AbreDemoEnGDB(QStringLiteral("SERVICIOS"));
+        PruebaGrillas::SetUp();
         base_->ejecuta(QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, CANTLINEAS) VALUES ('FC', 'A', 20)"));
         base_->ejecuta(QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, CANTLINEAS) VALUES ('FC', 'A', 5)"));
     }
-    void TearDown() override
-    {
-        base_.reset();
-        PruebaDatos::TearDown();
-    }
 
-    std::unique_ptr<BasePrueba> base_;
     ClsCmnCptes cptes_;
 };
 
