@@ -210,6 +210,13 @@ Llamada De(const char* tc, const char* loteFijo = "")
     return l;
 }
 
+Llamada ConSignoRemota(const char* tc, qint16 signo)
+{
+    Llamada l = De(tc);
+    l.signoRemota = signo;
+    return l;
+}
+
 Fila ConLotes(const char* cantidad, const QString& lotes, const QString& cantidades = {})
 {
     return {{Col::IdArticulo, QStringLiteral("3001")}, {Col::Cantidad, QString::fromUtf8(cantidad)},
@@ -270,8 +277,38 @@ INSTANTIATE_TEST_SUITE_P(
         CasoPiezas{"salida_sin_lote_tras_lote_y_serie", De("RM"),
                    {Simple("4001", "1", {{Col::AuxNroLote, Lista({"LA\xC3\xBFS1"})}, {Col::AuxNroSerie, Lista({"1"})}}),
                     Simple("1001", "2")},
-                   {{1, -1, "LA", 1, 1, "S1"}, {2, -1, "", 2, 2, ""}}, 2}),
+                   {{1, -1, "LA", 1, 1, "S1"}, {2, -1, "", 2, 2, ""}}, 2},
+        CasoPiezas{"ingreso_por_talles", De("IR"),
+                   {Simple("5001", "5", {{Col::AuxPideTalle, QStringLiteral("-1")}, {Col::AuxNroLote, Lista({"M", "L"})},
+                                         {Col::AuxNroSerie, Lista({"2", "3"})}})},
+                   {{1, 1, "M", 2}, {2, 1, "L", 3}}, 2},
+        CasoPiezas{"salida_por_talles", De("RM"),
+                   {Simple("5001", "5", {{Col::AuxPideTalle, QStringLiteral("-1")},
+                                         {Col::AuxNroLote, Lista({"M\xC3\xBF", "L\xC3\xBF"})},
+                                         {Col::AuxNroSerie, Lista({"2", "0"})}})},
+                   {{1, -1, "M", 2}}, 2},
+        CasoPiezas{"ingreso_con_series", De("IR"),
+                   {Simple("4001", "3", {{Col::AuxPideSerie, QStringLiteral("-1")},
+                                         {Col::AuxNroSerie, Lista({"S1", "S2", "S3"})}})},
+                   {{1, 1, "", 1, 1, "S1"}, {2, 1, "", 1, 1, "S2"}, {3, 1, "", 1, 1, "S3"}}, 3},
+        CasoPiezas{"perecedero_toma_la_celda_de_lote", De("IR", "77"),
+                   {Simple("6001", "4", {{Col::Auxesperecedero, QStringLiteral("-1")}, {Col::AuxNroLote, QStringLiteral("V1")}}),
+                    Simple("6001", "2", {{Col::Auxesperecedero, QStringLiteral("-1")}})},
+                   {{1, 1, "V1", 4}, {2, 1, "77", 2}}, 2},
+        CasoPiezas{"signo_remoto_hace_entradas", ConSignoRemota("RM", 1), {Simple("1001", "2")}, {{1, 1, "", 2}}, 1}),
     [](const auto& i) { return std::string(i.param.nombre); });
+
+TEST_F(PosteoStockPrueba, TipoDesconocidoAvisaYHaceSalidas)
+{
+    mensajes.responde(vb::vbOK);
+    auto g = Grilla({Simple("1001", "2")});
+    CptesGrabador cptes;
+    Llamada l = De("ZZ");
+    l.corre(cptes, *g);
+    EXPECT_EQ(mensajes.textos(),
+              QStringList({QStringLiteral("El Tipo de Comprobante informado no existe en la tabla de comprobantes")}));
+    EXPECT_EQ(cptes.piezas, (std::vector<Pieza>{{1, -1, "", 2}}));
+}
 
 TEST_F(PosteoStockPrueba, SalidaSinTalleDejaCeroEnLaColumna64)
 {
