@@ -12,9 +12,9 @@
 #include "startup/configuracion_precargada.h"
 
 #include "platform/ado/base_embebida.h"
+#include "support/procesos_hijos.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -634,20 +634,7 @@ TEST_F(PosteoStockPrueba, DosEstacionesNuncaCompartenUnLote)
     }
 
     base_->ejecuta(QStringLiteral("UPDATE V_MV_STOCK SET NroLote = NULL"));
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QString nombre = QString::fromLatin1(info->test_suite_name()) + QLatin1Char('.') + QString::fromLatin1(info->name());
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QString::fromLatin1(variable), base_->ruta());
-    QProcess hijos[2];
-    for (QProcess& hijo : hijos) {
-        hijo.setProcessEnvironment(entorno);
-        hijo.setProcessChannelMode(QProcess::MergedChannels);
-        hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + nombre});
-    }
-    for (QProcess& hijo : hijos) {
-        ASSERT_TRUE(hijo.waitForFinished(110000));
-        EXPECT_EQ(hijo.exitCode(), 0) << hijo.readAll().toStdString();
-    }
+    CorreHijosDeLaPrueba(variable, base_->ruta());
     EXPECT_EQ(base_->filas(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT NroLote), MIN(CAST(NroLote AS int)), "
                                           "MAX(CAST(NroLote AS int)) FROM V_MV_STOCK WHERE NroLote IS NOT NULL")),
               QStringList({QStringLiteral("60\t60\t1\t60")}));
