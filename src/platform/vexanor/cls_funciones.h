@@ -15,6 +15,8 @@
 #include <initializer_list>
 #include <optional>
 
+class QWidget;
+
 class clsFunciones {
 public:
     // A field's value with Null (and Empty) read as an empty text.
@@ -80,6 +82,10 @@ public:
     QString Desencripta(const QString& cifrado) const;
     // The key file: $XDG_CONFIG_HOME/reparto/clave (~/.config when unset).
     static QString ArchivoClave();
+
+    // Window set-up before a window first shows: a window that is not
+    // maximised is centred on its screen. `modo` is accepted for the callers.
+    void InicializaFormulario(QWidget* ventana, int modo = 0) const;
 };
 
 extern vexanor::Compartida<clsFunciones> gFunciones;
