@@ -139,6 +139,17 @@ int FrmConsComprobantes::Mostrar()
     return exec();
 }
 
+int FrmConsComprobantes::exec()
+{
+    cerrada_ = false;
+    if (!cargado_) {
+        Form_Load();
+        if (cerrada_)
+            return result();
+    }
+    return QDialog::exec();
+}
+
 // --- The query -------------------------------------------------------------
 
 void FrmConsComprobantes::ConsultaCptes()
@@ -352,6 +363,7 @@ void FrmConsComprobantes::Form_Unload()
 
 void FrmConsComprobantes::done(int resultado)
 {
+    cerrada_ = true;
     Form_Unload();
     QDialog::done(resultado);
 }

@@ -47,8 +47,11 @@ public:
     QPushButton* CmdCancelar = nullptr;
     ModeloComprobantes* Modelo = nullptr;  // the rows of ListView1
 
-    // Shows the window modally; returns when it closes.
+    // Shows the window modally; returns when it closes. The list is filled
+    // before the window shows; a close asked for during that fill ends the
+    // call at once.
     int Mostrar();
+    int exec() override;
 
     // --- Routines -----------------------------------------------------------
     void ConsultaCptes();
@@ -120,6 +123,7 @@ private:
     int anchoListaTwips_ = 11535;
     bool touch_ = false;
     bool cargado_ = false;
+    bool cerrada_ = false;  // closed since the last exec began
     bool llenando_ = false;
     bool detener_ = false;
     bool reiniciar_ = false;
