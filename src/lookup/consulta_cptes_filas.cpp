@@ -3,35 +3,108 @@
 #include "common/formatos.h"
 #include "data/db_dll.h"
 #include "platform/vb/format.h"
+#include "platform/vb/locale.h"
 #include "platform/vexanor/cls_funciones.h"
+
+#include <QDate>
+#include <cmath>
+#include <type_traits>
 
 namespace consulta_cptes {
 
 namespace {
 
-vb::Variant Valor(const ado::Recordset& rs, const QString& campo)
+// A date as "dd/mm/yy" or "dd/mm/yyyy hh:mm:ss" with the locale's
+// separators, as vb::Format writes it; built directly for Date values, which
+// every list row has, since a long list formats one or two per row.
+QString FormatoFecha(const vb::Variant& valor, bool conHora)
 {
-    return gFunciones->ValorCampo(rs.Fields(campo).Value());
+    static const QString corta = FmtFecha();
+    static const QString larga = QStringLiteral("dd/mm/yyyy hh:mm:ss");
+    if (valor.tipo() != vb::Variant::Tipo::Date || valor.toDate() < 0)
+        return vb::Format(valor, conHora ? larga : corta);
+    const double serie = valor.toDate();
+    double dias = std::floor(serie);
+    qint64 segundos = qRound64((serie - dias) * 86400.0);
+    if (segundos >= 86400) {
+        dias += 1;
+        segundos -= 86400;
+    }
+    const QDate fecha = QDate(1899, 12, 30).addDays(qint64(dias));
+    const vb::Locale& l = vb::locale();
+    const auto dos = [](QString& s, int n) {
+        s.append(QLatin1Char(char('0' + n / 10)));
+        s.append(QLatin1Char(char('0' + n % 10)));
+    };
+    QString texto;
+    texto.reserve(19);
+    dos(texto, fecha.day());
+    texto.append(l.separadorFecha);
+    dos(texto, fecha.month());
+    texto.append(l.separadorFecha);
+    if (conHora) {
+        texto.append(QString::number(fecha.year()).rightJustified(4, QLatin1Char('0')));
+        texto.append(QLatin1Char(' '));
+        dos(texto, int(segundos / 3600));
+        texto.append(l.separadorHora);
+        dos(texto, int(segundos / 60 % 60));
+        texto.append(l.separadorHora);
+        dos(texto, int(segundos % 60));
+    } else {
+        dos(texto, fecha.year() % 100);
+    }
+    return texto;
 }
 
-QString Texto(const ado::Recordset& rs, const QString& campo)
+QString Texto(LectorCampos& c, const char* campo)
 {
-    return Valor(rs, campo).toString();
+    return c.Valor(campo).toString();
 }
 
-QString FechaCorta(const ado::Recordset& rs, const QString& campo)
+QString FechaCorta(LectorCampos& c, const char* campo)
 {
-    static const QString patron = FmtFecha();
-    return vb::Format(Valor(rs, campo), patron);
+    return FormatoFecha(c.Valor(campo), false);
 }
 
-// Runs one cell's step; the cell keeps what the step gave it.
-void Paso(errores::Rutina& rutina, Fila& fila, int columna, const std::function<QString()>& valor)
+// Runs one cell's step; the cell keeps what the step gave it. The step
+// captures one pointer, so that a long list makes no allocation per cell.
+template <class F>
+void Paso(errores::Rutina& rutina, Fila& fila, int columna, F&& valor)
 {
-    rutina.paso([&] { fila.celdas[columna - 1].texto = valor(); });
+    struct Contexto {
+        QString* destino;
+        std::remove_reference_t<F>* valor;
+    } contexto{&fila.celdas[columna - 1].texto, &valor};
+    rutina.paso([c = &contexto] { *c->destino = (*c->valor)(); });
 }
 
 } // namespace
+
+vb::Variant LectorCampos::Valor(const char* campo)
+{
+    // The callers name their fields with literals: one slot per literal.
+    int slot = 0;
+    while (slot < kCampos && nombres_[slot] && nombres_[slot] != campo)
+        ++slot;
+    if (slot == kCampos)
+        return gFunciones->ValorCampo(rs_.Fields(QString::fromLatin1(campo)).Value());
+    if (!nombres_[slot]) {
+        nombres_[slot] = campo;
+        const QString nombre = QString::fromLatin1(campo);
+        const ado::Fields campos = rs_.Fields();
+        for (long i = 0, n = campos.Count(); i < n; ++i) {
+            if (campos.Item(i).Name().compare(nombre, Qt::CaseInsensitive) == 0) {
+                indices_[slot] = int(i);
+                break;
+            }
+        }
+        if (indices_[slot] == kSinBuscar)
+            indices_[slot] = -1;
+    }
+    if (indices_[slot] < 0)
+        return gFunciones->ValorCampo(rs_.Fields(QString::fromLatin1(campo)).Value());  // raises 3265
+    return gFunciones->ValorCampo(rs_.Fields(long(indices_[slot])).Value());
+}
 
 Disposicion DisposicionDe(const QString& tc, bool transporte)
 {
@@ -50,14 +123,12 @@ Disposicion DisposicionDe(const QString& tc, bool transporte)
     return Disposicion::General;
 }
 
-bool ArmaFila(const ado::Recordset& rs, const Modo& modo, errores::Rutina& rutina, Fila& fila)
+bool ArmaFila(LectorCampos& rs, const Modo& modo, errores::Rutina& rutina, Fila& fila)
 {
     const Disposicion disposicion = DisposicionDe(modo.tc, modo.transporte);
     fila = {};
     fila.celdas.resize(disposicion == Disposicion::Transporte ? 5 : 6);
-    const auto paso = [&](int columna, const std::function<QString()>& valor) {
-        Paso(rutina, fila, columna, valor);
-    };
+    const auto paso = [&](int columna, auto&& valor) { Paso(rutina, fila, columna, valor); };
 
     switch (disposicion) {
     case Disposicion::Transporte:
@@ -122,7 +193,7 @@ bool ArmaFila(const ado::Recordset& rs, const Modo& modo, errores::Rutina& rutin
             bool saltar = false;
             rutina.paso([&] {
                 saltar = Texto(rs, "TC").compare(QStringLiteral("NP"), Qt::CaseInsensitive) == 0
-                         && Valor(rs, "FechaPreparacion").toString().trimmed().isEmpty();
+                         && rs.Valor("FechaPreparacion").toString().trimmed().isEmpty();
             });
             if (saltar || !rutina.activa())
                 return false;
@@ -136,7 +207,7 @@ bool ArmaFila(const ado::Recordset& rs, const Modo& modo, errores::Rutina& rutin
                     throw;
             }
             if (!grabacion.trimmed().isEmpty())
-                return vb::Format(Valor(rs, "FechaHora_Grabacion"), QStringLiteral("dd/mm/yyyy hh:mm:ss"));
+                return FormatoFecha(rs.Valor("FechaHora_Grabacion"), true);
             return FechaCorta(rs, "fecha");
         });
         paso(2, [&] { return Texto(rs, "IdComprobante"); });

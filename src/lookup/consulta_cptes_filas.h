@@ -7,6 +7,7 @@
 #include "platform/errors/rutina.h"
 
 #include <QList>
+#include <array>
 #include <QString>
 
 namespace consulta_cptes {
@@ -30,10 +31,27 @@ inline constexpr long kColorComentario = 33023;
 enum class Disposicion { Transporte, T3, Compras, Asientos, Presupuestos, OrdenesCompra, General };
 Disposicion DisposicionDe(const QString& tc, bool transporte);
 
+// The fields the rows read, found once per query: the result set keeps its
+// columns from its first record to its last.
+class LectorCampos {
+public:
+    explicit LectorCampos(const ado::Recordset& rs) : rs_(rs) { indices_.fill(kSinBuscar); }
+    // The field's value in the current record, Null read as an empty text;
+    // raises 3265 when the statement does not return it.
+    vb::Variant Valor(const char* campo);
+
+private:
+    static constexpr int kSinBuscar = -2;
+    static constexpr int kCampos = 20;
+    const ado::Recordset& rs_;
+    std::array<int, kCampos> indices_;
+    std::array<const char*, kCampos> nombres_ = {};
+};
+
 // Fills `fila` from the record the result set stands on; every cell is one
 // step of `rutina`, so a field the statement lacks leaves its cell empty and
 // the later cells in their columns. False when the record gives no row (a
 // pending order that is not prepared) or the routine was left.
-bool ArmaFila(const ado::Recordset& rs, const Modo& modo, errores::Rutina& rutina, Fila& fila);
+bool ArmaFila(LectorCampos& campos, const Modo& modo, errores::Rutina& rutina, Fila& fila);
 
 } // namespace consulta_cptes

@@ -224,6 +224,7 @@ void FrmConsComprobantes::LeeFilas(errores::Rutina& rutina, bool& fallo)
     if (fallo || !hay || !rutina.activa())
         return;
 
+    consulta_cptes::LectorCampos campos(rs_);
     QVector<consulta_cptes::Fila> bloque;
     QElapsedTimer reloj;
     reloj.start();
@@ -234,7 +235,7 @@ void FrmConsComprobantes::LeeFilas(errores::Rutina& rutina, bool& fallo)
         if (fallo || fin)
             break;
         consulta_cptes::Fila fila;
-        if (consulta_cptes::ArmaFila(rs_, modo_, rutina, fila))
+        if (consulta_cptes::ArmaFila(campos, modo_, rutina, fila))
             bloque.append(std::move(fila));
         if (!rutina.activa())
             break;
