@@ -673,3 +673,53 @@ TEST_F(PickerLlenando, MostrarCerradaDuranteLaCargaVuelveEnseguida)
 }
 
 } // namespace
+
+namespace {
+
+// The demo company's documents, as the picker lists them.
+class PickerDemo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RestableceConfiguracion();
+        base_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Demo, QStringLiteral("PICKERDEMO"));
+        gDB.Instala(std::make_unique<DB_Dll>());
+        gDB->gServidor = QStringLiteral("SQLITE");
+        gDB->gDBName = gDB->gUsuario = gDB->gUserPassWord = base_->nombre();
+        gDB->OpenServerADODB(false, 3, {}, false, true);
+        ASSERT_TRUE(gDB->gOpenFlag);
+        gDB->gEsAdmin = true;
+    }
+    void TearDown() override
+    {
+        gDB.Libera();
+        base_.reset();
+        RestableceConfiguracion();
+    }
+    static QStringList Numeros(const QString& modo, int columna = 2)
+    {
+        FrmConsComprobantes v;
+        v.setTC(modo);
+        v.Form_Load();
+        QStringList numeros;
+        for (int i = 1; i <= v.Modelo->Cantidad(); ++i)
+            numeros.append(v.Modelo->Texto(i, columna));
+        return numeros;
+    }
+    std::unique_ptr<BasePrueba> base_;
+};
+
+TEST_F(PickerDemo, DocumentosDeLaEmpresaDeDemostracion)
+{
+    const QStringList remitos = Numeros("RM/PENDIENTES");
+    EXPECT_TRUE(remitos.contains("000100000202R"));
+    EXPECT_TRUE(remitos.contains("000100000203R"));
+    EXPECT_EQ(Numeros("NP/PENDIENTES"), QStringList({"000100000301P"}));
+    EXPECT_EQ(Numeros("PR/PENDIENTES"), QStringList({"000100000401X", "000100000395X"}));
+    EXPECT_EQ(Numeros("OC", 3), QStringList({"000200000051X"}));
+    EXPECT_EQ(Numeros("OC", 6), QStringList({"000200000012X"}));
+    EXPECT_EQ(Numeros("FCC"), QStringList({"000300004512A"}));
+    EXPECT_TRUE(MensajesGuionados::instancia().mensajes().isEmpty());
+}
+
+} // namespace
