@@ -1,7 +1,8 @@
 #pragma once
 // What the document picker's tests start from: gDB open on a fresh embedded
-// database with the schema only, the settings store at its start, and
-// helpers that add the documents and settings a test needs.
+// database (the schema only, unless a fixture asks for the demo company), the
+// settings store at its start, and helpers that add the documents and
+// settings a test needs.
 
 #include "data/db_dll.h"
 #include "startup/configuracion.h"
@@ -13,14 +14,14 @@
 #include <memory>
 
 // Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class EntornoPicker : public ::testing::Test {
 protected:
     void SetUp() override
     {
         RestableceConfiguracion();
-        base_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Vacia, QStringLiteral("PICKER"));
+        base_ = std::make_unique<BasePrueba>(datos_, QStringLiteral("PICKER"));
         gDB.Instala(std::make_unique<DB_Dll>());
         gDB->gServidor = QStringLiteral("SQLITE");
         gDB->gDBName = gDB->gUsuario = gDB->gUserPassWord = base_->nombre();
@@ -63,6 +64,7 @@ protected:
                            .arg(tc, numero, cuenta, nombre, importe, columnas, valores));
     }
 
+    BasePrueba::Datos datos_ = BasePrueba::Datos::Vacia;
     std::unique_ptr<BasePrueba> base_;
     MensajesGuionados& mensajes_ = MensajesGuionados::instancia();
 };

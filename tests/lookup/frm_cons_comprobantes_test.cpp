@@ -677,24 +677,12 @@ TEST_F(PickerLlenando, MostrarCerradaDuranteLaCargaVuelveEnseguida)
 namespace {
 
 // The demo company's documents, as the picker lists them.
-class PickerDemo : public ::testing::Test {
+class PickerDemo : public EntornoPicker {
 protected:
     void SetUp() override
     {
-        RestableceConfiguracion();
-        base_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Demo, QStringLiteral("PICKERDEMO"));
-        gDB.Instala(std::make_unique<DB_Dll>());
-        gDB->gServidor = QStringLiteral("SQLITE");
-        gDB->gDBName = gDB->gUsuario = gDB->gUserPassWord = base_->nombre();
-        gDB->OpenServerADODB(false, 3, {}, false, true);
-        ASSERT_TRUE(gDB->gOpenFlag);
-        gDB->gEsAdmin = true;
-    }
-    void TearDown() override
-    {
-        gDB.Libera();
-        base_.reset();
-        RestableceConfiguracion();
+        datos_ = BasePrueba::Datos::Demo;
+        EntornoPicker::SetUp();
     }
     static QStringList Numeros(const QString& modo, int columna = 2)
     {
@@ -706,7 +694,6 @@ protected:
             numeros.append(v.Modelo->Texto(i, columna));
         return numeros;
     }
-    std::unique_ptr<BasePrueba> base_;
 };
 
 TEST_F(PickerDemo, DocumentosDeLaEmpresaDeDemostracion)
@@ -719,7 +706,7 @@ TEST_F(PickerDemo, DocumentosDeLaEmpresaDeDemostracion)
     EXPECT_EQ(Numeros("OC", 3), QStringList({"000200000051X"}));
     EXPECT_EQ(Numeros("OC", 6), QStringList({"000200000012X"}));
     EXPECT_EQ(Numeros("FCC"), QStringList({"000300004512A"}));
-    EXPECT_TRUE(MensajesGuionados::instancia().mensajes().isEmpty());
+    EXPECT_TRUE(mensajes_.mensajes().isEmpty());
 }
 
 } // namespace
