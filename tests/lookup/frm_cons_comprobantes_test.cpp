@@ -710,3 +710,80 @@ TEST_F(PickerDemo, DocumentosDeLaEmpresaDeDemostracion)
 }
 
 } // namespace
+
+namespace {
+
+// The main database object with a reception lookup that fails once, on its
+// second call.
+class DBLookupQueFalla : public DB_Dll {
+public:
+    int llamadas = 0;
+    vb::Variant DatosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& CampoDevuelto,
+                           const QString& Campo, vb::Variant Tipodato, const QString& Condicion, bool UsaTrim,
+                           bool IgnoraError) override
+    {
+        if (++llamadas == 2)
+            throw vb::ErrorVB(5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("reparto"));
+        return DB_Dll::DatosTabla(Tabla, ValorBuscado, CampoDevuelto, Campo, Tipodato, Condicion, UsaTrim,
+                                  IgnoraError);
+    }
+};
+
+struct CasoRespuesta {
+    const char* nombre;
+    int respuesta;
+    int filas;
+    int llamadas;
+    const char* recepcionFila2;
+};
+
+void PrintTo(const CasoRespuesta& c, std::ostream* os) { *os << c.nombre; }
+
+class RespuestaAlError : public EntornoPicker, public ::testing::WithParamInterface<CasoRespuesta> {
+protected:
+    void SetUp() override
+    {
+        EntornoPicker::SetUp();
+        auto db = std::make_unique<DBLookupQueFalla>();
+        db_ = db.get();
+        db->gServidor = QStringLiteral("SQLITE");
+        db->gDBName = db->gUsuario = db->gUserPassWord = base_->nombre();
+        gDB.Instala(std::move(db));
+        gDB->OpenServerADODB(false, 3, {}, false, true);
+        ASSERT_TRUE(gDB->gOpenFlag);
+        gDB->gEsAdmin = true;
+    }
+    DBLookupQueFalla* db_ = nullptr;
+};
+
+TEST_P(RespuestaAlError, ReintentaSigueOAbandona)
+{
+    const CasoRespuesta& c = GetParam();
+    for (const char* n : {"000100000053X", "000100000052X", "000100000051X"})
+        Compra("OC", n, "2001", "DISTRIBUIDORA", "1");
+    base_->ejecuta("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, TC_ORIGEN, IDCOMPROBANTE_ORIGEN) "
+                   "VALUES ('IR', '000100000012X', 'OC', '000100000052X')");
+    mensajes_.responde(c.respuesta);
+    FrmConsComprobantes v;
+    v.setTC("OC");
+    v.ConsultaCptes();
+    ASSERT_EQ(mensajes_.mensajes().size(), 1);
+    EXPECT_EQ(mensajes_.mensajes()[0].texto, "Ha ocurrido el Siguiente Error (5) Invalid procedure call or argument");
+    EXPECT_EQ(mensajes_.mensajes()[0].titulo, "reparto - ConsultarCptes Aviso al operador!!! - 5 ");
+    EXPECT_EQ(v.Modelo->Cantidad(), c.filas);
+    EXPECT_EQ(db_->llamadas, c.llamadas);
+    if (c.filas > 1) {
+        EXPECT_EQ(v.Modelo->Texto(2, 6), c.recepcionFila2);
+    }
+    EXPECT_FALSE(v.Llenando());
+}
+
+INSTANTIATE_TEST_SUITE_P(Respuestas, RespuestaAlError,
+                         ::testing::Values(CasoRespuesta{"Reintentar", vb::vbRetry, 3, 4, "000100000012X"},
+                                           CasoRespuesta{"Ignorar", vb::vbIgnore, 3, 3, ""},
+                                           CasoRespuesta{"Abortar", vb::vbAbort, 1, 2, ""}),
+                         [](const ::testing::TestParamInfo<CasoRespuesta>& caso) {
+                             return std::string(caso.param.nombre);
+                         });
+
+} // namespace
