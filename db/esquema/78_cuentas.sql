@@ -10,15 +10,9 @@ IF COL_LENGTH('V_MA_ARTICULOS', 'Exento') IS NULL ALTER TABLE V_MA_ARTICULOS ADD
 GO
 IF COL_LENGTH('V_MA_ARTICULOS', 'Impuestos') IS NULL ALTER TABLE V_MA_ARTICULOS ADD Impuestos money NULL DEFAULT 0
 GO
--- Preparation of orders: the quantity of each article made ready.
-IF OBJECT_ID('MV_PREPARACION_DETALLES') IS NULL
-CREATE TABLE MV_PREPARACION_DETALLES (
-    ID int IDENTITY(1,1) NOT NULL PRIMARY KEY,
-    tc varchar(4) NOT NULL,
-    idcomprobante varchar(13) NOT NULL,
-    idarticulo varchar(25) NOT NULL,
-    Cantidadpreparada decimal(18,4) NULL DEFAULT 0
-)
+-- Preparation of orders (made by the picker's area): the quantity of each
+-- article of an order made ready.
+IF COL_LENGTH('MV_PREPARACION_DETALLES', 'Cantidadpreparada') IS NULL ALTER TABLE MV_PREPARACION_DETALLES ADD Cantidadpreparada decimal(18,4) NULL
 GO
 -- Sales motives: the account of the cost of the goods they sell.
 IF COL_LENGTH('V_TA_Input_Ventas', 'COSTO_MERCADERIA') IS NULL ALTER TABLE V_TA_Input_Ventas ADD COSTO_MERCADERIA varchar(15) NULL

@@ -1,4 +1,4 @@
-// The stock accounting entry of a document.
+// ClsCmnCptes: the stock accounting entry of a document.
 
 #include "documents/asiento_stock.h"
 
@@ -77,11 +77,11 @@ constexpr Clase kClases[] = {
 
 } // namespace
 
-QString GeneraAsientoStock(ClsCmnCptes& Cptes, GrillaTexto* Grid, QString& eMotivoStock, QString& TC, QString& Suc,
-                           QString& Nro, QString& Letra, const QString& fecha, bool& EsDebito, qint16 TipoMov,
-                           qint32 SoloRegistro, qint16& Secuencia)
+QString ClsCmnCptes::GeneraAsientoStock(GrillaTexto* Grid, QString& eMotivoStock, QString& TC, QString& Suc,
+                                        QString& Nro, QString& Letra, const QString& fecha, bool& EsDebito,
+                                        qint16 TipoMov, qint32 SoloRegistro, qint16& Secuencia)
 {
-    if (!Cptes.AsientosXStock)
+    if (!AsientosXStock)
         return {};
     QString resultado;
     errores::Rutina r([](const vb::ErrorVB& e) {
@@ -153,7 +153,7 @@ QString GeneraAsientoStock(ClsCmnCptes& Cptes, GrillaTexto* Grid, QString& eMoti
         } else {
             // Goods coming in are credited to the motive, goods going out
             // debited, as the neighbouring types do.
-            paso([&] { EsDebito = Cptes.ObtieneSignoComprobante(TC, false) < 0; });
+            paso([&] { EsDebito = ObtieneSignoComprobante(TC, false) < 0; });
         }
     }
 
@@ -233,14 +233,14 @@ QString GeneraAsientoStock(ClsCmnCptes& Cptes, GrillaTexto* Grid, QString& eMoti
         if (SoloRegistro > 1)
             return;
         double numero = ObtieneProximoNroAsiento(vb::Variant(mes), vb::Variant(periodo), vb::Variant(tipoReg));
-        const bool mismo = Cptes.MesAsientoStock == mes && Cptes.PeriodoAsientoStock == periodo &&
-                           vb::Trim(Cptes.TipoRegAsientoStock) == vb::Trim(tipoReg);
-        if (SoloRegistro == 0 && Cptes.NroAsientoStock > 0 && mismo && Cptes.NroAsientoStock + 1 > numero)
-            numero = Cptes.NroAsientoStock + 1;
-        Cptes.NroAsientoStock = numero;
-        Cptes.MesAsientoStock = mes;
-        Cptes.PeriodoAsientoStock = periodo;
-        Cptes.TipoRegAsientoStock = tipoReg;
+        const bool mismo = MesAsientoStock == mes && PeriodoAsientoStock == periodo &&
+                           vb::Trim(TipoRegAsientoStock) == vb::Trim(tipoReg);
+        if (SoloRegistro == 0 && NroAsientoStock > 0 && mismo && NroAsientoStock + 1 > numero)
+            numero = NroAsientoStock + 1;
+        NroAsientoStock = numero;
+        MesAsientoStock = mes;
+        PeriodoAsientoStock = periodo;
+        TipoRegAsientoStock = tipoReg;
     });
 
     // The amount of each article: quantity times unit cost, rows of one
@@ -358,7 +358,7 @@ QString GeneraAsientoStock(ClsCmnCptes& Cptes, GrillaTexto* Grid, QString& eMoti
             agrega("Cuenta", Texto(linea.cuenta));
             agrega("Secuencia", Texto(QString::number(linea.secuencia)));
             agrega("Mes_Operativo", Texto(mes));
-            agrega("[Numero Asiento]", Texto(QString::number(qint64(Cptes.NroAsientoStock))));
+            agrega("[Numero Asiento]", Texto(QString::number(qint64(NroAsientoStock))));
             agrega("Fecha", Texto(fecha));
             agrega("FechaSubDiario", Texto(fecha));
             agrega("Detalle", Texto(detalle));

@@ -17,15 +17,6 @@ namespace {
 using cptes::Campo;
 using cptes::TextoCampo;
 
-// Whether column 0 of a row holds the code (trimmed, any case).
-bool ArticuloEnGrilla(const GrillaTexto& grilla, const QString& codigo)
-{
-    for (long fila = 0; fila < grilla.Rows(); ++fila)
-        if (vb::Trim(grilla.TextMatrix(fila, 0)).compare(vb::Trim(codigo), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 // The account that leads a description: its first word, when that is an
 // account that takes entry lines; empty otherwise.
 QString CuentaAlInicio(const QString& descripcion)
@@ -83,7 +74,7 @@ void ClsCmnCptes::CargaFilasInsumos(CargaComprobante& c)
                     c.PrimeraFila = false;
                     return;
                 }
-                if (ingresoComprobantes && ArticuloEnGrilla(g, Campo(rs, QStringLiteral("IdArticulo")).toString())) {
+                if (ingresoComprobantes && ExisteEnGrid(g, Campo(rs, QStringLiteral("IdArticulo")).toString())) {
                     salta = true;
                     return;
                 }

@@ -68,7 +68,7 @@ TEST_F(ReportesDelPrograma, UnUsuarioSinTodosLosPermisosVeSoloLasFilasDeLaVista)
     todas.sort();
     demo.sort();
     EXPECT_EQ(todas, demo);
-    for (const char* cuenta : {"CAJA", "BANCO NACION CTA CTE", "VENTAS"})
+    for (const char* cuenta : {"CAJA", "BANCO NACION CTA CTE", "VENTAS", "ALMACEN LA ESQUINA"})
         EXPECT_TRUE(todas.contains(QString::fromLatin1(cuenta))) << cuenta;
 }
 

@@ -64,7 +64,7 @@ protected:
                    qint32 soloRegistro = 0, QString motivo = QStringLiteral("   2"))
     {
         QString suc = QStringLiteral("0001"), nro = numero, letra = QStringLiteral("X");
-        return GeneraAsientoStock(*cptes_, &g, motivo, tc, suc, nro, letra, QStringLiteral("14/12/2026"), esDebito,
+        return cptes_->GeneraAsientoStock(&g, motivo, tc, suc, nro, letra, QStringLiteral("14/12/2026"), esDebito,
                                   tipo, soloRegistro, secuencia);
     }
 
@@ -177,8 +177,9 @@ TEST_P(LadosDelAsiento, LosDebitosIgualanLosCreditos)
     for (const LineaEsperada& l : lineas)
         (l.lado == QLatin1String("D") ? debe : haber) += l.importe.toDouble();
     EXPECT_DOUBLE_EQ(debe, haber);
-    if (caso.grilla == QLatin1String("MSFlexGridDif"))
+    if (caso.grilla == QLatin1String("MSFlexGridDif")) {
         EXPECT_EQ(base_->valor(QStringLiteral("SELECT DISTINCT CABNombre FROM MV_ASIENTOS")).toString(), "   2");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AsientoStock, LadosDelAsiento, ::testing::ValuesIn(kCasosAsiento),
@@ -243,7 +244,7 @@ TEST_F(AsientoStock, OtroMesTomaSuPropioNumero)
     secuencia = 1;
     QString tc = QStringLiteral("RM"), suc = QStringLiteral("0001"), nro = QStringLiteral("00000102"),
             letra = QStringLiteral("X"), motivo;
-    Graba(GeneraAsientoStock(*cptes_, &g, motivo, tc, suc, nro, letra, QStringLiteral("02/01/2027"), esDebito, 1, 0,
+    Graba(cptes_->GeneraAsientoStock(&g, motivo, tc, suc, nro, letra, QStringLiteral("02/01/2027"), esDebito, 1, 0,
                              secuencia));
     EXPECT_EQ(NumeroAsiento(QStringLiteral("00000101")), "1");
     EXPECT_EQ(NumeroAsiento(QStringLiteral("00000102")), "1");
@@ -306,7 +307,7 @@ protected:
     {
         tc = tcVenta;
         motivo = QStringLiteral("1");
-        return GeneraAsientoStock(*cptes_, &g, motivo, tc, suc, nro, letra, QStringLiteral("14/12/2026"), esDebito,
+        return cptes_->GeneraAsientoStock(&g, motivo, tc, suc, nro, letra, QStringLiteral("14/12/2026"), esDebito,
                                   99, 0, secuencia);
     }
     QString tc, motivo, suc = QStringLiteral("0001"), nro = QStringLiteral("00000090"), letra = QStringLiteral("A");
@@ -363,7 +364,7 @@ TEST_F(AsientoStock, LosTextosConApostrofeVanEscapados)
     QString motivo = QStringLiteral("  '1");
     QString tc = QStringLiteral("RM"), suc = QStringLiteral("0001"), nro = QStringLiteral("00000101"),
             letra = QStringLiteral("X");
-    Graba(GeneraAsientoStock(*cptes_, &g, motivo, tc, suc, nro, letra, QStringLiteral("14/12/2026"), esDebito, 1, 0,
+    Graba(cptes_->GeneraAsientoStock(&g, motivo, tc, suc, nro, letra, QStringLiteral("14/12/2026"), esDebito, 1, 0,
                              secuencia));
     EXPECT_EQ(base_->filas(QStringLiteral("SELECT DISTINCT Detalle, USUARIO_LOGEADO FROM MV_ASIENTOS")),
               QStringList{QStringLiteral("D'ARTAGNAN\tO'HARA")});

@@ -328,8 +328,8 @@ protected:
     }
     void Preparado(const QString& clave, const QString& articulo, const QString& cantidad)
     {
-        base_->ejecuta(QStringLiteral("INSERT INTO MV_PREPARACION_DETALLES (tc, idcomprobante, idarticulo, "
-                                      "Cantidadpreparada) VALUES ('NP', '%1', '%2', %3)")
+        base_->ejecuta(QStringLiteral("INSERT INTO MV_PREPARACION_DETALLES (IDPREPARACION, tc, idcomprobante, "
+                                      "idarticulo, Cantidadpreparada) VALUES (1, 'NP', '%1', '%2', %3)")
                            .arg(clave, articulo, cantidad));
     }
     QStringList Lineas(const QString& clave)

@@ -120,8 +120,9 @@ TEST_P(BuscaCuenta, PorCodigoOCodigoOpcional)
     EXPECT_EQ(codigo, caso.codigoDespues);
     EXPECT_EQ(porOpcional, caso.porOpcionalDespues);
     EXPECT_EQ(ado::HayFila(rs), caso.existe);
-    if (caso.existe)
+    if (caso.existe) {
         EXPECT_EQ(rs[QStringLiteral("Descripcion")].Value().toString(), QStringLiteral("ENVASES"));
+    }
     EXPECT_TRUE(mensajes.mensajes().isEmpty());
 }
 

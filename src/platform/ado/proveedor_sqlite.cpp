@@ -152,9 +152,17 @@ vb::Variant ValorDe(sqlite3_stmt* st, int i, DataTypeEnum tipo)
         break;
     case adDBTimeStamp:
         if (clase == SQLITE_TEXT) {
-            const QDateTime dt = sqlsrv::LeeFechaSqlite(TextoDe(st, i));
-            if (dt.isValid())
-                return dt.time() == QTime(0, 0) ? vb::Variant(dt.date()) : vb::Variant(dt);
+            // Read from the stored bytes, and as a UTC value, whose date and
+            // time are taken as they stand: a local time would consult the
+            // time zone for every date of a long list.
+            sqlsrv::FechaHora f;
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            if (sqlsrv::LeeFechaHora(p, std::size_t(sqlite3_column_bytes(st, i)), f)) {
+                const QDate dia(f.anio, f.mes, f.dia);
+                const QTime hora(f.hora, f.minuto, f.segundo, f.milis);
+                if (dia.isValid() && hora.isValid())
+                    return hora == QTime(0, 0) ? vb::Variant(dia) : vb::Variant(QDateTime(dia, hora, Qt::UTC));
+            }
         }
         break;
     case adVarChar:

@@ -18,6 +18,8 @@ class QWidget;
 #include <initializer_list>
 #include <optional>
 
+class QWidget;
+
 class clsFunciones {
 public:
     // A field's value with Null (and Empty) read as an empty text.
@@ -93,8 +95,9 @@ public:
     // The key file: $XDG_CONFIG_HOME/reparto/clave (~/.config when unset).
     static QString ArchivoClave();
 
-    // Window set-up before a window first shows: a window that is not
-    // maximised is centred on its screen. `modo` is accepted for the callers.
+    // Window set-up before a window first shows: a window that is neither
+    // maximised nor on screen yet is centred on its screen. `modo` is
+    // accepted for the callers.
     void InicializaFormulario(QWidget* ventana, int modo = 0) const;
     // The busy pointer over the whole program, or back to the normal one.
     void PunteroEspera(bool espera) const;

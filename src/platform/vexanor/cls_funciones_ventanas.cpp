@@ -47,7 +47,8 @@ clsFunciones::SelectorFecha& selectorFecha()
 
 void clsFunciones::InicializaFormulario(QWidget* ventana, int) const
 {
-    if (!ventana || ventana->isMaximized() || (ventana->windowState() & Qt::WindowMaximized))
+    // A window already on screen stays where the operator left it.
+    if (!ventana || ventana->isVisible() || ventana->isMaximized() || (ventana->windowState() & Qt::WindowMaximized))
         return;
     const QScreen* pantalla = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen();
     if (!pantalla)

@@ -1,6 +1,7 @@
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
 #include "platform/vb/error.h"
+#include "platform/vb/fechas.h"
 #include "support/base_prueba.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,20 @@ TEST_F(AdoRecordset, LosNulosLleganComoNull)
     rs.Open(QStringLiteral("SELECT Descripcion, NULL AS Nada FROM V_TA_CAJAS WHERE IdCajas = '2'"), base.conexion());
     EXPECT_TRUE(rs.Fields(QStringLiteral("Descripcion")).Value().isNull());
     EXPECT_TRUE(rs.Fields(QStringLiteral("Nada")).Value().isNull());
+}
+
+TEST_F(AdoRecordset, FechasGuardadasAMedianocheYConMilisegundos)
+{
+    base.ejecuta(QStringLiteral(
+        "INSERT INTO TA_COTIZACION (fecha_hora, Moneda1, Moneda2) VALUES ('2026-03-05', 1, 1)\nGO\n"
+        "INSERT INTO TA_COTIZACION (fecha_hora, Moneda1, Moneda2) VALUES ('2026-03-06 08:05:09.250', 1, 2)"));
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT fecha_hora FROM TA_COTIZACION ORDER BY Moneda2"), base.conexion());
+    EXPECT_EQ(rs.Fields(QStringLiteral("fecha_hora")).Value().toDate(), vb::DateSerial(2026, 3, 5));
+    rs.MoveNext();
+    // The date keeps whole seconds, as a VB date does.
+    EXPECT_EQ(rs.Fields(QStringLiteral("fecha_hora")).Value().toDateTime(),
+              QDateTime(QDate(2026, 3, 6), QTime(8, 5, 9)));
 }
 
 TEST_F(AdoRecordset, LosTiposDeclaradosDanElTipoDelValor)
