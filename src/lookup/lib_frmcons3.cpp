@@ -118,6 +118,8 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->header()->setSectionsClickable(true);
     ListView1->header()->setStretchLastSection(false);
+    // A remembered width may be narrower than a header's default minimum.
+    ListView1->header()->setMinimumSectionSize(0);
     ListView1->installEventFilter(this);
     Coloca(ListView1, 0, 360, 7335, 3495);
 
@@ -255,8 +257,12 @@ void Lib_FrmCons3::Form_Load()
         f.setPointSize(10);
         ListView1->setFont(f);
     });
-    if (!r.activa() || vb::Trim(sql).isEmpty())
+    if (!r.activa())
         return;
+    if (vb::Trim(sql).isEmpty()) {
+        r.paso([&] { gFunciones->InicializaFormulario(this, 0); });
+        return;
+    }
     r.paso([&] { sql += QLatin1Char(' '); });
     r.paso([&] {
         const long p = vb::InStr(1, sql, QStringLiteral("from"), vb::vbTextCompare);
@@ -282,7 +288,9 @@ void Lib_FrmCons3::Form_Load()
             CmbSearch.at(0)->setEditText(FiltroInicial);
     });
     r.paso([&] { CierraConsulta(); });
+    r.paso([&] { LeerAnchos(); });
     r.paso([&] { CalcularAncho(); });
+    r.paso([&] { gFunciones->InicializaFormulario(this, 0); });
 }
 
 void Lib_FrmCons3::Encolumnar()
@@ -496,10 +504,12 @@ void Lib_FrmCons3::Form_Unload()
 {
     UsarUDBC = false;
     try {
-        Lista->QuitaFilas();
+        GrabarAnchos();
     } catch (const vb::ErrorVB& e) {
         vb::MsgBox(e.Description, vb::vbCritical, QStringLiteral("Aviso al Operador"));
     }
+    // The window unloads all the same.
+    Lista->QuitaFilas();
     cargada_ = false;
 }
 

@@ -113,6 +113,16 @@ public:
     void HScroll1_Change();
     void Form_Unload();
 
+    // --- Remembered column widths (CONSULTASLEN.QZV) ---------------------------
+    // Applies every line of TablaConsulta in the width file, the last one
+    // winning; the search boxes follow their columns. A lookup over
+    // Stk_ma_articulos takes the line of VT_MA_ARTICULOS from then on. A
+    // short line keeps the widths set so far.
+    void LeerAnchos();
+    // With GrabarCfg, stores the columns' widths as TablaConsulta's line.
+    // Raises vb::ErrorVB when the file cannot be written.
+    void GrabarAnchos();
+
     // --- Search --------------------------------------------------------------
     // Column (from 1) whose header, trimmed, is `Columna`, ignoring case; 0 when none.
     int IndiceColumna(const QString& Columna) const;
