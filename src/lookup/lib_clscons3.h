@@ -17,6 +17,7 @@
 #include <functional>
 
 class Lib_FrmCons3;
+class Lib_FrmCons3Tree;
 
 class Lib_ClsCons3 {
 public:
@@ -90,6 +91,9 @@ public:
     // installed, as tests do to work the window. Returns the one before.
     using Presentacion = std::function<void(Lib_FrmCons3&)>;
     static Presentacion EstablecePresentacion(Presentacion presentacion);
+    // The same for the tree window.
+    using PresentacionArbol = std::function<void(Lib_FrmCons3Tree&)>;
+    static PresentacionArbol EstablecePresentacionArbol(PresentacionArbol presentacion);
 
     // The like-search switch ("UsaConsultaLike" is "SI").
     bool UsaConsultaLike() const { return usaConsultaLike_; }
