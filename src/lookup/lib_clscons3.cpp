@@ -50,6 +50,11 @@ Lib_ClsCons3::PresentacionArbol Lib_ClsCons3::EstablecePresentacionArbol(Present
     return std::exchange(PresentacionArbolActual(), std::move(presentacion));
 }
 
+const Lib_ClsCons3::Presentacion& Lib_ClsCons3::PresentacionVigente()
+{
+    return PresentacionActual();
+}
+
 Lib_ClsCons3::Presentacion Lib_ClsCons3::EstablecePresentacion(Presentacion presentacion)
 {
     Presentacion anterior = std::move(PresentacionActual());

@@ -3,6 +3,7 @@
 
 #include "lookup/lib_frmcons3.h"
 
+#include "lookup/medidas_ventana.h"
 #include "lookup/modelo_consulta.h"
 
 #include "controls/utildex.h"
@@ -36,14 +37,10 @@ vexanor::Compartida<Lib_FrmCons3> gLib_FrmCons3;
 
 namespace {
 
-// Places and sizes are designed in twips, 15 to the pixel.
-constexpr double kTwipsPorPixel = 15.0;
-int Px(double twips) { return int(std::lround(twips / kTwipsPorPixel)); }
-double Tw(int pixels) { return pixels * kTwipsPorPixel; }
-// The window's outer size counts its caption and borders, which the
-// layout formulas take into account.
-constexpr double kMarcoAlto = 450;
-constexpr double kMarcoAncho = 120;
+using medidas::kMarcoAlto;
+using medidas::kMarcoAncho;
+using medidas::Px;
+using medidas::Tw;
 
 void Coloca(QWidget* w, double x, double y, double ancho, double alto)
 {
