@@ -16,6 +16,12 @@
 #include <QTreeView>
 #include <vector>
 
+namespace {
+
+constexpr int kAnchoMinimo = 136;
+
+} // namespace
+
 void Lib_FrmCons3::MuestraTextos(const QString& Titulo, bool casillas, const QStringList& textos,
                                  const QList<bool>& marcadas, int largo)
 {
@@ -46,12 +52,17 @@ void Lib_FrmCons3::MuestraTextos(const QString& Titulo, bool casillas, const QSt
             filas.push_back(std::move(fila));
         }
         Lista->AgregaFilas(std::move(filas));
+        // As after a query, the first row stands selected.
+        if (Lista->Cantidad() > 0)
+            SeleccionaFila(1);
     });
     r.paso([&] {
         const QScreen* pantalla = screen();
         const double anchoPantalla = pantalla ? medidas::Tw(pantalla->availableGeometry().width()) : 1e9;
         const double ancho = largo * 120.0 < anchoPantalla ? largo * 120.0 : anchoPantalla;
-        resize(medidas::Px(ancho - medidas::kMarcoAncho), height());
+        // Never narrower than the least width Windows gives a window with a
+        // caption, which the operators of these lists always saw.
+        resize(std::max(medidas::Px(ancho - medidas::kMarcoAncho), kAnchoMinimo), height());
     });
     r.paso([&] { update(); });
 }

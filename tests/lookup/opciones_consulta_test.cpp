@@ -37,12 +37,14 @@ protected:
                 r << v.toString();
         return r;
     }
-    // The window's width for a text of `caracteres` characters.
+    // The window's width for a text of `caracteres` characters: 120 twips
+    // each, up to the screen's width, and never below Windows' least width
+    // of a captioned window (136 pixels).
     static int AnchoPara(int caracteres)
     {
         const double pantalla = medidas::Tw(QGuiApplication::primaryScreen()->availableGeometry().width());
         const double twips = caracteres * 120.0 < pantalla ? caracteres * 120.0 : pantalla;
-        return medidas::Px(twips - medidas::kMarcoAncho);
+        return std::max(medidas::Px(twips - medidas::kMarcoAncho), 136);
     }
 
     QString titulo;
@@ -118,8 +120,15 @@ TEST_F(ListaDeOpciones, ElMenuDevuelveLaElegida)
     EXPECT_EQ(gConsulta->MenuOpciones(QStringLiteral("Destino"), "Pantalla", "Impresora"), "Impresora");
     EXPECT_EQ(filas, (QStringList{"Pantalla", "Impresora"}));
     EXPECT_EQ(marcadas, (QList<bool>{false, false}));
-    EXPECT_EQ(ancho, AnchoPara(9));
+    EXPECT_EQ(ancho, 136);
     EXPECT_EQ(gConsulta->MenuOpciones(QStringLiteral("Destino"), QStringList{"Pantalla", "Impresora", "Archivo"}), "Impresora");
+    // Accepted as it opens: the first option.
+    accion = [](Lib_FrmCons3& w) { w.CmdAceptar_Click(); };
+    EXPECT_EQ(gConsulta->MenuOpciones(QStringLiteral("Destino"), "Pantalla", "Impresora"), "Pantalla");
+    accion = [](Lib_FrmCons3& w) {
+        w.SeleccionaFila(2);
+        w.CmdAceptar_Click();
+    };
     // A blank title names no column to return.
     EXPECT_EQ(gConsulta->MenuOpciones(QStringLiteral(" "), "Pantalla", "Impresora"), "");
     EXPECT_EQ(gConsulta->MenuOpciones(QStringLiteral("Destino"), "Unica"), "");
@@ -129,6 +138,8 @@ TEST_F(ListaDeOpciones, ElMenuDevuelveLaElegida)
     accion = nullptr;
     gConsulta->MenuOpciones(QStringLiteral("Destino"), QString(400, QLatin1Char('X')));
     EXPECT_EQ(ancho, AnchoPara(400));
+    gConsulta->MenuOpciones(QStringLiteral("Destino"), QString(40, QLatin1Char('X')));
+    EXPECT_EQ(ancho, medidas::Px(40 * 120 - medidas::kMarcoAncho));
 }
 
 TEST_F(ListaDeOpciones, LasLineasDeUnArchivo)
