@@ -7,6 +7,8 @@
 //
 //   bench_arbol [codes]
 
+#include "base_bench.h"
+
 #include "lookup/lib_frmcons3tree.h"
 #include "lookup/modelo_arbol.h"
 
@@ -54,24 +56,13 @@ void Llena(const QString& ruta, const QStringList& codigos)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dir;
-    qputenv("REPARTO_HOME", dir.path().toLocal8Bit());
+    PreparaBench(dir);
     QApplication app(argc, argv);
     const int cantidad = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
     try {
-        const QString ruta = dir.filePath(QStringLiteral("BENCH.db"));
-        ado::CreaBaseEmbebida(ruta, QStringLiteral(REPARTO_DB_DIR), true);
         const QStringList codigos = Codigos(cantidad);
-        Llena(ruta, codigos);
-        gDB->gServidor = QStringLiteral("SQLITE");
-        gDB->gDBName = QStringLiteral("BENCH");
-        gDB->gUsuario = QStringLiteral("BENCH");
-        gDB->OpenServerADODB(false, 3, {}, false, false);
-        if (!gDB->gOpenFlag)
-            qFatal("cannot open the bench database");
-        gDB->gEsAdmin = true;
+        AbreBaseBench(dir, [&](const QString& ruta) { Llena(ruta, codigos); });
 
         qint64 mejor = std::numeric_limits<qint64>::max();
         int nodos = 0;

@@ -15,14 +15,28 @@
 
 namespace {
 
-// Shows the window as every lookup does, then unloads and drops it.
+// The greatest length among the title and the texts.
+int LargoMayor(const QString& titulo, const QStringList& textos)
+{
+    int largo = int(titulo.size());
+    for (const QString& texto : textos)
+        largo = std::max(largo, int(texto.size()));
+    return largo;
+}
+
+// Loads the list window empty, puts the texts in it, shows it as every
+// lookup does, reads it, then unloads and drops it.
 template <typename Lectura>
-void MuestraYDescarga(Lib_FrmCons3& w, const Lib_ClsCons3::Presentacion& presentacion, Lectura lectura)
+void MuestraTextos(const QString& titulo, bool casillas, const QStringList& textos, const QList<bool>& marcadas,
+                   int largo, Lectura lectura)
 {
     errores::Rutina r = errores::Rutina::silenciosa();
+    Lib_FrmCons3& w = *gLib_FrmCons3;
+    r.paso([&] { w.Carga(); });
+    r.paso([&] { w.MuestraTextos(titulo, casillas, textos, marcadas, largo); });
     r.paso([&] {
-        if (presentacion)
-            presentacion(w);
+        if (Lib_ClsCons3::PresentacionVigente())
+            Lib_ClsCons3::PresentacionVigente()(w);
         else
             w.exec();
     });
@@ -55,22 +69,17 @@ QStringList LineasHastaCR(const QByteArray& bytes)
 
 QString Lib_ClsCons3::CheckOpciones(const QString& Titulo, const vb::RefColeccion&, const QStringList& Opc)
 {
-    errores::Rutina r = errores::Rutina::silenciosa();
     QStringList textos;
     QList<bool> marcadas;
-    int largo = int(Titulo.size());
     for (const QString& opcion : Opc) {
         textos.append(opcion.mid(1));
         marcadas.append(opcion.startsWith(QLatin1Char('1')));
-        largo = std::max(largo, int(opcion.size()));
     }
-    Lib_FrmCons3& w = *gLib_FrmCons3;
-    r.paso([&] { w.Carga(); });
-    r.paso([&] { w.MuestraTextos(Titulo, true, textos, marcadas, largo); });
-    MuestraYDescarga(w, PresentacionVigente(), [&](Lib_FrmCons3& v) {
-        Valores = v.Valores;
+    // The tick character counts in the width.
+    MuestraTextos(Titulo, true, textos, marcadas, LargoMayor(Titulo, Opc), [&](Lib_FrmCons3& w) {
+        Valores = w.Valores;
         // Closed with the close box: as if nothing was ticked.
-        if (v.CerradaConLaCaja())
+        if (w.CerradaConLaCaja())
             Valores = vb::NuevaColeccion();
     });
     return {};
@@ -78,15 +87,9 @@ QString Lib_ClsCons3::CheckOpciones(const QString& Titulo, const vb::RefColeccio
 
 QString Lib_ClsCons3::MenuOpciones(const QString& Titulo, const QStringList& Opc)
 {
-    errores::Rutina r = errores::Rutina::silenciosa();
-    int largo = int(Titulo.size());
-    for (const QString& opcion : Opc)
-        largo = std::max(largo, int(opcion.size()));
     QString elegida;
-    Lib_FrmCons3& w = *gLib_FrmCons3;
-    r.paso([&] { w.Carga(); });
-    r.paso([&] { w.MuestraTextos(Titulo, false, Opc, {}, largo); });
-    MuestraYDescarga(w, PresentacionVigente(), [&](Lib_FrmCons3& v) { elegida = v.ValorDevuelto.toString(); });
+    MuestraTextos(Titulo, false, Opc, {}, LargoMayor(Titulo, Opc),
+                  [&](Lib_FrmCons3& w) { elegida = w.ValorDevuelto.toString(); });
     return elegida;
 }
 
@@ -97,24 +100,17 @@ QString Lib_ClsCons3::ConsultaDesdeArchivo(const QString& Titulo, const QString&
                    vb::vbOKOnly);
         return {};
     }
-    errores::Rutina r = errores::Rutina::silenciosa();
     QStringList lineas;
-    r.paso([&] {
+    errores::Rutina::silenciosa().paso([&] {
         QString ruta = QueArchivo;
         ruta.remove(QLatin1Char('"'));
         QFile archivo(archivos::BuscaSinMayusculas(ruta));
         if (!archivo.open(QIODevice::ReadOnly))
             vb::Raise(53);
-        // What could be read stays listed.
         lineas = LineasHastaCR(archivo.readAll());
     });
-    int largo = int(Titulo.size());
-    for (const QString& linea : lineas)
-        largo = std::max(largo, int(linea.size()));
     QString elegida;
-    Lib_FrmCons3& w = *gLib_FrmCons3;
-    r.paso([&] { w.Carga(); });
-    r.paso([&] { w.MuestraTextos(Titulo, false, lineas, {}, largo); });
-    MuestraYDescarga(w, PresentacionVigente(), [&](Lib_FrmCons3& v) { elegida = v.ValorDevuelto.toString(); });
+    MuestraTextos(Titulo, false, lineas, {}, LargoMayor(Titulo, lineas),
+                  [&](Lib_FrmCons3& w) { elegida = w.ValorDevuelto.toString(); });
     return elegida;
 }

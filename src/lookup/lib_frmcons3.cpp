@@ -3,6 +3,7 @@
 
 #include "lookup/lib_frmcons3.h"
 
+#include "lookup/controles_consulta.h"
 #include "lookup/medidas_ventana.h"
 #include "lookup/modelo_consulta.h"
 
@@ -42,10 +43,7 @@ using medidas::kMarcoAncho;
 using medidas::Px;
 using medidas::Tw;
 
-void Coloca(QWidget* w, double x, double y, double ancho, double alto)
-{
-    w->setGeometry(Px(x), Px(y), Px(ancho), Px(alto));
-}
+using controles_consulta::Coloca;
 
 QFont Calibri()
 {
@@ -122,14 +120,7 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
 
     CmbSearch.append(NuevoCombo(0));
 
-    lblFieldName = new QLabel(picFields);
-    lblFieldName->setObjectName(QStringLiteral("lblFieldName"));
-    lblFieldName->setProperty("Index", 0);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSizeF(8.25);
-    lblFieldName->setFont(tahoma);
-    lblFieldName->hide();
-    Coloca(lblFieldName, 0, 60, 1572, 252);
+    lblFieldName = controles_consulta::EtiquetaDeCampo(picFields);
 
     HScroll1 = new QScrollBar(Qt::Horizontal, this);
     HScroll1->setObjectName(QStringLiteral("HScroll1"));
@@ -137,32 +128,7 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
     HScroll1->setPageStep(480);
     Coloca(HScroll1, 0, 4200, 7215, 255);
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::NoFrame);
-    Coloca(Frame1, 15, 4560, 7080, 375);
-
-    CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), Frame1);
-    CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
-    CmdAceptar->setDefault(true);
-    Coloca(CmdAceptar, 323, 0, 1695, 375);
-    CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), Frame1);
-    CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
-    CmdCancelar->setAutoDefault(false);
-    Coloca(CmdCancelar, 2760, 0, 1695, 375);
-    CmdNueva = new QPushButton(QStringLiteral("&Nueva Busqueda"), Frame1);
-    CmdNueva->setObjectName(QStringLiteral("CmdNueva"));
-    CmdNueva->setAutoDefault(false);
-    Coloca(CmdNueva, 5160, 0, 1695, 375);
-
-    MNU_Emergente = new QMenu(this);
-    MNU_Emergente->setObjectName(QStringLiteral("MNU_Emergente"));
-    MNU_Llena = MNU_Emergente->addAction(QStringLiteral("Llenar Con Posibles Valores"));
-    MNU_Llena->setObjectName(QStringLiteral("MNU_Llena"));
-    MNU_Separador = MNU_Emergente->addSeparator();
-    MNU_Separador->setObjectName(QStringLiteral("MNU_Separador"));
-    MNU_Cancelar = MNU_Emergente->addAction(QStringLiteral("Cancelar"));
-    MNU_Cancelar->setObjectName(QStringLiteral("MNU_Cancelar"));
+    controles_consulta::PonBotonesYMenu(*this, 15, 4560, 7080, 375, {323, 2760, 5160}, 1695, 375);
 
     // Typing starts in the first search box; the list follows the boxes.
     setTabOrder(CmbSearch.at(0), ListView1);
@@ -194,15 +160,8 @@ Lib_FrmCons3::~Lib_FrmCons3() = default;
 
 QComboBox* Lib_FrmCons3::NuevoCombo(int indice)
 {
-    auto* c = new QComboBox(picFields);
-    c->setObjectName(QStringLiteral("CmbSearch"));
-    c->setProperty("Index", indice);
+    QComboBox* c = controles_consulta::CajaDeBusqueda(picFields, indice, this);
     c->setProperty("DataField", QStringLiteral("IdArticulo"));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setToolTip(QStringLiteral("F5 realiza nueva busqueda"));
-    // The box takes the keys and the focus itself and hands them to its text field.
-    c->installEventFilter(this);
     Coloca(c, 0, 0, 1815, 315);
     connect(c, &QComboBox::editTextChanged, this, [this, c] { CmbSearch_Change(c->property("Index").toInt()); });
     connect(c, &QComboBox::activated, this, [this, c] { CmbSearch_Change(c->property("Index").toInt()); });

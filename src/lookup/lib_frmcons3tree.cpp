@@ -3,9 +3,10 @@
 
 #include "lookup/lib_frmcons3tree.h"
 
+#include "lookup/controles_consulta.h"
+#include "lookup/medidas_ventana.h"
 #include "lookup/modelo_arbol.h"
 
-#include "common/ventana_fija.h"
 #include "data/db_dll.h"
 #include "data/tratamiento_errores.h"
 #include "lookup/lib_frmcons3.h"
@@ -72,10 +73,7 @@ bool CampoDeFila(const QString& tabla, const QString& codigo, const QString& col
     return existe;
 }
 
-void Coloca(QWidget* w, int x, int y, int ancho, int alto)
-{
-    w->setGeometry(RectTwips(x, y, ancho, alto));
-}
+using controles_consulta::Coloca;
 
 } // namespace
 
@@ -86,7 +84,7 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     // Room for the buttons below the tree.
-    resize(RectTwips(0, 0, 5910, 4650).size());
+    resize(medidas::Px(5910), medidas::Px(4650));
 
     Nodos = new ModeloArbol(this);
 
@@ -105,51 +103,14 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget* parent) : QDialog(parent)
     TreeV->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Coloca(TreeV, 0, 330, 5895, 3705);
 
-    auto* caja = new QComboBox(picFields);
-    caja->setObjectName(QStringLiteral("CmbSearch"));
-    caja->setProperty("Index", 0);
-    caja->setEditable(true);
-    caja->setInsertPolicy(QComboBox::NoInsert);
-    caja->setToolTip(QStringLiteral("F5 realiza nueva busqueda"));
-    caja->installEventFilter(this);
+    QComboBox* caja = controles_consulta::CajaDeBusqueda(picFields, 0, this);
     Coloca(caja, 0, 0, 5895, 315);
     CmbSearch.append(caja);
 
-    lblFieldName = new QLabel(picFields);
-    lblFieldName->setObjectName(QStringLiteral("lblFieldName"));
-    lblFieldName->setProperty("Index", 0);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSizeF(8.25);
-    lblFieldName->setFont(tahoma);
-    lblFieldName->hide();
-    Coloca(lblFieldName, 0, 60, 1572, 252);
+    lblFieldName = controles_consulta::EtiquetaDeCampo(picFields);
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::NoFrame);
-    Coloca(Frame1, 0, 4095, 6180, 615);
-    CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), Frame1);
-    CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
-    CmdAceptar->setDefault(true);
-    Coloca(CmdAceptar, 120, 0, 1695, 495);
-    CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), Frame1);
-    CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
-    CmdCancelar->setAutoDefault(false);
-    Coloca(CmdCancelar, 2040, 0, 1695, 495);
-    CmdNueva = new QPushButton(QStringLiteral("&Nueva Busqueda"), Frame1);
-    CmdNueva->setObjectName(QStringLiteral("CmdNueva"));
-    CmdNueva->setAutoDefault(false);
-    Coloca(CmdNueva, 3915, 0, 1695, 495);
-
-    // Kept for the shape of the window; nothing shows it.
-    MNU_Emergente = new QMenu(this);
-    MNU_Emergente->setObjectName(QStringLiteral("MNU_Emergente"));
-    MNU_Llena = MNU_Emergente->addAction(QStringLiteral("Llenar Con Posibles Valores"));
-    MNU_Llena->setObjectName(QStringLiteral("MNU_Llena"));
-    MNU_Separador = MNU_Emergente->addSeparator();
-    MNU_Separador->setObjectName(QStringLiteral("MNU_Separador"));
-    MNU_Cancelar = MNU_Emergente->addAction(QStringLiteral("Cancelar"));
-    MNU_Cancelar->setObjectName(QStringLiteral("MNU_Cancelar"));
+    // The pop-up menu is kept for the shape of the window; nothing shows it.
+    controles_consulta::PonBotonesYMenu(*this, 0, 4095, 6180, 615, {120, 2040, 3915}, 1695, 495);
 
     setTabOrder(caja, TreeV);
     setTabOrder(TreeV, CmdAceptar);
@@ -304,7 +265,7 @@ void Lib_FrmCons3Tree::CmbSearch_Change(int Index)
 
 void Lib_FrmCons3Tree::CmbSearch_KeyDown(int Index, int KeyCode, int)
 {
-    if (KeyCode == 40 || KeyCode == 38 || KeyCode == 34 || KeyCode == 33) {
+    if (controles_consulta::VaALaLista(KeyCode)) {
         TreeV->setFocus();
         return;
     }
@@ -406,13 +367,7 @@ void Lib_FrmCons3Tree::TreeV_NodeCheck(int nodo)
 
 void Lib_FrmCons3Tree::CmdCancelar_Click()
 {
-    errores::Rutina r = errores::Rutina::silenciosa();
-    r.paso([&] { ValorDevuelto = QString(); });
-    r.paso([&] {
-        CmpsDevueltos = nullptr;
-        Valores = nullptr;
-    });
-    r.paso([&] { hide(); });
+    controles_consulta::Cancela(*this);
 }
 
 void Lib_FrmCons3Tree::CmdNueva_Click()
@@ -437,19 +392,8 @@ bool Lib_FrmCons3Tree::eventFilter(QObject* objeto, QEvent* event)
         auto* tecla = static_cast<QKeyEvent*>(event);
         int shift = 0;
         const int codigo = CodigoTeclaVB(tecla, &shift);
-        const int indice = objeto->property("Index").toInt();
-        if (codigo == 116 || codigo == 40 || codigo == 38 || codigo == 34 || codigo == 33) {
-            CmbSearch_KeyDown(indice, codigo, shift);
+        if (controles_consulta::TeclaDeCaja(*this, objeto->property("Index").toInt(), codigo, shift))
             return true;
-        }
-        if (codigo == 13) {
-            CmdAceptar_Click();
-            return true;
-        }
-        if (codigo == 27) {
-            reject();
-            return true;
-        }
     }
     return QDialog::eventFilter(objeto, event);
 }

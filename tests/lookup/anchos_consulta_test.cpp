@@ -11,19 +11,6 @@
 
 namespace {
 
-QByteArray Lee(const QString& ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray Esperado(const char* nombre)
-{
-    QFile f(QStringLiteral(REPARTO_TEST_DIR "/anchos/") + QString::fromLatin1(nombre));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nombre;
-    return f.readAll();
-}
-
 int Pixeles(double twips)
 {
     return int(std::lround(PixelesDeTwips(twips)));
@@ -78,30 +65,30 @@ protected:
 
 TEST_F(AnchosDeConsulta, GrabarUnaConsultaLaPasaAlFinalYConservaLasDemas)
 {
-    EscribeAnchos(Esperado("tres_consultas.qzv"));
+    EscribeAnchos(AnchosEsperados("tres_consultas.qzv"));
     GrabaAnchosConsulta(QStringLiteral("VT_CLIENTES"), QStringLiteral("100|200|"));
-    EXPECT_EQ(Lee(RutaAnchosConsulta()), Esperado("clientes_al_final.esperado"));
+    EXPECT_EQ(LeeArchivo(RutaAnchosConsulta()), AnchosEsperados("clientes_al_final.esperado"));
     // Once more, in another letter case: still one line for the lookup.
     GrabaAnchosConsulta(QStringLiteral("vt_clientes"), QStringLiteral("100|200|"));
-    QByteArray esperado = Esperado("clientes_al_final.esperado");
+    QByteArray esperado = AnchosEsperados("clientes_al_final.esperado");
     esperado.replace("\"VT_CLIENTES\"", "\"vt_clientes\"");
-    EXPECT_EQ(Lee(RutaAnchosConsulta()), esperado);
+    EXPECT_EQ(LeeArchivo(RutaAnchosConsulta()), esperado);
     EXPECT_FALSE(ExisteTrabajo());
 }
 
 TEST_F(AnchosDeConsulta, SinArchivoLoCreaConUnaLinea)
 {
     GrabaAnchosConsulta(QStringLiteral("VT_CLIENTES"), QStringLiteral("100|200|"));
-    EXPECT_EQ(Lee(RutaAnchosConsulta()), Esperado("solo_clientes.esperado"));
+    EXPECT_EQ(LeeArchivo(RutaAnchosConsulta()), AnchosEsperados("solo_clientes.esperado"));
 }
 
 TEST_F(AnchosDeConsulta, UnaEscrituraFallidaDejaElArchivoComoEstaba)
 {
-    const QByteArray antes = Esperado("tres_consultas.qzv");
+    const QByteArray antes = AnchosEsperados("tres_consultas.qzv");
     EscribeAnchos(antes);
     DiscoLlenoParaElTrabajo();
     GrabaAnchosConsulta(QStringLiteral("VT_CLIENTES"), QStringLiteral("100|200|"));
-    EXPECT_EQ(Lee(RutaAnchosConsulta()), antes);
+    EXPECT_EQ(LeeArchivo(RutaAnchosConsulta()), antes);
     EXPECT_FALSE(ExisteTrabajo());
 
     // The writer of the window reports it.
@@ -112,7 +99,7 @@ TEST_F(AnchosDeConsulta, UnaEscrituraFallidaDejaElArchivoComoEstaba)
     } catch (const vb::ErrorVB& e) {
         EXPECT_EQ(e.Number, 61);
     }
-    EXPECT_EQ(Lee(RutaAnchosConsulta()), antes);
+    EXPECT_EQ(LeeArchivo(RutaAnchosConsulta()), antes);
     EXPECT_FALSE(ExisteTrabajo());
 }
 
@@ -210,7 +197,7 @@ TEST_F(AnchosDeConsulta, AlCerrarGrabaLosAnchosSoloSiSeLePide)
     EXPECT_FALSE(QFile::exists(RutaAnchosConsulta()));
     gLib_FrmCons3.Libera();
 
-    EscribeAnchos(Esperado("tres_consultas.qzv"));
+    EscribeAnchos(AnchosEsperados("tres_consultas.qzv"));
     Lib_FrmCons3& v = Carga(kArticulos);
     v.GrabarCfg = true;
     v.ListView1->header()->resizeSection(2, Pixeles(3000));
@@ -219,16 +206,16 @@ TEST_F(AnchosDeConsulta, AlCerrarGrabaLosAnchosSoloSiSeLePide)
         anchos += TextoAncho(float(TwipsDePixeles(v.ListView1->header()->sectionSize(k)))) + QLatin1Char('|');
     v.Form_Unload();
     EXPECT_EQ(v.Lista->Cantidad(), 0);
-    QByteArray esperado = Esperado("tres_consultas.qzv");
+    QByteArray esperado = AnchosEsperados("tres_consultas.qzv");
     esperado.remove(0, esperado.indexOf("\r\n") + 2);
     esperado += "\"V_MA_ARTICULOS\",\"" + anchos.toLatin1() + "\"\r\n";
-    EXPECT_EQ(Lee(RutaAnchosConsulta()), esperado);
+    EXPECT_EQ(LeeArchivo(RutaAnchosConsulta()), esperado);
     EXPECT_TRUE(anchos.startsWith(QStringLiteral("1440|2880|")));
 }
 
 TEST_F(AnchosDeConsulta, UnFalloAlGrabarLoAvisaYLaVentanaSeDescargaIgual)
 {
-    EscribeAnchos(Esperado("tres_consultas.qzv"));
+    EscribeAnchos(AnchosEsperados("tres_consultas.qzv"));
     Lib_FrmCons3& w = Carga(kArticulos);
     w.GrabarCfg = true;
     ASSERT_GT(w.Lista->Cantidad(), 0);
@@ -240,7 +227,7 @@ TEST_F(AnchosDeConsulta, UnFalloAlGrabarLoAvisaYLaVentanaSeDescargaIgual)
     EXPECT_EQ(mensajes.mensajes().at(0).estilo, vb::vbCritical);
     EXPECT_EQ(mensajes.mensajes().at(0).titulo, "Aviso al Operador");
     EXPECT_EQ(w.Lista->Cantidad(), 0);
-    EXPECT_EQ(Lee(RutaAnchosConsulta()), Esperado("tres_consultas.qzv"));
+    EXPECT_EQ(LeeArchivo(RutaAnchosConsulta()), AnchosEsperados("tres_consultas.qzv"));
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "entorno_consulta.h"
+
 #include "lookup/anchos_consulta.h"
 #include "lookup/campos_consulta.h"
 #include "lookup/lib_clscons3.h"
@@ -12,23 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// Readable failures.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
-
-QByteArray Lee(const QString& ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray Esperado(const char* nombre)
-{
-    QFile f(QStringLiteral(REPARTO_TEST_DIR "/anchos/") + QString::fromLatin1(nombre));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nombre;
-    return f.readAll();
-}
 
 // A stored record built by hand: each text at its offset, the rest blanks.
 QByteArray Registro(const QByteArray& titulo, const QByteArray& tabla, const QByteArray& campos)
@@ -168,16 +154,16 @@ TEST_F(DefinicionesTropa, AgregaElRegistroYLosAnchosDeLaVista)
     // Wherever the service looks for its definitions.
     gConsulta->gRutaMascaraConsultas = QStringLiteral("/no/existe/consultas.qzv");
     AgregaConsultaTropa(QStringLiteral("V_MV_TROPA"));
-    EXPECT_EQ(Lee(RutaDefiniciones()),
+    EXPECT_EQ(LeeArchivo(RutaDefiniciones()),
               Registro("TROPA", "V_MV_TROPA", "|FechaDte|Dte|IdTropa|Patente|Chofer|NroGuia|CuitVendedor|"));
-    EXPECT_EQ(Lee(RutaAnchosConsulta()), Esperado("tropa.esperado"));
+    EXPECT_EQ(LeeArchivo(RutaAnchosConsulta()), AnchosEsperados("tropa.esperado"));
 
     AgregaConsultaTropa(QStringLiteral("v_mv_tropa_stock"));
-    const QByteArray definiciones = Lee(RutaDefiniciones());
+    const QByteArray definiciones = LeeArchivo(RutaDefiniciones());
     ASSERT_EQ(definiciones.size(), 2 * 1202);
     EXPECT_EQ(definiciones.mid(1202),
               Registro("TROPA_STOCK", "v_mv_tropa_stock", "|idTropa|categoria|secuencia|lado|kg|comprador|fecha|idPlanilla|id|"));
-    EXPECT_EQ(Lee(RutaAnchosConsulta()), Esperado("tropa.esperado") + Esperado("tropa_stock.esperado"));
+    EXPECT_EQ(LeeArchivo(RutaAnchosConsulta()), AnchosEsperados("tropa.esperado") + AnchosEsperados("tropa_stock.esperado"));
 }
 
 TEST_F(DefinicionesTropa, CadaLlamadaAgregaOtroRegistroDespuesDeLosDemas)
@@ -186,13 +172,13 @@ TEST_F(DefinicionesTropa, CadaLlamadaAgregaOtroRegistroDespuesDeLosDemas)
     CreaArchivoConsultas();
     AgregaConsultaTropa(QStringLiteral("v_mv_tropa"));
     AgregaConsultaTropa(QStringLiteral("V_MV_TROPA"));
-    const QByteArray definiciones = Lee(RutaDefiniciones());
+    const QByteArray definiciones = LeeArchivo(RutaDefiniciones());
     ASSERT_EQ(definiciones.size(), 13 * 1202);
     const QByteArray campos = "|FechaDte|Dte|IdTropa|Patente|Chofer|NroGuia|CuitVendedor|";
     EXPECT_EQ(definiciones.mid(11 * 1202, 1202), Registro("TROPA", "v_mv_tropa", campos));
     EXPECT_EQ(definiciones.mid(12 * 1202), Registro("TROPA", "V_MV_TROPA", campos));
     // One widths line, in the name of the last call.
-    EXPECT_EQ(Lee(RutaAnchosConsulta()), Esperado("tropa.esperado"));
+    EXPECT_EQ(LeeArchivo(RutaAnchosConsulta()), AnchosEsperados("tropa.esperado"));
     MascaraConsulta leida;
     ASSERT_TRUE(BuscaMascaraConsulta(RutaDefiniciones(), QStringLiteral("V_MV_TROPA"), leida));
     EXPECT_EQ(leida.Tabla.trimmed(), "v_mv_tropa");

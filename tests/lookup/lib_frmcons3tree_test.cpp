@@ -106,14 +106,6 @@ protected:
                 r << w.Nodos->NodoEn(i).Key;
         return r;
     }
-    static QStringList Textos(const vb::RefColeccion& c)
-    {
-        QStringList r;
-        if (c)
-            for (const vb::Variant& v : c->Items())
-                r << v.toString();
-        return r;
-    }
 
     std::function<void(Lib_FrmCons3Tree&)> alMostrarArbol;
     int arboles = 0;
@@ -317,7 +309,7 @@ TEST_F(VentanaArbol, ConCasillasDevuelveLosTildadosEnOrden)
     w.CampoDevuelto = QStringLiteral("IDFAMILIA");
     w.ValorDevuelto = QStringLiteral("ANTERIOR");
     w.CmdAceptar_Click();
-    EXPECT_EQ(Textos(w.Valores), (QStringList{"1", "102", "201"}));
+    EXPECT_EQ(TextosDe(w.Valores), (QStringList{"1", "102", "201"}));
     EXPECT_EQ(w.ValorDevuelto.toString(), "ANTERIOR");
     gLib_FrmCons3Tree.Libera();
 
@@ -332,7 +324,7 @@ TEST_F(VentanaArbol, ConCasillasDevuelveLosTildadosEnOrden)
         Tilda(p, QStringLiteral("A"), true);
         p.CampoDevuelto = QString::fromUtf8(c.campo);
         p.CmdAceptar_Click();
-        EXPECT_EQ(Textos(p.Valores), c.valores) << c.campo;
+        EXPECT_EQ(TextosDe(p.Valores), c.valores) << c.campo;
         gLib_FrmCons3Tree.Libera();
     }
 }
@@ -401,7 +393,7 @@ TEST_F(VentanaArbol, LaConsultaEnArbolPasaSoloLaSentenciaLaClaseYLasCasillas)
     gConsulta->ConsultaSearch(QStringLiteral("V_TA_FAMILIAS"), devueltos, QStringLiteral("clave"), campo, where, {}, true);
     EXPECT_EQ(arboles, 1);
     EXPECT_EQ(ventanas, 0);
-    EXPECT_EQ(Textos(gConsulta->Valores), (QStringList{"2", "201"}));
+    EXPECT_EQ(TextosDe(gConsulta->Valores), (QStringList{"2", "201"}));
     EXPECT_FALSE(gConsulta->Checks);
     EXPECT_EQ(gConsulta->CampoDevuelto, "");
     EXPECT_EQ(gConsulta->Cantidades, cantidades);

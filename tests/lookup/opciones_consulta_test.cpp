@@ -29,14 +29,6 @@ protected:
                 accion(w);
         };
     }
-    static QStringList Textos(const vb::RefColeccion& c)
-    {
-        QStringList r;
-        if (c)
-            for (const vb::Variant& v : c->Items())
-                r << v.toString();
-        return r;
-    }
     // The window's width for a text of `caracteres` characters: 120 twips
     // each, up to the screen's width, and never below Windows' least width
     // of a captioned window (136 pixels).
@@ -68,7 +60,7 @@ TEST_F(ListaDeOpciones, LasTildadasQuedanEnValores)
     EXPECT_EQ(marcadas, (QList<bool>{true, false, true}));
     EXPECT_TRUE(nuevaOculta);
     EXPECT_EQ(ancho, AnchoPara(6));
-    EXPECT_EQ(Textos(gConsulta->Valores), (QStringList{"NORTE", "OESTE"}));
+    EXPECT_EQ(TextosDe(gConsulta->Valores), (QStringList{"NORTE", "OESTE"}));
     // The service's other variables are left alone, and the window is dropped.
     EXPECT_EQ(gConsulta->CampoDevuelto, "PROPIO");
     EXPECT_EQ(gConsulta->ValorDevuelto.toString(), "ANTERIOR");
@@ -93,7 +85,7 @@ TEST_F(ListaDeOpciones, OpcionesSueltasOEnUnaLista)
         EXPECT_EQ(marcadas, c.marcadas) << c.nombre;
         ASSERT_TRUE(gConsulta->Valores) << c.nombre;
     }
-    EXPECT_EQ(Textos(gConsulta->Valores), QStringList{});
+    EXPECT_EQ(TextosDe(gConsulta->Valores), QStringList{});
 }
 
 TEST_F(ListaDeOpciones, CancelarNoDejaColeccionYLaCajaDejaUnaVacia)
