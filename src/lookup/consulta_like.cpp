@@ -148,6 +148,7 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Resultado, qint16,
     const auto sinColumnas = [&] { return vb::Trim(columnas) == QStringLiteral("*"); };
 
     if (!r.activa()) {
+        // The preparation was left: no search.
     } else if (Igual(Tabla, QStringLiteral("VT_CLIENTES")) || Igual(Tabla, QStringLiteral("VT_CLIENTESvs"))) {
         r.paso([&] {
             condicion = Vacio(condicion) ? QStringLiteral("Dada_De_Baja = 0") : Junta(condicion, QStringLiteral("Dada_De_Baja = 0"));
