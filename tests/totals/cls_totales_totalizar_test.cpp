@@ -1,0 +1,307 @@
+// Document totals: the grid passes by VAT rate, the perceptions, the
+// totals-only shortcuts and the purchase VAT book reload, on grids built in
+// code over the demo (VAT 21, surcharge "10,5", 2 decimals, customer in
+// condition "1", letter "A" unless a case says otherwise).
+#include "prueba_totales.h"
+
+#include "common/formatos.h"
+#include "documents/columnas_grillas.h"
+#include "documents/grilla_texto.h"
+#include "startup/configuracion_precargada.h"
+#include "support/mensajes_guionados.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+vb::Moneda M(qint64 diezMilesimos) { return DiezMilesimos(diezMilesimos); }
+
+// A cell to write: row (from 1), column, text.
+struct Celda {
+    long fila;
+    long columna;
+    const char* texto;
+};
+
+std::unique_ptr<GrillaTexto> Grilla(const char* nombre, long columnas, std::initializer_list<Celda> celdas)
+{
+    long filas = 1;
+    for (const Celda& c : celdas)
+        filas = std::max(filas, c.fila + 1);
+    auto g = std::make_unique<GrillaTexto>(QString::fromLatin1(nombre), filas, columnas);
+    for (const Celda& c : celdas)
+        g->SetTextMatrix(c.fila, c.columna, QString::fromUtf8(c.texto));
+    return g;
+}
+
+// One article line: code "A<row>", quantity, price without VAT (column 20),
+// price as entered (column 17), own rate (column 36).
+struct Linea {
+    const char* cantidad;
+    const char* precio;
+    const char* bruto;
+    const char* tasa;
+};
+
+std::unique_ptr<GrillaTexto> Articulos(std::initializer_list<Linea> lineas)
+{
+    auto g = std::make_unique<GrillaTexto>(QStringLiteral("MSFlexGrid2"), long(lineas.size()) + 1,
+                                           ColArticulos::NumeroColumnas);
+    long f = 1;
+    for (const Linea& l : lineas) {
+        g->SetTextMatrix(f, ColArticulos::IdArticulo, QStringLiteral("A%1").arg(f));
+        g->SetTextMatrix(f, ColArticulos::Cantidad, QString::fromLatin1(l.cantidad));
+        g->SetTextMatrix(f, ColArticulos::AuxPrecioSinIVA, QString::fromLatin1(l.precio));
+        g->SetTextMatrix(f, ColArticulos::ArtImporte, QString::fromLatin1(l.bruto));
+        g->SetTextMatrix(f, ColArticulos::TasaIVA, QString::fromLatin1(l.tasa));
+        ++f;
+    }
+    return g;
+}
+
+class Totalizar : public PruebaTotales {
+protected:
+    void SetUp() override
+    {
+        PruebaTotales::SetUp();
+        decimalesAnteriores_ = fuentesFormatos().cantidadDecimales;
+        fuentesFormatos().cantidadDecimales = [] { return QStringLiteral("2"); };
+        unidades_ = {gUnidadM3, gUnidadBL, gUnidadKG};
+        gUnidadM3.clear();
+        gUnidadBL.clear();
+        gUnidadKG.clear();
+    }
+    void TearDown() override
+    {
+        fuentesFormatos().cantidadDecimales = decimalesAnteriores_;
+        gUnidadM3 = unidades_[0];
+        gUnidadBL = unidades_[1];
+        gUnidadKG = unidades_[2];
+        PruebaTotales::TearDown();
+    }
+
+public:
+    void Ejecuta(const QString& sql) { base_->ejecuta(sql); }
+    void Ajuste(const char* clave, const char* valor) { Pone(QString::fromLatin1(clave), QString::fromLatin1(valor)); }
+    // Both agent switches on.
+    void Agente()
+    {
+        Ajuste("AGENTEDERETENCION", "SI");
+        Ajuste("AGENTEDERETENCIONGAN", "SI");
+    }
+    // The demo VAT perception's minimum.
+    void MinimoIVA(int minimo)
+    {
+        Ejecuta(QStringLiteral("UPDATE V_Ta_Percepcion SET MinimoNoImponible = %1 WHERE IdPercepcion = '   1'")
+                    .arg(minimo));
+    }
+
+protected:
+    std::function<QString()> decimalesAnteriores_;
+    std::vector<QString> unidades_;
+};
+
+// One document: its grids, letter and perception ids, the settings it
+// needs, and what the run must leave.
+struct Documento {
+    std::unique_ptr<GrillaTexto> tareas, articulos, otros;
+    QString letra = QStringLiteral("A");
+    QString idIB, idIVA;
+    QString tc;
+};
+
+struct CasoTotal {
+    const char* nombre;
+    std::function<void(Totalizar&, Documento&)> prepara;
+    vb::Moneda total;
+    std::function<void(const clsTotales&)> comprueba;
+};
+
+void PrintTo(const CasoTotal& c, std::ostream* os) { *os << c.nombre; }
+
+class Casos : public Totalizar, public ::testing::WithParamInterface<CasoTotal> {};
+
+TEST_P(Casos, TotalDelDocumento)
+{
+    Documento d;
+    GetParam().prepara(*this, d);
+    clsTotales t;
+    t.mTc = d.tc;
+    const vb::Moneda total = t.ObtieneImporte(d.tareas.get(), d.articulos.get(), d.otros.get(), QStringLiteral("1"),
+                                              d.letra, d.idIB, d.idIVA);
+    EXPECT_EQ(total, GetParam().total);
+    EXPECT_EQ(t.mTotal, GetParam().total);
+    EXPECT_EQ(t.mTotalDebitos, GetParam().total);
+    if (GetParam().comprueba)
+        GetParam().comprueba(t);
+}
+
+void DiezPorCien(Totalizar&, Documento& d)
+{
+    d.articulos = Articulos({{"10", "100", "121", ""}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grillas, Casos,
+    ::testing::Values(
+        CasoTotal{"tarea_de_hora_y_media",
+                  [](Totalizar&, Documento& d) {
+                      d.tareas = Grilla("MSFlexGrid1", ColTareas::NumeroColumnas,
+                                        {{1, ColTareas::IdTarea, "T1"}, {1, ColTareas::HorasEstimadas, "1:30"},
+                                         {1, ColTareas::ImporteSinIVA, "100"}, {1, ColTareas::AuxTasaIVA, "21"}});
+                  },
+                  M(1815000),
+                  [](const clsTotales& tot) {
+                      const AcumuladosTotalizar& a = tot.mAcumTotalizar;
+                      EXPECT_EQ(a.pNetoGravado, vb::Moneda(150));
+                      EXPECT_EQ(a.ImporteIVATodas, M(315000));
+                      EXPECT_EQ(a.pAlicIVA, 21.0f);
+                      EXPECT_EQ(a.pImporteIVA, M(315000));
+                      EXPECT_TRUE(a.pTieneTasaIVADiferencial);
+                      EXPECT_EQ(tot.mServiciosSinIVA, vb::Moneda(150));
+                      EXPECT_EQ(tot.mAlicIVA, QStringLiteral("21,00"));
+                  }},
+        // A task without a duration is worth nothing and bears no VAT.
+        CasoTotal{"tarea_sin_duracion",
+                  [](Totalizar&, Documento& d) {
+                      d.tareas = Grilla("MSFlexGrid1", ColTareas::NumeroColumnas,
+                                        {{1, ColTareas::IdTarea, "T1"}, {1, ColTareas::ImporteSinIVA, "100"}});
+                  },
+                  vb::Moneda(),
+                  [](const clsTotales& tot) {
+                      EXPECT_EQ(tot.mAcumTotalizar.ImporteIVATodas, vb::Moneda());
+                      EXPECT_EQ(tot.mAcumTotalizar.pAlicIVA, 0.0f);
+                  }},
+        CasoTotal{"precio_final_letra_b",
+                  [](Totalizar&, Documento& d) {
+                      d.letra = QStringLiteral("B");
+                      d.articulos = Articulos({{"3", "99,99", "121", "21"}});
+                  },
+                  vb::Moneda(363),
+                  [](const clsTotales& tot) {
+                      EXPECT_EQ(tot.mAcumTotalizar.pNetoGravado, vb::Moneda(300));
+                      EXPECT_EQ(tot.mAcumTotalizar.ImporteIVATodas, vb::Moneda(63));
+                      EXPECT_EQ(tot.mAcumTotalizar.pImporteIvaInsumos, M(629937));
+                      EXPECT_EQ(tot.mRepuestosSinIVA, M(2999700));
+                  }},
+        // The same line in a customer order is never recomputed.
+        CasoTotal{"precio_final_en_pedido",
+                  [](Totalizar&, Documento& d) {
+                      d.letra = QStringLiteral("B");
+                      d.tc = QStringLiteral("np");
+                      d.articulos = Articulos({{"3", "99,99", "121", "21"}});
+                  },
+                  M(3629600), nullptr},
+        // A concept bears VAT at the rate it is filed under.
+        CasoTotal{"concepto_al_10_5",
+                  [](Totalizar&, Documento& d) {
+                      d.otros = Grilla("MSFlexGrid3", ColOtrosConceptos::NumeroColumnas,
+                                       {{1, ColOtrosConceptos::OCDescripcion, "FLETE"},
+                                        {1, ColOtrosConceptos::OCImporteSinIva, "50"},
+                                        {1, ColOtrosConceptos::AuxOC6, "10,5"}});
+                  },
+                  M(552500),
+                  [](const clsTotales& tot) {
+                      const AcumuladosTotalizar& a = tot.mAcumTotalizar;
+                      EXPECT_EQ(a.pAlicIVA, 10.5f);
+                      EXPECT_EQ(a.pImporteIVA, M(52500));
+                      EXPECT_EQ(a.pNetoGravado1, vb::Moneda(50));
+                      EXPECT_EQ(tot.mImporteIVAOtros, M(52500));
+                      EXPECT_TRUE(a.pTieneTasaIVADiferencial);
+                  }},
+        CasoTotal{"cuatro_alicuotas",
+                  [](Totalizar&, Documento& d) {
+                      d.articulos = Articulos({{"1", "100", "", "21"}, {"1", "100", "", "10,5"},
+                                               {"1", "100", "", "27"}, {"1", "100", "", "5"}});
+                  },
+                  M(4635000),
+                  [](const clsTotales& tot) {
+                      const AcumuladosTotalizar& a = tot.mAcumTotalizar;
+                      EXPECT_EQ(a.pAlicIVA, 21.0f);
+                      EXPECT_EQ(a.pAlicIVA2, 10.5f);
+                      EXPECT_EQ(a.pAlicIVA3, 27.0f);
+                      EXPECT_EQ(a.AlicuotaSinLugar, 5.0f);
+                      EXPECT_EQ(a.pImporteIVA + a.pImporteIVA2 + a.pImporteIVA3, M(585000));
+                      EXPECT_EQ(a.pNetoGravado3, vb::Moneda(100));
+                  }},
+        // A negative line is filed under the default rate like any other.
+        CasoTotal{"linea_negativa",
+                  [](Totalizar&, Documento& d) {
+                      d.articulos = Articulos({{"3", "100", "", ""}, {"-1", "100", "", ""}});
+                  },
+                  vb::Moneda(242),
+                  [](const clsTotales& tot) {
+                      EXPECT_EQ(tot.mAcumTotalizar.pAlicIVA, 21.0f);
+                      EXPECT_EQ(tot.mAcumTotalizar.pImporteIVA, vb::Moneda(42));
+                      EXPECT_EQ(tot.mAcumTotalizar.pNetoGravado1, vb::Moneda(200));
+                      EXPECT_FALSE(tot.mAcumTotalizar.pTieneTasaIVADiferencial);
+                  }},
+        CasoTotal{"percepciones",
+                  [](Totalizar& p, Documento& d) {
+                      p.Agente();
+                      DiezPorCien(p, d);
+                      d.idIVA = QStringLiteral("1");
+                      d.idIB = QStringLiteral("2");
+                  },
+                  vb::Moneda(1265),
+                  [](const clsTotales& tot) {
+                      EXPECT_EQ(tot.mAcumTotalizar.pPercepcionIVA, vb::Moneda(30));
+                      EXPECT_EQ(tot.mAcumTotalizar.pPercepcionIBrutos, vb::Moneda(25));
+                      EXPECT_EQ(tot.mPorcentajeRetIVA, vb::Moneda(3));
+                      EXPECT_EQ(tot.mPorcentajeRetIB, M(25000));
+                  }},
+        // Each perception tests its own minimum: the VAT one's does not
+        // drop the "RB" row of a gross-income id without a row.
+        CasoTotal{"minimo_propio",
+                  [](Totalizar& p, Documento& d) {
+                      p.Agente();
+                      p.MinimoIVA(2000);
+                      DiezPorCien(p, d);
+                      d.otros = Grilla("MSFlexGrid3", ColOtrosConceptos::NumeroColumnas,
+                                       {{1, ColOtrosConceptos::OCDescripcion, "PERC. IIBB"},
+                                        {1, ColOtrosConceptos::OCImporteSinIva, "15"},
+                                        {1, ColOtrosConceptos::LibreOC4, "RB"}});
+                      d.idIVA = QStringLiteral("1");
+                      d.idIB = QStringLiteral("9");
+                  },
+                  vb::Moneda(1225),
+                  [](const clsTotales& tot) {
+                      EXPECT_EQ(tot.mAcumTotalizar.pPercepcionIVA, vb::Moneda());
+                      EXPECT_EQ(tot.mAcumTotalizar.pPercepcionIBrutos, vb::Moneda(15));
+                      EXPECT_EQ(tot.mPorcentajeRetIB, vb::Moneda());
+                  }},
+        CasoTotal{"precio_final_con_percepcion",
+                  [](Totalizar& p, Documento& d) {
+                      p.Agente();
+                      p.Ajuste("PreciosFinales", "SI");
+                      p.MinimoIVA(0);
+                      d.letra = QStringLiteral("B");
+                      d.articulos = Articulos({{"1", "1000", "1210", "21"}});
+                      d.idIVA = QStringLiteral("1");
+                  },
+                  vb::Moneda(1210),
+                  [](const clsTotales& tot) {
+                      EXPECT_EQ(tot.mAcumTotalizar.pNetoGravado, M(9758065));
+                      EXPECT_EQ(tot.mAcumTotalizar.pNetoGravado1, M(9758065));
+                      EXPECT_EQ(tot.mAcumTotalizar.pPercepcionIVA, M(292700));
+                  }},
+        // The single rate of the document is the one taken out.
+        CasoTotal{"precio_final_al_10_5",
+                  [](Totalizar& p, Documento& d) {
+                      p.Agente();
+                      p.Ajuste("PreciosFinales", "SI");
+                      p.MinimoIVA(0);
+                      d.letra = QStringLiteral("B");
+                      d.articulos = Articulos({{"1", "1000", "1105", "10,5"}});
+                      d.idIVA = QStringLiteral("1");
+                  },
+                  vb::Moneda(1105),
+                  [](const clsTotales& tot) {
+                      EXPECT_EQ(tot.mAcumTotalizar.pNetoGravado, M(9735683));
+                      EXPECT_EQ(tot.mAcumTotalizar.pPercepcionIVA, M(292100));
+                  }}),
+    [](const auto& caso) { return std::string(caso.param.nombre); });
+
+} // namespace
