@@ -305,3 +305,249 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& caso) { return std::string(caso.param.nombre); });
 
 } // namespace
+
+namespace {
+
+using Atajos = Totalizar;
+
+std::unique_ptr<GrillaTexto> Vacia(const char* nombre, long columnas)
+{
+    return std::make_unique<GrillaTexto>(QString::fromLatin1(nombre), 1, columnas);
+}
+
+TEST_F(Atajos, TresGrillasVaciasDanCeroSinVentanaNiTocarLosPagos)
+{
+    auto tareas = Vacia("MSFlexGrid1", ColTareas::NumeroColumnas);
+    auto articulos = Vacia("MSFlexGrid2", ColArticulos::NumeroColumnas);
+    auto otros = Vacia("MSFlexGrid3", ColOtrosConceptos::NumeroColumnas);
+    clsTotales t;
+    t.mTienePagos = true;
+    t.mTotalDebitos = vb::Moneda(7);
+
+    EXPECT_EQ(t.ObtieneImporte(tareas.get(), articulos.get(), otros.get()), vb::Moneda());
+    EXPECT_EQ(t.mTotalDebitos, vb::Moneda());
+    EXPECT_TRUE(t.mTienePagos);
+    EXPECT_EQ(t.ObtieneImporteNeto(tareas.get(), articulos.get(), otros.get()), vb::Moneda());
+    EXPECT_TRUE(t.mTienePagos);
+    EXPECT_FALSE(t.FrmMvVTotales->pAcepto);
+}
+
+TEST_F(Atajos, ElNetoDeLineasExentasEsElNoGravado)
+{
+    auto articulos = Articulos({{"2", "50", "", ""}});
+    articulos->SetTextMatrix(1, ColArticulos::AuxEsExento, QStringLiteral(" 1 "));
+    auto otros = Grilla("MSFlexGrid3", ColOtrosConceptos::NumeroColumnas,
+                        {{1, ColOtrosConceptos::OCDescripcion, "SELLADO"},
+                         {1, ColOtrosConceptos::OCImporteSinIva, "30"},
+                         {1, ColOtrosConceptos::AuxOC6, "-1"}});
+    clsTotales t;
+
+    EXPECT_EQ(t.ObtieneImporteNeto(nullptr, articulos.get(), otros.get(), QStringLiteral("1"), QStringLiteral("A")),
+              vb::Moneda(130));
+    EXPECT_EQ(t.mNetoGravado, vb::Moneda());
+    EXPECT_EQ(t.mNetoNoGravado, vb::Moneda(130));
+    EXPECT_EQ(t.mTotal, vb::Moneda(130));
+    EXPECT_EQ(t.mAcumTotalizar.pNetoNOGravadoInsumos, vb::Moneda(100));
+    EXPECT_EQ(t.mAcumTotalizar.pNetoNOGravadoOtrosC, vb::Moneda(30));
+    EXPECT_EQ(t.mAcumTotalizar.pAlicIVA, 0.0f);
+}
+
+TEST_F(Atajos, LosBultosSumanCantidadesSinUnidadDeBultosYLaColumnaDeBultosConElla)
+{
+    auto articulos = Articulos({{"3", "10", "", ""}, {"2", "10", "", ""}});
+    articulos->SetTextMatrix(1, ColArticulos::Cant_BL, QStringLiteral(" 1 "));
+    articulos->SetTextMatrix(2, ColArticulos::Cant_BL, QStringLiteral("4"));
+    articulos->SetTextMatrix(1, ColArticulos::CANT_KG, QStringLiteral("7,5"));
+    clsTotales t;
+
+    t.ObtieneImporte(nullptr, articulos.get(), nullptr);
+    EXPECT_EQ(t.mTotalBL, vb::Moneda(5));
+    EXPECT_EQ(t.mTotalKG, vb::Moneda());
+
+    gUnidadBL = QStringLiteral("BU");
+    gUnidadKG = QStringLiteral("KG");
+    t.ObtieneImporte(nullptr, articulos.get(), nullptr);
+    EXPECT_EQ(t.mTotalBL, vb::Moneda(5));
+    EXPECT_EQ(t.mTotalKG, M(75000));
+
+    // No articles grid: the load totals are still reset.
+    t.ObtieneImporte(nullptr, nullptr, nullptr);
+    EXPECT_EQ(t.mTotalBL, vb::Moneda());
+    EXPECT_EQ(t.mTotalKG, vb::Moneda());
+}
+
+TEST_F(Atajos, RedondeosDeLineaPositivosAlNetoYNegativosANinguno)
+{
+    auto articulos = Articulos({{"1", "100", "", ""}, {"1", "100", "", ""}});
+    articulos->SetTextMatrix(1, ColArticulos::AuxRedondeoLinea, QStringLiteral("-0,01"));
+    articulos->SetTextMatrix(2, ColArticulos::AuxRedondeoLinea, QStringLiteral("-0,01"));
+    clsTotales t;
+
+    t.ObtieneImporte(nullptr, articulos.get(), nullptr);
+    EXPECT_EQ(t.mAcumTotalizar.pParcial, M(1999800));
+    EXPECT_EQ(t.mNetoGravado, vb::Moneda(200));
+    EXPECT_EQ(t.mNetoNoGravado, vb::Moneda());
+
+    articulos->SetTextMatrix(2, ColArticulos::AuxRedondeoLinea, QStringLiteral("0,04"));
+    t.ObtieneImporte(nullptr, articulos.get(), nullptr);
+    EXPECT_EQ(t.mNetoGravado, M(2000300));
+
+    articulos->SetTextMatrix(1, ColArticulos::AuxEsExento, QStringLiteral("1"));
+    articulos->SetTextMatrix(2, ColArticulos::AuxEsExento, QStringLiteral("1"));
+    t.ObtieneImporte(nullptr, articulos.get(), nullptr);
+    EXPECT_EQ(t.mNetoGravado, vb::Moneda());
+    EXPECT_EQ(t.mNetoNoGravado, M(2000300));
+}
+
+TEST_F(Atajos, ElRecargoDeTarjetaSeCuentaPorSuCuentaAunSinDetalle)
+{
+    auto otros = Grilla("MSFlexGrid3", ColOtrosConceptos::NumeroColumnas,
+                        {{1, ColOtrosConceptos::OCImporteSinIva, "12"}, {1, ColOtrosConceptos::Cuenta, " 43101 "},
+                         {2, ColOtrosConceptos::OCDescripcion, "RECARGO"}, {2, ColOtrosConceptos::OCImporteSinIva, "8"},
+                         {2, ColOtrosConceptos::Cuenta, "50000"}});
+    clsTotales t;
+
+    t.ObtieneImporte(nullptr, nullptr, otros.get());
+    EXPECT_EQ(t.mAcumTotalizar.RecargoTarjeta, vb::Moneda(12));
+    EXPECT_EQ(t.mAcumTotalizar.pOtrosSinIVA, vb::Moneda(8));
+
+    Ajuste("CtaRecargo", "50000");
+    t.ObtieneImporte(nullptr, nullptr, otros.get());
+    EXPECT_EQ(t.mAcumTotalizar.RecargoTarjeta, vb::Moneda(8));
+}
+
+TEST_F(Atajos, ElIvaAdicionalDeUnaTareaVaALaMitadDeSuAlicuota)
+{
+    auto tareas = Grilla("MSFlexGrid1", ColTareas::NumeroColumnas,
+                         {{1, ColTareas::IdTarea, "T1"}, {1, ColTareas::HorasEstimadas, "1:30"},
+                          {1, ColTareas::ImporteSinIVA, "100"}, {1, ColTareas::AuxTasaIVA, "21"},
+                          {2, ColTareas::IdTarea, "T2"}, {2, ColTareas::HorasEstimadas, "2"},
+                          {2, ColTareas::ImporteSinIVA, "10"}, {2, ColTareas::AuxTasaIVA, "10,5"},
+                          {2, ColTareas::AuxEsExento, "1"}});
+    clsTotales t;
+
+    EXPECT_EQ(t.ObtieneImporte(tareas.get(), nullptr, nullptr, QStringLiteral("2")), M(2172500));
+    EXPECT_EQ(t.mAcumTotalizar.pImporteIVARec, M(157500));
+    // The exempt row's own rate marks the document but fills no slot.
+    EXPECT_TRUE(t.mAcumTotalizar.pTieneTasaIVADiferencial);
+    EXPECT_EQ(t.mAcumTotalizar.pAlicIVA2, 0.0f);
+    EXPECT_EQ(t.mNetoNoGravado, vb::Moneda(20));
+}
+
+TEST_F(Atajos, SoloTotalizarGanaAlTotalDeTarjeta)
+{
+    auto articulos = Articulos({{"1", "100", "", ""}});
+    clsTotales t;
+    t.mTotalCobrarComanda = vb::Moneda(5);
+    t.mTienePagos = true;
+
+    t.Totalizar(nullptr, articulos.get(), nullptr, QStringLiteral("1"), QStringLiteral("A"), false, false, false,
+                true, QStringLiteral("NOENVIADO"), {}, true, {}, {}, nullptr, {}, {}, true);
+    EXPECT_EQ(t.mTotal, vb::Moneda(121));
+    EXPECT_EQ(t.mTotalCobrarComanda, vb::Moneda(5));
+    EXPECT_FALSE(t.mTienePagos);
+
+    t.Totalizar(nullptr, articulos.get(), nullptr, QStringLiteral("1"), QStringLiteral("b"), false, false, false,
+                false, QStringLiteral("NOENVIADO"), {}, false, {}, {}, nullptr, {}, {}, true);
+    EXPECT_EQ(t.mTotalCobrarComanda, vb::Moneda(121));
+    EXPECT_EQ(t.mAcumTotalizar.DecimalesEntrega, 4);
+    EXPECT_EQ(t.FrmMvVTotales->pCondicionIVA, QStringLiteral("1"));
+
+    t.Totalizar(nullptr, articulos.get(), nullptr, QStringLiteral("1"), QStringLiteral("A"), false, false, false,
+                false, QStringLiteral("NOENVIADO"), {}, false);
+    EXPECT_EQ(t.mAcumTotalizar.DecimalesEntrega, kDecimalesConfig);
+}
+
+class LibroIVA : public Totalizar {
+protected:
+    void SetUp() override
+    {
+        Totalizar::SetUp();
+        Ejecuta(QStringLiteral(
+            "INSERT INTO libroivacompras (cuenta, tc, sucursal, numero, letra, LIVA_TOTAL, liva_impnetograv, "
+            "LIVA_ImpNetoNGrav, Liva_AlicIva, Liva_AlicIva2, Liva_AlicIva3, Liva_ImpIva, Liva_ImpIva2, Liva_ImpIva3, "
+            "Liva_AlicIvaRec, Liva_ImpIvaRec, Liva_Exento, Liva_Ret_IBtos, Liva_Ret_Perc) VALUES ('O''Brien', 'FC', "
+            "'0001', '00000042', 'A', 0, 1000, 50, 21, 10.5, 0, 210, 0, 0, 0, 0, 3, 4, 5)"));
+    }
+    // A purchase being modified, keyed like the book row.
+    void Compra(clsTotales& t, const char* proveedor)
+    {
+        t.mEsProveedores = true;
+        t.mEsModificacion = true;
+        t.mProveedor = QString::fromUtf8(proveedor);
+        t.mTc = QStringLiteral("FC");
+        t.mSucursal = QStringLiteral("0001");
+        t.mNumero = QStringLiteral("00000042");
+        t.mLetra = QStringLiteral("A");
+    }
+    void Corre(clsTotales& t, GrillaTexto* articulos, bool& manual)
+    {
+        t.Totalizar(nullptr, articulos, nullptr, QStringLiteral("1"), QStringLiteral("A"), false, false, false, false,
+                    QStringLiteral("NOENVIADO"), {}, false, {}, {}, &manual);
+    }
+};
+
+TEST_F(LibroIVA, UnaCompraModificadaSinLineasTomaSusTotalesDelLibro)
+{
+    clsTotales t;
+    Compra(t, "O'Brien");
+    bool manual = true;
+
+    Corre(t, nullptr, manual);
+    EXPECT_TRUE(MensajesGuionados::instancia().mensajes().isEmpty());
+    const AcumuladosTotalizar& a = t.mAcumTotalizar;
+    EXPECT_FALSE(manual);
+    EXPECT_EQ(a.pNetoGravado, vb::Moneda(1000));
+    EXPECT_EQ(a.pNetoNoGravado, vb::Moneda(50));
+    EXPECT_EQ(t.mAlicIVA, QStringLiteral("21"));
+    EXPECT_EQ(t.mAlicIVA2, QStringLiteral("10,5"));
+    EXPECT_EQ(a.pAlicIVA, 21.0f);
+    EXPECT_EQ(a.pAlicIVA2, 0.0f);
+    EXPECT_EQ(a.pImporteIVA, vb::Moneda(210));
+    EXPECT_EQ(a.pImpuestoInterno, vb::Moneda(3));
+    EXPECT_EQ(a.pPercepcionIBrutos, vb::Moneda(4));
+    EXPECT_EQ(a.pPercepcionIVA, vb::Moneda(5));
+    // The VAT of all rates keeps what the passes gave.
+    EXPECT_EQ(a.ImporteIVATodas, vb::Moneda());
+}
+
+TEST_F(LibroIVA, SinFilaOConLineasNadaSeRecarga)
+{
+    clsTotales t;
+    Compra(t, "OTRO");
+    bool manual = true;
+    Corre(t, nullptr, manual);
+    EXPECT_TRUE(manual);
+    EXPECT_EQ(t.mAcumTotalizar.pNetoGravado, vb::Moneda());
+
+    Compra(t, "O'Brien");
+    auto articulos = Articulos({{"1", "100", "", ""}});
+    Corre(t, articulos.get(), manual);
+    EXPECT_TRUE(manual);
+    EXPECT_EQ(t.mAcumTotalizar.pNetoGravado, vb::Moneda(100));
+    EXPECT_EQ(t.mTotal, vb::Moneda(121));
+
+    t.mEsModificacion = false;
+    Corre(t, nullptr, manual);
+    EXPECT_EQ(t.mAcumTotalizar.pNetoGravado, vb::Moneda());
+}
+
+TEST_F(LibroIVA, UnValorNuloVaAlTratamientoDeErroresQueDecideSeguir)
+{
+    Ejecuta(QStringLiteral("UPDATE libroivacompras SET LIVA_ImpNetoNGrav = NULL"));
+    clsTotales t;
+    Compra(t, "O'Brien");
+    bool manual = true;
+    MensajesGuionados::instancia().esperaMensajes(1, vb::vbIgnore);
+
+    Corre(t, nullptr, manual);
+    ASSERT_EQ(MensajesGuionados::instancia().mensajes().size(), 1);
+    const auto& visto = MensajesGuionados::instancia().mensajes().front();
+    EXPECT_TRUE((visto.texto + visto.titulo).contains(QStringLiteral("Totalizar"))) << (visto.texto + visto.titulo).toStdString();
+    // The failing column is passed over and the rest reloaded.
+    EXPECT_EQ(t.mAcumTotalizar.pNetoNoGravado, vb::Moneda());
+    EXPECT_EQ(t.mAcumTotalizar.pNetoGravado, vb::Moneda(1000));
+    EXPECT_EQ(t.mAcumTotalizar.pPercepcionIVA, vb::Moneda(5));
+}
+
+} // namespace
