@@ -248,11 +248,12 @@ private:
     void PasadaTareas(errores::Rutina& r, GrillaTexto* grilla, bool ExIvaServicios);
     void PasadaArticulos(errores::Rutina& r, GrillaTexto* grilla, const QString& Letra, bool ExIvaArticulos);
     void PasadaOtrosConceptos(errores::Rutina& r, GrillaTexto* grilla, bool ExIvaOtros);
+    void ArchivaFila(bool conTasaPropia, double propia, bool exento, vb::Moneda ivaFila, vb::Moneda netoFila);
     void RegistraAlicuota(float R, vb::Moneda ivaFila, vb::Moneda netoFila);
     void Percepciones(errores::Rutina& r, const QString& IdPercIVA, const QString& IDPercIB,
                       const QString& Sucursal);
     void PrecioFinalIVA(double P, double A);
-    void PrecioFinalIB(double R_, double A, const QString& Sucursal);
+    void PrecioFinalIB(double Tasa, double A, const QString& Sucursal);
     void RecargaLibroIVACompras(errores::Rutina& r, bool& Totalmanual);
     // ---- end of document totals steps -----------------------------------------
 

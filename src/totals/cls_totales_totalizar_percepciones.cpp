@@ -29,6 +29,16 @@ QString ConsultaPercepcion(const QString& id)
            + gFunciones->TextoSQL(id.trimmed(), clsFunciones::kAnchoCodigoAlineado) + QStringLiteral("'");
 }
 
+// The net taken out of a final price becomes the articles' amount, the
+// partial and the net taxed, all of it at the single rate A.
+void NetoDePrecioFinal(AcumuladosTotalizar& a, vb::Moneda neto, double A)
+{
+    a.pRepuestosSinIVA = a.pParcial = a.pNetoGravado = neto;
+    a.ImporteIVATodas = R(neto.toDouble() * (1 + A / 100)) - neto;
+    a.pImporteIVA = a.ImporteIVATodas;
+    a.pNetoGravado1 = neto;
+}
+
 vb::Moneda Absoluto(vb::Moneda m)
 {
     return m < vb::Moneda() ? -m : m;
@@ -55,7 +65,18 @@ void clsTotales::Percepciones(errores::Rutina& r, const QString& IdPercIVA, cons
     // The final-price steps take the VAT out at the document's own rate.
     const auto alicuota = [&] { return a.pAlicIVA != 0 ? double(a.pAlicIVA) : gAlicIVA; };
     const auto base = [&] { return a.pNetoGravado + a.pImpuestoInterno + a.pimpuestoITC - a.RecargoTarjeta; };
+    // Both perceptions read through one recordset.
     ado::Recordset rs;
+    const auto abre = [&](const QString& id, bool& hayFila) {
+        r.paso([&] {
+            QString sql = ConsultaPercepcion(id);
+            gDB->AbrirRecordset(sql, rs);
+        });
+        r.paso([&] { hayFila = !rs.EOF_(); });
+    };
+    const auto minimoDeLaFila = [&] {
+        return gFunciones->ValorMoneda(vb::Variant(vb::CStr(rs["MinimoNoImponible"].Value())));
+    };
 
     bool percibeIVA = false;
     r.paso([&] { percibeIVA = !IdPercIVA.trimmed().isEmpty() && EsAgenteRetGan(); });
@@ -64,16 +85,12 @@ void clsTotales::Percepciones(errores::Rutina& r, const QString& IdPercIVA, cons
         vb::Moneda minimo;
         bool hayFila = false;
         double P = 0;
-        r.paso([&] {
-            QString sql = ConsultaPercepcion(IdPercIVA);
-            gDB->AbrirRecordset(sql, rs);
-        });
-        r.paso([&] { hayFila = !rs.EOF_(); });
+        abre(IdPercIVA, hayFila);
         if (hayFila) {
             r.paso([&] { P = rs["Percepcion"].Value().toDouble(); });
             r.paso([&] {
                 if (P > 0 && gFunciones->ValorCampo(rs["CIVA_Excluir3"].Value()).toString() != QLatin1String("1")) {
-                    minimo = gFunciones->ValorMoneda(vb::Variant(vb::CStr(rs["MinimoNoImponible"].Value())));
+                    minimo = minimoDeLaFila();
                     a.pPercepcionIVA = R(a.pPercepcionIVA.toDouble() + base().toDouble() * P / 100);
                 }
             });
@@ -96,16 +113,12 @@ void clsTotales::Percepciones(errores::Rutina& r, const QString& IdPercIVA, cons
         vb::Moneda minimo;
         bool hayFila = false;
         vb::Moneda tasa;
-        r.paso([&] {
-            QString sql = ConsultaPercepcion(IDPercIB);
-            gDB->AbrirRecordset(sql, rs);
-        });
-        r.paso([&] { hayFila = !rs.EOF_(); });
+        abre(IDPercIB, hayFila);
         if (hayFila) {
             r.paso([&] { tasa = rs["Percepcion"].Value().toMoneda(); });
             r.paso([&] {
                 if (tasa > vb::Moneda()) {
-                    minimo = gFunciones->ValorMoneda(vb::Variant(vb::CStr(rs["MinimoNoImponible"].Value())));
+                    minimo = minimoDeLaFila();
                     a.pPercepcionIBrutos += R((base() * tasa).toDouble() / 100);
                 }
             });
@@ -134,19 +147,16 @@ void clsTotales::PrecioFinalIVA(double P, double A)
     const vb::Moneda impuestos = a.pImpuestoInterno + a.pimpuestoITC;
     vb::Moneda x = R(mTotal.toDouble() - impuestos.toDouble() * (1 + P / 100));
     x = R(x.toDouble() / (A / 100 + 1 + P / 100));
-    a.pRepuestosSinIVA = a.pParcial = a.pNetoGravado = x;
-    a.ImporteIVATodas = R(a.pNetoGravado.toDouble() * (1 + A / 100)) - a.pNetoGravado;
-    a.pImporteIVA = a.ImporteIVATodas;
-    a.pNetoGravado1 = a.pNetoGravado;
+    NetoDePrecioFinal(a, x, A);
     a.pPercepcionIVA = R((a.pNetoGravado + impuestos).toDouble() * P / 100);
 }
 
-void clsTotales::PrecioFinalIB(double R_, double A, const QString& Sucursal)
+void clsTotales::PrecioFinalIB(double Tasa, double A, const QString& Sucursal)
 {
     AcumuladosTotalizar& a = mAcumTotalizar;
-    if (!(R_ > 0))
+    if (!(Tasa > 0))
         return;
-    const vb::Moneda tasa = R(R_);
+    const vb::Moneda tasa = R(Tasa);
     const QString patron = QStringLiteral("0000");
     const bool mismoPunto = vb::Format(vb::Variant(Sucursal), patron)
                                 .compare(vb::Format(vb::Variant(Cfg(QStringLiteral("PuntoVentaRentas"))), patron),
@@ -155,12 +165,9 @@ void clsTotales::PrecioFinalIB(double R_, double A, const QString& Sucursal)
     if (mismoPunto && mPreciosFinalesPerc)
         return;
     const vb::Moneda impuestos = a.pImpuestoInterno + a.pimpuestoITC;
-    vb::Moneda x = mismoPunto ? mTotal - R(impuestos.toDouble() * (1 + R_ / 100)) : mTotal - impuestos;
-    x = R(x.toDouble() / (1 + R_ / 100 + A / 100));
-    a.pRepuestosSinIVA = a.pNetoGravado = a.pParcial = x;
-    a.ImporteIVATodas = R(a.pNetoGravado.toDouble() * (1 + A / 100)) - a.pNetoGravado;
-    a.pImporteIVA = a.ImporteIVATodas;
-    a.pNetoGravado1 = a.pNetoGravado;
+    vb::Moneda x = mismoPunto ? mTotal - R(impuestos.toDouble() * (1 + Tasa / 100)) : mTotal - impuestos;
+    x = R(x.toDouble() / (1 + Tasa / 100 + A / 100));
+    NetoDePrecioFinal(a, x, A);
     const vb::Moneda baseIB = mismoPunto ? a.pNetoGravado + impuestos : a.pNetoGravado;
     a.pPercepcionIBrutos = R((baseIB * tasa).toDouble() / 100);
 }
