@@ -458,6 +458,57 @@ TEST_F(Atajos, SoloTotalizarGanaAlTotalDeTarjeta)
     EXPECT_EQ(t.mAcumTotalizar.DecimalesEntrega, kDecimalesConfig);
 }
 
+// A totals-only run with a branch, as the document windows make it.
+void SoloTotales(clsTotales& t, GrillaTexto* articulos, GrillaTexto* otros, const char* letra, const char* idIB,
+                 const char* idIVA, const char* sucursal)
+{
+    t.Totalizar(nullptr, articulos, otros, QStringLiteral("1"), QString::fromLatin1(letra), false, false, false, false,
+                QStringLiteral("NOENVIADO"), {}, true, QString::fromLatin1(idIB), QString::fromLatin1(idIVA), nullptr,
+                {}, QString::fromLatin1(sucursal));
+}
+
+TEST_F(Atajos, PrecioFinalConIngresosBrutosSegunElPuntoDeVentaDeRentas)
+{
+    Agente();
+    Ajuste("PreciosFinalesPerc", "SI");
+    Ejecuta(QStringLiteral("UPDATE V_Ta_Percepcion SET MinimoNoImponible = 0 WHERE IdPercepcion = '   2'"));
+    auto articulos = Articulos({{"1", "1000", "1210", "21"}});
+    clsTotales t;
+
+    // Another branch than the configured point: the perception comes out
+    // of the final price.
+    SoloTotales(t, articulos.get(), nullptr, "B", "2", "", "1");
+    EXPECT_EQ(t.mAcumTotalizar.pNetoGravado, M(9797571));
+    EXPECT_EQ(t.mAcumTotalizar.pPercepcionIBrutos, M(244900));
+    EXPECT_EQ(t.mPorcentajeRetIB, M(25000));
+    EXPECT_EQ(t.mTotal, vb::Moneda(1210));
+
+    // The configured point with its own perception kept apart: nothing is
+    // recomputed.
+    Ajuste("PuntoVentaRentas", "1");
+    SoloTotales(t, articulos.get(), nullptr, "B", "2", "", "0001");
+    EXPECT_EQ(t.mAcumTotalizar.pNetoGravado, vb::Moneda(1000));
+    EXPECT_EQ(t.mAcumTotalizar.pPercepcionIBrutos, vb::Moneda(25));
+    EXPECT_EQ(t.mTotal, vb::Moneda(1235));
+}
+
+TEST_F(Atajos, UnaCompraNoCalculaPercepcionesNiLasRedondea)
+{
+    Agente();
+    auto articulos = Articulos({{"10", "100", "", ""}});
+    auto otros = Grilla("MSFlexGrid3", ColOtrosConceptos::NumeroColumnas,
+                        {{1, ColOtrosConceptos::OCDescripcion, "PERC. IVA"},
+                         {1, ColOtrosConceptos::OCImporteSinIva, "5,555"},
+                         {1, ColOtrosConceptos::LibreOC4, "ri"}});
+    clsTotales t;
+    t.mEsProveedores = true;
+
+    SoloTotales(t, articulos.get(), otros.get(), "A", "2", "1", "1");
+    EXPECT_EQ(t.mAcumTotalizar.pPercepcionIVA, M(55550));
+    EXPECT_EQ(t.mPorcentajeRetIVA, vb::Moneda());
+    EXPECT_EQ(t.mTotal, M(12155600));
+}
+
 class LibroIVA : public Totalizar {
 protected:
     void SetUp() override
