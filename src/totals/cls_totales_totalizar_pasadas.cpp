@@ -111,7 +111,7 @@ void clsTotales::PasadaArticulos(errores::Rutina& r, GrillaTexto* grilla, const 
         };
         if (!gUnidadM3.isEmpty())
             mTotalM3 += recortado(CANT_M3);
-        mTotalBL += gUnidadBL.isEmpty() ? recortado(Cantidad) : recortado(Cant_BL);
+        mTotalBL += gUnidadBL.isEmpty() ? Importe(g, f, Cantidad) : recortado(Cant_BL);
         if (!gUnidadKG.isEmpty())
             mTotalKG += recortado(CANT_KG);
 
