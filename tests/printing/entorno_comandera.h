@@ -56,10 +56,7 @@ protected:
     {
         PruebaDatos::SetUp();
         RestableceConfiguracionPrecargada();
-        base_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Vacia, QStringLiteral("COMANDERA"));
-        base_->ejecuta(QString::fromUtf8(kFixture));
-        ApuntaA(*gDB, base_->nombre());
-        gDB->OpenServerADODB(false, 3, {}, false, true);
+        AbreBase();
         ASSERT_TRUE(gDB->gOpenFlag);
         gDB->gEsAdmin = true;
         gClaveEstacion = QStringLiteral("CAJA1|MOZO");
@@ -80,6 +77,15 @@ protected:
         RestableceConfiguracionPrecargada();
         PruebaDatos::TearDown();
         base_.reset();
+    }
+
+    // gDB on the fixture; a test on the demo company opens that instead.
+    virtual void AbreBase()
+    {
+        base_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Vacia, QStringLiteral("COMANDERA"));
+        base_->ejecuta(QString::fromUtf8(kFixture));
+        ApuntaA(*gDB, base_->nombre());
+        gDB->OpenServerADODB(false, 3, {}, false, true);
     }
 
     static QString RutaComanderas()
