@@ -14,6 +14,7 @@
 #include "common/rutinas_comunes.h"
 #include "lookup/lib_clscons3.h"
 #include "lookup/mascara_consulta.h"
+#include "pages/frm_rpw_pendiente_entrega.h"
 #include "platform/reportes/dll_print.h"
 #include "startup/acceso_usuario.h"
 #include "startup/conexiones_qz.h"
@@ -33,6 +34,7 @@ void InstalaServiciosPrograma()
     EstableceEscritorConexiones(&AgregaConexionBases);
     EstableceEjecutorGuion(&GActualizarDatoScript);
     EstableceAbridorURL(&AbrirURL);
+    InstalaVentanasPagina();
     FuenteFechaServidor() = [] { return FechaServidor(); };
     EstableceConsultaEnLista([](const QString& sql, const QString& campoDevuelto) {
         QString campoBusqueda;

@@ -6,16 +6,19 @@
 // by topic; each topic has its own block below.
 
 #include "platform/ado/recordset.h"
+#include "platform/vb/moneda.h"
 #include "platform/vb/variant.h"
 
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
+class BarraEstado;
 class CajaEdicion;
 class GrillaTexto;
 class MedidorTexto;
 struct CargaComprobante;
+struct PosteoStock;
 
 // The suite's programs whose executable name (without extension, any case)
 // changes the document code's rules. This program is in none of the lists;
@@ -138,6 +141,87 @@ public:
     // The position of the entry (0 for a text without "|"); one past the last
     // entry when none matches.
     long Busca_Lotes_Series(const QString& PipeSeriesLotes, const QString& QueSerieLote) const;
+    // ==== Stock posting (clscmncptes_actualiza_stock.cpp) ====================
+    // Turns the articles grid of one document into stock movement rows: one
+    // per portion (the row, or one entry of its lot, serial or size lists) and
+    // pass, each handed to GrabaPiezaStock; then the production inputs and,
+    // in batch mode, the stock accounting entry. Batch mode
+    // (`GeneraSentenciaSQL`) appends every statement to `SQLTemp` after a
+    // carriage return and writes nothing else; immediate mode writes in one
+    // transaction that only a complete posting commits. On any failure
+    // `HayError` comes back true and `SQLTemp` as it came in. A call made
+    // while another posting runs (it lets window events run) is refused the
+    // same way. `TcOrigen`, `ComprobanteOrigen`, `IdDeposito`,
+    // `IdMotivoStock` and `IdDepositoDestino` come back as the literals the
+    // rows used, `LoteFijo` with the automatic lot when one was taken.
+    void ActualizaStock(GrillaTexto* MSFlexGrid2, const QString& TC, const QString& SucNroLetra,
+                        const QString& IdComplemento, const QString& fecha, QString& IdDeposito,
+                        QString& IdDepositoDestino, QString& IdMotivoStock, QString& TcOrigen,
+                        QString& ComprobanteOrigen, bool EsTransferencia, const QString& Cuenta,
+                        bool GeneraSentenciaSQL, QString& SQLTemp, bool& HayError, const QString& IdTecnico,
+                        QString& LoteFijo, const QString& Aduana, const QString& LoteOrigen, qint16 SignoRemota,
+                        bool MuestraCartel, const QString& IdVendedor, float SecuenciaFija,
+                        const QString& ArtMoneda, const vb::Moneda& ArtCotizacion);
+    // The next automatic lot number, taken for good: two calls, also on two
+    // workstations, never get the same one. Errors reach the caller.
+    QString ObtieneLoteAutomatico();
+    // The movement row of the posting's current portion: built and appended
+    // to the batch text, or run at once (clscmncptes_pieza_stock.cpp). False
+    // ends the posting; the member has then told the operator and set
+    // `HayError`.
+    virtual bool GrabaPiezaStock(PosteoStock& posteo);
+    // The consumption of the components of the posted articles, run after
+    // the passes (clscmncptes_insumos_stock.cpp). False ends the posting, as
+    // above.
+    virtual bool ActualizaStockInsumos(PosteoStock& posteo);
+    // ==== end of stock posting ===============================================
+
+    // ==== Stock accounting entry (clscmncptes_asiento_stock.cpp) =============
+    // The SQL text of the stock accounting entry of the document in `Grid`
+    // (`Suc`, `Nro`, `Letra`: characters 1-4, 5-12 and 13 of its key);
+    // empty when "AsientosXStock" is off. `SoloRegistro` 0: every row.
+    virtual QString GeneraAsientoStock(GrillaTexto* Grid, QString& eMotivoStock, QString& TC, QString& Suc,
+                                       QString& Nro, QString& Letra, const QString& fecha, bool& EsDebito,
+                                       qint16 TipoMov, qint32 SoloRegistro, qint16& Secuencia);
+    // ==== end of stock accounting entry ======================================
+
+    // ==== Grid services for a document window (clscmncptes_servicios.cpp) ===
+    // Whether `Agragarle` more lines fit the line limit of `TC` and `Letra`
+    // (TA_CONFIG_IMP_CPTE; 0 is no limit, and an electronic document has
+    // none). `CantLineas` receives the limit unless `LineasAnteriores` keeps
+    // the given one; `CantLineasUsadas` the filled rows of the given grids.
+    bool ValidaCantidadLineasCpte(const QString& TC, const QString& Letra, const GrillaTexto* MSFlexGrid1,
+                                  const GrillaTexto* MSFlexGrid2, const GrillaTexto* MSFlexGrid3,
+                                  qint16& CantLineas, qint16& CantLineasUsadas, qint32 Agragarle,
+                                  bool LineasAnteriores);
+    // The filled rows of each given grid and their sum; `TotUnidades` adds
+    // the articles' quantities.
+    qint32 CuentaItems(const GrillaTexto* MSFlexGrid1, const GrillaTexto* MSFlexGrid2,
+                       const GrillaTexto* MSFlexGrid3, qint32& CantTareas, qint32& CantArticulos,
+                       qint32& CantOtrosConceptos, double& TotUnidades);
+    // The current row of a grid in the host window's status bar.
+    void MuestraDetalleTareas(const GrillaTexto& MSFlexGrid1, BarraEstado& StatB);
+    void MuestraDetalleArticulos(const GrillaTexto& MSFlexGrid2, BarraEstado& StatB, long Columna);
+    void MuestraDetalleOtrosConceptos(const GrillaTexto& MSFlexGrid3, BarraEstado& StatB);
+    void MuestraDetalle(const QString& Detalle, BarraEstado& StatB, long Columna);
+    // Paints a row, or a column from `FilaDesde` to `FilaHasta` (-1: the
+    // first and the last row), with a VB colour number.
+    void PintarFila(qint32 Fila, GrillaTexto& MSFlexGrid, qint32 Color);
+    void PintarColuma(qint32 Columna, GrillaTexto& MSFlexGrid, qint32 FilaDesde, qint32 FilaHasta, qint32 Color);
+    // Whether some row, the header row included, has the code in column 0.
+    bool ExisteEnGrid(const GrillaTexto& MSFlexGrid, const QString& idArt);
+    // Whether a data row other than `FilaIgnorar` has the code in column 0;
+    // `FilaEncontrada` receives the first such row.
+    bool TareaRepetida(const GrillaTexto& MSFlexGrid1, const QString& Tarea, qint32 FilaIgnorar,
+                       qint32& FilaEncontrada);
+    bool ArticuloRepetido(const GrillaTexto& MSFlexGrid2, const QString& Articulo, qint32 FilaIgnorar,
+                          qint32& FilaEncontrada);
+    bool OtrosConceptosRepetidos(const GrillaTexto& MSFlexGrid3, const QString& OtroConcepto,
+                                 qint32 FilaIgnorar, qint32& FilaEncontrada);
+    // Whether the number has a fractional part (beyond the 16-bit range:
+    // VB error 6).
+    bool NumeroEsFraccion(const vb::Variant& Numero);
+    // ==== end of grid services ===============================================
 private:
     // The three row loops of the loader, in the order it runs them.
     void CargaFilasTareas(CargaComprobante& carga);

@@ -6,6 +6,7 @@
 #include "common/guion_transaccion.h"
 #include "platform/ado/base_embebida.h"
 #include "platform/vexanor/cls_funciones.h"
+#include "support/procesos_hijos.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -125,22 +126,7 @@ TEST_F(DosEstaciones, DosProcesosGuardanCienViajesDistintos)
     }
 
     Ejecuta("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 1 WHERE CODIGO = 'VJ'");
-    const QString nombre = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-                           QLatin1Char('.') +
-                           QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QString::fromLatin1(kVariableHijo), base_->ruta());
-    QProcess hijos[2];
-    for (QProcess& hijo : hijos) {
-        hijo.setProcessEnvironment(entorno);
-        hijo.setProcessChannelMode(QProcess::MergedChannels);
-        hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + nombre});
-    }
-    for (QProcess& hijo : hijos) {
-        ASSERT_TRUE(hijo.waitForFinished(110000));
-        EXPECT_EQ(hijo.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(hijo.exitCode(), 0) << hijo.readAll().toStdString();
-    }
+    CorreHijosDeLaPrueba(kVariableHijo, base_->ruta());
     EXPECT_EQ(Filas("SELECT COUNT(*), COUNT(DISTINCT IDCOMPROBANTE), MIN(IDCOMPROBANTE), MAX(IDCOMPROBANTE) FROM MV_VIAJES"),
               QStringList({"100\t100\t000100000001X\t000100000100X"}));
     EXPECT_EQ(Valor("SELECT COUNT(DISTINCT Observaciones) FROM MV_VIAJES"), "2");

@@ -1,0 +1,628 @@
+// ClsCmnCptes: the stock posting of a document's articles grid (passes,
+// rows, portions, sequence, reception stamp, accounting entry type) and the
+// automatic lot number.
+
+#include "documents/clscmncptes.h"
+
+#include "common/dll_display.h"
+#include "common/formatos.h"
+#include "data/db_dll.h"
+#include "data/transaccion_bd.h"
+#include "documents/clscmncptes_interno.h"
+#include "documents/columnas_grillas.h"
+#include "documents/grilla_texto.h"
+#include "documents/posteo_stock.h"
+#include "platform/ado/recordset.h"
+#include "platform/errors/rutina.h"
+#include "platform/ui/mensajes.h"
+#include "platform/vb/doevents.h"
+#include "platform/vb/error.h"
+#include "platform/vexanor/cls_funciones.h"
+#include "startup/configuracion.h"
+#include "startup/configuracion_precargada.h"
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+using cptes::EsSi;
+using cptes::Igual;
+namespace Col = ColArticulos;
+
+const QString kDelGrid = QStringLiteral("ELDELGRID");
+const QString kCR = QStringLiteral("\r");
+const QChar kMarca(0xFF);
+
+// One posting at a time in the whole program: the rows are built in the
+// shared gCamposValores, and a posting lets window events run.
+bool gPosteoEnCurso = false;
+
+class ReservaPosteo {
+public:
+    ReservaPosteo() { gPosteoEnCurso = true; }
+    ~ReservaPosteo() { gPosteoEnCurso = false; }
+    ReservaPosteo(const ReservaPosteo&) = delete;
+    ReservaPosteo& operator=(const ReservaPosteo&) = delete;
+};
+
+// The trimmed text made fit to stand between apostrophes at a width.
+QString Listo(const QString& texto, int ancho)
+{
+    return gFunciones->TextoSQL(texto.trimmed(), ancho);
+}
+
+bool EnBlanco(const QString& texto)
+{
+    return texto.trimmed().isEmpty();
+}
+
+// A flag cell: blank and the texts that mean no read false.
+bool Bandera(const GrillaTexto& grilla, long fila, long columna)
+{
+    return ValorBooleano(grilla.TextMatrix(fila, columna).trimmed(), true);
+}
+
+double Numero(const QString& texto)
+{
+    return gFunciones->ValorDoble(texto);
+}
+
+double Importe(const QString& texto)
+{
+    return gFunciones->ValorMoneda(texto).toDouble();
+}
+
+void Cede()
+{
+    vb::DoEvents();
+}
+
+// The statement that stamps the reception date on the purchase order a
+// purchase document receives, while the order has none.
+QString SentenciaRecepcion(const PosteoStock& p)
+{
+    return QStringLiteral("if exists(select * from c_mv_cpte  with(nolock)  where TC=") + p.TcOrigen +
+           QStringLiteral(" and IDCOMPROBANTE=") + p.ComprobanteOrigen +
+           QStringLiteral(" and fecharecepcion is null) ") + QStringLiteral(" UPDATE c_mv_cpte set FechaRecepcion=") +
+           gDB->SQLValue(p.fecha).toString() + QStringLiteral(" where TC=") + p.TcOrigen +
+           QStringLiteral(" and IDCOMPROBANTE=") + p.ComprobanteOrigen;
+}
+
+// The accounting entry type of the document, the first rule that holds.
+qint16 TipoAsiento(const PosteoStock& p)
+{
+    const QString origen = gFunciones->LimpiaCaracteres(p.TcOrigen);
+    const bool ir = Igual(p.TC, "IR");
+    const bool rm = Igual(p.TC, "RM");
+    if (ir && Igual(origen, "OC"))
+        return 5;
+    if (Igual(p.TC, "RMC"))
+        return 5;
+    if (ir && Igual(origen, "RM"))
+        return 4;
+    if (rm && p.AlgunoEnComodato)
+        return 2;
+    if (rm && Cfg(QStringLiteral("CuentaCtroDist")).compare(p.ValorCuenta, Qt::CaseInsensitive) == 0)
+        return 3;
+    if (rm)
+        return 1;
+    return 0;
+}
+
+} // namespace
+
+void ClsCmnCptes::ActualizaStock(GrillaTexto* MSFlexGrid2, const QString& TC, const QString& SucNroLetra,
+                                 const QString& IdComplemento, const QString& fecha, QString& IdDeposito,
+                                 QString& IdDepositoDestino, QString& IdMotivoStock, QString& TcOrigen,
+                                 QString& ComprobanteOrigen, bool EsTransferencia, const QString& Cuenta,
+                                 bool GeneraSentenciaSQL, QString& SQLTemp, bool& HayError,
+                                 const QString& IdTecnico, QString& LoteFijo, const QString& Aduana,
+                                 const QString& LoteOrigen, qint16 SignoRemota, bool MuestraCartel,
+                                 const QString& IdVendedor, float SecuenciaFija, const QString& ArtMoneda,
+                                 const vb::Moneda& ArtCotizacion)
+{
+    if (gPosteoEnCurso) {
+        HayError = true;
+        return;
+    }
+    ReservaPosteo reserva;
+    HayError = false;
+
+    if (gUnidadNegocio.trimmed().isEmpty()) {
+        vb::MsgBox(QStringLiteral("ERROR EN ASIGNACION DE UNIDAD DE NEGOCIO") + QStringLiteral("\r\n") +
+                       QStringLiteral("Verifique si el usuario tiene asignado una unidad de negocio"),
+                   vb::vbCritical, QStringLiteral("Atencion!"));
+        HayError = true;
+        return;
+    }
+
+    PosteoStock p;
+    p.MSFlexGrid2 = MSFlexGrid2;
+    p.TC = TC;
+    p.SucNroLetra = SucNroLetra;
+    p.IdComplemento = IdComplemento;
+    p.fecha = fecha;
+    p.IdDeposito = IdDeposito;
+    p.IdDepositoDestino = IdDepositoDestino;
+    p.IdMotivoStock = IdMotivoStock;
+    p.TcOrigen = TcOrigen;
+    p.ComprobanteOrigen = ComprobanteOrigen;
+    p.EsTransferencia = EsTransferencia;
+    p.Cuenta = Cuenta;
+    p.GeneraSentenciaSQL = GeneraSentenciaSQL;
+    p.SQLTemp = SQLTemp;
+    p.IdTecnico = IdTecnico;
+    p.LoteFijo = LoteFijo;
+    p.Aduana = Aduana;
+    p.LoteOrigen = LoteOrigen;
+    p.SignoRemota = SignoRemota;
+    p.MuestraCartel = MuestraCartel;
+    p.IdVendedor = IdVendedor;
+    p.SecuenciaFija = SecuenciaFija;
+    p.ArtMoneda = ArtMoneda;
+    p.ArtCotizacion = ArtCotizacion;
+
+    // Immediate mode writes inside this transaction; it is committed only
+    // after the last step, so a posting that stops leaves no row behind.
+    std::optional<TransaccionBD> transaccion;
+    bool fallo = false;  // a step that ran at once failed and was reported
+
+    errores::Rutina r([](const vb::ErrorVB& e) {
+        gDisplay->CartelCerrar();
+        return gDB->TratamientoErrores(e, std::nullopt, QStringLiteral("ActualizaStock"));
+    });
+    auto sigue = [&] { return r.activa() && !fallo; };
+    auto falla = [&] {
+        fallo = true;
+        p.HayError = true;
+        if (p.MuestraCartel)
+            gDisplay->CartelCerrar();
+    };
+    // A statement run at once: a database error ends the posting.
+    auto ejecuta = [&](QString sentencia) {
+        gDB->gCnn.Errors().Clear();
+        gDB->EjecutaConsultaSQL(sentencia);
+        Cede();
+        const ado::Errors& errores = gDB->gCnn.Errors();
+        if (errores.Count() == 0)
+            return;
+        const QString descripcion = errores.Item(0).Description;
+        gDB->gCnn.Errors().Clear();
+        vb::MsgBox(descripcion, vb::vbCritical, QStringLiteral("Aviso al operador"));
+        falla();
+    };
+
+    // Start.
+    r.paso([&] {
+        p.CargaInsumosProduccion = EsSi(QStringLiteral("CargaInsumosProduccion"));
+        p.AsignacionAutomaticaDeLoteING = EsSi(QStringLiteral("AsignacionAutomaticaDeLoteING"));
+        p.AsignacionAutomaticaDeLoteINGOP = EsSi(QStringLiteral("AsignacionAutomaticaDeLoteINGOP"));
+        p.ConfirmaUDEquiv = EsSi(QStringLiteral("ConfirmaUDEquiv"));
+        const QString obligatorio = Cfg(QStringLiteral("IR_Oblig")).trimmed();
+        p.IR_Oblig = !obligatorio.isEmpty() && !Igual(obligatorio, "NO");
+    });
+    r.paso([&] { p.TipoAsiento = 0; });
+    r.paso([&] {
+        if (!p.GeneraSentenciaSQL && !transaccion)
+            transaccion.emplace(gDB->gCnn);
+    });
+    r.paso([&] {
+        if (p.MuestraCartel)
+            gDisplay->CartelInicio(QStringLiteral("Grabando Stock...."), false);
+    });
+    r.paso([&] { p.ValorCuenta = p.Cuenta.trimmed(); });
+
+    // Origin arguments.
+    r.paso([&] { p.TcOrigen = Listo(p.TcOrigen, 4); });
+    r.paso([&] {
+        p.EsOrdenProduccion = Igual(p.TC, "OP");
+        if (p.EsOrdenProduccion)
+            p.TieneSPNL = TieneSPNL(p.TC, p.SucNroLetra);
+    });
+    r.paso([&] {
+        if (p.TcOrigen.trimmed() == kDelGrid)
+            p.TcOrigenDelGrid = true;
+        else if (p.TcOrigen.trimmed().isEmpty())
+            p.TcOrigen = QStringLiteral("NULL");
+        else
+            p.TcOrigen = QStringLiteral("'") + p.TcOrigen + QStringLiteral("'");
+    });
+    r.paso([&] {
+        if (p.ComprobanteOrigen.trimmed() == kDelGrid)
+            p.ComprobanteOrigenDelGrid = true;
+        else if (p.ComprobanteOrigen.trimmed().isEmpty())
+            p.ComprobanteOrigen = QStringLiteral("NULL");
+        else
+            p.ComprobanteOrigen = gDB->SQLValue(p.ComprobanteOrigen).toString();
+    });
+
+    // Reception date of the purchase order received: part of the batch,
+    // or of the transaction in immediate mode.
+    r.paso([&] {
+        const bool recibe = (Igual(p.TC, "FCC") || Igual(p.TC, "RMC")) && Igual(p.TcOrigen, "'OC'") && !p.IR_Oblig;
+        if (!recibe)
+            return;
+        if (p.GeneraSentenciaSQL)
+            p.SQLTemp += kCR + SentenciaRecepcion(p);
+        else
+            ejecuta(SentenciaRecepcion(p));
+    });
+
+    // Sign and automatic lot.
+    r.paso([&] {
+        if (!sigue())
+            return;
+        p.SignoComprobante = p.SignoRemota != 0 ? p.SignoRemota : ObtieneSignoComprobante(p.TC, false);
+        if (p.SignoComprobante == 0)
+            p.SignoComprobante = -1;
+    });
+    r.paso([&] {
+        if (!sigue())
+            return;
+        const bool automatico = p.AsignacionAutomaticaDeLoteING ||
+                                (p.AsignacionAutomaticaDeLoteINGOP && p.EsOrdenProduccion);
+        if (p.SignoComprobante == 1 && automatico)
+            p.LoteFijo = ObtieneLoteAutomatico();
+    });
+    r.paso([&] {
+        if (sigue())
+            Cede();
+    });
+    r.paso([&] {
+        if (sigue())
+            p.EsCompra = Igual(gDB->DatosTabla(QStringLiteral("V_TA_CPTE"), gFunciones->TextoSQL(p.TC.trimmed(), 4),
+                                               QStringLiteral("SISTEMA"), QStringLiteral("CODIGO"))
+                                   .toString()
+                                   .trimmed(),
+                               "COMPRAS");
+    });
+
+    // Place and motive arguments, as literals.
+    r.paso([&] {
+        if (p.IdDeposito.trimmed() == kDelGrid)
+            return;
+        if (!p.IdDeposito.isEmpty())
+            p.IdDeposito = gDB->SQLValue(gFunciones->TextoSQL(p.IdDeposito.trimmed(), 4)).toString();
+        else
+            p.IdDeposito = QStringLiteral("'") + Listo(Cfg(QStringLiteral("DepositoDefault")), 4) + QStringLiteral("'");
+    });
+    r.paso([&] {
+        if (p.IdMotivoStock.trimmed() == kDelGrid) {
+            p.MotivoDelGrid = true;
+            return;
+        }
+        p.IdMotivoStock.remove(QLatin1Char('\''));
+        if (!p.IdMotivoStock.isEmpty())
+            p.IdMotivoStock = gDB->SQLValue(gFunciones->TextoSQL(p.IdMotivoStock, 4)).toString();
+        else
+            p.IdMotivoStock =
+                QStringLiteral("'") + Listo(Cfg(QStringLiteral("MotivoStockDefault")), 4) + QStringLiteral("'");
+    });
+    r.paso([&] {
+        if (!p.IdDepositoDestino.isEmpty())
+            p.IdDepositoDestino = gDB->SQLValue(gFunciones->TextoSQL(p.IdDepositoDestino.trimmed(), 4)).toString();
+        else
+            p.IdDepositoDestino = QStringLiteral("NULL");
+    });
+
+    // Passes and the first sequence number.
+    qint16 pasadas = 1;
+    r.paso([&] {
+        if (p.EsTransferencia)
+            pasadas = 2;
+        if (p.EsOrdenProduccion)
+            pasadas = p.TieneSPNL ? 1 : 2;
+        p.Secuencia = p.SecuenciaFija > 0 ? p.SecuenciaFija : 0;
+    });
+    r.paso([&] {
+        if (!p.EsOrdenProduccion || !sigue())
+            return;
+        p.IdDepositoDestino = p.IdDeposito;
+        QString sql = QStringLiteral("SELECT MAX(SECUENCIA) AS MAX_SECUENCIA FROM V_MV_STOCK WHERE TC = '") +
+                      gFunciones->TextoSQL(p.TC.trimmed(), 4) + QStringLiteral("' AND IDCOMPROBANTE = ") +
+                      gDB->SQLValue(p.SucNroLetra).toString();
+        ado::Recordset rs;
+        gDB->AbrirRecordset(sql, rs);
+        float maximo = 0;
+        if (ado::HayFila(rs))
+            maximo = float(Numero(gFunciones->ValorCampo(rs[QStringLiteral("MAX_SECUENCIA")].Value()).toString()));
+        gDB->CierraRecordset(rs);
+        // Every portion adds one more, so the first new row is the maximum + 2.
+        p.Secuencia = maximo != 0 ? maximo + 1 : maximo;
+    });
+
+    GrillaTexto* g = MSFlexGrid2;
+    auto celda = [&](long columna) { return g->TextMatrix(p.Fila, columna); };
+    auto entrada = [&](long columna) { return ExtraeSerieLote(celda(columna), qint16(p.Pieza)); };
+
+    for (p.Pasada = 1; p.Pasada <= pasadas && sigue(); ++p.Pasada) {
+        r.paso([&] {
+            if (p.EsOrdenProduccion)
+                p.Signo = p.Pasada == 1 ? 1 : -1;
+            else if (p.EsTransferencia)
+                p.Signo = p.Pasada == 1 ? -1 : 1;
+            else
+                p.Signo = p.SignoComprobante;
+        });
+        if (!g) {
+            r.paso([&] { vb::Raise(91); });
+            break;
+        }
+
+        // The rows that post: a quantity or packages, and an article code
+        // (a code of blanks would post a movement without an article).
+        for (p.Fila = 1; sigue() && p.Fila < g->Rows(); ++p.Fila) {
+            bool posta = false;
+            r.paso([&] {
+                const QString codigo = celda(Col::IdArticulo);
+                posta = (Importe(celda(Col::Cantidad)) != 0 || Importe(celda(Col::Cant_BL)) != 0) &&
+                        !EnBlanco(codigo);
+                if (posta && p.EsOrdenProduccion) {
+                    const bool entra = celda(Col::AuxCantidadInsumo).trimmed() == QLatin1String("-1");
+                    posta = p.Pasada == 1 ? entra : !entra;
+                }
+            });
+            if (!posta || !sigue())
+                continue;
+            r.paso([&] {
+                p.LotePieza.clear();
+                p.SeriePieza.clear();
+                p.IdArticulo = celda(Col::IdArticulo).trimmed();
+                p.PideTalle = Bandera(*g, p.Fila, Col::AuxPideTalle);
+                p.PideSerie = Bandera(*g, p.Fila, Col::AuxPideSerie);
+                p.PideLote = Bandera(*g, p.Fila, Col::AuxPidelote);
+            });
+
+            // The portion count.
+            r.paso([&] {
+                const QString lotes = celda(Col::AuxNroLote);
+                if (p.Signo == 1 && !p.PideTalle && !p.EsTransferencia)
+                    p.CantidadPiezas = Cuenta_Series_Lotes(celda(Col::AuxNroSerie), lotes, p.PideSerie);
+                else
+                    p.CantidadPiezas = Cuenta_Series_Lotes(lotes, QString(), false);
+            });
+
+            // The portions.
+            p.Pieza = 0;
+            bool sigueFila = true;
+            while (sigueFila && sigue()) {
+                bool descarta = false;
+                bool terminaFila = false;
+                r.paso([&] {
+                    p.Secuencia += 1;
+                    p.Pieza += 1;
+                    ++p.PiezasProbadas;
+                    p.CantidadPieza = Numero(celda(Col::Cantidad));
+                });
+                r.paso(Cede);
+
+                // The portion's lot, serial and quantity.
+                r.paso([&] {
+                    if (p.Signo == 1) {
+                        p.LotePieza = Listo(entrada(Col::AuxNroLote), 25);
+                        p.SeriePieza = Listo(entrada(Col::AuxNroSerie), 25);
+                        if (ValorBooleano(celda(Col::Auxesperecedero), true)) {
+                            p.LotePieza = Listo(celda(Col::AuxNroLote), 25);
+                            if (EnBlanco(p.LotePieza) && !EnBlanco(p.LoteFijo))
+                                p.LotePieza = Listo(p.LoteFijo, 25);
+                        } else if (p.PideTalle) {
+                            const QString talle = entrada(Col::AuxNroLote);
+                            if (!EnBlanco(talle)) {
+                                const qsizetype marca = talle.indexOf(kMarca);
+                                p.LotePieza = Listo(marca < 0 ? talle : talle.left(marca), 25);
+                                p.SeriePieza.clear();
+                                p.CantidadPieza = Numero(entrada(Col::AuxNroSerie));
+                                descarta = p.CantidadPieza == 0;
+                            }
+                        } else {
+                            if (!EnBlanco(p.LotePieza) && p.LotePieza.contains(kMarca))
+                                p.LotePieza = Listo(p.LotePieza.left(p.LotePieza.size() - 1), 25);
+                            if (EnBlanco(p.LotePieza) && !EnBlanco(p.LoteFijo))
+                                p.LotePieza = Listo(p.LoteFijo, 25);
+                            if (p.PideSerie) {
+                                const QString serie = entrada(p.EsTransferencia ? Col::AuxNroLote : Col::AuxNroSerie);
+                                if (!EnBlanco(serie)) {
+                                    const qsizetype marca = serie.indexOf(kMarca);
+                                    if (marca >= 0) {
+                                        p.LotePieza = serie.left(marca);
+                                        p.SeriePieza = serie.mid(marca + 1);
+                                    }
+                                    p.LotePieza = Listo(p.LotePieza, 25);
+                                    p.SeriePieza = Listo(p.SeriePieza, 25);
+                                    p.CantidadPieza = p.EsTransferencia ? Numero(entrada(Col::AuxNroSerie)) : 1;
+                                    descarta = p.CantidadPieza == 0;
+                                }
+                            } else {
+                                // Also under a fixed or automatic lot, each
+                                // lot portion takes its own quantity, so that
+                                // the portions of a row add up to the row.
+                                if (p.Pieza > 1 || (p.EsTransferencia && p.PideLote && !p.PideSerie))
+                                    p.CantidadPieza = Numero(entrada(Col::AuxNroSerie));
+                                if (p.CantidadPieza == 0) {
+                                    if (p.PideTalle || p.PideSerie || p.PideLote)
+                                        descarta = true;
+                                    else
+                                        p.CantidadPieza = Importe(celda(Col::Cantidad));
+                                }
+                            }
+                        }
+                    } else {
+                        if (celda(Col::AuxPideTalle).trimmed().isEmpty())
+                            g->SetTextMatrix(p.Fila, Col::AuxPideTalle, QStringLiteral("0"));
+                        if (Bandera(*g, p.Fila, Col::AuxPideTalle)) {
+                            p.LotePieza = Listo(entrada(Col::AuxNroLote), 25);
+                            if (!EnBlanco(p.LotePieza))
+                                p.LotePieza.chop(1);
+                            p.SeriePieza.clear();
+                            p.CantidadPieza = Numero(entrada(Col::AuxNroSerie));
+                            descarta = p.CantidadPieza == 0;
+                        } else {
+                            const QString lote = entrada(Col::AuxNroLote);
+                            if (!EnBlanco(lote)) {
+                                const qsizetype marca = lote.indexOf(kMarca);
+                                if (marca >= 0) {
+                                    p.LotePieza = lote.left(marca);
+                                    p.SeriePieza = lote.mid(marca + 1);
+                                } else {
+                                    p.LotePieza = lote;
+                                }
+                                p.LotePieza = Listo(p.LotePieza, 25);
+                                p.SeriePieza = Listo(p.SeriePieza, 25);
+                                p.CantidadPieza = Numero(entrada(Col::AuxNroSerie));
+                                descarta = p.CantidadPieza == 0;
+                            }
+                        }
+                    }
+                });
+
+                if (descarta) {
+                    r.paso([&] { p.Secuencia -= 1; });
+                } else {
+                    r.paso(Cede);
+                    r.paso([&] {
+                        if (p.CantidadPieza < 0 && p.EsOrdenProduccion && p.TieneSPNL)
+                            terminaFila = true;
+                    });
+                    if (terminaFila)
+                        break;
+                    r.paso([&] {
+                        if (sigue() && !GrabaPiezaStock(p))
+                            falla();
+                    });
+                }
+                if (!sigue())
+                    break;
+
+                // Continuation test.
+                r.paso([&] {
+                    const long j = p.Pieza;
+                    const long n = p.CantidadPiezas;
+                    if (p.Signo == 1) {
+                        if (Bandera(*g, p.Fila, Col::AuxPideTalle) || Bandera(*g, p.Fila, Col::AuxPideSerie))
+                            sigueFila = j < n && n > 1;
+                        else
+                            sigueFila = j < Importe(celda(Col::Cantidad)) && n > 1 && j <= n;
+                    } else {
+                        sigueFila = j < n && n > 1;
+                    }
+                });
+            }
+        }
+    }
+
+    // After the last pass.
+    r.paso([&] {
+        if (!sigue())
+            return;
+        p.Pasada = qint16(pasadas + 1);
+        Cede();
+        if (!ActualizaStockInsumos(p))
+            falla();
+    });
+    r.paso([&] {
+        if (!sigue() || !p.EsTransferencia)
+            return;
+        p.Pasada = 3;
+        p.Signo = qint16(-p.Signo);
+        if (!ActualizaStockInsumos(p))
+            falla();
+    });
+    r.paso([&] {
+        if (sigue() && p.MuestraCartel)
+            gDisplay->CartelCerrar();
+    });
+    r.paso([&] {
+        if (!sigue() || !p.GeneraSentenciaSQL)
+            return;
+        p.TipoAsiento = TipoAsiento(p);
+        QString tc = p.TC;
+        QString suc = p.SucNroLetra.mid(0, 4);
+        QString nro = p.SucNroLetra.mid(4, 8);
+        QString letra = p.SucNroLetra.mid(12, 1);
+        bool esDebito = true;
+        qint16 secuencia = 1;
+        const QString asiento = GeneraAsientoStock(g, p.IdMotivoStock, tc, suc, nro, letra, p.fecha, esDebito,
+                                                   p.TipoAsiento, 0, secuencia);
+        p.SQLTemp += kCR + asiento;
+        Cede();
+    });
+    r.paso([&] {
+        if (sigue() && transaccion)
+            transaccion->Confirmar();
+    });
+
+    // A trap answered with leave is a failure like the others.
+    if (!r.activa())
+        p.HayError = true;
+    if (transaccion && p.HayError)
+        transaccion->Deshacer();
+
+    IdDeposito = p.IdDeposito;
+    IdDepositoDestino = p.IdDepositoDestino;
+    IdMotivoStock = p.IdMotivoStock;
+    TcOrigen = p.TcOrigen;
+    ComprobanteOrigen = p.ComprobanteOrigen;
+    LoteFijo = p.LoteFijo;
+    HayError = p.HayError;
+    if (!p.HayError)
+        SQLTemp = p.SQLTemp;
+}
+
+QString ClsCmnCptes::ObtieneLoteAutomatico()
+{
+    // The highest automatic lot written with leading blanks...
+    double mayor = 0;
+    ado::Recordset rs;
+    QString sql = QStringLiteral(
+        "SELECT MAX(NroLote) AS Maximo From v_mv_stock WHERE (SUBSTRING(NroLote, 1, 1) = ' ') ");
+    gDB->AbrirRecordset(sql, rs);
+    if (ado::HayFila(rs)) {
+        const vb::Variant maximo = rs[QStringLiteral("Maximo")].Value();
+        if (!maximo.isNull())
+            mayor = gFunciones->ValorMoneda(maximo).toDouble();
+    }
+    gDB->CierraRecordset(rs);
+
+    // ...or trimmed, as this program writes it: the longest, then highest,
+    // text of digits.
+    sql = QStringLiteral(
+        "SELECT TOP 1 LTRIM(RTRIM(NroLote)) AS Lote FROM V_MV_STOCK with(nolock) "
+        "WHERE LTRIM(RTRIM(NroLote)) <> '' AND LTRIM(RTRIM(NroLote)) NOT LIKE '%[^0-9]%' "
+        "AND LEN(LTRIM(RTRIM(NroLote))) <= 15 "
+        "ORDER BY LEN(LTRIM(RTRIM(NroLote))) DESC, LTRIM(RTRIM(NroLote)) DESC");
+    gDB->AbrirRecordset(sql, rs);
+    if (ado::HayFila(rs))
+        mayor = qMax(mayor, gFunciones->ValorDoble(rs[QStringLiteral("Lote")].Value()));
+    gDB->CierraRecordset(rs);
+
+    // The number is reserved in a counter that only rises, so a lot taken
+    // and not yet posted (a batch not run, another workstation) is never
+    // given again.
+    for (int intento = 0; intento < 100; ++intento) {
+        sql = QStringLiteral("SELECT UltimoLote FROM STK_LOTE_AUTOMATICO WHERE Id = 1");
+        gDB->AbrirRecordset(sql, rs);
+        const bool hayContador = ado::HayFila(rs);
+        double ultimo = 0;
+        if (hayContador)
+            ultimo = gFunciones->ValorDoble(gFunciones->ValorCampo(rs[QStringLiteral("UltimoLote")].Value()));
+        gDB->CierraRecordset(rs);
+
+        const double nuevo = std::floor(qMax(mayor, ultimo)) + 1;
+        const QString literal = QString::number(qint64(nuevo));
+        QString reserva = hayContador
+            ? QStringLiteral("UPDATE STK_LOTE_AUTOMATICO SET UltimoLote = ") + literal +
+                  QStringLiteral(" WHERE Id = 1 AND (UltimoLote IS NULL OR UltimoLote < ") + literal +
+                  QStringLiteral(")")
+            : QStringLiteral("INSERT INTO STK_LOTE_AUTOMATICO (Id, UltimoLote) VALUES (1, ") + literal +
+                  QStringLiteral(")");
+        long afectados = 0;
+        gDB->gCnn.Errors().Clear();
+        gDB->EjecutaConsultaSQL(reserva, afectados);
+        const bool rechazada = gDB->gCnn.Errors().Count() > 0;
+        gDB->gCnn.Errors().Clear();
+        if (!rechazada && afectados == 1)
+            return literal;
+    }
+    vb::Raise(errores::kErrorNoVB, QStringLiteral("No se pudo reservar el numero de lote automatico"));
+}

@@ -1,0 +1,95 @@
+#pragma once
+// PosteoStock: the state of one ClsCmnCptes::ActualizaStock call, as the
+// posting loop hands it to the movement-row builder (GrabaPiezaStock) for
+// every portion and to the production-inputs step (ActualizaStockInsumos)
+// after the passes. Both read it and may change what they own here: the
+// batch text, the rewritten arguments, the running sequence, the loan flag.
+
+#include "platform/vb/moneda.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class GrillaTexto;
+
+struct PosteoStock {
+    // --- Arguments, as the start of the posting prepared them ---------------
+    GrillaTexto* MSFlexGrid2 = nullptr;
+    QString TC;
+    QString SucNroLetra;
+    QString IdComplemento;
+    QString fecha;
+    // A quoted literal ('   1'), or the marker "ELDELGRID".
+    QString IdDeposito;
+    // A quoted literal, or NULL.
+    QString IdDepositoDestino;
+    // A quoted literal, or the marker "ELDELGRID"; the row builder removes
+    // its quotes as it goes.
+    QString IdMotivoStock;
+    // Each a quoted literal, NULL, or the marker "ELDELGRID".
+    QString TcOrigen;
+    QString ComprobanteOrigen;
+    bool EsTransferencia = false;
+    QString Cuenta;
+    bool GeneraSentenciaSQL = false;
+    // The batch text; in batch mode every statement is appended after a
+    // carriage return. The caller gets it only when the posting succeeds.
+    QString SQLTemp;
+    // Set by whoever ends the posting on a failure it has reported.
+    bool HayError = false;
+    QString IdTecnico;
+    // The lot of entry rows without a lot of their own (the automatic lot).
+    QString LoteFijo;
+    QString Aduana;
+    QString LoteOrigen;
+    qint16 SignoRemota = 0;
+    bool MuestraCartel = false;
+    QString IdVendedor;
+    float SecuenciaFija = 0;
+    QString ArtMoneda;
+    vb::Moneda ArtCotizacion;
+
+    // --- Settings, read at the start ----------------------------------------
+    bool CargaInsumosProduccion = false;
+    bool AsignacionAutomaticaDeLoteING = false;
+    bool AsignacionAutomaticaDeLoteINGOP = false;
+    bool ConfirmaUDEquiv = false;
+    bool IR_Oblig = false;
+
+    // --- Fixed once per call ------------------------------------------------
+    bool EsOrdenProduccion = false;  // TC is "OP"
+    bool EsCompra = false;           // the type's system is "COMPRAS"
+    bool TieneSPNL = false;          // an "OP" that already has spnl rows
+    bool MotivoDelGrid = false;      // IdMotivoStock was "ELDELGRID"
+    bool TcOrigenDelGrid = false;
+    bool ComprobanteOrigenDelGrid = false;
+    qint16 SignoComprobante = -1;
+    // Compared with "CuentaCtroDist" for the accounting entry type 3: the
+    // document's account, trimmed; a builder that resolves the account per
+    // row may leave its own value here.
+    QString ValorCuenta;
+    // A written row had 1 in column 91 (set by the row builder).
+    bool AlgunoEnComodato = false;
+    qint16 TipoAsiento = 0;
+
+    // --- Loop state ---------------------------------------------------------
+    qint16 Pasada = 0;     // 1 up to the pass count; one past it afterwards
+    qint16 Signo = 0;      // +1 entry, -1 exit, for the current pass
+    long Fila = 0;         // the grid row
+    bool PideTalle = false;   // column 64
+    bool PideSerie = false;   // column 22
+    bool PideLote = false;    // column 23
+    QString IdArticulo;       // column 0, trimmed
+    long CantidadPiezas = 0;  // n
+    long Pieza = 0;           // j, from 1
+    float Secuencia = 0;      // the running sequence: Secuencia of the row
+
+    // --- The portion ----------------------------------------------------------
+    // Ready to stand between apostrophes, without them; either may be blank.
+    QString LotePieza;
+    QString SeriePieza;
+    double CantidadPieza = 0;
+
+    // Portions the passes tried, written or dropped (read by checks of the posting).
+    long PiezasProbadas = 0;
+};
