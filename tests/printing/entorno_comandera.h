@@ -9,11 +9,18 @@
 #include "platform/vb/fechas.h"
 #include "printing/impresion_comandera.h"
 #include "startup/configuracion_precargada.h"
+#include "support/archivos_esperados.h"
 #include "support/pseudo_terminal.h"
 
 #include <QDir>
 #include <QFile>
 #include <memory>
+
+// An expected ticket of tests/printing/comanderas.
+inline QByteArray Dorado(const char* nombre)
+{
+    return BytesEsperados(QStringLiteral(REPARTO_TEST_DIR "/comanderas"), nombre);
+}
 
 // One record of "Comanderas.cfg" by its field values; the rest is padding.
 struct CamposComandera {

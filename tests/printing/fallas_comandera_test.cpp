@@ -1,5 +1,7 @@
 #include "entorno_comandera.h"
 
+#include "support/variable_entorno.h"
+
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,35 +12,6 @@ namespace {
 
 const QString kSinComandera =
     QStringLiteral("No se ha configurado una comandera en este equipo, verifiquelo y vuelva a intentarlo!!!");
-
-QByteArray Dorado(const char* nombre)
-{
-    QFile f(QStringLiteral(REPARTO_TEST_DIR "/comanderas/") + QString::fromLatin1(nombre));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nombre;
-    return f.readAll();
-}
-
-// Puts back the variable as it was when the object goes.
-class VariableEntorno {
-public:
-    VariableEntorno(const char* nombre, const QByteArray& valor)
-        : nombre_(nombre), habia_(qEnvironmentVariableIsSet(nombre)), anterior_(qgetenv(nombre))
-    {
-        qputenv(nombre, valor);
-    }
-    ~VariableEntorno()
-    {
-        if (habia_)
-            qputenv(nombre_, anterior_);
-        else
-            qunsetenv(nombre_);
-    }
-
-private:
-    const char* nombre_;
-    bool habia_;
-    QByteArray anterior_;
-};
 
 } // namespace
 

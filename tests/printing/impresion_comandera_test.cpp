@@ -7,16 +7,6 @@
 
 namespace {
 
-QByteArray Dorado(const QString& nombre)
-{
-    QFile f(QStringLiteral(REPARTO_TEST_DIR "/comanderas/") + nombre);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "missing golden file " << nombre.toStdString();
-        return {};
-    }
-    return f.readAll();
-}
-
 // Bytes as hexadecimal lines, one printed line each, for readable diffs.
 std::string Hex(const QByteArray& bytes)
 {
@@ -88,7 +78,7 @@ TEST_F(ImprimeEnComanderaTest, TicketsByKindAndLayout)
         EscribeComanderas({c.registro});
         ImprimeEnComandera(QStringLiteral("PE"), QString::fromLatin1(c.id), QString::fromLatin1(c.destino), c.cocina,
                            c.barra);
-        EXPECT_EQ(Hex(pty_.lee()), Hex(Dorado(QString::fromLatin1(c.dorado)))) << c.nombre;
+        EXPECT_EQ(Hex(pty_.lee()), Hex(Dorado(c.dorado))) << c.nombre;
         EXPECT_FALSE(FrmMvVentas::MSComm1().PortOpen()) << c.nombre;
         EXPECT_EQ(FrmMvVentas::MSComm1().CommPort(), 3) << c.nombre;
     }

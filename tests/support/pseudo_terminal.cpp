@@ -20,12 +20,7 @@ PseudoTerminal::PseudoTerminal()
 
 PseudoTerminal::~PseudoTerminal()
 {
-    if (!variable_.isEmpty()) {
-        if (habiaAnterior_)
-            qputenv(variable_.constData(), anterior_);
-        else
-            qunsetenv(variable_.constData());
-    }
+    variable_.reset();
     if (esclavo_ >= 0)
         ::close(esclavo_);
     if (maestro_ >= 0)
@@ -34,10 +29,9 @@ PseudoTerminal::~PseudoTerminal()
 
 void PseudoTerminal::comoPuerto(int puerto)
 {
-    variable_ = "REPARTO_COM" + QByteArray::number(puerto);
-    habiaAnterior_ = qEnvironmentVariableIsSet(variable_.constData());
-    anterior_ = qgetenv(variable_.constData());
-    qputenv(variable_.constData(), nombre_.toLocal8Bit());
+    variable_.reset();
+    variable_ = std::make_unique<VariableEntorno>(("REPARTO_COM" + QByteArray::number(puerto)).constData(),
+                                                  nombre_.toLocal8Bit());
 }
 
 QByteArray PseudoTerminal::lee()

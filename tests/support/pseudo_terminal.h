@@ -4,8 +4,11 @@
 // reads what the port sent. The test keeps the slave open too, so that the
 // bytes stay readable after the port closes.
 
+#include "support/variable_entorno.h"
+
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 class PseudoTerminal {
 public:
@@ -27,7 +30,5 @@ private:
     int maestro_ = -1;
     int esclavo_ = -1;
     QString nombre_;
-    QByteArray variable_;
-    QByteArray anterior_;
-    bool habiaAnterior_ = false;
+    std::unique_ptr<VariableEntorno> variable_;
 };

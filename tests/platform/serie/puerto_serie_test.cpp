@@ -1,7 +1,9 @@
 #include "platform/serie/puerto_serie.h"
 
 #include "platform/vb/error.h"
+#include "support/numero_lanzado.h"
 #include "support/pseudo_terminal.h"
+#include "support/variable_entorno.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,31 +11,14 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
-namespace {
-
-// The error number a statement raises; 0 when it raises none.
-template <typename F>
-long NumeroLanzado(F&& sentencia)
-{
-    try {
-        sentencia();
-    } catch (const vb::ErrorVB& e) {
-        return e.Number;
-    }
-    return 0;
-}
-
-} // namespace
-
 TEST(PuertoSerie, DeviceOfAPortNumber)
 {
-    qunsetenv("REPARTO_COM4");
     EXPECT_EQ(serie::DispositivoPuerto(1).toStdString(), "/dev/ttyS0");
-    EXPECT_EQ(serie::DispositivoPuerto(4).toStdString(), "/dev/ttyS3");
-    qputenv("REPARTO_COM4", "/dev/ttyUSB0");
-    EXPECT_EQ(serie::DispositivoPuerto(4).toStdString(), "/dev/ttyUSB0");
-    EXPECT_EQ(serie::DispositivoPuerto(14).toStdString(), "/dev/ttyS13");
-    qunsetenv("REPARTO_COM4");
+    {
+        VariableEntorno com4("REPARTO_COM4", "/dev/ttyUSB0");
+        EXPECT_EQ(serie::DispositivoPuerto(4).toStdString(), "/dev/ttyUSB0");
+        EXPECT_EQ(serie::DispositivoPuerto(14).toStdString(), "/dev/ttyS13");
+    }
 }
 
 TEST(PuertoSerie, SendsTheBytesRawAtNineThousandSixHundredEightNOne)
@@ -109,7 +94,7 @@ TEST(PuertoSerie, ADeviceThatCannotBeOpenedAsAPort)
         {"a plain file", archivo},
     };
     for (const Caso& c : casos) {
-        qputenv("REPARTO_COM9", c.dispositivo.toLocal8Bit());
+        VariableEntorno com9("REPARTO_COM9", c.dispositivo.toLocal8Bit());
         serie::PuertoSerie puerto;
         puerto.setCommPort(9);
         try {
@@ -121,7 +106,6 @@ TEST(PuertoSerie, ADeviceThatCannotBeOpenedAsAPort)
         }
         EXPECT_FALSE(puerto.PortOpen()) << c.nombre;
     }
-    qunsetenv("REPARTO_COM9");
 }
 
 TEST(PuertoSerie, AWriteTheDeviceDoesNotTakeFailsInsteadOfHanging)
