@@ -29,7 +29,7 @@ serie::PuertoSerie& MSComm1()
 namespace {
 
 constexpr int kAnchoPartida = 27;    // description characters per line of an order ticket
-constexpr int kSangria = 6;          // blanks ahead of the second and third piece
+constexpr int kSangria = 6;          // blanks ahead of a description's continuation lines
 constexpr int kAnchoLinea = 33;      // a full ticket's article line
 constexpr int kAnchoMozo = 15;
 constexpr int kAnchoTotal = 9;
