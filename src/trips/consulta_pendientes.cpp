@@ -1,8 +1,10 @@
 #include "trips/consulta_pendientes.h"
 
+#include "common/formatos.h"
 #include "data/campos_valores.h"
 #include "data/db_dll.h"
 #include "platform/vb/fechas.h"
+#include "platform/vb/format.h"
 #include "platform/vb/texto.h"
 #include "platform/vb/variant.h"
 #include "platform/vexanor/vexanor.h"
@@ -58,6 +60,12 @@ const QString kAgrupaParciales = QStringLiteral(
     "CPTE.Unegocio_Destino,CPTE.IDPALM,CPTE.IDCOND_CPRA_VTA,V_TA_Cpra_Vta.Descripcion ORDER BY  CPTE.IDPALM");
 
 } // namespace
+
+QString DesdePorDefecto(double fechaServidor)
+{
+    const double atras = vb::DateAdd(QStringLiteral("m"), -2, fechaServidor);
+    return vb::Format(vb::Variant(QDate(vb::Year(atras), vb::Month(atras), 1)), FmtFecha());
+}
 
 QString LiteralFechaPendientes(const QString& texto)
 {

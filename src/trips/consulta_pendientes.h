@@ -21,6 +21,10 @@ struct FiltrosPendientes {
 
 enum class VariantePendientes { Pedidos, OtrosComprobantes, EntregasParciales };
 
+// The first day of the month two months before the server's date, as the
+// search's start date when none is typed ("dd/mm/yy").
+QString DesdePorDefecto(double fechaServidor);
+
 // A date filter as an SQL literal: a text that reads as a date (day first)
 // becomes the unambiguous 'yyyymmdd' (with the time when it has one), so the
 // server's date settings cannot swap day and month; any other text goes in

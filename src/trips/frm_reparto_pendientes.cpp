@@ -251,20 +251,19 @@ void frmReparto::CargarCPTE()
 {
     errores::Rutina r([this](const vb::ErrorVB& error) { return ManejaErrorPool(this, error, true); });
     bool conNotasDeCredito = false;
-    double fechaDefecto = 0;
+    QString fechaDefecto;
     FiltrosPendientes filtros;
     QString sql;
     ado::Recordset rs;
     ListaDocumentos* destino = ListView1;
 
     r.paso([&] { conNotasDeCredito = EsSI(Cfg(QStringLiteral("IncluirEnRepartoNC"))); });
-    r.paso([&] { fechaDefecto = vb::DateAdd(QStringLiteral("m"), -2, FechaServidor()); });
+    r.paso([&] { fechaDefecto = DesdePorDefecto(FechaServidor()); });
     r.paso([&] { Encolumnar(ListView1); });
     r.paso([&] {
         QLineEdit* desde = CampoPorDataField(QStringLiteral("FECHA_DESDE"));
         if (desde->text().trimmed().isEmpty())
-            desde->setText(vb::Format(vb::Variant(QDate(vb::Year(fechaDefecto), vb::Month(fechaDefecto), 1)),
-                                      FmtFecha()));
+            desde->setText(fechaDefecto);
     });
     r.paso([&] {
         filtros.fechaDesde = CampoPorDataField(QStringLiteral("FECHA_DESDE"))->text().trimmed();
