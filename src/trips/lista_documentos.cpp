@@ -332,8 +332,12 @@ void ElementoLista::setSubItemForeColor(int indice, int color)
 
 void ElementoLista::CambioCelda(int columna) const
 {
-    if (valido() && !fila_->pendiente)
-        lista_->modelo_->CambioFila(fila_->posicion, columna, columna);
+    if (!valido() || fila_->pendiente)
+        return;
+    lista_->modelo_->CambioFila(fila_->posicion, columna, columna);
+    // A sorted list keeps its order when the sorting column changes.
+    if (lista_->ordenada_ && columna == lista_->claveOrden_)
+        lista_->Ordena();
 }
 
 // ---------------------------------------------------------------- the list

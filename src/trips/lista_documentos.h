@@ -126,7 +126,8 @@ public:
 
     // Sorting by the text of column SortKey (0: the row's text, k: sub-item
     // k), ascending with SortOrder 0 and descending with 1, ignoring case.
-    // While Sorted is on the rows stay in that order.
+    // While Sorted is on the rows stay in that order, also as rows are
+    // added or their sorting column changes.
     bool Sorted() const { return ordenada_; }
     void setSorted(bool ordenada);
     int SortKey() const { return claveOrden_; }
