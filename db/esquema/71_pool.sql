@@ -62,13 +62,12 @@ GO
 -- trips already took (stock rows controlled by "VJ " and the trip's id).
 CREATE VIEW VT_V_MV_Insumos_RepartoPend AS
 SELECT I.TC, I.IDCOMPROBANTE AS IdComprobante, I.IdArticulo,
-       ISNULL(I.Cantidad, 0) - ISNULL((SELECT SUM(ABS(S.Cantidad)) FROM V_MV_STOCK S
-                                       WHERE S.TC = I.TC AND S.IdComprobante = I.IDCOMPROBANTE
-                                         AND S.IdArticulo = I.IdArticulo AND S.ANULADO = 0
-                                         AND S.ControladoPor LIKE 'VJ %'), 0) AS pendiente
+       ISNULL(I.Cantidad, 0) - ISNULL(E.entregado, 0) AS pendiente
 FROM V_MV_CPTEINSUMOS I
-WHERE ISNULL(I.Cantidad, 0) > ISNULL((SELECT SUM(ABS(S.Cantidad)) FROM V_MV_STOCK S
-                                      WHERE S.TC = I.TC AND S.IdComprobante = I.IDCOMPROBANTE
-                                        AND S.IdArticulo = I.IdArticulo AND S.ANULADO = 0
-                                        AND S.ControladoPor LIKE 'VJ %'), 0)
+LEFT JOIN (SELECT S.TC, S.IdComprobante, S.IdArticulo, SUM(ABS(S.Cantidad)) AS entregado
+           FROM V_MV_STOCK S
+           WHERE S.ANULADO = 0 AND S.ControladoPor LIKE 'VJ %'
+           GROUP BY S.TC, S.IdComprobante, S.IdArticulo) E
+       ON E.TC = I.TC AND E.IdComprobante = I.IDCOMPROBANTE AND E.IdArticulo = I.IdArticulo
+WHERE ISNULL(I.Cantidad, 0) > ISNULL(E.entregado, 0)
 GO
