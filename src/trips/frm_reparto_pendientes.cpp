@@ -65,6 +65,15 @@ vb::Moneda Importe(const ado::Recordset& rs, const char* campo)
     return gFunciones->ValorMoneda(gFunciones->ValorCampo(rs[campo].Value()));
 }
 
+// A new row at the end of the list, ticked or not.
+ElementoLista NuevaFila(errores::Rutina& r, ListaDocumentos* lista, bool Marcar)
+{
+    ElementoLista fila;
+    r.paso([&] { fila = lista->ListItems().Add(); });
+    r.paso([&] { fila.setChecked(Marcar); });
+    return fila;
+}
+
 // Positions 1 to 15 of a document row; the partial row shows its stock
 // row's complement and date instead of the document's.
 void EscribeDocumento(errores::Rutina& r, ElementoLista& fila, ado::Recordset& rs, ado::Recordset* parcial)
@@ -174,11 +183,7 @@ void frmReparto::Encolumnar(ListaDocumentos* lv)
 void frmReparto::CargarList1(ado::Recordset& rs, bool Marcar)
 {
     errores::Rutina r = errores::Rutina::silenciosa();
-    ListaDocumentos* lista = nullptr;
-    ElementoLista fila;
-    r.paso([&] { lista = SSTab1->currentIndex() == 0 ? ListView1 : ListView2; });
-    r.paso([&] { fila = lista->ListItems().Add(); });
-    r.paso([&] { fila.setChecked(Marcar); });
+    ElementoLista fila = NuevaFila(r, SSTab1->currentIndex() == 0 ? ListView1 : ListView2, Marcar);
     EscribeDocumento(r, fila, rs, nullptr);
     EscribeEstado(r, fila, rs);
     r.paso([&] {
@@ -190,11 +195,7 @@ void frmReparto::CargarList1(ado::Recordset& rs, bool Marcar)
 void frmReparto::CargarListParcial(ado::Recordset& rs, ado::Recordset& rsParcial, bool Marcar)
 {
     errores::Rutina r = errores::Rutina::silenciosa();
-    ListaDocumentos* lista = nullptr;
-    ElementoLista fila;
-    r.paso([&] { lista = SSTab1->currentIndex() == 0 ? ListView1 : ListView2; });
-    r.paso([&] { fila = lista->ListItems().Add(); });
-    r.paso([&] { fila.setChecked(Marcar); });
+    ElementoLista fila = NuevaFila(r, SSTab1->currentIndex() == 0 ? ListView1 : ListView2, Marcar);
     EscribeDocumento(r, fila, rs, &rsParcial);
     EscribeEstado(r, fila, rs);
     r.paso([&] {

@@ -1,4 +1,4 @@
-#include "platform/vb/error.h"
+#include "support/numero_lanzado.h"
 #include "trips/lista_documentos.h"
 
 #include <QBrush>
@@ -34,16 +34,6 @@ QStringList Orden(ListaDocumentos& lista)
     return ids;
 }
 
-long NumeroDeError(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::ErrorVB& e) {
-        return e.Number;
-    }
-    return 0;
-}
-
 } // namespace
 
 TEST(ListaDocumentos, LasFilasSeCuentanDesdeUnoYSeLeenPorPosicion)
@@ -72,12 +62,12 @@ TEST(ListaDocumentos, LosIndicesFueraDeRangoDanLosErroresDeLaListaVista)
     ListaDocumentos lista;
     Columnas(lista);
     ElementoLista fila = Fila(lista, QStringLiteral("FC"), QStringLiteral("1"));
-    EXPECT_EQ(NumeroDeError([&] { lista.ListItems(2); }), 35600);
-    EXPECT_EQ(NumeroDeError([&] { lista.ListItems(0); }), 35600);
-    EXPECT_EQ(NumeroDeError([&] { fila.SubItems(4); }), 380);
-    EXPECT_EQ(NumeroDeError([&] { fila.setSubItems(0, QStringLiteral("x")); }), 380);
+    EXPECT_EQ(NumeroLanzado([&] { lista.ListItems(2); }), 35600);
+    EXPECT_EQ(NumeroLanzado([&] { lista.ListItems(0); }), 35600);
+    EXPECT_EQ(NumeroLanzado([&] { fila.SubItems(4); }), 380);
+    EXPECT_EQ(NumeroLanzado([&] { fila.setSubItems(0, QStringLiteral("x")); }), 380);
     lista.ListItems().Add(QStringLiteral("FC"), QStringLiteral("A1"));
-    EXPECT_EQ(NumeroDeError([&] { lista.ListItems().Add(QStringLiteral("RM"), QStringLiteral("A1")); }), 35602);
+    EXPECT_EQ(NumeroLanzado([&] { lista.ListItems().Add(QStringLiteral("RM"), QStringLiteral("A1")); }), 35602);
 }
 
 TEST(ListaDocumentos, UnaMarcaDelOperadorAvisaYUnaDelCodigoNo)
