@@ -438,3 +438,41 @@ TEST_F(Pendientes, LaFilaDelFormatoViejoDeLaSegundaLista)
     EXPECT_EQ(fila.SubItems(6), QStringLiteral("          12"));
     EXPECT_EQ(fila.SubItems(12), QStringLiteral("   1"));
 }
+
+TEST_F(Pendientes, UnaConsultaQueFallaAvisaComoCargarClientesYDejaElBotonHabilitado)
+{
+    frmReparto& v = Carga();
+    base_->ejecuta(QStringLiteral("DROP TABLE VE_CPTES_SALDOS_TODOS"));
+    // The data layer's dialog, answered Abort, then the search's own, answered Ignore.
+    mensajes.responde(vb::vbAbort);
+    mensajes.responde(vb::vbIgnore);
+    v.CmdCargarCptes->setEnabled(false);
+
+    v.CargarCPTE();
+
+    ASSERT_EQ(mensajes.mensajes().size(), 2);
+    EXPECT_TRUE(mensajes.mensajes()[0].titulo.contains(QStringLiteral("AbrirRecordset")));
+    EXPECT_TRUE(mensajes.mensajes()[1].titulo.contains(QStringLiteral(" - Cargar Clientes Aviso al operador!!! - 2 ")))
+        << mensajes.mensajes()[1].titulo.toStdString();
+    EXPECT_EQ(v.ListView1->ListItems().Count(), 0);
+    EXPECT_TRUE(v.CmdCargarCptes->isEnabled());
+    EXPECT_EQ(Campo("FechaEntrega")->text(), Hoy());
+}
+
+TEST_F(Pendientes, SinVendedoresLaListaSoloPierdeSuSeleccion)
+{
+    frmReparto& v = Carga();
+    base_->ejecuta(QStringLiteral("DELETE FROM V_TA_VENDEDORES"));
+    v.lstVendedores->item(1)->setSelected(true);
+    v.CargarVendedores();
+    EXPECT_EQ(v.lstVendedores->count(), 3);
+    EXPECT_TRUE(v.lstVendedores->selectedItems().isEmpty());
+
+    base_->ejecuta(QStringLiteral("DROP TABLE V_TA_VENDEDORES"));
+    mensajes.responde(vb::vbAbort);
+    mensajes.responde(vb::vbAbort);
+    v.CargarVendedores();
+    ASSERT_EQ(mensajes.mensajes().size(), 2);
+    EXPECT_TRUE(mensajes.mensajes()[1].titulo.contains(QStringLiteral(" - AsignarDatos Aviso al operador!!! - 2 ")))
+        << mensajes.mensajes()[1].titulo.toStdString();
+}
