@@ -9,6 +9,8 @@
 //     raw query through Qt SQL reading every column, and as CargarCPTE
 //     filling the list of an offscreen load-guide window;
 //   - the recount of the ticked documents after ticking all of them.
+// The search's statement is also timed through the data layer alone, to
+// tell the layer's share from the list's.
 // Prints the times and the ratios pool / raw query.
 //
 //   bench_pendientes [documents]
@@ -171,6 +173,20 @@ qint64 ConsultaDirecta(const QString& ruta, const QString& sqlServidor, long& fi
     return ms;
 }
 
+// The same statement through the data layer, every column read.
+qint64 PorCapaDeDatos(const QString& sqlServidor)
+{
+    return Mejor([&] {
+        QString sql = sqlServidor;
+        ado::Recordset rs;
+        gDB->AbrirRecordset(sql, rs);
+        const long columnas = rs.Fields().Count();
+        for (; !rs.EOF_(); rs.MoveNext())
+            for (long c = 0; c < columnas; ++c)
+                rs.Fields(c).Value();
+    });
+}
+
 void Informa(const char* que, qint64 directo, qint64 pool, long filas, long lista)
 {
     std::printf("%-22s raw query %6lld ms (%ld rows)   pool %6lld ms (%ld list rows)   ratio %.2f\n", que,
@@ -229,6 +245,9 @@ int main(int argc, char** argv)
         ventana.IncluyeEntregaParcial = false;
         qint64 pool = Mejor([&] { ventana.CargarCPTE(); });
         Informa("Otros Comprobantes", directo, pool, filas, ventana.ListView1->ListItems().Count());
+        std::printf("%-22s %lld ms through the data layer alone\n", "",
+                    static_cast<long long>(PorCapaDeDatos(
+                        SentenciaPendientes(VariantePendientes::OtrosComprobantes, condicion, false))));
 
         ventana.IncluyeEntregaParcial = true;
         pool = Mejor([&] { ventana.CargarCPTE(); });
