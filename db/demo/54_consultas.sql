@@ -15,16 +15,12 @@ INSERT INTO VT_CLIENTES (CODIGO, RAZON_SOCIAL, CONTACTO, NUMERO_DOCUMENTO, Dada_
 GO
 INSERT INTO VT_CLIENTES (CODIGO, RAZON_SOCIAL, CONTACTO, NUMERO_DOCUMENTO, Dada_De_Baja) VALUES ('S001', 'SUPERMERCADO CERRADO', 'LUIS VEGA', '30-89012345-6', 1)
 GO
--- Reorder points and stock of the demo articles.
-UPDATE V_MA_ARTICULOS SET PUNTOPEDIDO = 0, Stock = 120 WHERE IdArticulo = '1001'
+-- Reorder points of the demo articles (their stock comes from the stock rows).
+UPDATE V_MA_ARTICULOS SET PUNTOPEDIDO = 100 WHERE IdArticulo = '1001'
 GO
-UPDATE V_MA_ARTICULOS SET PUNTOPEDIDO = 50, Stock = 80 WHERE IdArticulo = '1002'
+UPDATE V_MA_ARTICULOS SET PUNTOPEDIDO = 20 WHERE IdArticulo = '3001'
 GO
-UPDATE V_MA_ARTICULOS SET PUNTOPEDIDO = 100, Stock = 40 WHERE IdArticulo = '2001'
-GO
-UPDATE V_MA_ARTICULOS SET PUNTOPEDIDO = 0, Stock = 0 WHERE IdArticulo = '3001'
-GO
-UPDATE V_TA_DEPOSITO SET Unidad = 'UN' WHERE IdDeposito = '1'
+UPDATE V_TA_DEPOSITO SET Unidad = 'UN' WHERE IdDeposito = '   1'
 GO
 -- Lookup settings: stock colours (green, blue, orange, red), price-class titles.
 INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, VALORAUX, PoliticaNegocio) VALUES ('MostrarStockenConsultas', 'DATOS', 'SI', '', 0)

@@ -5,6 +5,7 @@
 #include "common/abrir.h"
 #include "common/accion_comprobante.h"
 #include "common/bases_txt.h"
+#include "common/cuentas_medio_pago.h"
 #include "common/dll_display.h"
 #include "common/etiqueta_balanza.h"
 #include "common/fecha_servidor.h"
@@ -13,6 +14,7 @@
 #include "common/rutinas_comunes.h"
 #include "lookup/lib_clscons3.h"
 #include "lookup/mascara_consulta.h"
+#include "pages/frm_rpw_pendiente_entrega.h"
 #include "platform/reportes/dll_print.h"
 #include "startup/acceso_usuario.h"
 #include "startup/conexiones_qz.h"
@@ -32,7 +34,15 @@ void InstalaServiciosPrograma()
     EstableceEscritorConexiones(&AgregaConexionBases);
     EstableceEjecutorGuion(&GActualizarDatoScript);
     EstableceAbridorURL(&AbrirURL);
+    InstalaVentanasPagina();
     FuenteFechaServidor() = [] { return FechaServidor(); };
+    EstableceConsultaEnLista([](const QString& sql, const QString& campoDevuelto) {
+        QString campoBusqueda;
+        QString donde;
+        gConsulta->CampoDevuelto = campoDevuelto;
+        gConsulta->ConsultaSearch(sql, gConsulta->CmpsDevueltos, QString(), campoBusqueda, donde, QString(), false, QString());
+        return gConsulta->ValorDevuelto;
+    });
 
     fuentesFechaServidor().utilizarFechaDia = [] { return gUtilizarFechaDia; };
     fuentesFechaServidor().fechaOperHasta = [] { return Cfg(QStringLiteral("FECHAOPERHASTA")); };

@@ -13,35 +13,6 @@ namespace {
 
 constexpr long kObjetoRequerido = 424;
 
-// A decimal written out with a point, as the script's output always shows numbers.
-QString TextoConPunto(const vb::Decimal& numero)
-{
-    QString entera, fraccion;
-    numero.partes(std::max(numero.escala, 0), true, &entera, &fraccion);
-    QString texto = numero.negativo && !numero.esCero() ? QStringLiteral("-") + entera : entera;
-    if (!fraccion.isEmpty())
-        texto += u'.' + fraccion;
-    return texto;
-}
-
-// A value taken as text the way the runtime converts it (regional decimal
-// separator, Spanish truth words); null and objects cannot be.
-QString TextoRegional(const ValorJSON& valor)
-{
-    switch (valor.tipo()) {
-    case ValorJSON::Tipo::Vacio: return {};
-    case ValorJSON::Tipo::Texto: return valor.texto();
-    case ValorJSON::Tipo::Numero:
-        return TextoConPunto(valor.numero()).replace(u'.', vb::locale().separadorDecimal);
-    case ValorJSON::Tipo::Booleano:
-        return valor.booleano() ? vb::locale().textoVerdadero : vb::locale().textoFalso;
-    case ValorJSON::Tipo::Nulo: vb::Raise(vb::errores::UsoNoValidoDeNull);
-    case ValorJSON::Tipo::Diccionario:
-    case ValorJSON::Tipo::Lista: break;
-    }
-    vb::Raise(vb::errores::TiposNoCoinciden);
-}
-
 // A placeholder argument: numbers keep their point, so that a decimal
 // comma never splits one argument into two.
 QString TextoArgumento(const ValorJSON& valor)

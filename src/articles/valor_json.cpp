@@ -1,6 +1,9 @@
 #include "articles/valor_json.h"
 
 #include "platform/vb/error.h"
+#include "platform/vb/locale.h"
+
+#include <algorithm>
 
 namespace {
 // The runtime's "This key is already associated with an element of this collection".
@@ -47,4 +50,30 @@ const ValorJSON& ListaJSON::Item(int posicion) const
     if (posicion < 1 || posicion > elementos_.size())
         vb::Raise(vb::errores::FueraDeRango);
     return elementos_[posicion - 1];
+}
+
+QString TextoConPunto(const vb::Decimal& numero)
+{
+    QString entera, fraccion;
+    numero.partes(std::max(numero.escala, 0), true, &entera, &fraccion);
+    QString texto = numero.negativo && !numero.esCero() ? QStringLiteral("-") + entera : entera;
+    if (!fraccion.isEmpty())
+        texto += u'.' + fraccion;
+    return texto;
+}
+
+QString TextoRegional(const ValorJSON& valor)
+{
+    switch (valor.tipo()) {
+    case ValorJSON::Tipo::Vacio: return {};
+    case ValorJSON::Tipo::Texto: return valor.texto();
+    case ValorJSON::Tipo::Numero:
+        return TextoConPunto(valor.numero()).replace(u'.', vb::locale().separadorDecimal);
+    case ValorJSON::Tipo::Booleano:
+        return valor.booleano() ? vb::locale().textoVerdadero : vb::locale().textoFalso;
+    case ValorJSON::Tipo::Nulo: vb::Raise(vb::errores::UsoNoValidoDeNull);
+    case ValorJSON::Tipo::Diccionario:
+    case ValorJSON::Tipo::Lista: break;
+    }
+    vb::Raise(vb::errores::TiposNoCoinciden);
 }

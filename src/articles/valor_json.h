@@ -79,3 +79,10 @@ public:
 private:
     QList<ValorJSON> elementos_;
 };
+
+// A decimal written out with a point ("-12.5"), whatever the locale.
+QString TextoConPunto(const vb::Decimal& numero);
+// A value taken as text the way the runtime converts it (regional decimal
+// separator, Spanish truth words); the empty value gives "", null raises
+// error 94 and a map or list error 13.
+QString TextoRegional(const ValorJSON& valor);

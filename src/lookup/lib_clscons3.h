@@ -14,6 +14,9 @@
 #include "platform/vexanor/compartida.h"
 
 #include <QString>
+#include <functional>
+
+class Lib_FrmCons3;
 
 class Lib_ClsCons3 {
 public:
@@ -82,6 +85,11 @@ public:
     // while no search column is given: no lookup then.
     bool ArmaSentencia(const QString& sql, QString& CampoBusqueda, QString& Where,
                        const QString& SentenciaOpcional, QString& sentencia);
+
+    // How the list window is shown: modally (exec) unless another way is
+    // installed, as tests do to work the window. Returns the one before.
+    using Presentacion = std::function<void(Lib_FrmCons3&)>;
+    static Presentacion EstablecePresentacion(Presentacion presentacion);
 
     // The like-search switch ("UsaConsultaLike" is "SI").
     bool UsaConsultaLike() const { return usaConsultaLike_; }

@@ -2,6 +2,7 @@
 
 #include "data/db_dll.h"
 #include "data/estado_inicio.h"
+#include "platform/http/http.h"
 #include "platform/vexanor/cls_ini.h"
 #include "platform/ui/mensajes.h"
 #include "platform/vb/error.h"
@@ -11,8 +12,6 @@
 #include <QByteArray>
 #include <QSysInfo>
 #include <QUrl>
-#include <curl/curl.h>
-#include <memory>
 
 namespace {
 
@@ -70,72 +69,24 @@ QString MotivoDestinoNoPermitido(const QString& base)
     return {};
 }
 
-size_t AgregaRespuesta(char* datos, size_t tamano, size_t cantidad, void* destino)
-{
-    static_cast<QByteArray*>(destino)->append(datos, static_cast<qsizetype>(tamano * cantidad));
-    return tamano * cantidad;
-}
-
-void IniciaCurl()
-{
-    static const bool iniciado = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!iniciado)
-        vb::Raise(vb::errores::LlamadaNoValida, QStringLiteral("libcurl no se pudo iniciar."));
-}
-
-struct LiberaCurl {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-struct LiberaLista {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
-
 // POSTs `cuerpo` to `direccion`; the status, with the answer in `respuesta`.
 // An error that kept the answer from arriving raises a VB error with
 // libcurl's description.
 long EnviaPost(const QString& direccion, const QByteArray& cuerpo, QByteArray& respuesta)
 {
-    IniciaCurl();
-    std::unique_ptr<CURL, LiberaCurl> curl(curl_easy_init());
-    if (!curl)
-        vb::Raise(vb::errores::LlamadaNoValida, QStringLiteral("libcurl no se pudo iniciar."));
-    std::unique_ptr<curl_slist, LiberaLista> encabezados;
-    for (const char* encabezado : {"Content-Type: application/x-www-form-urlencoded; charset=utf-8",
-                                   "Accept: text/plain", "Expect:"})
-        encabezados.reset(curl_slist_append(encabezados.release(), encabezado));
-
-    const QByteArray url = direccion.toUtf8();
-    const QByteArray certificados = certificadosVexaCore().toLocal8Bit();
-    char error[CURL_ERROR_SIZE] = {};
-    CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!certificados.isEmpty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, certificados.constData());
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, kEsperaConexionMs);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, kEsperaTotalMs);
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, cuerpo.constData());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(cuerpo.size()));
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, encabezados.get());
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, AgregaRespuesta);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &respuesta);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-
-    const CURLcode resultado = curl_easy_perform(c);
-    if (resultado != CURLE_OK) {
-        QString detalle = QString::fromUtf8(curl_easy_strerror(resultado));
-        if (error[0] != '\0')
-            detalle += QStringLiteral(": ") + QString::fromUtf8(error).trimmed();
-        vb::Raise(vb::errores::LlamadaNoValida, detalle);
-    }
-    long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    return status;
+    http::Solicitud solicitud;
+    solicitud.url = direccion;
+    solicitud.metodo = "POST";
+    solicitud.cuerpo = cuerpo;
+    solicitud.encabezados = {"Content-Type: application/x-www-form-urlencoded; charset=utf-8",
+                             "Accept: text/plain", "Expect:"};
+    solicitud.soloHttps = true;
+    solicitud.esperaConexionMs = kEsperaConexionMs;
+    solicitud.esperaTotalMs = kEsperaTotalMs;
+    solicitud.certificados = certificadosVexaCore();
+    const http::Respuesta r = http::Envia(solicitud);
+    respuesta = r.cuerpo;
+    return r.status;
 }
 
 QString DescripcionDe(const std::exception& e)

@@ -10,12 +10,16 @@
 // the input fields carry "DataField" and "Tag".
 
 #include "platform/ado/recordset.h"
+#include "platform/reportes/control_reporte.h"
+#include "platform/vb/variant.h"
 
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -167,6 +171,42 @@ public:
     void ListView1_ItemCheck(const ElementoLista& Item);
     void ConectaPendientes();
     // ---- end of the pending-document pool
+    // ==== document view (frm_reparto_ver.cpp) ====
+    // "&Ver" and a double click on ListView1: the selected row's document
+    // opens as its detail page, a partial delivery as its delivery order.
+    void CmdVer_Click();
+    void ListView1_DblClick();
+private:
+    // Copies the document's uncontrolled stock lines of the complement into
+    // this station's print rows and opens a new delivery window for it.
+    void ImprimirDetalle(const QString& TC, const QString& Sucursal, const QString& Numero,
+                         const QString& Letra, const QString& IdComplemento);
+    void ConectaVer();
+public:
+    // ==== end of document view ====
+    // ---- trip printing (frm_reparto_impresion.cpp) ----------------------
+    // The report control of the window; only Reporte uses it.
+    std::unique_ptr<ControlReporte> CrystalReport1 = std::make_unique<ControlReporte>();
+    // The trip in the header: last 4 of "0000" + branch, last 8 of
+    // "00000000" + number, the letter as typed.
+    QString ClaveViaje() const;
+    // Prints the trip in the header with the report named in
+    // NombreReporteViaje: Tipo "" (load guide), "Consolidado" or "CtaCTe"
+    // (account statement, its own report); Destino one of gPrint's codes;
+    // Excluir leaves the trip's date out of the account statement. Errors
+    // reach the caller.
+    void ImprimirViaje(const QString& Tipo, int Destino, bool Excluir);
+    // Runs one report file of gPrint's folder through CrystalReport1.
+    void Reporte(const QString& NombreRep, const QStringList& Orden, const QString& Formula,
+                 const QString& gConnString, const std::optional<vb::Variant>& TituloParametro = {},
+                 const std::optional<vb::Variant>& TituloParametro1 = {},
+                 const std::optional<vb::Variant>& TituloParametro2 = {},
+                 const std::optional<vb::Variant>& TituloParametro3 = {},
+                 const std::optional<vb::Variant>& TituloParametro4 = {}, const QString& SR1 = {},
+                 const QString& SR2 = {}, const QString& SR3 = {}, const QString& SR4 = {});
+    void CmdCtaCTe_Click();
+    // ---- end of trip printing ---------------------------------------------
+
 
 protected:
     void showEvent(QShowEvent* event) override;

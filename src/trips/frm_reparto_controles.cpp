@@ -120,6 +120,7 @@ void frmReparto::CreaControles()
     PicMsg->hide();
 
     CreaSolapas(central);
+    ConectaVer();
     CreaContadores(central);
 
     // The right-hand boxes stand over the toolbar's empty end.
@@ -143,6 +144,7 @@ void frmReparto::CreaControles()
     CmdCtaCTe = Boton(central, "CmdCtaCTe", QStringLiteral("Imprimir Cta.Cte. TERMINAR"), 7000, 6800, 2000, 400);
     CmdCtaCTe->setEnabled(false);
     CmdCtaCTe->hide();
+    connect(CmdCtaCTe, &QPushButton::clicked, this, [this] { CmdCtaCTe_Click(); });
 
     statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
 }

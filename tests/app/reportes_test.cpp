@@ -63,7 +63,8 @@ TEST_F(ReportesDelPrograma, UnUsuarioSinTodosLosPermisosVeSoloLasFilasDeLaVista)
     EXPECT_EQ(Cuentas(conexion_), QStringList{QStringLiteral("CAJA")});
     gDB->gEsAdmin = true;
     EXPECT_EQ(Cuentas(conexion_),
-              (QStringList{QStringLiteral("CAJA"), QStringLiteral("BANCO NACION CTA CTE"), QStringLiteral("VENTAS")}));
+              (QStringList{QStringLiteral("CAJA"), QStringLiteral("BANCO NACION CTA CTE"), QStringLiteral("VENTAS"),
+                           QStringLiteral("ALMACEN LA ESQUINA")}));
 }
 
 TEST_F(ReportesDelPrograma, LaConexionDebeNombrarLaBaseAbiertaYElErrorNoMuestraLaClave)

@@ -106,10 +106,11 @@ TEST_F(AltaDirecta, UnaDescripcionQueYaEstaNoSeEscribe)
 
 TEST_F(AltaDirecta, SinTextoOSinTablaNoPasaNada)
 {
+    const long antes = base.valor(QStringLiteral("SELECT COUNT(*) FROM TA_ESTADOS")).toLong();
     control.imgMas_Click();
     ASSERT_TRUE(Prepara(QStringLiteral("TA_ESTADOS")));
     Alta(QStringLiteral("   "));
-    EXPECT_EQ(base.valor(QStringLiteral("SELECT COUNT(*) FROM TA_ESTADOS")).toLong(), 3);
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT COUNT(*) FROM TA_ESTADOS")).toLong(), antes);
     EXPECT_EQ(eventos, 0);
 }
 
@@ -185,12 +186,13 @@ TEST_F(AltaDirecta, UnFalloEnLasFilasDeImputacionDeshaceElMotivo)
 
 TEST_F(AltaDirecta, SinColumnasElAltaFallaConElMensajeYSinSentencia)
 {
+    const long antes = base.valor(QStringLiteral("SELECT COUNT(*) FROM TA_ESTADOS")).toLong();
     control.setTabla(QStringLiteral("TA_ESTADOS"));
     control.AbrirConexion();
     MensajesGuionados::instancia().responde(vb::vbOK);
     Alta(QStringLiteral("ALGO"));
     EXPECT_EQ(MensajesGuionados::instancia().textos(), QStringList({kErrorAlta + QStringLiteral("\r\nTA_ESTADOS")}));
-    EXPECT_EQ(base.valor(QStringLiteral("SELECT COUNT(*) FROM TA_ESTADOS")).toLong(), 3);
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT COUNT(*) FROM TA_ESTADOS")).toLong(), antes);
 }
 
 TEST_F(AltaDirecta, LaTareaDelUsuarioOfreceElAlta)
@@ -227,7 +229,7 @@ TEST_F(AltaDirecta, EnterConLaListaVaciaPreguntaYNoDaElTexto)
 
     mensajes.responde(vb::vbYes);
     QTest::keyClick(control.TxtBusqueda(), Qt::Key_Return);
-    EXPECT_EQ(codigos, QStringList({QStringLiteral("NUEVO ESTADO"), QStringLiteral("4")}));
+    EXPECT_EQ(codigos, QStringList({QStringLiteral("NUEVO ESTADO"), QStringLiteral("925")}));
 
     // Four characters or fewer are taken as typed, without the question.
     control.TxtBusqueda()->setText(QStringLiteral("ZZZZ"));

@@ -181,17 +181,10 @@ TEST_F(DocumentosStock, SpnlConApostrofosNoCambiaLaConsulta)
 
 class RepartoPendiente : public DocumentosStock {
 protected:
-    void SetUp() override
-    {
-        DocumentosStock::SetUp();
-        // The document lines: a stand-in with the columns the query reads.
-        base_->ejecuta(QStringLiteral(
-            "IF OBJECT_ID('VT_V_MV_CPTEINSUMOS_CONS2') IS NULL CREATE TABLE VT_V_MV_CPTEINSUMOS_CONS2 ("
-            "TC varchar(4), IDCOMPROBANTE varchar(13), IDARTICULO varchar(25), Cantidad decimal(18,4))"));
-    }
+    // One item line of the document; the view the query reads sums them.
     void Linea(const QString& articulo, const QString& cantidad)
     {
-        base_->ejecuta(QStringLiteral("INSERT INTO VT_V_MV_CPTEINSUMOS_CONS2 (TC, IDCOMPROBANTE, IDARTICULO, Cantidad) "
+        base_->ejecuta(QStringLiteral("INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IdArticulo, Cantidad) "
                                       "VALUES ('RM', '000100000201R', %1, %2)")
                            .arg(gDB->SQLValue(articulo).toString(), cantidad));
     }

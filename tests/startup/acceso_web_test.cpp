@@ -1,75 +1,11 @@
 #include "arrancador_grabador.h"
 
 #include "startup/acceso_web.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
+#include "support/servidor_https.h"
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// A throwaway certificate for 127.0.0.1, made once for the whole program.
-struct CertificadoPrueba {
-    QTemporaryDir carpeta;
-    QString certificado = carpeta.filePath(QStringLiteral("cert.pem"));
-    QString clave = carpeta.filePath(QStringLiteral("clave.pem"));
-    QString error;
-
-    CertificadoPrueba()
-    {
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-                      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                       "-nodes", "-keyout", clave, "-out", certificado, "-days", "2", "-subj",
-                       "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
-        if (!openssl.waitForFinished(120000) || openssl.exitCode() != 0)
-            error = QString::fromLocal8Bit(openssl.readAllStandardError()) + openssl.errorString();
-    }
-    static const CertificadoPrueba& una()
-    {
-        static CertificadoPrueba certificado;
-        return certificado;
-    }
-};
-
-// The back-end stand-in: answers every request with one status and body,
-// and tells each request it got.
-class ServidorPrueba {
-public:
-    ServidorPrueba(int status, const QString& cuerpo)
-    {
-        const auto& cert = CertificadoPrueba::una();
-        proceso_.start(QStringLiteral("python3"),
-                       {QStringLiteral(REPARTO_TEST_DIR "/datos/servidor_vexacore.py"),
-                        cert.certificado, cert.clave, QString::number(status), cuerpo});
-        const QString linea = LeeLinea();
-        if (linea.startsWith(QLatin1String("PUERTO ")))
-            puerto_ = linea.mid(7).toInt();
-    }
-    ~ServidorPrueba()
-    {
-        proceso_.kill();
-        proceso_.waitForFinished();
-    }
-    QString base() const { return QStringLiteral("https://127.0.0.1:") + QString::number(puerto_); }
-    bool escucha() const { return puerto_ > 0; }
-    // The next request the server got.
-    QJsonObject Solicitud() { return QJsonDocument::fromJson(LeeLinea().toUtf8()).object(); }
-
-private:
-    QString LeeLinea()
-    {
-        while (!proceso_.canReadLine())
-            if (!proceso_.waitForReadyRead(60000))
-                return QString::fromLocal8Bit(proceso_.readAllStandardError());
-        return QString::fromUtf8(proceso_.readLine()).trimmed();
-    }
-
-    QProcess proceso_;
-    int puerto_ = 0;
-};
 
 class SignOn : public ConLanzador {
 protected:

@@ -38,6 +38,9 @@ int main(int argc, char** argv)
     qputenv("TMPDIR", temporal.path().toLocal8Bit());
     QTemporaryDir configuracion;
     qputenv("XDG_CONFIG_HOME", configuracion.path().toLocal8Bit());
+    // Tests run as root, where the browser engine's sandbox cannot start.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // End events run in reverse order: appended after the printer, the check

@@ -90,8 +90,8 @@ TEST_F(Pendientes, LaBusquedaListaLosPendientesDeLaDemoPorZona)
 
     const QStringList docs = Documentos(v.ListView1);
     EXPECT_EQ(docs.size(), 38);
-    for (const char* fuera : {"000100000402A", "000100000403A", "000100000404A", "000100000401A", "000100000090A",
-                              "000100000501X"})
+    for (const char* fuera : {"000100000402A", "000100000403A", "000100000404A", "000100000401A", "000100000410A",
+                              "000100000090A", "000100000501X"})
         EXPECT_FALSE(FilaDe(v.ListView1, QLatin1String(fuera)).valido()) << fuera;
     QStringList zonas;
     for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i) {
@@ -136,7 +136,7 @@ TEST_F(Pendientes, LasCeldasDeUnaFilaYSuEstadoDePago)
     };
     for (const Caso& c : {Caso{"000100000101A", "PAGO PARCIAL", 0x80C0FF}, Caso{"000100000103A", "IMPAGO", kRojo},
                           Caso{"000100000102B", "PAGO", 0x00C000}, Caso{"000100000304A", "PAGO", 0x00C000},
-                          Caso{"000100000201R", "", 0x00C000}}) {
+                          Caso{"000100000101X", "", 0x00C000}}) {
         ElementoLista f = FilaDe(v.ListView1, QLatin1String(c.id));
         ASSERT_TRUE(f.valido()) << c.id;
         EXPECT_EQ(f.SubItems(16), QLatin1String(c.estado)) << c.id;
@@ -199,7 +199,7 @@ TEST_F(Pendientes, LosFiltrosDeZonaVendedorYFecha)
         const char* zona;
         int cantidad;
     };
-    for (const Caso& c : {Caso{"NOR*", 15}, Caso{"N%", 15}, Caso{"OESTE", 6}, Caso{"OES", 0}, Caso{"O'ESTE", 0}}) {
+    for (const Caso& c : {Caso{"NOR*", 3}, Caso{"N%", 3}, Caso{"OESTE", 10}, Caso{"OES", 0}, Caso{"O'ESTE", 0}}) {
         Campo("Zona_Desde")->setText(QLatin1String(c.zona));
         v.CargarCPTE();
         EXPECT_EQ(v.ListView1->ListItems().Count(), c.cantidad) << c.zona;
@@ -259,7 +259,7 @@ TEST_F(Pendientes, LasEntregasParcialesVanMarcadasALaSegundaLista)
     // A stock row of another type's document with the same id is not this
     // document's.
     base_->ejecuta(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, IdArticulo, "
-                                  "Cantidad, ControladoPor) VALUES ('RM', '000100000090A', 3, 1, '1002', -1, '')"));
+                                  "Cantidad, ControladoPor) VALUES ('RM', '000100000410A', 3, 1, '1002', -1, '')"));
     frmReparto& v = Carga();
     v.SSTab1->setTabEnabled(1, true);
     v.SSTab1->setTabVisible(1, true);
@@ -270,22 +270,28 @@ TEST_F(Pendientes, LasEntregasParcialesVanMarcadasALaSegundaLista)
 
     EXPECT_EQ(v.ListView1->ListItems().Count(), 0);
     EXPECT_EQ(v.ListView1->ColumnHeaders().Count(), 17);
-    EXPECT_EQ(Documentos(v.ListView2), (QStringList{"FC 000100000090A", "FC   > 000100000090A 1", "FC   > 000100000090A 2"}));
+    // The documents on a trip with goods still to deliver; only this one has
+    // stock rows that no trip controls, listed right below it.
+    const QStringList docs = Documentos(v.ListView2);
+    const long i = long(docs.indexOf(QStringLiteral("FC 000100000410A")));
+    ASSERT_GE(i, 0) << docs.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(docs.mid(i, 3), (QStringList{"FC 000100000410A", "FC   > 000100000410A 1", "FC   > 000100000410A 2"}));
+    EXPECT_EQ(docs.filter(QStringLiteral(">")).size(), 2);
     // The partial rows come in the order of the document's own stock query.
-    EXPECT_EQ(base_->filas(QStringLiteral("select IdComplemento from V_MV_Stock where IdComprobante = '000100000090A' "
+    EXPECT_EQ(base_->filas(QStringLiteral("select IdComplemento from V_MV_Stock where IdComprobante = '000100000410A' "
                                           "and CONTROLADOPor = '' and TC = 'FC'")),
               (QStringList{"1", "2"}));
-    for (long i = 1; i <= 3; ++i)
-        EXPECT_TRUE(v.ListView2->ListItems(i).Checked()) << i;
-    ElementoLista documento = v.ListView2->ListItems(1);
+    for (long k = 1; k <= v.ListView2->ListItems().Count(); ++k)
+        EXPECT_TRUE(v.ListView2->ListItems(k).Checked()) << k;
+    ElementoLista documento = v.ListView2->ListItems(i + 1);
     EXPECT_EQ(documento.SubItems(16), QStringLiteral("IMPAGO"));
-    ElementoLista parcial = v.ListView2->ListItems(3);
+    ElementoLista parcial = v.ListView2->ListItems(i + 3);
     EXPECT_EQ(parcial.SubItems(16), QStringLiteral("IMPAGO | Parcial 2"));
-    EXPECT_EQ(parcial.SubItems(11).left(10), vb::Format(vb::Variant(QDate::currentDate().addDays(1)),
+    EXPECT_EQ(parcial.SubItems(11).left(10), vb::Format(vb::Variant(QDate::currentDate().addDays(-1)),
                                                          QStringLiteral("dd/mm/yyyy")));
     EXPECT_EQ(parcial.ForeColor(), 0x8C4600);
-    for (int i = 1; i <= 16; ++i)
-        EXPECT_EQ(parcial.SubItemForeColor(i), 0x8C4600) << i;
+    for (int c = 1; c <= 16; ++c)
+        EXPECT_EQ(parcial.SubItemForeColor(c), 0x8C4600) << c;
     EXPECT_EQ(Barra(), QStringLiteral("NUEVO=1 BORRAR=0 REPORTE=1 CANCELAR=1 GRABAR=1 CERRAR=1"));
 }
 

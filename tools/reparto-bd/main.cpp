@@ -8,7 +8,11 @@
 //                                     result, tab-separated, one line a row
 //   reparto-bd reporte FILE REPORT.rpt OUTPUT [--seleccion T] [--orden T]...
 //                      [--formula T]...   runs a report into OUTPUT: a PDF for
-//                                     ".pdf", a spreadsheet for ".xlsx" or ".xls"
+//                                     ".pdf", a spreadsheet for ".xlsx" or ".xls",
+//                                     HTML for ".htm" or ".html", RTF for ".rtf",
+//                                     a saved report for ".rpt"; a saved report
+//                                     given as REPORT is exported again as it
+//                                     was run, without opening FILE
 //
 // db/ is the copy installed next to the program when there is one, else the
 // source tree's.
@@ -17,6 +21,8 @@
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
 #include "platform/reportes/dll_print.h"
+#include "platform/reportes/motor_reportes.h"
+#include "platform/reportes/reporte_guardado.h"
 #include "platform/reportes/servicios_reportes.h"
 #include "platform/vb/error.h"
 #include "platform/vexanor/cls_funciones.h"
@@ -51,7 +57,7 @@ int Uso()
 {
     Escribe(stderr, QStringLiteral("uso: reparto-bd crear ARCHIVO [--vacia]\n"
                                    "     reparto-bd sql ARCHIVO < guion.sql\n"
-                                   "     reparto-bd reporte ARCHIVO REPORTE.rpt SALIDA.pdf|.xlsx\n"
+                                   "     reparto-bd reporte ARCHIVO REPORTE.rpt SALIDA.pdf|.xlsx|.htm|.rtf|.rpt\n"
                                    "                [--seleccion T] [--orden T]... [--formula T]...\n"));
     return 2;
 }
@@ -155,9 +161,26 @@ int Reporte(QStringList args)
         tipo = reportes::kTipoPdf;
     else if (extension == QLatin1String("xlsx") || extension == QLatin1String("xls"))
         tipo = reportes::kTipoHojaCalculo;
+    else if (extension == QLatin1String("htm") || extension == QLatin1String("html"))
+        tipo = reportes::kTipoHtml;
+    else if (extension == QLatin1String("rtf"))
+        tipo = reportes::kTipoRtf;
+    else if (extension == QLatin1String("rpt"))
+        tipo = reportes::kTipoGuardado;
     else
         return Uso();
     try {
+        QFile reporte(posicionales[1]);
+        if (reporte.open(QIODevice::ReadOnly) && reportes::EsReporteGuardado(reporte.readAll())) {
+            // Its own rows: the database is not needed, and not opened.
+            MotorReportes aplicacion;
+            auto guardado = aplicacion.OpenReport(QFileInfo(posicionales[1]).absoluteFilePath(), 1);
+            guardado->ExportOptions().FormatType(tipo);
+            guardado->ExportOptions().DiskFileName(QFileInfo(salida).absoluteFilePath());
+            guardado->ExportOptions().DestinationType(MotorReportes::kDestinoArchivo);
+            guardado->Export(false);
+            return 0;
+        }
         if (!QFileInfo(posicionales[0]).isFile())
             vb::Raise(53, QStringLiteral("No se encuentra la base ") + posicionales[0]);
         // The report's queries run on the tool's own connection to the file.

@@ -110,6 +110,7 @@ inline constexpr long SentenciaTerminada = 3621;
 inline constexpr long CommitSinBegin = 3902;
 inline constexpr long RollbackSinBegin = 3903;
 inline constexpr long BaseNoDisponible = 4060;
+inline constexpr long DivisionPorCero = 8134;
 inline constexpr long Truncado = 8152;
 }
 

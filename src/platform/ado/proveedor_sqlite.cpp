@@ -6,6 +6,7 @@
 #include "platform/ado/connection.h"
 #include "platform/files/archivos.h"
 #include "platform/ado/proveedor.h"
+#include "platform/sql/ext/funciones_sqlsrv.h"
 #include "platform/sql/traductor.h"
 #include "platform/vb/error.h"
 
@@ -134,8 +135,15 @@ vb::Variant ValorDe(sqlite3_stmt* st, int i, DataTypeEnum tipo)
     case adCurrency:
         if (clase == SQLITE_INTEGER)
             return vb::Variant(vb::Moneda::fromEntero(sqlite3_column_int64(st, i)));
-        if (clase == SQLITE_FLOAT)
-            return vb::Variant(vb::Moneda::fromDouble(sqlite3_column_double(st, i)));
+        if (clase == SQLITE_FLOAT) {
+            // The amount whose shortest text is the stored double's: exact to four
+            // decimals where a double tells ten-thousandths apart.
+            const double d = sqlite3_column_double(st, i);
+            std::int64_t raw = 0;
+            if (sqlsrv::EscalaDecimal(d, 4, raw))
+                return vb::Variant(vb::Moneda::fromRaw(raw));
+            return vb::Variant(vb::Moneda::fromDouble(d));
+        }
         break;
     case adNumeric:
     case adDouble:
@@ -463,7 +471,7 @@ private:
         for (const auto& paso : pasos) {
             switch (paso.tipo) {
             case T::Sentencia:
-                ejecutaTexto(paso.sql, alResultado);
+                ejecutaTexto(paso.sql, alResultado, paso.columnasDinero);
                 break;
             case T::Inicia:
                 iniciaTransaccion();
@@ -570,11 +578,11 @@ private:
             ejecutaDirecto("ROLLBACK");
     }
 
-    // A text of one or more SQLite statements.
-    void ejecutaTexto(const QString& sql, const AlResultado& alResultado)
+    // A text of one or more SQLite statements; `dinero`: result columns read as money.
+    void ejecutaTexto(const QString& sql, const AlResultado& alResultado, const std::vector<int>& dinero = {})
     {
         if (auto it = cache_.constFind(sql); it != cache_.constEnd()) {
-            corre(it.value(), &alResultado);
+            corre(it.value(), &alResultado, true, dinero);
             return;
         }
         const QByteArray bytes = sql.toUtf8();
@@ -602,13 +610,13 @@ private:
                     cache_.clear();
                 }
                 cache_.insert(sql, st);
-                corre(st, &alResultado);
+                corre(st, &alResultado, true, dinero);
             } else {
                 struct Finaliza {
                     sqlite3_stmt* st;
                     ~Finaliza() { sqlite3_finalize(st); }
                 } finaliza{st};
-                corre(st, &alResultado, false);
+                corre(st, &alResultado, false, dinero);
             }
         }
     }
@@ -627,7 +635,7 @@ private:
 
     // Steps a statement to its end; its rows, when it has columns, go whole
     // to alResultado. A kept statement is reset for the next use.
-    void corre(sqlite3_stmt* st, const AlResultado* alResultado, bool guardada = true)
+    void corre(sqlite3_stmt* st, const AlResultado* alResultado, bool guardada = true, const std::vector<int>& dinero = {})
     {
         const int n = sqlite3_column_count(st);
         Resultado r;
@@ -640,6 +648,11 @@ private:
                 tipos[std::size_t(i)] = tipo;
                 c.tipo = tipo;
                 c.tamano = tamano;
+            }
+            if (!sqlite3_column_decltype(st, i) && std::find(dinero.begin(), dinero.end(), i) != dinero.end()) {
+                tipos[std::size_t(i)] = adCurrency;
+                c.tipo = adCurrency;
+                c.tamano = 8;
             }
             if (const char* t = sqlite3_column_table_name(st, i))
                 c.tablaBase = QString::fromUtf8(t);
@@ -786,7 +799,9 @@ private:
                 nativo = nativos::ClaveForanea;
                 break;
             case SQLITE_ERROR:
-                if (mensaje.startsWith(QLatin1String("no such table")) || mensaje.startsWith(QLatin1String("no such view")))
+                if (mensaje == QLatin1String(sqlsrv::kDivisionPorCero))
+                    nativo = nativos::DivisionPorCero;
+                else if (mensaje.startsWith(QLatin1String("no such table")) || mensaje.startsWith(QLatin1String("no such view")))
                     nativo = nativos::TablaNoExiste;
                 else if (mensaje.startsWith(QLatin1String("no such column")))
                     nativo = nativos::ColumnaNoExiste;

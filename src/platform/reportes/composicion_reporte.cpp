@@ -178,13 +178,8 @@ private:
     QImage imagen(const ElementoDefinido& e, const Contexto& c) const
     {
         QImage img;
-        if (!e.archivo.isEmpty()) {
-            QString ruta = archivos::RutaLocal(e.archivo);
-            if (QFileInfo(ruta).isRelative())
-                ruta = QDir(p_.carpetaImagenes).filePath(ruta);
-            img.load(archivos::BuscaSinMayusculas(ruta));
-            return img;
-        }
+        if (!e.archivo.isEmpty())
+            return p_.imagenArchivo ? p_.imagenArchivo(e.archivo) : CargaImagenArchivo(e.archivo, p_.carpetaImagenes);
         if (!c.fila)
             return img;
         // The value of a picture column: its bytes as base64 text.
@@ -414,6 +409,16 @@ QString Numero(double v)
 }
 
 } // namespace
+
+QImage CargaImagenArchivo(const QString& archivo, const QString& carpeta)
+{
+    QString ruta = archivos::RutaLocal(archivo);
+    if (QFileInfo(ruta).isRelative())
+        ruta = QDir(carpeta).filePath(ruta);
+    QImage img;
+    img.load(archivos::BuscaSinMayusculas(ruta));
+    return img;
+}
 
 int DatosConsulta::columna(const QString& nombre) const
 {

@@ -68,7 +68,14 @@ struct ParametrosComposicion {
     QMap<QString, QString> seleccionSubreportes;  // sub-report name (lower case) -> formula
     QDateTime ahora;                           // the print date
     QString carpetaImagenes;                   // where bare image file names are looked for
+    // Pictures named by file: when set, asked instead of reading the file
+    // (a saved report carries its own copies).
+    std::function<QImage(const QString& archivo)> imagenArchivo;
 };
+
+// The picture an image element names by `archivo`: a bare name is looked
+// for in `carpeta`; a null image when it cannot be read.
+QImage CargaImagenArchivo(const QString& archivo, const QString& carpeta);
 
 // The main query as it will run: the selection in place of the marker, then
 // ORDER BY the groups and the sort entries. Raises on a formula that does

@@ -35,7 +35,9 @@ public:
     static constexpr int kPreparacion124 = 124;
     static constexpr int kEjecutar = 112;      // runs the report
 
-    void Establece(int miembro, const vb::Variant& valor, int indice = 0);
+    virtual ~ControlReporte() = default;
+    // Sets one member; a recording double may override it.
+    virtual void Establece(int miembro, const vb::Variant& valor, int indice = 0);
     // Runs the report (member 112) to the screen.
     void Ejecuta();
 

@@ -5,12 +5,16 @@
 #include "platform/reportes/definicion_reporte.h"
 #include "platform/reportes/formula_seleccion.h"
 #include "platform/reportes/pintura_reporte.h"
+#include "platform/reportes/reporte_guardado.h"
 #include "platform/reportes/servicios_reportes.h"
 #include "platform/vb/error.h"
 #include "platform/vexanor/cls_dialogos.h"
+#include "platform/vexanor/cls_sistema.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 vexanor::Compartida<DLL_Print> gPrint;
 
@@ -33,36 +37,24 @@ void AplicaFormulas(const QStringList& textos, QMap<QString, QString>& destino)
     }
 }
 
-DatosConsulta LeeConsulta(const QString& conexion, const QString& sql, QStringList& consultas)
-{
-    FuenteDatosReportes* fuente = fuenteDatos();
-    if (!fuente)
-        Falla(kErrorReporte, QStringLiteral("Los reportes no tienen acceso a la base de datos."));
-    consultas << sql;
-    ado::Recordset rs = fuente->Abre(conexion, sql);
-    if (rs.State() == ado::adStateClosed)
-        Falla(kErrorReporte, QStringLiteral("No se pudo leer la consulta del reporte."));
-    DatosConsulta datos;
-    const ado::Fields campos = rs.Fields();
-    const long columnas = campos.Count();
-    for (long i = 0; i < columnas; ++i)
-        datos.columnas << campos.Item(i).Name();
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        std::vector<vb::Variant> fila;
-        fila.reserve(std::size_t(columnas));
-        for (long i = 0; i < columnas; ++i)
-            fila.push_back(campos.Item(i).Value());
-        datos.filas.push_back(std::move(fila));
-    }
-    rs.Close();
-    return datos;
-}
-
 int TipoArchivo(const vb::Variant& tipo)
 {
     bool ok = false;
     const int n = tipo.toString().trimmed().toInt(&ok);
     return ok ? n : -1;
+}
+
+// The run's own folder inside the private temporary folder.
+QString CarpetaDeCorreo()
+{
+    const QString temporal = gSistema->CarpetaTemporal();
+    if (temporal.isEmpty())
+        Falla(kErrorReporte, QStringLiteral("No hay una carpeta temporal para el correo."));
+    QTemporaryDir carpeta(QDir(temporal).filePath(QStringLiteral("correo-XXXXXX")));
+    if (!carpeta.isValid())
+        Falla(kErrorReporte, QStringLiteral("No se pudo crear la carpeta del correo: ") + carpeta.errorString());
+    carpeta.setAutoRemove(false);
+    return carpeta.path();
 }
 
 } // namespace
@@ -121,13 +113,13 @@ void DLL_Print::Reporte(const QString& NombreRep, const QStringList& Orden, cons
     const QString ruta = RutaReporte(NombreRep);
     if (!QFileInfo(ruta).isFile())
         Falla(53, QStringLiteral("No se encuentra el reporte ") + ruta);
-    const DefinicionReporte definicion = LeeDefinicionArchivo(ruta);
+    CorridaReporte corrida = CorridaDefinicion(ruta);
+    const DefinicionReporte& definicion = corrida.definicion;
 
-    ParametrosComposicion p;
+    ParametrosComposicion& p = corrida.parametros;
     p.seleccion = Formula;
     p.orden = Orden;
     p.ahora = QDateTime::currentDateTime();
-    p.carpetaImagenes = QFileInfo(ruta).absolutePath();
     QMap<QString, QString> dadas;
     AplicaFormulas(formulas_, dadas);
     QStringList titulos;
@@ -181,33 +173,44 @@ void DLL_Print::Reporte(const QString& NombreRep, const QStringList& Orden, cons
     } else if (destino == kArchivo) {
         archivoSalida = archivos::RutaLocal(PropiedadReporte(QStringLiteral("PrintFileName")).toString().trimmed());
         tipo = TipoArchivo(PropiedadReporte(QStringLiteral("PrintFileType")));
-        if (tipo == 22 || tipo == 15 || tipo == 7)
+        if (!EsTipoExportacion(tipo))
             Falla(kErrorNoDisponible,
-                  QStringLiteral("La exportaci\u00f3n del reporte al tipo %1 no est\u00e1 disponible.").arg(tipo));
-        if (tipo != kTipoPdf && tipo != kTipoHojaCalculo)
-            Falla(kErrorReporte, QStringLiteral("Tipo de archivo del reporte no v\u00e1lido: %1")
-                                     .arg(PropiedadReporte(QStringLiteral("PrintFileType")).toString()));
+                  TextoFormatoNoDisponible(PropiedadReporte(QStringLiteral("PrintFileType")).toString().trimmed()));
         if (archivoSalida.isEmpty())
             Falla(kErrorReporte, QStringLiteral("Falta el nombre del archivo del reporte (PrintFileName)."));
         ejecucion.archivoSalida = archivoSalida;
         ejecucion.tipoArchivo = tipo;
     } else if (destino == kMail) {
-        Falla(kErrorNoDisponible, QStringLiteral("El env\u00edo de reportes por correo no est\u00e1 disponible."));
+        if (!correo())
+            Falla(kErrorNoDisponible, QStringLiteral("El envio por correo no esta disponible"));
     }
 
-    const ReporteCompuesto reporte = ComponeReporte(definicion, p, [&](const QString& sql) {
-        return LeeConsulta(gConnString, sql, ejecucion.consultas);
+    const ReporteCompuesto reporte = CorreReporte(corrida, [&](const QString& sql) {
+        ejecucion.consultas << sql;
+        return LeeConsultaReporte(gConnString, sql);
     });
     ejecucion.paginas = int(reporte.paginas.size());
 
-    if (destino == kImpresora)
+    if (destino == kImpresora) {
         salida().Impresora(reporte, impresora, copias);
-    else if (destino == kArchivo && tipo == kTipoPdf)
-        EscribePdf(reporte, archivoSalida);
-    else if (destino == kArchivo)
-        EscribeHojaCalculo(reporte, archivoSalida);
-    else
+    } else if (destino == kArchivo) {
+        EscribeExportacion(corrida, reporte, tipo, archivoSalida);
+    } else if (destino == kMail) {
+        // One PDF for the mail, whatever the copies, named after the report.
+        const QString carpeta = CarpetaDeCorreo();
+        const QString pdf = QDir(carpeta).filePath(QFileInfo(ruta).completeBaseName() + QStringLiteral(".pdf"));
+        try {
+            EscribePdf(reporte, pdf);
+        } catch (...) {
+            QDir(carpeta).removeRecursively();
+            throw;
+        }
+        ejecucion.archivoSalida = pdf;
+        ejecucion.tipoArchivo = kTipoPdf;
+        correo()->Envia(pdf, reporte.titulo);
+    } else {
         salida().Pantalla(reporte);
+    }
     if (ObservadorReportes* o = observador())
         o->Ejecutado(ejecucion);
 }

@@ -13,8 +13,11 @@
 // Report files are our own definitions (reportes/README.md). Failures raise
 // vb::ErrorVB: 53 for a missing report, kErrorFormula for a formula that
 // does not read, kErrorDefinicion for a definition that does not read,
-// kErrorNoDisponible for an output that does not exist yet, kErrorReporte
-// for the rest. A failed run writes no file and prints nothing.
+// kErrorNoDisponible for an export type that does not exist or a mail run
+// with no mail hook, kErrorReporte for the rest. A failed run writes no
+// file and prints nothing. A mail run writes one PDF into a folder of its
+// own inside the private temporary folder and hands it to the mail hook
+// (servicios_reportes.h).
 
 #include "platform/vb/variant.h"
 #include "platform/vexanor/compartida.h"
@@ -34,6 +37,8 @@ inline constexpr int kTipoHojaCalculo = 25;
 
 class DLL_Print {
 public:
+    virtual ~DLL_Print() = default;
+
     // --- Public variables ---------------------------------------------------
     QString pPathSistema;          // folder of the report files
     bool ElegirImpresora = false;  // a printer run asks for the printer first
@@ -54,22 +59,23 @@ public:
     int DestinoMail() const { return kMail; }
 
     // Engine properties: "PrintFileName" (the file of a file run) and
-    // "PrintFileType" (its type, as text or number: 31 PDF, 25 spreadsheet).
-    // Names ignore case.
-    void PropiedadReporte(const QString& Nombre, const vb::Variant& Valor);
+    // "PrintFileType" (its type, as text or number: 31 PDF, 25 spreadsheet,
+    // 22 HTML, 15 RTF, 7 saved report). Names ignore case.
+    virtual void PropiedadReporte(const QString& Nombre, const vb::Variant& Valor);
     vb::Variant PropiedadReporte(const QString& Nombre) const;
 
     // Loads formula texts "Nombre = 'valor'": the first `Cantidad` entries of
     // the list (0: all), replacing the ones loaded before.
-    void CargaFormulas(const QStringList& Formulas, int Cantidad);
+    virtual void CargaFormulas(const QStringList& Formulas, int Cantidad);
 
     // Runs a report. NombreRep: a bare name is pPathSistema + name + ".rpt";
     // a name with "\" or "/" is the file's path. Orden: sort entries
     // ("+{T.C}", "-{T.C}"). Formula: the selection. gConnString: the
     // connection text handed to the data hook. TituloParametro..4: formula
     // texts applied over the loaded ones. SR1..SR4: sub-report names; SR4
-    // may be "name|selection".
-    void Reporte(const QString& NombreRep, const QStringList& Orden, const QString& Formula,
+    // may be "name|selection". The three members that set up and run a
+    // report can be overridden by a recording double.
+    virtual void Reporte(const QString& NombreRep, const QStringList& Orden, const QString& Formula,
                  const QString& gConnString, const std::optional<vb::Variant>& TituloParametro = {},
                  const std::optional<vb::Variant>& TituloParametro1 = {},
                  const std::optional<vb::Variant>& TituloParametro2 = {},

@@ -10,7 +10,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace reportes {
 
@@ -102,6 +104,27 @@ void EscribeConNombreTemporal(const QString& ruta, const std::function<void(cons
         QFile::remove(temporal);
         FallaEscritura(ruta, QStringLiteral("no se pudo renombrar"));
     }
+}
+
+void EscribeBytes(const QString& temporal, const QByteArray& bytes, const QString& ruta)
+{
+    QFile f(temporal);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
+        FallaEscritura(ruta, f.errorString());
+}
+
+std::vector<LineaPagina> LineasDePagina(const PaginaReporte& pagina)
+{
+    std::map<long, std::vector<const ElementoPagina*>> lineas;
+    for (const ElementoPagina& e : pagina.elementos)
+        lineas[std::lround(e.y * 10)].push_back(&e);
+    std::vector<LineaPagina> r;
+    for (auto& [decimas, elementos] : lineas) {
+        std::stable_sort(elementos.begin(), elementos.end(),
+                         [](const ElementoPagina* a, const ElementoPagina* b) { return a->x < b->x; });
+        r.push_back({double(decimas) / 10, std::move(elementos)});
+    }
+    return r;
 }
 
 void EscribePdf(const ReporteCompuesto& reporte, const QString& ruta)

@@ -1,12 +1,14 @@
 #pragma once
 // Painting laid-out pages on a paged device (printer, PDF, preview), and the
-// two file outputs: PDF and spreadsheet. Files are written under a
+// file outputs of the pages: PDF, spreadsheet, HTML and RTF. Files are written under a
 // temporary name beside the target and renamed only when complete.
 
 #include "platform/reportes/composicion_reporte.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -22,6 +24,25 @@ void EscribePdf(const ReporteCompuesto& reporte, const QString& ruta);
 // One row per band line, cells placed by their left edge, typed (numbers,
 // dates and texts).
 void EscribeHojaCalculo(const ReporteCompuesto& reporte, const QString& ruta);
+
+// One HTML page in UTF-8: a block per page with its lines, each element
+// placed where it prints, texts escaped, pictures inline; no script.
+void EscribeHtml(const ReporteCompuesto& reporte, const QString& ruta);
+// RTF: a paragraph per line of a page, tab stops at its texts' positions,
+// a page break between pages, pictures as PNG.
+void EscribeRtf(const ReporteCompuesto& reporte, const QString& ruta);
+
+// A page's lines: its elements grouped by their top edge, top to bottom,
+// each line's elements left to right.
+struct LineaPagina {
+    double y = 0;
+    std::vector<const ElementoPagina*> elementos;
+};
+std::vector<LineaPagina> LineasDePagina(const PaginaReporte& pagina);
+
+// Writes `bytes` to `temporal` (a writer of EscribeConNombreTemporal);
+// raises naming `ruta` when it cannot.
+void EscribeBytes(const QString& temporal, const QByteArray& bytes, const QString& ruta);
 
 // Runs `escribir` on a temporary path beside `ruta`, then puts the result
 // in place of `ruta`. On an error the temporary file is removed and nothing

@@ -2,7 +2,8 @@
 // What the report output reaches outside itself, each replaceable:
 // - the data: a hook the program sets at start (the data layer's query
 //   opening, so that reports see what the windows see);
-// - the output: screen, printer and mail (Qt's, or a recording double);
+// - the output: screen and printer (Qt's, or a recording double);
+// - the mail: a hook the sending windows set, which takes a run's PDF;
 // - an observer that sees every run.
 
 #include "platform/ado/connection.h"
@@ -50,6 +51,21 @@ public:
 // The output in force (Qt's unless another was installed); returns the one before.
 SalidaReportes& salida();
 SalidaReportes* instalaSalida(SalidaReportes* otra);
+
+class CorreoReportes {
+public:
+    virtual ~CorreoReportes() = default;
+    // Takes the PDF of a run to the mail destination (in a folder of its own
+    // inside the private temporary folder) with the report's title.
+    virtual void Envia(const QString& archivoPdf, const QString& titulo) = 0;
+};
+// The mail hook in force (nullptr: mail is not available); returns the one before.
+CorreoReportes* correo();
+CorreoReportes* instalaCorreo(CorreoReportes* nuevo);
+
+// Reads one query of a report through the data hook; raises when there is
+// no hook or the query cannot be read.
+DatosConsulta LeeConsultaReporte(const QString& conexion, const QString& sql);
 
 // One finished run, as an observer sees it (the connection text is never in it).
 struct EjecucionReporte {

@@ -12,6 +12,7 @@ struct Columna {
     QString tipo;         // declared type for SQLite
     bool texto = false;
     bool fecha = false;
+    int escala = -1;      // money: 4; decimal(p, s): s; else -1
     int largo = 0;        // varchar(n): n; 0 no limit
     bool identidad = false;
     bool clave = false;   // PRIMARY KEY on the column
@@ -33,8 +34,10 @@ void TipoColumna(const QString& tipo, Columna& c)
         c.tipo = QStringLiteral("BIT");
     } else if (base == QLatin1String("decimal") || base == QLatin1String("numeric")) {
         c.tipo = base.toUpper() + args;
+        c.escala = args.contains(u',') ? args.section(u',', 1).chopped(1).trimmed().toInt() : 0;
     } else if (base == QLatin1String("money") || base == QLatin1String("smallmoney")) {
         c.tipo = base.toUpper();
+        c.escala = 4;
     } else if (base == QLatin1String("float") || base == QLatin1String("real")) {
         c.tipo = QStringLiteral("FLOAT");
     } else if (base == QLatin1String("varchar") || base == QLatin1String("nvarchar") || base == QLatin1String("char") ||
@@ -175,19 +178,40 @@ QString DefineColumna(const Columna& c, bool claveAutonumerica)
     return r;
 }
 
-// Dates written into a date column in any form are kept in the stored form.
-std::vector<QString> DisparadoresFecha(const QString& tabla, const QString& columna, bool temporal)
+QString NombreDisparador(const char* clase, const QString& tabla, const QString& columna, const char* cuando)
+{
+    return Comillas(QStringLiteral("sqlsrv_%1_%2_%3_%4").arg(QLatin1String(clase), tabla, columna, QLatin1String(cuando)));
+}
+
+// What a column keeps of a value written into it, whatever statement writes
+// it: dates in the stored form; money and decimal(p, s) rounded to their
+// scale on the value's decimal text, as SQL Server converts (a double
+// parameter or literal would otherwise lose a half: 10.12345 is stored
+// 10.1235, not 10.1234).
+std::vector<QString> Disparadores(const QString& tabla, const Columna& col, bool temporal)
 {
     std::vector<QString> r;
-    const QString t = Comillas(tabla), c = Comillas(columna);
-    for (const char* cuando : {"INSERT", "UPDATE"}) {
-        const QString nombre = Comillas(QStringLiteral("sqlsrv_fecha_%1_%2_%3").arg(tabla, columna, QString::fromLatin1(cuando).toLower()));
-        const QString evento = QLatin1String(cuando) == QLatin1String("INSERT") ? QStringLiteral("INSERT")
+    const QString t = Comillas(tabla), c = Comillas(col.nombre);
+    const char* clase = nullptr;
+    QString arreglo;  // %1: the value
+    QString comparacion;
+    if (col.fecha) {
+        clase = "fecha";
+        arreglo = QStringLiteral("sqlsrv_fecha(%1)");
+        comparacion = QStringLiteral(" COLLATE BINARY");
+    } else if (col.escala >= 0) {
+        clase = "escala";
+        arreglo = QStringLiteral("sqlsrv_escala(%1, ") + QString::number(col.escala) + QLatin1Char(')');
+    } else {
+        return r;
+    }
+    for (const char* cuando : {"insert", "update"}) {
+        const QString evento = QLatin1String(cuando) == QLatin1String("insert") ? QStringLiteral("INSERT")
                                                                                   : QStringLiteral("UPDATE OF ") + c;
-        r.push_back(QStringLiteral("CREATE %1TRIGGER %2 AFTER %3 ON %4 FOR EACH ROW WHEN NEW.%5 COLLATE BINARY IS NOT "
-                                   "sqlsrv_fecha(NEW.%5) BEGIN UPDATE %4 SET %5 = sqlsrv_fecha(%5) WHERE rowid = "
-                                   "NEW.rowid; END")
-                        .arg(temporal ? QStringLiteral("TEMP ") : QString(), nombre, evento, t, c));
+        r.push_back(QStringLiteral("CREATE %1TRIGGER %2 AFTER %3 ON %4 FOR EACH ROW WHEN NEW.%5%6 IS NOT %7 BEGIN "
+                                   "UPDATE %4 SET %5 = %8 WHERE rowid = NEW.rowid; END")
+                        .arg(temporal ? QStringLiteral("TEMP ") : QString(), NombreDisparador(clase, tabla, col.nombre, cuando),
+                             evento, t, c, comparacion, arreglo.arg(QStringLiteral("NEW.") + c), arreglo.arg(c)));
     }
     return r;
 }
@@ -300,6 +324,10 @@ std::vector<QString> CreaTabla(const Nodos& v, std::size_t k)
         }
         definiciones << (r.nombre.isEmpty() ? QString() : QStringLiteral("CONSTRAINT ") + Comillas(r.nombre) + QLatin1Char(' ')) + texto;
     }
+    QHash<QString, QString> tipos;
+    for (const Columna& c : columnas)
+        tipos.insert(c.nombre, c.identidad ? QStringLiteral("INTEGER") : c.tipo);
+    AprendeTipos(tabla, tipos);
     if (identidad) {
         QStringList otras;
         for (const Columna& c : columnas)
@@ -311,9 +339,8 @@ std::vector<QString> CreaTabla(const Nodos& v, std::size_t k)
     r.push_back(QStringLiteral("CREATE %1TABLE %2 (%3)")
                     .arg(temporal ? QStringLiteral("TEMP ") : QString(), Comillas(tabla), definiciones.join(QStringLiteral(", "))));
     for (const Columna& c : columnas)
-        if (c.fecha)
-            for (QString& d : DisparadoresFecha(tabla, c.nombre, temporal))
-                r.push_back(d);
+        for (QString& d : Disparadores(tabla, c, temporal))
+            r.push_back(d);
     return r;
 }
 
@@ -385,15 +412,21 @@ std::vector<QString> Altera(Nodos& v)
             if (c.identidad || c.clave)
                 NoTraducible(QStringLiteral("ALTER TABLE ADD con IDENTITY o PRIMARY KEY"));
             r.push_back(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Comillas(tabla), DefineColumna(c, false)));
-            if (c.fecha)
-                for (QString& d : DisparadoresFecha(tabla, c.nombre, tabla.startsWith(u'#')))
-                    r.push_back(d);
+            AprendeTipos(tabla, {{c.nombre, c.tipo}}, true);
+            for (QString& d : Disparadores(tabla, c, tabla.startsWith(u'#')))
+                r.push_back(d);
         }
         return r;
     }
     if (EsTok(v[3], "DROP") && EsTok(v[4], "COLUMN") && v.size() >= 6) {
-        for (const Nodos& col : Lista(v, 5, v.size()))
-            r.push_back(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(Comillas(tabla), Comillas(NombreSimple(col.at(0)))));
+        for (const Nodos& col : Lista(v, 5, v.size())) {
+            // The column's own triggers would keep SQLite from dropping it.
+            const QString nombre = NombreSimple(col.at(0));
+            for (const char* clase : {"fecha", "escala"})
+                for (const char* cuando : {"insert", "update"})
+                    r.push_back(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(NombreDisparador(clase, tabla, nombre, cuando)));
+            r.push_back(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(Comillas(tabla), Comillas(nombre)));
+        }
         return r;
     }
     NoTraducible(QStringLiteral("ALTER TABLE %1").arg(TextoDe(Nodos{v[3], v[4]})));

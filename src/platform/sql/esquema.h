@@ -3,6 +3,7 @@
 
 #include "platform/sql/arbol.h"
 
+#include <QHash>
 #include <optional>
 
 namespace sqlsrv::interno {
@@ -15,5 +16,13 @@ std::vector<QString> Borra(Nodos& v);
 // translator): an INSERT without a column list leaves the identity out.
 void AprendeIdentidad(const QString& tabla, const QStringList& columnas);
 std::optional<QStringList> ColumnasSinIdentidad(const QString& tabla);
+
+// Declared types of the columns of tables and views (kept by the translator,
+// learnt from CREATE TABLE and from a database already made): SUM and AVG over
+// a money column are summed exactly and read back as money.
+// `tipos`: column -> type; `agrega` keeps the columns already known (ALTER TABLE ADD).
+void AprendeTipos(const QString& tabla, const QHash<QString, QString>& tipos, bool agrega = false);
+// The declared type (lower case, "money", "decimal(18,4)", ...); empty when unknown.
+QString TipoDeColumna(const QString& tabla, const QString& columna);
 
 }  // namespace sqlsrv::interno

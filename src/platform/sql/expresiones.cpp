@@ -1,11 +1,107 @@
 #include "platform/sql/expresiones.h"
 
+#include "platform/sql/esquema.h"
 #include "platform/sql/ext/funciones_sqlsrv.h"
 
 #include <QSet>
 #include <optional>
 
 namespace sqlsrv::interno {
+
+// ------------------------------------------------------------------ scope
+
+// The tables each SELECT being translated reads (innermost last), so that SUM
+// and AVG can tell a money column by the schema.
+struct TablaLeida {
+    QString nombre;
+    QString alias;
+};
+thread_local std::vector<std::vector<TablaLeida>> tAmbitos;
+
+struct Ambito {
+    explicit Ambito(std::vector<TablaLeida> tablas) { tAmbitos.push_back(std::move(tablas)); }
+    ~Ambito() { tAmbitos.pop_back(); }
+    Ambito(const Ambito&) = delete;
+    Ambito& operator=(const Ambito&) = delete;
+};
+
+bool EsNombre(const Nodo& n)
+{
+    return n.tipo == Nodo::Tipo::Tok &&
+           (n.tok.clase == Clase::Nombre || (n.tok.clase == Clase::Palabra && !EsReservada(n.tok)));
+}
+
+// FROM a [AS] x, b JOIN c y ON ...: the named tables and their aliases.
+std::vector<TablaLeida> TablasDelFrom(const Nodos& v, std::size_t from)
+{
+    std::vector<TablaLeida> r;
+    bool esperaTabla = true;
+    for (std::size_t k = from + 1; k < v.size(); ++k) {
+        const Nodo& n = v[k];
+        if (EsTok(n, "WHERE") || EsTok(n, "GROUP") || EsTok(n, "HAVING") || EsTok(n, "ORDER") || EsTok(n, "UNION"))
+            break;
+        if (EsTok(n, "JOIN") || EsSim(n, ",")) {
+            esperaTabla = true;
+            continue;
+        }
+        if (!esperaTabla || !EsNombre(n))
+            continue;
+        esperaTabla = false;
+        TablaLeida t{NombreSimple(n), {}};
+        std::size_t a = k + 1;
+        if (a < v.size() && EsTok(v[a], "AS"))
+            ++a;
+        if (a < v.size() && EsNombre(v[a]))
+            t.alias = NombreSimple(v[a]);
+        r.push_back(t);
+    }
+    return r;
+}
+
+// A column reference (m, t.m) that names a money column of the tables read.
+bool EsColumnaDinero(const Nodos& a)
+{
+    if (a.size() != 1 || !EsNombre(a[0]))
+        return false;
+    const Token& t = a[0].tok;
+    const QStringList partes = t.clase == Clase::Nombre ? t.partes : QStringList{t.texto};
+    const QString columna = partes.last();
+    const QString prefijo = partes.size() > 1 ? partes[partes.size() - 2] : QString();
+    for (auto ambito = tAmbitos.rbegin(); ambito != tAmbitos.rend(); ++ambito) {
+        for (const TablaLeida& tabla : *ambito) {
+            if (!prefijo.isEmpty() && prefijo.compare(tabla.alias.isEmpty() ? tabla.nombre : tabla.alias, Qt::CaseInsensitive) != 0)
+                continue;
+            const QString tipo = TipoDeColumna(tabla.nombre, columna);
+            if (!tipo.isEmpty())
+                return tipo == QLatin1String("money") || tipo == QLatin1String("smallmoney");
+        }
+    }
+    return false;
+}
+
+bool EsSumaDinero(const Nodo& n)
+{
+    if (n.tipo != Nodo::Tipo::Grupo || !n.llamada)
+        return false;
+    if (n.crudo == QLatin1String("sqlsrv_suma_dinero") || n.crudo == QLatin1String("sqlsrv_promedio_dinero"))
+        return true;
+    // ISNULL(SUM(m), 0)
+    return (n.crudo == QLatin1String("ifnull") || n.crudo == QLatin1String("coalesce")) && n.hijos.size() > 1 &&
+           EsSim(n.hijos[1], ",") && EsSumaDinero(n.hijos[0]);
+}
+
+// An item of a select list that yields a sum or an average of money, alone
+// or with its alias.
+bool ItemDeDinero(const Nodos& it)
+{
+    if (it.empty() || !EsSumaDinero(it[0]))
+        return false;
+    if (it.size() == 1)
+        return true;
+    if (it.size() == 2)
+        return EsNombre(it[1]) || (it[1].tipo == Nodo::Tipo::Tok && it[1].tok.clase == Clase::Cadena);
+    return it.size() == 3 && (EsTok(it[1], "AS") || (it[1].tipo == Nodo::Tipo::Crudo && it[1].crudo == QLatin1String("AS")));
+}
 
 // Table hints: WITH (NOLOCK, ...) and the old "T (NOLOCK)".
 bool EsGrupoDeSugerencias(const Nodo& g)
@@ -210,6 +306,12 @@ Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
         {"RANK", "rank", 0, 0, Valor::Numero},
         {"DENSE_RANK", "dense_rank", 0, 0, Valor::Numero},
     };
+    if ((nombre == QLatin1String("SUM") || nombre == QLatin1String("AVG")) && args.size() == 1 && EsColumnaDinero(args[0])) {
+        // Summed exactly in ten-thousandths and read back as money.
+        procesados(0);
+        return Llamada(QLatin1String(nombre == QLatin1String("SUM") ? "sqlsrv_suma_dinero" : "sqlsrv_promedio_dinero"),
+                       std::move(args), Valor::Numero);
+    }
     for (const Simple& s : simples) {
         if (nombre != QLatin1String(s.tsql))
             continue;
@@ -473,6 +575,30 @@ void ProcesaComparaciones(Nodos& v)
     }
 }
 
+// "/" and "%" by zero fail as on the server (error 8134) instead of giving
+// NULL: the right side goes through sqlsrv_divisor, unless it is a number
+// written in the text that is not zero.
+void ProcesaDivisiones(Nodos& v)
+{
+    for (std::size_t k = 0; k + 1 < v.size(); ++k) {
+        if (!EsSim(v[k], "/") && !EsSim(v[k], "%"))
+            continue;
+        const Nodo& siguiente = v[k + 1];
+        if (siguiente.tipo == Nodo::Tipo::Grupo && siguiente.llamada && siguiente.crudo == QLatin1String("sqlsrv_divisor"))
+            continue;
+        std::size_t fin = k + 1;
+        if ((EsSim(v[fin], "-") || EsSim(v[fin], "+")) && fin + 1 < v.size())
+            ++fin;
+        const Nodo& d = v[fin];
+        if (d.tipo == Nodo::Tipo::Tok && d.tok.clase == Clase::Numero && d.tok.texto.toDouble() != 0.0)
+            continue;
+        Nodos divisor(v.begin() + long(k) + 1, v.begin() + long(fin) + 1);
+        Nodo llamada = Llamada(QStringLiteral("sqlsrv_divisor"), {divisor}, Valor::Numero);
+        v.erase(v.begin() + long(k) + 1, v.begin() + long(fin) + 1);
+        v.insert(v.begin() + long(k) + 1, std::move(llamada));
+    }
+}
+
 void Procesa(Nodos& v)
 {
     QuitaSugerencias(v);
@@ -524,6 +650,7 @@ void Procesa(Nodos& v)
             NoTraducible(QStringLiteral("operador ||"));
         }
     }
+    ProcesaDivisiones(v);
     ProcesaSumas(v);
     ProcesaComparaciones(v);
 }
@@ -554,7 +681,7 @@ std::size_t Busca(const Nodos& v, std::size_t desde, std::initializer_list<const
 
 // One SELECT (no UNION): TOP goes to LIMIT, "alias = expr" to "expr AS alias",
 // INTO is taken out and its table handed back.
-Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop)
+Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::vector<int>* dinero)
 {
     std::size_t k = 1;
     if (k < v.size() && (EsTok(v[k], "DISTINCT") || EsTok(v[k], "ALL")))
@@ -580,8 +707,11 @@ Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop)
     }
     // The select list runs to FROM, INTO or the end of this SELECT.
     const std::size_t finLista = Busca(v, k, {"FROM", "INTO", "WHERE", "GROUP", "HAVING", "ORDER"});
+    const std::size_t from = Busca(v, finLista, {"FROM"});
+    const Ambito ambito(from < v.size() ? TablasDelFrom(v, from) : std::vector<TablaLeida>());
     std::vector<Nodos> items = Lista(v, k, finLista);
     Nodos lista;
+    bool posicionesCiertas = true;  // no "*" before: the item is result column i
     for (std::size_t i = 0; i < items.size(); ++i) {
         Nodos& it = items[i];
         if (it.size() > 2 && EsSim(it[1], "=") && it[0].tipo == Nodo::Tipo::Tok &&
@@ -600,6 +730,10 @@ Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop)
         } else {
             Procesa(it);
         }
+        if (TextoDe(it).endsWith(u'*'))
+            posicionesCiertas = false;
+        else if (dinero && posicionesCiertas && ItemDeDinero(it))
+            dinero->push_back(int(i));
         if (i > 0)
             lista.push_back(Simbolo(","));
         lista.insert(lista.end(), it.begin(), it.end());
@@ -631,7 +765,7 @@ Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop)
     return r;
 }
 
-Nodos TraduceSelect(Nodos v, QString* destinoInto)
+Nodos TraduceSelect(Nodos v, QString* destinoInto, std::vector<int>* dinero)
 {
     std::size_t inicio = 0;
     Nodos r;
@@ -662,7 +796,8 @@ Nodos TraduceSelect(Nodos v, QString* destinoInto)
         Nodos parte(v.begin() + long(partes[p].first), v.begin() + long(partes[p].second));
         if (parte.empty() || !EsTok(parte[0], "SELECT"))
             NoTraducible(QStringLiteral("consulta sin SELECT"));
-        Nodos t = TraduceSelectSimple(std::move(parte), p == 0 ? destinoInto : nullptr, partes.size() == 1);
+        Nodos t = TraduceSelectSimple(std::move(parte), p == 0 ? destinoInto : nullptr, partes.size() == 1,
+                                      p == 0 ? dinero : nullptr);
         r.insert(r.end(), t.begin(), t.end());
     }
     return r;

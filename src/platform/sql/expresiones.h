@@ -13,8 +13,9 @@ void Procesa(Nodos& v);
 // The text of nodes after Procesa.
 QString TextoProcesado(Nodos v);
 // A query (WITH ..., SELECT ... [UNION SELECT ...]); an INTO table, where
-// allowed, is taken out and handed back in destinoInto.
-Nodos TraduceSelect(Nodos v, QString* destinoInto = nullptr);
+// allowed, is taken out and handed back in destinoInto; the result columns
+// (from 0) that are sums or averages of money go to `dinero`.
+Nodos TraduceSelect(Nodos v, QString* destinoInto = nullptr, std::vector<int>* dinero = nullptr);
 // Removes WITH (NOLOCK, ...) and the old "T (NOLOCK)".
 void QuitaSugerencias(Nodos& v);
 // The arguments of a call or the items of a list, split at top-level commas.

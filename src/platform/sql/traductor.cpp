@@ -30,6 +30,7 @@ struct Estado {
     QMutex mutex;
     QHash<QString, Lote> cache;
     QHash<QString, QStringList> columnasSinIdentidad;  // table (lower case) -> columns
+    QHash<QString, QHash<QString, QString>> tipos;     // table -> column -> type, all lower case
 };
 
 Estado& Compartido()
@@ -53,6 +54,27 @@ void AprendeIdentidad(const QString& tabla, const QStringList& columnas)
     e.cache.clear();
 }
 
+void AprendeTipos(const QString& tabla, const QHash<QString, QString>& tipos, bool agrega)
+{
+    Estado& e = Compartido();
+    QMutexLocker bloqueo(&e.mutex);
+    const QString clave = tabla.toLower();
+    QHash<QString, QString> minusculas = agrega ? e.tipos.value(clave) : QHash<QString, QString>();
+    for (auto it = tipos.constBegin(); it != tipos.constEnd(); ++it)
+        minusculas.insert(it.key().toLower(), it.value().toLower());
+    if (e.tipos.value(clave) == minusculas)
+        return;
+    e.tipos.insert(clave, minusculas);
+    e.cache.clear();
+}
+
+QString TipoDeColumna(const QString& tabla, const QString& columna)
+{
+    Estado& e = Compartido();
+    QMutexLocker bloqueo(&e.mutex);
+    return e.tipos.value(tabla.toLower()).value(columna.toLower());
+}
+
 std::optional<QStringList> ColumnasSinIdentidad(const QString& tabla)
 {
     Estado& e = Compartido();
@@ -71,14 +93,18 @@ using namespace interno;
 
 // ------------------------------------------------------------------ statements
 
-std::vector<QString> TraduceSentencia(Nodos v)
+std::vector<QString> TraduceSentencia(Nodos v, std::vector<int>* dinero = nullptr)
 {
     const Nodo& primero = v[0];
     if (EsTok(primero, "SELECT") || EsTok(primero, "WITH")) {
         QString into;
-        Nodos s = TraduceSelect(std::move(v), &into);
-        if (into.isEmpty())
+        std::vector<int> columnas;
+        Nodos s = TraduceSelect(std::move(v), &into, &columnas);
+        if (into.isEmpty()) {
+            if (dinero)
+                *dinero = std::move(columnas);
             return {TextoDe(s)};
+        }
         const bool temporal = into.startsWith(QLatin1String("\"#"));
         return {QStringLiteral("CREATE %1TABLE %2 AS %3").arg(temporal ? QStringLiteral("TEMP ") : QString(), into, TextoDe(s))};
     }
@@ -203,7 +229,7 @@ private:
             if (i_ + 1 < t_.size() && (t_[i_ + 1].Es("TRAN") || t_[i_ + 1].Es("TRANSACTION"))) {
                 i_ += 2;
                 NombreTransaccion();
-                r.push_back(Paso{Paso::Tipo::Inicia, {}, {}, {}, {}});
+                r.push_back(Paso{Paso::Tipo::Inicia, {}, {}, {}, {}, {}});
                 return;
             }
             if (i_ + 1 < t_.size() && (t_[i_ + 1].Es("TRY") || t_[i_ + 1].Es("DISTRIBUTED")))
@@ -224,7 +250,7 @@ private:
             if (i_ < t_.size() && (t_[i_].Es("TRAN") || t_[i_].Es("TRANSACTION") || t_[i_].Es("WORK")))
                 ++i_;
             NombreTransaccion();
-            r.push_back(Paso{k.Es("COMMIT") ? Paso::Tipo::Confirma : Paso::Tipo::Deshace, {}, {}, {}, {}});
+            r.push_back(Paso{k.Es("COMMIT") ? Paso::Tipo::Confirma : Paso::Tipo::Deshace, {}, {}, {}, {}, {}});
             return;
         }
         if (k.Es("IF")) {
@@ -242,7 +268,7 @@ private:
                 NoTraducible(QStringLiteral("IF incompleto"));
             Nodos cond = Arbol(t_, desde, i_);
             Procesa(cond);
-            Paso si{Paso::Tipo::Si, QStringLiteral("SELECT CASE WHEN ") + TextoDe(cond) + QStringLiteral(" THEN 1 ELSE 0 END"), {}, {}, {}};
+            Paso si{Paso::Tipo::Si, QStringLiteral("SELECT CASE WHEN ") + TextoDe(cond) + QStringLiteral(" THEN 1 ELSE 0 END"), {}, {}, {}, {}};
             Sentencia(si.entonces);
             std::size_t j = i_;
             while (j < t_.size() && t_[j].EsSimbolo(";"))
@@ -264,7 +290,7 @@ private:
             while (fin < t_.size() && !EsGo(t_, fin))
                 ++fin;
             for (const QString& sql : Procedimiento(i_ + 2, fin))
-                r.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}});
+                r.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}, {}});
             i_ = fin;
             return;
         }
@@ -277,8 +303,9 @@ private:
         const std::size_t fin = FinSentencia(i_);
         const Nodos arbol = Arbol(t_, i_, fin);
         i_ = fin;
-        for (const QString& sql : TraduceSentencia(arbol))
-            r.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}});
+        std::vector<int> dinero;
+        for (const QString& sql : TraduceSentencia(arbol, &dinero))
+            r.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}, dinero});
     }
 
     // CREATE PROCEDURE name [(]@p type, ...[)] AS [BEGIN] [SET NOCOUNT ON] SELECT ... [END]
@@ -370,7 +397,7 @@ private:
     {
         if (desde >= hasta || (t_[desde].clase != Clase::Palabra && t_[desde].clase != Clase::Nombre))
             NoTraducible(QStringLiteral("EXEC sin procedimiento"));
-        Paso p{Paso::Tipo::Llama, NombreSimple(Arbol(t_, desde, desde + 1).at(0)), {}, {}, {}};
+        Paso p{Paso::Tipo::Llama, NombreSimple(Arbol(t_, desde, desde + 1).at(0)), {}, {}, {}, {}};
         std::size_t j = desde + 1;
         while (j < hasta) {
             Argumento a;
@@ -519,6 +546,13 @@ void RegistraEnSqlite(sqlite3* db)
     auto texto = [](sqlite3_stmt* st, int c) {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
     };
+    // The declared types of every table's and view's columns.
+    QHash<QString, QHash<QString, QString>> tipos;
+    consulta(QStringLiteral("SELECT m.name, c.name, c.type FROM sqlite_master AS m, pragma_table_info(m.name) AS c "
+                            "WHERE m.type IN ('table', 'view')"),
+             [&](sqlite3_stmt* st) { tipos[texto(st, 0)].insert(texto(st, 1), texto(st, 2)); });
+    for (auto it = tipos.constBegin(); it != tipos.constEnd(); ++it)
+        AprendeTipos(it.key(), it.value());
     QStringList tablas;
     consulta(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND instr(upper(sql), 'AUTOINCREMENT') > 0"),
              [&](sqlite3_stmt* st) { tablas << texto(st, 0); });

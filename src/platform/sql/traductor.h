@@ -36,6 +36,9 @@ struct Paso {
     std::vector<Paso> entonces;
     std::vector<Paso> sino;
     std::vector<Argumento> argumentos;
+    // Result columns (from 0) that are SUM or AVG over a money column: read
+    // back as money, as SQL Server types them.
+    std::vector<int> columnasDinero;
 };
 
 // Stored procedures on SQLite. A CREATE PROCEDURE whose body is one SELECT
@@ -55,8 +58,12 @@ struct Lote {
 //   accents kept, ñ after n), plus the length check named below;
 // - bit: declared BIT (numeric affinity), so '1' written or compared reads 1;
 // - money/decimal: numeric affinity, held as SQLite numbers (integers exact,
-//   fractions as doubles: about 15 significant digits); readers round money
-//   to four decimals;
+//   fractions as doubles). A value written is rounded to the column's scale
+//   on its decimal text by the column's triggers; readers take money as the
+//   four-decimal value whose shortest text is the double's, exact while
+//   |amount| < 2^39 (549,755,813,888); SUM and AVG over a money column sum
+//   exactly in ten-thousandths. "/" and "%" by zero raise "Divide by zero
+//   error encountered." (8134);
 // - dates: see TextoFechaSqlite below. A date-looking literal is rewritten
 //   only where it is compared with an expression that is not a column (a
 //   date function): against a column the column's collation decides, so a

@@ -225,6 +225,26 @@ QString clsFunciones::Reemplaza(const QString& texto, const QString& buscado, co
     return r.replace(buscado, nuevo);
 }
 
+QString clsFunciones::ReemplazaPalabra(const QString& texto, const QString& buscado, const QString& nuevo) const
+{
+    if (buscado.isEmpty())
+        return texto;
+    const auto esDeNombre = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    QString r;
+    qsizetype desde = 0;
+    for (qsizetype p = texto.indexOf(buscado, 0, Qt::CaseInsensitive); p >= 0;
+         p = texto.indexOf(buscado, p + 1, Qt::CaseInsensitive)) {
+        const qsizetype fin = p + buscado.size();
+        if (p < desde || (p > 0 && esDeNombre(texto.at(p - 1))) || (fin < texto.size() && esDeNombre(texto.at(fin))))
+            continue;
+        r += QStringView(texto).mid(desde, p - desde);
+        r += nuevo;
+        desde = fin;
+    }
+    r += QStringView(texto).mid(desde);
+    return r;
+}
+
 QString clsFunciones::SinNulos(const QString& texto) const
 {
     QString r = texto;

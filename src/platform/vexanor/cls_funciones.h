@@ -57,6 +57,10 @@ public:
     QString QuitaCaracteres(const QString& texto, const QString& quitar) const;
     // Every occurrence of `buscado` replaced by `nuevo`.
     QString Reemplaza(const QString& texto, const QString& buscado, const QString& nuevo) const;
+    // Every occurrence of the name `buscado` as a whole word (not inside a
+    // longer name of letters, digits and "_"), letter case ignored, replaced
+    // by `nuevo`: a table name inside a statement.
+    QString ReemplazaPalabra(const QString& texto, const QString& buscado, const QString& nuevo) const;
     // The text without the characters that cannot stand in a printed field
     // or between apostrophes: control characters (line ends and tabs
     // included), character 255 (a list's entry mark), apostrophes and double

@@ -4,6 +4,7 @@
 // after that.
 
 #include <memory>
+#include <utility>
 
 namespace vexanor {
 
@@ -21,6 +22,13 @@ public:
     // Set ... = Nothing.
     void Libera() { objeto_.reset(); }
     bool Creada() const { return objeto_ != nullptr; }
+    // Puts another object (a test double, say) in its place; returns the one
+    // that was there.
+    std::unique_ptr<T> Sustituye(std::unique_ptr<T> otro)
+    {
+        std::swap(objeto_, otro);
+        return otro;
+    }
 
 private:
     std::unique_ptr<T> objeto_;

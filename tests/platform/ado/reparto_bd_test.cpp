@@ -41,6 +41,15 @@ Salida CorreRepartoBd(const QStringList& argumentos, const QString& entrada = {}
             QString::fromUtf8(p.readAllStandardError())};
 }
 
+// An empty base with the report tests' sales.
+void CreaBaseDeVentas(const QString& base)
+{
+    ASSERT_EQ(CorreRepartoBd({QStringLiteral("crear"), base, QStringLiteral("--vacia")}).codigo, 0);
+    QFile datos(QStringLiteral(REPARTO_TEST_DIR "/reportes/datos_prueba.sql"));
+    ASSERT_TRUE(datos.open(QIODevice::ReadOnly));
+    ASSERT_EQ(CorreRepartoBd({QStringLiteral("sql"), base}, QString::fromUtf8(datos.readAll())).codigo, 0);
+}
+
 } // namespace
 
 TEST(RepartoBd, CreaLaBaseDeDemostracionYMuestraSusFilas)
@@ -153,10 +162,7 @@ TEST(RepartoBd, CorreUnReporteSinVentana)
 {
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("R.db"));
-    ASSERT_EQ(CorreRepartoBd({QStringLiteral("crear"), base, QStringLiteral("--vacia")}).codigo, 0);
-    QFile datos(QStringLiteral(REPARTO_TEST_DIR "/reportes/datos_prueba.sql"));
-    ASSERT_TRUE(datos.open(QIODevice::ReadOnly));
-    ASSERT_EQ(CorreRepartoBd({QStringLiteral("sql"), base}, QString::fromUtf8(datos.readAll())).codigo, 0);
+    ASSERT_NO_FATAL_FAILURE(CreaBaseDeVentas(base));
     const QString rpt = QStringLiteral(REPARTO_TEST_DIR "/reportes/ventas_prueba.rpt");
     const QString hoja = dir.filePath(QStringLiteral("ventas.xlsx"));
     const Salida s = CorreRepartoBd({QStringLiteral("reporte"), base, rpt, hoja, QStringLiteral("--seleccion"),
@@ -171,4 +177,36 @@ TEST(RepartoBd, CorreUnReporteSinVentana)
     EXPECT_TRUE(falta.errores.contains(QStringLiteral("error 53: No se encuentra el reporte "))) << falta.errores.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("no.pdf"))));
     EXPECT_EQ(CorreRepartoBd({QStringLiteral("reporte"), base, rpt, dir.filePath(QStringLiteral("x.doc"))}).codigo, 2);
+}
+
+TEST(RepartoBd, EligeElTipoPorLaExtensionYExportaUnReporteGuardadoSinBase)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("R.db"));
+    ASSERT_NO_FATAL_FAILURE(CreaBaseDeVentas(base));
+    const QString rpt = QStringLiteral(REPARTO_TEST_DIR "/reportes/ventas_prueba.rpt");
+    struct Caso {
+        const char* archivo;
+        const char* comienzo;
+    };
+    for (const Caso& caso : {Caso{"v.htm", "<!DOCTYPE html>"}, Caso{"v.HTML", "<!DOCTYPE html>"},
+                             Caso{"v.rtf", "{\\rtf1"}, Caso{"v.rpt", "{\"archivo\":\"ventas_prueba.rpt\""}}) {
+        const QString salida = dir.filePath(QString::fromUtf8(caso.archivo));
+        const Salida s = CorreRepartoBd({QStringLiteral("reporte"), base, rpt, salida, QStringLiteral("--seleccion"),
+                                         QStringLiteral("{PRUEBA_VENTAS.TC} = 'NC'")});
+        EXPECT_EQ(s.codigo, 0) << caso.archivo << s.errores.toStdString();
+        QFile f(salida);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << caso.archivo;
+        EXPECT_TRUE(f.readAll().startsWith(caso.comienzo)) << caso.archivo;
+    }
+
+    // The saved report needs no base: the one named does not exist.
+    const QString pdf = dir.filePath(QStringLiteral("v.pdf"));
+    const Salida s = CorreRepartoBd({QStringLiteral("reporte"), dir.filePath(QStringLiteral("NADA.db")),
+                                     dir.filePath(QStringLiteral("v.rpt")), pdf});
+    EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("NADA.db"))));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("%PDF"));
 }

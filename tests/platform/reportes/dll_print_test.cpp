@@ -1,3 +1,4 @@
+#include "herramientas_prueba.h"
 #include "salida_grabada.h"
 
 #include "platform/reportes/control_reporte.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QImage>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -29,32 +29,6 @@ QString Lee(const QString& ruta)
     QFile f(ruta);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << "falta " << ruta.toStdString();
     return QString::fromUtf8(f.readAll());
-}
-
-QString Ejecuta(const QString& programa, const QStringList& argumentos)
-{
-    QProcess p;
-    p.start(programa, argumentos);
-    EXPECT_TRUE(p.waitForFinished(60000)) << programa.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << QString::fromUtf8(p.readAllStandardError()).toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The cells of the first sheet, one "REF tipo valor" a line (s text, n number).
-QString CeldasHoja(const QString& ruta)
-{
-    static const char* guion = R"PY(
-import sys, zipfile, re
-z = zipfile.ZipFile(sys.argv[1])
-textos = re.findall(r'<t[^>]*>([^<]*)</t>', z.read('xl/sharedStrings.xml').decode())
-hoja = z.read('xl/worksheets/sheet1.xml').decode()
-for ref, atributos, valor in re.findall(r'<c r="([A-Z]+[0-9]+)"([^>]*)><v>([^<]*)</v></c>', hoja):
-    if 't="s"' in atributos:
-        print(ref, 's', textos[int(valor)])
-    else:
-        print(ref, 'n', valor)
-)PY";
-    return Ejecuta(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(guion), ruta});
 }
 
 class Reportes : public ::testing::Test {
@@ -134,7 +108,7 @@ TEST_F(Reportes, ConSeleccionFormulasYSubreporteDaLasPaginasYElPdfEsperados)
     const QString pdf = Salida(QStringLiteral("ventas.pdf"));
     AArchivo(pdf, vb::Variant(QStringLiteral("31")));
     print_.Reporte(QStringLiteral("ventas_prueba"), {QString()}, kSeleccionPrueba, kConexion);
-    EXPECT_EQ(Ejecuta(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}),
+    EXPECT_EQ(EjecutaPrograma(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}),
               Lee(kCarpetaReportes + QStringLiteral("/ventas_prueba.txt")));
     EXPECT_EQ(ArchivosDeSalida(), QStringList{QStringLiteral("ventas.pdf")});
 
@@ -177,13 +151,14 @@ TEST_F(Reportes, LaHojaDeCalculoTieneUnaFilaPorLineaYCeldasConTipo)
 
 TEST_F(Reportes, LasExportacionesQueFaltanAvisanYNoEscribenNada)
 {
-    for (int tipo : {22, 15, 7}) {
+    for (int tipo : {0, 99}) {
         AArchivo(Salida(QStringLiteral("adjunto.htm")), vb::Variant(QString::number(tipo)));
         QString texto;
         EXPECT_EQ(ErrorDe([&] { print_.Reporte(QStringLiteral("ventas_prueba"), {QString()}, {}, kConexion); }, &texto),
                   reportes::kErrorNoDisponible);
-        EXPECT_TRUE(texto.contains(QStringLiteral("no est\u00e1 disponible"))) << texto.toStdString();
+        EXPECT_EQ(texto, QStringLiteral("Formato de exportacion no disponible: ") + QString::number(tipo));
     }
+    // No mail hook: mail is not available.
     print_.Destino = print_.DestinoMail();
     EXPECT_EQ(ErrorDe([&] { print_.Reporte(QStringLiteral("ventas_prueba"), {QString()}, {}, kConexion); }),
               reportes::kErrorNoDisponible);

@@ -173,6 +173,25 @@ TEST(Vexanor, EstaEnListaYPalabras)
     EXPECT_EQ(gFunciones->CantidadPalabras(QString()), 0);
 }
 
+TEST(Vexanor, ReemplazaPalabraSoloNombresEnteros)
+{
+    const QString nuevo = QStringLiteral("VT_MA_ARTICULOS");
+    const struct {
+        const char* texto;
+        const char* esperado;
+    } casos[] = {
+        {"select a from v_ma_articulos where x=1", "select a from VT_MA_ARTICULOS where x=1"},
+        {"SELECT v_ma_articulos.IdArticulo FROM V_MA_ARTICULOS", "SELECT VT_MA_ARTICULOS.IdArticulo FROM VT_MA_ARTICULOS"},
+        {"SELECT * FROM XV_MA_ARTICULOS, V_MA_ARTICULOS2", "SELECT * FROM XV_MA_ARTICULOS, V_MA_ARTICULOS2"},
+        {"V_MA_ARTICULOS", "VT_MA_ARTICULOS"},
+        {"", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(gFunciones->ReemplazaPalabra(QString::fromUtf8(c.texto), QStringLiteral("V_MA_ARTICULOS"), nuevo),
+                  QString::fromUtf8(c.esperado))
+            << c.texto;
+}
+
 TEST(Vexanor, ArregloDeControles)
 {
     QObject suelto;

@@ -8,6 +8,7 @@
 // midnight. Sorted as text this form sorts by time.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 struct sqlite3;
@@ -33,7 +34,21 @@ inline bool LeeFechaHora(const std::string& texto, FechaHora& f)
 // The stored form of a date (see above).
 std::string TextoFecha(const FechaHora& f);
 
+// A number rounded to `escala` decimals, half away from zero, on its decimal
+// text, as SQL Server rounds a value converted to money or decimal(p, s): a
+// text as written; a double through the shortest text that reads back as the
+// same double, which is the literal as written for up to 15 digits (10.12345
+// gives 10.1235, where the double itself lies just below the half). The
+// result is the value times 10^escala; false when the text is not a number or
+// the result does not fit in 64 bits.
+bool EscalaDecimal(const char* texto, std::size_t largo, int escala, std::int64_t& resultado);
+bool EscalaDecimal(double x, int escala, std::int64_t& resultado);
+
+// The message of a division by zero (SQL Server's error 8134).
+inline constexpr const char* kDivisionPorCero = "Divide by zero error encountered.";
+
 // Registers the collations SQLSRV and SQLSRV_FECHA and every sqlsrv_ function
+// (the aggregates sqlsrv_suma_dinero and sqlsrv_promedio_dinero among them)
 // on the handle. Returns an SQLite result code.
 int RegistraFunciones(sqlite3* db);
 

@@ -1,0 +1,205 @@
+#pragma once
+// FrmArtAlta ("Articulos"): the quick article registration window. The
+// operator scans or types a barcode; an article that exists is shown for
+// update, a new one is completed from the product-information service and
+// registered with its description, prices, unit, brand, category, supplier
+// and picture.
+//
+// Its members are split by topic: the controls and state (frm_art_alta.cpp),
+// the master-record codes (frm_art_alta_codigos.cpp) and the
+// product-information client with its reference prices
+// (frm_art_alta_maestra.cpp).
+//
+// Control arrays follow the program's rule: each element is a widget named
+// as the array with its index in the dynamic property "Index"; DataField and
+// Tag are dynamic properties too. A Tag of one blank counts as none.
+
+#include "articles/imagen.h"
+#include "platform/ado/recordset.h"
+#include "platform/vb/moneda.h"
+#include "platform/vb/variant.h"
+#include "platform/vexanor/cls_dialogos.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class UtilDex;
+
+// One commerce's offer of a product, as the service lists it.
+struct PrecioReferencia {
+    QDate priceDate;
+    QString commerce;
+    vb::Moneda currentPrice;
+    bool isAvailable = false;
+    qint32 availableQuantity = 0;
+    QString url;
+};
+
+class FrmArtAlta : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmArtAlta(QWidget* parent = nullptr);
+    ~FrmArtAlta() override;
+
+    // --- Public members: the window's interface -----------------------------
+    bool pAceptar = false;
+    QString CodArtNuevo;
+    QString pIdLista;
+    bool DesdeConsulta = false;
+    bool AutoSearch = false;
+    QString EANToSearh;
+    bool pOnlySearch = false;
+    bool pAccept = false;
+    QString pEAN;
+    QString pDescription;
+    QString pDescriptionBrand;
+    QString pDescriptionUnitOfMeasurement;
+    QString pImageLinkToDownload;
+    QString pImageName;
+    QString URL_SERVICE;
+    QString API_KEY;
+    QString Description;
+    QString ImageLinkToDownload;
+    QString ImageName;
+    QString DescriptionBrand;
+    QString DescriptionUnitOfMeasurement;
+    QString ErrMessage;
+
+    // --- Controls -------------------------------------------------------------
+    // Arrays, by index (a gap holds nullptr).
+    QList<QLineEdit*> txtFields;
+    QList<QLineEdit*> TxtDesc;
+    QList<QLabel*> lblDesc;
+    QList<QCheckBox*> ChkFields;
+    // The arrays as the outside library's helpers take them.
+    QList<QWidget*> ElementosTxtFields() const;
+    QList<QWidget*> ElementosTxtDesc() const;
+
+    QCheckBox* ChkBaseMaestra = nullptr;
+    QCheckBox* ChkBuscarImagen = nullptr;
+    QCheckBox* ChkOrdenDP = nullptr;
+    QCheckBox* ChkControlPrecios = nullptr;
+    QCheckBox* ChkLimpiar = nullptr;
+
+    CajaImagen* PicLogo = nullptr;
+    ImagenOculta* imglogo = nullptr;
+    QPushButton* CmdPegar = nullptr;
+    QPushButton* CmdBuscar1 = nullptr;
+    QPushButton* CmdGoogle = nullptr;
+    QPushButton* CmdQuitar1 = nullptr;
+    QLabel* lblMensaje = nullptr;
+
+    QPushButton* CmdMaestro = nullptr;
+    QPushButton* CmdAlta = nullptr;
+    QPushButton* CmdCancelar = nullptr;
+    QPushButton* CmdConsultar = nullptr;
+    QPushButton* Command1 = nullptr;
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* LblProceso = nullptr;
+    QLabel* LblLista = nullptr;
+    QLabel* lblPreciosIva = nullptr;
+    QLabel* LblAyudaLista = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QTreeWidget* ListView1 = nullptr;
+    UtilDex* UtilDex1 = nullptr;
+
+    // The window sees every key before the focused control.
+    bool KeyPreview = true;
+
+    // --- Members ---------------------------------------------------------------
+    // Reset for a new entry.
+    void Inicializa();
+
+    // The code of the master record of kind `Tabla` whose description is
+    // `valor`, created under the next free code when there is none; `valor`
+    // comes back without apostrophes, double quotes and commas (for a family
+    // path: the trimmed text of its last level). "" for an unknown kind, a
+    // blank colour or size, or an insert the database refused.
+    QString ElCodigo(const QString& Tabla, QString& valor);
+
+    // The product-information client.
+    bool GetProductInfo(const QString& ean);
+    bool DownloadProductImage(const QString& ean, const QString& Filename, QString& Error,
+                              const std::optional<QString>& Format = std::nullopt);
+    bool DownloadCommerceFavIcon(const QString& commerce, const QString& Filename, QString& Error,
+                                 const std::optional<QString>& Format = std::nullopt);
+    vb::Variant TryGetFavIconCommerce(const QString& commerce, const QString& iconFile);
+    QString ObtenerDescMaestra2025(const QString& codigo, bool pError, const QString& mensaje, bool llenarlist);
+    void PaintListviewItem(QTreeWidgetItem* listviewItem, long Color, bool bold);
+    void PerformSearch(const QString& ean);
+
+    // The reference prices of the last successful lookup.
+    const QList<PrecioReferencia>& PreciosReferencia() const { return preciosReferencia_; }
+
+    // The built-in service address, used when the setting is blank.
+    static QString DireccionServicioPorDefecto();
+
+private:
+    void CreaControles();
+
+    // Master-record codes.
+    QString CodigoCuatro(const QString& Tabla, const QString& campoMaximo, const QString& campoLeido,
+                         const QString& campoInsertado, const QString& valor);
+    QString NuevoCodigoCuatro(const QString& Tabla, const QString& campo);
+    QString CodigoFamilia(const QString& Tabla, QString& valor);
+    QString NuevoCodigoFamilia(const QString& Tabla, const QString& padre, int largo);
+    QString CodigoColorTalle(const QString& Tabla, const QString& valor);
+    QString NuevoNumeroColorTalle(const QString& Tabla);
+    // Runs an insert; on a duplicate key computes the code again and retries.
+    // "" (after showing the first error once) when refused otherwise.
+    QString InsertaCodigo(const std::function<QString()>& nuevoCodigo,
+                          const std::function<QString(const QString&)>& sentencia);
+
+    // The product-information client.
+    // The service address of a resource with the key, or empty with the
+    // reason in `motivo` when the key may not be sent (none, or no https).
+    QString DireccionConClave(const QString& recurso, QString& motivo) const;
+    bool Descarga(const QString& recurso, const QString& formato, const QString& Filename, QString& error);
+    QString NombreArchivoCache(const QString& codigo) const;
+    QString URLEncode(const QString& texto, bool plus);
+    QString URLDecode(const QString& texto, bool plus);
+    QString ObtieneCarpetaTemporal();
+    qint16 ObtieneIndiceIcono(const QString& clave);
+    void AddGetPriceListItem(QTreeWidget* lista, const PrecioReferencia& precio);
+
+    // --- Private state -----------------------------------------------------------
+    bool HuboError = false;
+    vb::Variant EsNuevo;
+    bool EsExistente = false;
+    bool Grabando = false;
+    vb::Moneda UltimoPrecio;
+    vb::Moneda UltimoCosto;
+    vb::Moneda UltimaUtilidad;
+    vb::Moneda TasaIVAVigente;
+    bool PrecioClase2ConIVA = false;
+    bool PrecioConIVA = false;
+    bool EsRetail = false;
+    QString CarpetaImagenes;
+    qint16 DigitosCodigoBalanza = 0;
+    qint16 CampoActual = 0;
+    ado::Recordset RsArticulo;
+    ado::Recordset RsAuxiliar;
+    std::unique_ptr<clsDialogos> DialogoArchivo;
+
+    QList<PrecioReferencia> preciosReferencia_;
+
+    friend struct AccesoFrmArtAlta;
+};

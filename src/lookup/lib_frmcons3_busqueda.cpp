@@ -1,0 +1,188 @@
+// The list lookup window's search: search as the operator types, the F5
+// re-query, the new search and ordering by a column.
+
+#include "lookup/lib_frmcons3.h"
+
+#include "lookup/modelo_consulta.h"
+
+#include "platform/errors/rutina.h"
+#include "platform/vb/texto.h"
+#include "platform/vexanor/cls_funciones.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTreeView>
+
+namespace {
+
+bool Contiene(const QString& texto, const QString& buscado)
+{
+    return vb::InStr(1, texto, buscado, vb::vbTextCompare) > 0;
+}
+
+// A search box's back colour (VB colour number).
+void PonFondo(QComboBox* caja, qint32 color)
+{
+    QPalette p = caja->palette();
+    p.setColor(QPalette::Base, ColorVB(color));
+    caja->setPalette(p);
+    caja->lineEdit()->setPalette(p);
+}
+
+} // namespace
+
+int Lib_FrmCons3::IndiceColumna(const QString& Columna) const
+{
+    const QString buscada = vb::Trim(Columna);
+    for (int k = 1; k <= Lista->CantidadColumnas(); ++k)
+        if (vb::StrComp(vb::Trim(Lista->Encabezado(k)), buscada, vb::vbTextCompare) == 0)
+            return k;
+    return 0;
+}
+
+long Lib_FrmCons3::Busqueda(long Clave, const QString& QueValor)
+{
+    const QString valor = vb::Trim(QueValor);
+    const int columna = Clave <= 0 ? 1 : int(Clave) + 1;
+    const qsizetype largo = valor.size();
+    for (int fila = 1; fila <= Lista->Cantidad(); ++fila) {
+        const QString texto = vb::Trim(Lista->Texto(fila, columna)).left(largo);
+        if (texto.compare(valor, Qt::CaseInsensitive) == 0)
+            return fila;
+    }
+    return 0;
+}
+
+void Lib_FrmCons3::CmbSearch_Change(int Index)
+{
+    errores::Rutina r = errores::Rutina::silenciosa();
+    QString valor;
+    long fila = 0;
+    r.paso([&] { valor = vb::Trim(CmbSearch.at(Index)->currentText()); });
+    r.paso([&] { fila = Busqueda(Index, valor); });
+    r.paso([&] {
+        if (fila != 0)
+            SeleccionaFila(fila);
+    });
+}
+
+void Lib_FrmCons3::CmbSearch_GotFocus(int Index)
+{
+    indiceComboActivo_ = Index;
+    if (Index >= 0 && Index < CmbSearch.size())
+        PonFondo(CmbSearch.at(Index), 0xFFFF00);
+}
+
+void Lib_FrmCons3::CmbSearch_LostFocus(int Index)
+{
+    if (Index >= 0 && Index < CmbSearch.size())
+        PonFondo(CmbSearch.at(Index), 0xFFFFFF);
+}
+
+void Lib_FrmCons3::CmbSearch_KeyDown(int Index, int KeyCode, int)
+{
+    if (KeyCode == 40 || KeyCode == 38 || KeyCode == 34 || KeyCode == 33) {
+        ListView1->setFocus();
+        return;
+    }
+    if (KeyCode != 116)
+        return;
+    QComboBox* caja = CmbSearch.value(Index);
+    if (!caja)
+        return;
+    errores::Rutina r = errores::Rutina::silenciosa();
+    bool hallada = false;
+    r.paso([&] { sqlCola_.clear(); });
+    r.paso([&] {
+        if (!Contiene(sql, QStringLiteral("order")))
+            return;
+        const long p = vb::InStr(1, sql, QStringLiteral("order by"), vb::vbTextCompare);
+        sqlCola_ = vb::Mid(sql, p);
+        sqlBase_ = vb::Left(sql, p - 1);
+        hallada = true;
+    });
+    r.paso([&] {
+        if (!Contiene(sql, QStringLiteral("group by")))
+            return;
+        const long p = vb::InStr(1, sql, QStringLiteral("group by"), vb::vbTextCompare);
+        const QString cola = vb::Mid(sql, p);
+        if (vb::Trim(cola).isEmpty())
+            return;
+        sqlCola_ = cola;
+        sqlBase_ = vb::Left(sql, p - 1);
+        hallada = true;
+    });
+    r.paso([&] {
+        if (hallada)
+            return;
+        sqlBase_ = sql;
+        sqlCola_.clear();
+    });
+    QString prefijo;
+    r.paso([&] {
+        if (Contiene(sqlBase_, QStringLiteral("stk_ma_articulos.")))
+            prefijo = QStringLiteral("stk_ma_articulos.");
+        if (Contiene(sqlBase_, QStringLiteral("v_ma_articulos.")))
+            prefijo = QStringLiteral("v_ma_articulos.");
+    });
+    const QString union_ = Contiene(sql, QStringLiteral("where")) ? QStringLiteral(" and ") : QStringLiteral(" where ");
+    const QString campo = caja->property("DataField").toString();
+    r.paso([&] {
+        // The typed text is a value inside the pattern's literal.
+        if (CfgUsaConsultaLIKE) {
+            const QString patron = QString(gFunciones->TextoSQL(caja->currentText())).replace(QLatin1Char(' '), QLatin1Char('%'));
+            sql = sqlBase_ + union_ + prefijo + campo + QStringLiteral(" like '%") + patron + QStringLiteral("%' ") + sqlCola_;
+        } else {
+            caja->setEditText(gFunciones->Reemplaza(caja->currentText(), QStringLiteral("*"), QStringLiteral("%")));
+            sql = sqlBase_ + union_ + prefijo + campo + QStringLiteral(" like '") + gFunciones->TextoSQL(caja->currentText())
+                  + QStringLiteral("%' ") + sqlCola_;
+        }
+    });
+    r.paso([&] { caja->setEditText(QString()); });
+    r.paso([&] { sqlBase_ = sql; });
+    r.paso([&] { Form_Load(); });
+}
+
+void Lib_FrmCons3::CmdNueva_Click()
+{
+    errores::Rutina r = errores::Rutina::silenciosa();
+    r.paso([&] { sql = sqlOriginal_; });
+    r.paso([&] { Form_Load(); });
+    r.paso([&] { CmbSearch.at(0)->setFocus(); });
+}
+
+void Lib_FrmCons3::ListView1_ColumnClick(int columna)
+{
+    errores::Rutina r = errores::Rutina::silenciosa();
+    r.paso([&] {
+        // A new list stands A to Z, so the first click sorts Z to A.
+        const Qt::SortOrder sentido =
+            Lista->SortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        Lista->setOrden(true, columna - 1, sentido);
+        ListView1->header()->setSortIndicatorShown(true);
+        ListView1->header()->setSortIndicator(columna - 1, sentido);
+    });
+    r.paso([&] {
+        const QString encabezado = Lista->Encabezado(columna);
+        if (Contiene(encabezado, QStringLiteral("fecha")) || Contiene(encabezado, QStringLiteral("VENCIMIENTO")))
+            OrdenarPorFecha(encabezado);
+    });
+}
+
+void Lib_FrmCons3::OrdenarPorFecha(const QString& Cual)
+{
+    errores::Rutina r = errores::Rutina::silenciosa();
+    const QString guardada = sql;
+    r.paso([&] {
+        if (Contiene(sql, QStringLiteral("order")))
+            return;
+        Lista->setOrden(false, 0, Lista->SortOrder());
+        OrdenarPorLwv = false;
+        sql += QStringLiteral(" order by ") + Cual;
+        if (vb::StrComp(Cual, QStringLiteral("fechahorafinromaneo"), vb::vbTextCompare) == 0)
+            sql += QStringLiteral(" desc ");
+    });
+    r.paso([&] { Form_Load(); });
+    r.paso([&] { sql = guardada; });
+}

@@ -1,0 +1,56 @@
+#pragma once
+// FrmRPW_PendienteEntrega: the window of a document's delivery page (the
+// delivery order of one complement, with its bar code, or the pending
+// deliveries), with the toolbar that finds, previews, prints, sets up the
+// page, mails it and closes. Each document shown gets a new window, whose
+// page lies in the window's own folder.
+
+#include "pages/ventana_pagina.h"
+
+#include <QString>
+
+class QToolBar;
+
+class FrmRPW_PendienteEntrega : public VentanaPagina
+{
+    Q_OBJECT
+
+public:
+    explicit FrmRPW_PendienteEntrega(QWidget* parent = nullptr);
+    ~FrmRPW_PendienteEntrega() override;
+
+    QToolBar* Toolbar1 = nullptr;
+
+    // The page's folder (ending in one separator) and file.
+    QString CarpetaPagina;
+    QString ArchivoHTML;
+
+    // Keeps the window above the others (the trip window included) while
+    // it is open, or lets it go.
+    bool ColocarEnTop(bool fColocarEnTop);
+    // Titles the window, writes the style sheet and the page into the
+    // window's folder and loads it; the caller shows the window.
+    void Mostrar(const QString& iTc, const QString& iSucursal, const QString& iNumero,
+                 const QString& iLetra, bool EsPendientes, const QString& IdComplemento);
+    QString getCabeceraHTML(const QString& Titulo, bool blnWithFrames) const;
+
+    // The toolbar command of a button key (case ignored).
+    void Toolbar1_ButtonClick(const QString& Key);
+    // Ctrl+Break: the closing steps without closing.
+    void Form_KeyDown(int KeyCode, int Shift);
+
+    // The picture of the bar code, beside the page.
+    static QString NombreImagenCodigo() { return QStringLiteral("CodigoBarras.png"); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Generar(const QString& Archivo, const QString& iTc, const QString& iSucursal,
+                 const QString& iNumero, const QString& iLetra, bool EsPendientes,
+                 const QString& IdComplemento);
+    void Form_Unload();
+};
+
+// Lets the trip window open delivery windows (called once at start-up).
+void InstalaVentanasPagina();

@@ -1,0 +1,87 @@
+#pragma once
+// What the files of the SQL Server functions share: the SQLite API (through
+// the extension's routine table when built as the loadable extension), text
+// and value helpers, date arithmetic, and the functions that registration lists.
+
+#ifdef REPARTO_SQLSRV_EXTENSION
+#include <sqlite3ext.h>
+SQLITE_EXTENSION_INIT3
+#else
+#include <sqlite3.h>
+#endif
+
+#include "funciones_sqlsrv.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sqlsrv::funciones {
+
+// ---- texts (textos.cpp)
+using Puntos = std::vector<std::uint32_t>;
+std::uint32_t Siguiente(const unsigned char*& p, const unsigned char* fin);
+Puntos Decodifica(const unsigned char* s, std::size_t n);
+void Codifica(std::uint32_t c, std::string& r);
+std::string Codifica(const Puntos& p, std::size_t desde = 0, std::size_t hasta = std::string::npos);
+std::uint32_t Minuscula(std::uint32_t c);
+std::uint32_t Mayuscula(std::uint32_t c);
+std::size_t SinBlancosFinales(const unsigned char* s, std::size_t n);
+std::string Texto(sqlite3_value* v);
+Puntos PuntosDe(sqlite3_value* v);
+bool AlgunoNulo(int argc, sqlite3_value** argv);
+void DevuelveTexto(sqlite3_context* ctx, const std::string& s);
+std::string Recortado(const std::string& s);
+std::string Minusculas(std::string s);
+
+// ---- collation (funciones_sqlsrv.cpp)
+int CollationSqlsrv(void*, int na, const void* a, int nb, const void* b);
+
+// ---- dates (fechas.cpp)
+constexpr std::int64_t kMsDia = 86400000;
+std::int64_t AMilis(const FechaHora& f);
+FechaHora DesdeMilis(std::int64_t ms);
+bool FechaDe(sqlite3_value* v, FechaHora& f);
+void ErrorConversionFecha(sqlite3_context* ctx);
+std::string FormateaFecha(const FechaHora& f, int estilo, bool& valido);
+bool LeeFechaConEstilo(const std::string& s, int estilo, FechaHora& f);
+int CollationFecha(void*, int na, const void* a, int nb, const void* b);
+
+// ---- numbers (numeros.cpp)
+bool LeeNumero(const std::string& s, double& d, bool& entero);
+void DevuelveConEscala(sqlite3_context* ctx, sqlite3_value* v, int escala);
+
+// ---- the functions registered
+using FuncionSqlite = void (*)(sqlite3_context*, int, sqlite3_value**);
+void FnGetDate(sqlite3_context*, int, sqlite3_value**);
+void FnDateAdd(sqlite3_context*, int, sqlite3_value**);
+void FnDateDiff(sqlite3_context*, int, sqlite3_value**);
+void FnDatePart(sqlite3_context*, int, sqlite3_value**);
+void FnSoloFecha(sqlite3_context*, int, sqlite3_value**);
+void FnFecha(sqlite3_context*, int, sqlite3_value**);
+void FnLen(sqlite3_context*, int, sqlite3_value**);
+void FnCharIndex(sqlite3_context*, int, sqlite3_value**);
+void FnLeft(sqlite3_context*, int, sqlite3_value**);
+void FnRight(sqlite3_context*, int, sqlite3_value**);
+void FnSubstring(sqlite3_context*, int, sqlite3_value**);
+void FnReplicate(sqlite3_context*, int, sqlite3_value**);
+void FnMayusculas(sqlite3_context*, int, sqlite3_value**);
+void FnMinusculas(sqlite3_context*, int, sqlite3_value**);
+void FnReplace(sqlite3_context*, int, sqlite3_value**);
+void FnLike(sqlite3_context*, int, sqlite3_value**);
+void FnRound(sqlite3_context*, int, sqlite3_value**);
+void FnCeiling(sqlite3_context*, int, sqlite3_value**);
+void FnFloor(sqlite3_context*, int, sqlite3_value**);
+void FnStr(sqlite3_context*, int, sqlite3_value**);
+void FnIsNumeric(sqlite3_context*, int, sqlite3_value**);
+void FnNewId(sqlite3_context*, int, sqlite3_value**);
+void FnPlus(sqlite3_context*, int, sqlite3_value**);
+void FnMinus(sqlite3_context*, int, sqlite3_value**);
+void FnConvert(sqlite3_context*, int, sqlite3_value**);
+void FnEscala(sqlite3_context*, int, sqlite3_value**);
+void FnDivisor(sqlite3_context*, int, sqlite3_value**);
+void FnSumaDineroPaso(sqlite3_context*, int, sqlite3_value**);
+void FnSumaDineroFin(sqlite3_context*);
+void FnPromedioDineroFin(sqlite3_context*);
+
+}  // namespace sqlsrv::funciones

@@ -1,0 +1,554 @@
+// Numbers and conversions: ROUND, CEILING, FLOOR, STR, ISNUMERIC, "+" and
+// "-" decided at run time, CONVERT/CAST, the scale of money and decimal
+// columns, division by zero and the exact sums of money.
+
+#include "interno.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace sqlsrv::funciones {
+
+// A whole text that reads as a number (blanks around it allowed).
+bool LeeNumero(const std::string& s, double& d, bool& entero)
+{
+    const std::string t = Recortado(s);
+    if (t.empty())
+        return false;
+    std::size_t i = 0;
+    if (t[i] == '+' || t[i] == '-')
+        ++i;
+    bool digitos = false, punto = false, exponente = false;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            digitos = true;
+        } else if (c == '.' && !punto && !exponente) {
+            punto = true;
+        } else if ((c == 'e' || c == 'E') && digitos && !exponente) {
+            exponente = true;
+            if (i + 1 < t.size() && (t[i + 1] == '+' || t[i + 1] == '-'))
+                ++i;
+            digitos = false;
+        } else {
+            return false;
+        }
+    }
+    if (!digitos)
+        return false;
+    d = std::strtod(t.c_str(), nullptr);
+    entero = !punto && !exponente;
+    return true;
+}
+
+}  // namespace sqlsrv::funciones
+
+namespace sqlsrv {
+
+bool EscalaDecimal(const char* texto, std::size_t largo, int escala, std::int64_t& resultado)
+{
+    const std::string t = funciones::Recortado(std::string(texto, largo));
+    std::size_t i = 0;
+    bool negativo = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        negativo = t[i++] == '-';
+    // value = digitos * 10^exponente, digitos without leading zeros
+    std::string digitos;
+    long exponente = 0;
+    bool punto = false, alguno = false;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            alguno = true;
+            if (punto)
+                --exponente;
+            if (!digitos.empty() || c != '0')
+                digitos += c;
+        } else if (c == '.' && !punto) {
+            punto = true;
+        } else {
+            break;
+        }
+    }
+    if (!alguno)
+        return false;
+    if (i < t.size()) {
+        if (t[i] != 'e' && t[i] != 'E')
+            return false;
+        ++i;
+        bool menos = false;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+            menos = t[i++] == '-';
+        long n = 0;
+        bool cifras = false;
+        for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+            cifras = true;
+            if (n < 100000)
+                n = n * 10 + (t[i] - '0');
+        }
+        if (!cifras || i != t.size())
+            return false;
+        exponente += menos ? -n : n;
+    }
+    std::int64_t r = 0;
+    const long corrimiento = exponente + escala;
+    if (!digitos.empty()) {
+        long quedan = long(digitos.size()) + (corrimiento < 0 ? corrimiento : 0);
+        for (long k = 0; k < quedan; ++k)
+            if (__builtin_mul_overflow(r, 10, &r) || __builtin_add_overflow(r, digitos[std::size_t(k)] - '0', &r))
+                return false;
+        for (long k = 0; k < corrimiento; ++k)
+            if (__builtin_mul_overflow(r, 10, &r))
+                return false;
+        // Half away from zero: the first digit dropped decides.
+        if (quedan >= 0 && quedan < long(digitos.size()) && digitos[std::size_t(quedan)] >= '5' &&
+            __builtin_add_overflow(r, 1, &r))
+            return false;
+    }
+    resultado = negativo ? -r : r;
+    return true;
+}
+
+bool EscalaDecimal(double x, int escala, std::int64_t& resultado)
+{
+    if (!std::isfinite(x))
+        return false;
+    char b[64];
+    const auto fin = std::to_chars(b, b + sizeof b, x);  // the shortest text that reads back as x
+    if (fin.ec != std::errc())
+        return false;
+    return EscalaDecimal(b, std::size_t(fin.ptr - b), escala, resultado);
+}
+
+}  // namespace sqlsrv
+
+namespace sqlsrv::funciones {
+
+double Redondea(double x, int decimales, bool trunca)
+{
+    const double escala = std::pow(10.0, decimales);
+    const double y = x * escala;
+    double r = trunca ? std::trunc(y) : std::round(y);  // round: half away from zero
+    // x * escala may land just below a half (1.005 * 100 = 100.49999...)
+    if (!trunca && std::fabs(y - std::trunc(y)) > 0.4999999999 && std::fabs(y - std::trunc(y)) < 0.5)
+        r = std::trunc(y) + (y < 0 ? -1 : 1);
+    return r / escala;
+}
+
+void FnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AlgunoNulo(argc, argv))
+        return sqlite3_result_null(ctx);
+    const int decimales = int(sqlite3_value_int64(argv[1]));
+    const bool trunca = argc > 2 && sqlite3_value_int64(argv[2]) != 0;
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && decimales >= 0)
+        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+    const double r = Redondea(sqlite3_value_double(argv[0]), decimales, trunca);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
+        return sqlite3_result_int64(ctx, std::int64_t(r));
+    sqlite3_result_double(ctx, r);
+}
+
+void ResultadoEntero(sqlite3_context* ctx, double d)
+{
+    if (std::fabs(d) < 9e15)
+        sqlite3_result_int64(ctx, std::int64_t(d));
+    else
+        sqlite3_result_double(ctx, d);
+}
+
+void FnCeiling(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    ResultadoEntero(ctx, std::ceil(sqlite3_value_double(argv[0])));
+}
+
+void FnFloor(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    ResultadoEntero(ctx, std::floor(sqlite3_value_double(argv[0])));
+}
+
+// STR(number [, length [, decimals]]): right-aligned, "*" filled when too long.
+void FnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AlgunoNulo(argc, argv))
+        return sqlite3_result_null(ctx);
+    const int largo = argc > 1 ? int(sqlite3_value_int64(argv[1])) : 10;
+    int decimales = argc > 2 ? int(sqlite3_value_int64(argv[2])) : 0;
+    if (largo < 1 || largo > 8000)
+        return sqlite3_result_null(ctx);
+    if (decimales > 16)
+        decimales = 16;
+    if (decimales < 0)
+        decimales = 0;
+    const double x = sqlite3_value_double(argv[0]);
+    char b[400];
+    for (; decimales >= 0; --decimales) {
+        std::snprintf(b, sizeof b, "%.*f", decimales, Redondea(x, decimales, false));
+        if (int(std::strlen(b)) <= largo)
+            return DevuelveTexto(ctx, std::string(std::size_t(largo) - std::strlen(b), ' ') + b);
+    }
+    DevuelveTexto(ctx, std::string(std::size_t(largo), '*'));
+}
+
+void FnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int tipo = sqlite3_value_type(argv[0]);
+    double d;
+    bool e;
+    sqlite3_result_int(ctx, tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT ||
+                                (tipo == SQLITE_TEXT && LeeNumero(Texto(argv[0]), d, e)));
+}
+
+void FnNewId(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    unsigned char b[16];
+    sqlite3_randomness(16, b);
+    b[6] = (b[6] & 0x0F) | 0x40;
+    b[8] = (b[8] & 0x3F) | 0x80;
+    char t[40];
+    std::snprintf(t, sizeof t, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", b[0], b[1],
+                  b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+    DevuelveTexto(ctx, t);
+}
+
+void ErrorConversion(sqlite3_context* ctx, const std::string& valor, const char* tipo)
+{
+    const std::string m = "Conversion failed when converting the varchar value '" + valor + "' to data type " + tipo + ".";
+    sqlite3_result_error(ctx, m.c_str(), -1);
+}
+
+// "+" between values whose types are known only when the statement runs:
+// texts concatenate, numbers add, a text with a number is read as a number
+// (a date text with a number adds days), as SQL Server does by column types.
+void FnPlus(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int ta = sqlite3_value_type(argv[0]), tb = sqlite3_value_type(argv[1]);
+    if (ta == SQLITE_NULL || tb == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const bool textoA = ta == SQLITE_TEXT || ta == SQLITE_BLOB;
+    const bool textoB = tb == SQLITE_TEXT || tb == SQLITE_BLOB;
+    if (textoA && textoB)
+        return DevuelveTexto(ctx, Texto(argv[0]) + Texto(argv[1]));
+    if (!textoA && !textoB) {
+        if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER) {
+            std::int64_t r;
+            if (!__builtin_add_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &r))
+                return sqlite3_result_int64(ctx, r);
+        }
+        return sqlite3_result_double(ctx, sqlite3_value_double(argv[0]) + sqlite3_value_double(argv[1]));
+    }
+    sqlite3_value* texto = textoA ? argv[0] : argv[1];
+    sqlite3_value* numero = textoA ? argv[1] : argv[0];
+    const std::string t = Texto(texto);
+    double d;
+    bool entero;
+    if (LeeNumero(t, d, entero)) {
+        if (entero && sqlite3_value_type(numero) == SQLITE_INTEGER && std::fabs(d) < 9e15)
+            return sqlite3_result_int64(ctx, std::int64_t(d) + sqlite3_value_int64(numero));
+        return sqlite3_result_double(ctx, d + sqlite3_value_double(numero));
+    }
+    FechaHora f;
+    if (LeeFechaHora(t, f)) {
+        const std::int64_t ms = AMilis(f) + std::llround(sqlite3_value_double(numero) * double(kMsDia));
+        return DevuelveTexto(ctx, TextoFecha(DesdeMilis(ms)));
+    }
+    ErrorConversion(ctx, t, "int");
+}
+
+// "-" between values whose types are known only when the statement runs:
+// numbers subtract, a text is read as a number, a date text less a number
+// goes back that many days.
+void FnMinus(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int ta = sqlite3_value_type(argv[0]), tb = sqlite3_value_type(argv[1]);
+    if (ta == SQLITE_NULL || tb == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    double a = 0, b = 0;
+    bool enteroA = ta == SQLITE_INTEGER, enteroB = tb == SQLITE_INTEGER;
+    if (ta == SQLITE_TEXT) {
+        const std::string t = Texto(argv[0]);
+        FechaHora f;
+        if (!LeeNumero(t, a, enteroA)) {
+            if (tb != SQLITE_TEXT && LeeFechaHora(t, f)) {
+                const std::int64_t ms = AMilis(f) - std::llround(sqlite3_value_double(argv[1]) * double(kMsDia));
+                return DevuelveTexto(ctx, TextoFecha(DesdeMilis(ms)));
+            }
+            return ErrorConversion(ctx, t, "int");
+        }
+    } else {
+        a = sqlite3_value_double(argv[0]);
+    }
+    if (tb == SQLITE_TEXT) {
+        const std::string t = Texto(argv[1]);
+        if (!LeeNumero(t, b, enteroB))
+            return ErrorConversion(ctx, t, "int");
+    } else {
+        b = sqlite3_value_double(argv[1]);
+    }
+    if (enteroA && enteroB && std::fabs(a) < 9e15 && std::fabs(b) < 9e15)
+        return sqlite3_result_int64(ctx, std::int64_t(a) - std::int64_t(b));
+    sqlite3_result_double(ctx, a - b);
+}
+
+// ---------------------------------------------------------------- CONVERT
+
+struct Tipo {
+    std::string nombre;
+    int largo = -1;   // -1: not given; 0: max
+    int escala = -1;
+};
+
+Tipo LeeTipo(const std::string& texto)
+{
+    Tipo t;
+    std::string s = Minusculas(texto);
+    const std::size_t par = s.find('(');
+    t.nombre = Recortado(s.substr(0, par));
+    if (par != std::string::npos) {
+        const std::string args = s.substr(par + 1);
+        if (args.rfind("max", 0) == 0) {
+            t.largo = 0;
+        } else {
+            t.largo = std::atoi(args.c_str());
+            const std::size_t coma = args.find(',');
+            if (coma != std::string::npos)
+                t.escala = std::atoi(args.c_str() + coma + 1);
+        }
+    }
+    return t;
+}
+
+bool EsTipoTexto(const std::string& n)
+{
+    return n == "varchar" || n == "nvarchar" || n == "char" || n == "nchar" || n == "text" || n == "ntext" ||
+           n == "sysname" || n == "uniqueidentifier";
+}
+
+void FnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const Tipo tipo = LeeTipo(Texto(argv[0]));
+    sqlite3_value* v = argv[1];
+    const int tv = sqlite3_value_type(v);
+    if (tv == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const bool conEstilo = argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL;
+    const int estilo = conEstilo ? int(sqlite3_value_int64(argv[2])) : 0;
+    const std::string& n = tipo.nombre;
+
+    if (EsTipoTexto(n)) {
+        std::string r;
+        FechaHora f;
+        if (tv == SQLITE_TEXT && conEstilo && LeeFechaHora(Texto(v), f)) {
+            bool valido;
+            r = FormateaFecha(f, estilo, valido);
+            if (!valido)
+                return sqlite3_result_error(ctx, "The style is not supported for a date conversion.", -1);
+        } else if (tv == SQLITE_FLOAT) {
+            char b[64];
+            std::snprintf(b, sizeof b, "%.15g", sqlite3_value_double(v));
+            r = b;
+        } else {
+            r = Texto(v);
+        }
+        const int largo = tipo.largo < 0 ? 30 : tipo.largo;
+        Puntos p = Decodifica(reinterpret_cast<const unsigned char*>(r.data()), r.size());
+        if (largo > 0 && p.size() > std::size_t(largo))
+            p.resize(std::size_t(largo));
+        if ((n == "char" || n == "nchar") && largo > 0)
+            p.resize(std::size_t(largo), ' ');
+        return DevuelveTexto(ctx, Codifica(p));
+    }
+
+    if (n == "datetime" || n == "smalldatetime" || n == "datetime2" || n == "date" || n == "time") {
+        FechaHora f;
+        bool leida = tv == SQLITE_TEXT ? LeeFechaConEstilo(Texto(v), estilo, f) : FechaDe(v, f);
+        if (!leida)
+            return ErrorConversionFecha(ctx);
+        if (n == "date")
+            f.hora = f.minuto = f.segundo = f.milis = 0;
+        if (n == "smalldatetime") {
+            const int redondeo = f.segundo >= 30 || (f.segundo == 29 && f.milis >= 999) ? 1 : 0;
+            f.segundo = f.milis = 0;
+            f = DesdeMilis(AMilis(f) + redondeo * 60000);
+        }
+        if (n == "time")
+            f.anio = 1900, f.mes = 1, f.dia = 1;
+        return DevuelveTexto(ctx, TextoFecha(f));
+    }
+
+    double d = 0;
+    bool entero = false;
+    if (tv == SQLITE_TEXT) {
+        const std::string t = Texto(v);
+        if (Recortado(t).empty() && n != "decimal" && n != "numeric") {
+            d = 0;
+            entero = true;
+        } else if (!LeeNumero(t, d, entero)) {
+            if (n == "bit") {
+                const std::string m = Minusculas(Recortado(t));
+                if (m == "true" || m == "false")
+                    return sqlite3_result_int(ctx, m == "true");
+            }
+            if (n == "decimal" || n == "numeric" || n == "money" || n == "smallmoney" || n == "float" || n == "real")
+                return sqlite3_result_error(ctx, "Error converting data type varchar to numeric.", -1);
+            return ErrorConversion(ctx, t, n.c_str());
+        }
+        if (!entero && (n == "int" || n == "bigint" || n == "smallint" || n == "tinyint"))
+            return ErrorConversion(ctx, t, n.c_str());
+    } else {
+        d = sqlite3_value_double(v);
+        entero = tv == SQLITE_INTEGER;
+    }
+
+    if (n == "int" || n == "bigint" || n == "smallint" || n == "tinyint") {
+        if (tv == SQLITE_INTEGER)
+            return sqlite3_result_int64(ctx, sqlite3_value_int64(v));
+        return ResultadoEntero(ctx, std::trunc(d));
+    }
+    if (n == "bit")
+        return sqlite3_result_int(ctx, d != 0);
+    if (n == "float" || n == "real")
+        return sqlite3_result_double(ctx, d);
+    if (n == "money" || n == "smallmoney")
+        return DevuelveConEscala(ctx, v, 4);
+    if (n == "decimal" || n == "numeric")
+        return DevuelveConEscala(ctx, v, tipo.escala < 0 ? 0 : tipo.escala);
+    const std::string m = "Type " + n + " is not a defined system type.";
+    sqlite3_result_error(ctx, m.c_str(), -1);
+}
+
+// ---------------------------------------------------------------- scale of money and decimal
+
+// raw / 10^escala as SQLite's number: an integer when it is whole, else the
+// double nearest to the decimal value.
+void DevuelveEscalado(sqlite3_context* ctx, std::int64_t raw, int escala)
+{
+    std::int64_t potencia = 1;
+    for (int k = 0; k < escala; ++k)
+        potencia *= 10;
+    if (raw % potencia == 0)
+        return sqlite3_result_int64(ctx, raw / potencia);
+    const std::string t = std::to_string(raw) + "e-" + std::to_string(escala);
+    sqlite3_result_double(ctx, std::strtod(t.c_str(), nullptr));
+}
+
+// A value rounded to a column's scale; false when the value is not a number
+// (or does not fit the exact form, when the caller falls back to the double).
+bool Escalado(sqlite3_value* v, int escala, std::int64_t& raw)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: {
+        raw = sqlite3_value_int64(v);
+        for (int k = 0; k < escala; ++k)
+            if (__builtin_mul_overflow(raw, 10, &raw))
+                return false;
+        return true;
+    }
+    case SQLITE_FLOAT: return EscalaDecimal(sqlite3_value_double(v), escala, raw);
+    case SQLITE_TEXT: {
+        const std::string t = Texto(v);
+        return EscalaDecimal(t.data(), t.size(), escala, raw);
+    }
+    default: return false;
+    }
+}
+
+// A number converted to money or decimal(p, s): rounded half away from zero
+// on its decimal text.
+void DevuelveConEscala(sqlite3_context* ctx, sqlite3_value* v, int escala)
+{
+    std::int64_t raw = 0;
+    if (Escalado(v, escala, raw))
+        return DevuelveEscalado(ctx, raw, escala);
+    const double r = Redondea(sqlite3_value_double(v), escala, false);
+    if (escala == 0)
+        return ResultadoEntero(ctx, r);
+    sqlite3_result_double(ctx, r);
+}
+
+// sqlsrv_escala(value, scale): what a money or decimal column keeps of a value
+// written into it. A text that is not a number is left as it is.
+void FnEscala(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int tipo = sqlite3_value_type(argv[0]);
+    const int escala = int(sqlite3_value_int64(argv[1]));
+    if (tipo == SQLITE_NULL || tipo == SQLITE_BLOB || escala < 0 || escala > 18 ||
+        (tipo == SQLITE_INTEGER))
+        return sqlite3_result_value(ctx, argv[0]);
+    double d;
+    bool entero;
+    if (tipo == SQLITE_TEXT && !LeeNumero(Texto(argv[0]), d, entero))
+        return sqlite3_result_value(ctx, argv[0]);
+    DevuelveConEscala(ctx, argv[0], escala);
+}
+
+// sqlsrv_divisor(x): the right side of "/" and "%"; zero fails as on the server.
+void FnDivisor(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int tipo = sqlite3_value_type(argv[0]);
+    bool cero = false;
+    if (tipo == SQLITE_INTEGER)
+        cero = sqlite3_value_int64(argv[0]) == 0;
+    else if (tipo == SQLITE_FLOAT)
+        cero = sqlite3_value_double(argv[0]) == 0.0;
+    else if (tipo == SQLITE_TEXT) {
+        double d = 1;
+        bool entero;
+        cero = LeeNumero(Texto(argv[0]), d, entero) && d == 0.0;
+    }
+    if (cero)
+        return sqlite3_result_error(ctx, kDivisionPorCero, -1);
+    sqlite3_result_value(ctx, argv[0]);
+}
+
+// SUM and AVG over money columns, summed exactly in ten-thousandths.
+struct SumaDinero {
+    std::int64_t suma;
+    std::int64_t filas;
+    bool fallo;
+};
+
+void FnSumaDineroPaso(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    auto* s = static_cast<SumaDinero*>(sqlite3_aggregate_context(ctx, sizeof(SumaDinero)));
+    if (!s || s->fallo || sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    std::int64_t raw = 0;
+    if (!Escalado(argv[0], 4, raw) || __builtin_add_overflow(s->suma, raw, &s->suma)) {
+        s->fallo = true;
+        return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type money.", -1);
+    }
+    ++s->filas;
+}
+
+void FnSumaDineroFin(sqlite3_context* ctx)
+{
+    auto* s = static_cast<SumaDinero*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->filas == 0)
+        return sqlite3_result_null(ctx);
+    DevuelveEscalado(ctx, s->suma, 4);
+}
+
+void FnPromedioDineroFin(sqlite3_context* ctx)
+{
+    auto* s = static_cast<SumaDinero*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->filas == 0)
+        return sqlite3_result_null(ctx);
+    std::int64_t q = s->suma / s->filas;
+    const std::int64_t resto = s->suma % s->filas;
+    if (resto != 0 && (resto < 0 ? -resto : resto) >= s->filas - (resto < 0 ? -resto : resto))
+        q += s->suma < 0 ? -1 : 1;
+    DevuelveEscalado(ctx, q, 4);
+}
+
+}  // namespace sqlsrv::funciones

@@ -1,0 +1,180 @@
+#include "entorno_consulta.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTreeView>
+
+namespace {
+
+const QString kArticulos = QStringLiteral(
+    "SELECT TOP 1000 IdArticulo, Descripcion FROM V_MA_ARTICULOS with(nolock) WHERE SUSPENDIDO = 0 ORDER BY Descripcion");
+
+class BusquedaConsulta : public PruebaConsulta {
+protected:
+    static Lib_FrmCons3& Carga(const QString& sql, bool like = false)
+    {
+        gLib_FrmCons3->CfgUsaConsultaLIKE = like;
+        return PruebaConsulta::Carga(sql);
+    }
+    // Types `texto` into box i and presses F5.
+    static void F5(Lib_FrmCons3& w, int i, const QString& texto)
+    {
+        w.CmbSearch.at(i)->setEditText(texto);
+        w.CmbSearch_KeyDown(i, 116, 0);
+    }
+    static QStringList Columna(const Lib_FrmCons3& w, int k)
+    {
+        QStringList r;
+        for (int f = 1; f <= w.Lista->Cantidad(); ++f)
+            r << w.Lista->Texto(f, k);
+        return r;
+    }
+};
+
+TEST_F(BusquedaConsulta, F5ConPalabrasEnCualquierLugar)
+{
+    Lib_FrmCons3& w = Carga(kArticulos, true);
+    F5(w, 1, QStringLiteral("tor roj"));
+    // The load appends one blank to every statement it runs.
+    EXPECT_EQ(w.sql, "SELECT TOP 1000 IdArticulo, Descripcion FROM V_MA_ARTICULOS with(nolock) WHERE SUSPENDIDO = 0  and "
+                     "Descripcion like '%tor%roj%' ORDER BY Descripcion  ");
+    EXPECT_EQ(w.CmbSearch.at(1)->currentText(), "");
+    EXPECT_EQ(w.Lista->Cantidad(), 0);
+}
+
+TEST_F(BusquedaConsulta, F5SinLikeEmpiezaConElTextoYSeAcumula)
+{
+    Lib_FrmCons3& w = Carga(kArticulos);
+    F5(w, 1, QStringLiteral("a*"));
+    EXPECT_TRUE(w.sql.contains(QStringLiteral("SUSPENDIDO = 0  and Descripcion like 'a%%' ORDER BY"))) << w.sql.toStdString();
+    EXPECT_EQ(Columna(w, 2), (QStringList{"ACEITE GIRASOL 1.5 L", "AGUA MINERAL 2 L"}));
+    F5(w, 0, QStringLiteral("2"));
+    EXPECT_TRUE(w.sql.contains(QStringLiteral("like 'a%%'  and IdArticulo like '2%' ORDER BY"))) << w.sql.toStdString();
+    EXPECT_EQ(Columna(w, 2), (QStringList{"AGUA MINERAL 2 L"}));
+    // The new search goes back to the first statement.
+    w.CmdNueva_Click();
+    EXPECT_EQ(w.sql, w.SqlOriginal() + QStringLiteral(" "));
+    EXPECT_EQ(w.Lista->Cantidad(), base_->valor(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE SUSPENDIDO = 0")).toLong());
+}
+
+TEST_F(BusquedaConsulta, F5PoneLaCondicionAntesDelGroupBy)
+{
+    Lib_FrmCons3& w =
+        Carga(QStringLiteral("SELECT Descripcion, COUNT(*) AS N FROM V_MA_ARTICULOS GROUP BY Descripcion ORDER BY Descripcion"));
+    F5(w, 0, QStringLiteral("A"));
+    EXPECT_EQ(w.SqlCola(), "GROUP BY Descripcion ORDER BY Descripcion ");
+    EXPECT_EQ(w.sql, "SELECT Descripcion, COUNT(*) AS N FROM V_MA_ARTICULOS  where Descripcion like 'A%' GROUP BY Descripcion "
+                     "ORDER BY Descripcion  ");
+    EXPECT_EQ(w.Lista->Cantidad(), 2);
+}
+
+TEST_F(BusquedaConsulta, F5ConApostrofeLaBaseLoAcepta)
+{
+    base_->ejecuta(QStringLiteral("INSERT INTO VT_CLIENTES (CODIGO, RAZON_SOCIAL, CONTACTO) VALUES ('N001', 'O''NEIL SRL', 'X')"));
+    for (const bool like : {false, true}) {
+        Lib_FrmCons3& w = Carga(QStringLiteral("SELECT RAZON_SOCIAL, CODIGO FROM VT_CLIENTES ORDER BY RAZON_SOCIAL"), like);
+        F5(w, 0, QStringLiteral("O'Neil"));
+        EXPECT_EQ(Columna(w, 1), (QStringList{"O'NEIL SRL"})) << like;
+        gLib_FrmCons3.Libera();
+    }
+}
+
+TEST_F(BusquedaConsulta, BuscarMientrasSeEscribe)
+{
+    Lib_FrmCons3& w = Carga(QStringLiteral("SELECT RAZON_SOCIAL, CODIGO, CONTACTO FROM VT_CLIENTES ORDER BY RAZON_SOCIAL"));
+    const struct {
+        int caja;
+        const char* texto;
+        long fila;
+    } casos[] = {{1, "b0", 3}, {1, "B0", 3}, {1, "  d001 ", 4}, {1, "ZZZ", 4}, {2, "laura", 6}, {2, "", 1}, {0, "kiosco la", 5}};
+    for (const auto& c : casos) {
+        w.CmbSearch.at(c.caja)->setEditText(QString::fromUtf8(c.texto));
+        EXPECT_EQ(w.FilaSeleccionada(), c.fila) << c.texto;
+    }
+    EXPECT_EQ(w.Busqueda(-1, QStringLiteral("alm")), 1);
+    EXPECT_EQ(w.Busqueda(1, QStringLiteral("nada")), 0);
+    EXPECT_EQ(w.IndiceColumna(QStringLiteral(" codigo ")), 2);
+    EXPECT_EQ(w.IndiceColumna(QStringLiteral("NoEsColumna")), 0);
+}
+
+TEST_F(BusquedaConsulta, ElFiltroInicialEligeSuFila)
+{
+    Lib_FrmCons3& w = *gLib_FrmCons3;
+    w.FiltroInicial = QStringLiteral("kio");
+    Carga(QStringLiteral("SELECT RAZON_SOCIAL, CODIGO FROM VT_CLIENTES ORDER BY RAZON_SOCIAL"));
+    EXPECT_EQ(w.CmbSearch.at(0)->currentText(), "kio");
+    EXPECT_EQ(w.FilaSeleccionada(), 5);
+}
+
+TEST_F(BusquedaConsulta, ElFocoPintaLaCaja)
+{
+    Lib_FrmCons3& w = Carga(QStringLiteral("SELECT RAZON_SOCIAL, CODIGO FROM VT_CLIENTES"));
+    w.CmbSearch_GotFocus(1);
+    EXPECT_EQ(w.IndiceComboActivo(), 1);
+    EXPECT_EQ(w.CmbSearch.at(1)->lineEdit()->palette().color(QPalette::Base), QColor(0, 255, 255));
+    w.CmbSearch_LostFocus(1);
+    EXPECT_EQ(w.CmbSearch.at(1)->lineEdit()->palette().color(QPalette::Base), QColor(255, 255, 255));
+    EXPECT_EQ(w.IndiceComboActivo(), 1);
+}
+
+TEST_F(BusquedaConsulta, LasTeclasLleganALaCaja)
+{
+    Lib_FrmCons3& w = Carga(kArticulos);
+    w.CmbSearch.at(1)->setEditText(QStringLiteral("yer"));
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.CmbSearch.at(1), &f5);
+    EXPECT_EQ(Columna(w, 2), (QStringList{"YERBA MATE 1 KG"}));
+    QFocusEvent entra(QEvent::FocusIn);
+    QCoreApplication::sendEvent(w.CmbSearch.at(1), &entra);
+    EXPECT_EQ(w.IndiceComboActivo(), 1);
+    EXPECT_EQ(w.CmbSearch.at(1)->palette().color(QPalette::Base), QColor(0, 255, 255));
+    w.show();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.CmbSearch.at(1), &enter);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.Valores->Count(), 0);
+}
+
+TEST_F(BusquedaConsulta, ElEncabezadoInvierteElOrden)
+{
+    Lib_FrmCons3& w = *gLib_FrmCons3;
+    w.OrdenarPorLwv = true;
+    Carga(QStringLiteral("SELECT RAZON_SOCIAL, CODIGO FROM VT_CLIENTES WHERE CODIGO IN ('A001', 'B001', 'K001')"));
+    EXPECT_EQ(Columna(w, 1), (QStringList{"ALMACEN LA ESQUINA", "BAR EL MOLINO", "KIOSCO LA ESTACION"}));
+    w.ListView1_ColumnClick(2);
+    EXPECT_EQ(Columna(w, 2), (QStringList{"K001", "B001", "A001"}));
+    w.ListView1_ColumnClick(1);
+    EXPECT_EQ(Columna(w, 1), (QStringList{"ALMACEN LA ESQUINA", "BAR EL MOLINO", "KIOSCO LA ESTACION"}));
+}
+
+TEST_F(BusquedaConsulta, UnaColumnaDeFechaSeOrdenaPorLaConsulta)
+{
+    base_->ejecuta(QStringLiteral("CREATE TABLE T_VIAJES (Nombre varchar(20), FechaSalida datetime, fechahorafinromaneo datetime)"));
+    base_->ejecuta(QStringLiteral("INSERT INTO T_VIAJES VALUES ('B', '2026-03-01', '2026-01-01')"));
+    base_->ejecuta(QStringLiteral("INSERT INTO T_VIAJES VALUES ('A', '2026-02-01', '2026-03-01')"));
+    base_->ejecuta(QStringLiteral("INSERT INTO T_VIAJES VALUES ('C', '2026-01-01', '2026-02-01')"));
+    Lib_FrmCons3& w = *gLib_FrmCons3;
+    w.OrdenarPorLwv = true;
+    Carga(QStringLiteral("SELECT Nombre, FechaSalida, fechahorafinromaneo FROM T_VIAJES"));
+    const QString antes = w.sql;
+    w.ListView1_ColumnClick(2);
+    EXPECT_EQ(Columna(w, 1), (QStringList{"C", "A", "B"}));
+    EXPECT_FALSE(w.Lista->Sorted());
+    EXPECT_EQ(w.sql, antes);
+    w.ListView1_ColumnClick(3);
+    EXPECT_EQ(Columna(w, 1), (QStringList{"A", "C", "B"}));
+    // A following F5 extends the statement as it was.
+    F5(w, 0, QStringLiteral("B"));
+    EXPECT_EQ(w.sql, antes + QStringLiteral(" where Nombre like 'B%'  "));
+
+    // With an ORDER BY the list shows the statement's order.
+    gLib_FrmCons3.Libera();
+    Lib_FrmCons3& v = Carga(QStringLiteral("SELECT Nombre, FechaSalida FROM T_VIAJES ORDER BY Nombre"));
+    v.ListView1_ColumnClick(2);
+    EXPECT_EQ(Columna(v, 1), (QStringList{"A", "B", "C"}));
+}
+
+} // namespace

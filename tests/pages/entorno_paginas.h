@@ -1,0 +1,56 @@
+#pragma once
+// The page tests: gDB open on a fresh database (empty or demo), the page date
+// fixed on 05/03/2024, the product name "reparto", two configured decimals
+// and a company name.
+
+#include "../data/entorno_datos.h"
+#include "support/archivos_esperados.h"
+#include "common/formatos.h"
+#include "common/pagina_html.h"
+#include "startup/configuracion.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+class PruebaPaginas : public PruebaDatos {
+protected:
+    void SetUp() override
+    {
+        PruebaDatos::SetUp();
+        RestableceConfiguracion();
+        base_ = std::make_unique<BasePrueba>(datos_, QStringLiteral("PAGINAS"));
+        ApuntaA(*gDB, base_->nombre());
+        gDB->OpenServerADODB(false, 3, {}, false, true);
+        ASSERT_TRUE(gDB->gOpenFlag);
+        gDB->gEsAdmin = true;
+        nombreAnterior_ = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(QStringLiteral("reparto"));
+        fuentesPagina().hoy = [] { return QDate(2024, 3, 5); };
+        fuentesFormatos().cantidadDecimales = [] { return QStringLiteral("2"); };
+        base_->ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'NOMBRE'"));
+        base_->ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, VALORAUX, PoliticaNegocio) "
+                                      "VALUES ('NOMBRE', 'DATOS', 'DISTRIBUIDORA S&S', '', 0)"));
+    }
+    void TearDown() override
+    {
+        fuentesPagina().hoy = nullptr;
+        fuentesFormatos().cantidadDecimales = nullptr;
+        serviciosPaginas() = ServiciosPaginas();
+        QCoreApplication::setApplicationName(nombreAnterior_);
+        RestableceConfiguracion();
+        PruebaDatos::TearDown();
+        base_.reset();
+    }
+
+    static QByteArray Bytes(const QString& ruta) { return LeeBytes(ruta); }
+    static QByteArray Esperado(const char* nombre)
+    {
+        return BytesEsperados(QStringLiteral(REPARTO_TEST_DIR "/paginas"), nombre);
+    }
+
+    BasePrueba::Datos datos_ = BasePrueba::Datos::Vacia;
+    std::unique_ptr<BasePrueba> base_;
+
+private:
+    QString nombreAnterior_;
+};

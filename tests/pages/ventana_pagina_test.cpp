@@ -1,0 +1,152 @@
+#include "entorno_paginas.h"
+#include "pages/frm_rpw_pendiente_entrega.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace {
+
+class VentanaEntrega : public PruebaPaginas {
+protected:
+    void SetUp() override
+    {
+        datos_ = BasePrueba::Datos::Demo;
+        PruebaPaginas::SetUp();
+    }
+    void TearDown() override
+    {
+        ventana_.reset();
+        VentanaPagina::fijaEnvioMail(nullptr);
+        PruebaPaginas::TearDown();
+    }
+    FrmRPW_PendienteEntrega& Abre()
+    {
+        ventana_ = std::make_unique<FrmRPW_PendienteEntrega>();
+        QSignalSpy cargada(ventana_->wbExplorer, &QWebEngineView::loadFinished);
+        ventana_->Mostrar(QStringLiteral("RM"), QStringLiteral("0001"), QStringLiteral("00001234"), QStringLiteral("R"),
+                          false, QStringLiteral("1"));
+        ventana_->show();
+        EXPECT_TRUE(cargada.wait(30000));
+        EXPECT_TRUE(cargada.value(0).value(0).toBool());
+        return *ventana_;
+    }
+    // Asks the view to go to `destino` and lets the engine answer.
+    QUrl IntentaIr(const QUrl& destino)
+    {
+        QSignalSpy intento(ventana_->wbExplorer, &QWebEngineView::loadFinished);
+        ventana_->wbExplorer->load(destino);
+        intento.wait(3000);
+        return ventana_->wbExplorer->url();
+    }
+    std::unique_ptr<FrmRPW_PendienteEntrega> ventana_;
+};
+
+} // namespace
+
+TEST_F(VentanaEntrega, BarraConSieteBotonesSoloImagenYAyuda)
+{
+    FrmRPW_PendienteEntrega v;
+    QStringList botones;
+    for (QAction* a : v.Toolbar1->actions())
+        botones << QStringLiteral("%1|%2|%3|%4").arg(a->property("Key").toString(), a->toolTip(),
+                                                    a->property("Image").toString(), a->text());
+    EXPECT_EQ(botones, QStringList({"BUSCAR_TEXTO|Buscar Texto|IMG1|", "VISTA_PRELIMINAR|Vista Preliminar|IMG2|",
+                                    "IMPRIMIR|Imprimir|IMG3|", "IMPR_CFG|Configurar Impresora|IMG4|",
+                                    "MAIL|Enviar Via Mail|IMG7|", "CONSULTAR|Consultar|IMG5|", "SALIR|Salir|IMG6|"}));
+    for (QAction* a : v.Toolbar1->actions())
+        EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+    EXPECT_EQ(v.Toolbar1->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("Detalle del Comprobante"));
+    EXPECT_TRUE(v.windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(v.windowFlags() & Qt::WindowStaysOnTopHint);
+    // Nothing sends mail until the sending window is installed.
+    EXPECT_FALSE(v.Toolbar1->actions()[4]->isEnabled());
+}
+
+TEST_F(VentanaEntrega, SinScriptsYSoloSuPropiaPagina)
+{
+    FrmRPW_PendienteEntrega& v = Abre();
+    EXPECT_FALSE(v.wbExplorer->page()->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled));
+    EXPECT_EQ(v.wbExplorer->page()->settings()->defaultTextEncoding(), QStringLiteral("windows-1252"));
+    const QUrl propia = QUrl::fromLocalFile(v.ArchivoHTML);
+    EXPECT_EQ(v.wbExplorer->url(), propia);
+    EXPECT_EQ(IntentaIr(QUrl(QStringLiteral("https://example.org/"))), propia);
+    EXPECT_EQ(IntentaIr(QUrl(QStringLiteral("file:///etc/passwd"))), propia);
+    EXPECT_FALSE(v.AceptaNavegacion(QUrl(QStringLiteral("file:///etc/passwd"))));
+    EXPECT_TRUE(v.AceptaNavegacion(propia));
+}
+
+TEST_F(VentanaEntrega, UnScriptDeLaPaginaNoCorre)
+{
+    FrmRPW_PendienteEntrega& v = Abre();
+    QFile pagina(v.ArchivoHTML);
+    ASSERT_TRUE(pagina.open(QIODevice::WriteOnly));
+    pagina.write("<html><head><title>antes</title></head><body>"
+                 "<script>document.title = 'despues';</script></body></html>");
+    pagina.close();
+    QSignalSpy cargada(v.wbExplorer, &QWebEngineView::loadFinished);
+    v.NavegarPagina(v.ArchivoHTML);
+    ASSERT_TRUE(cargada.wait(30000));
+    EXPECT_EQ(v.wbExplorer->title(), QStringLiteral("antes"));
+}
+
+TEST_F(VentanaEntrega, ComandosDeLaBarra)
+{
+    FrmRPW_PendienteEntrega& v = Abre();
+    // The find box over the page.
+    v.Toolbar1_ButtonClick(QStringLiteral("buscar_texto"));
+    EXPECT_TRUE(v.BarraBuscar->isVisible());
+    // A cancelled printer dialog prints nothing.
+    mensajes.respondeImpresora(std::nullopt);
+    v.Toolbar1_ButtonClick(QStringLiteral("IMPRIMIR"));
+    EXPECT_EQ(mensajes.dialogos().size(), 1);
+    // CONSULTAR does nothing; "salir" in any case closes.
+    v.Toolbar1_ButtonClick(QStringLiteral("CONSULTAR"));
+    EXPECT_TRUE(v.isVisible());
+    v.Toolbar1_ButtonClick(QStringLiteral("salir"));
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_FALSE(v.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(VentanaEntrega, MailPasaCuentaVaciaYLaPagina)
+{
+    QStringList llamadas;
+    VentanaPagina::fijaEnvioMail([&](QString& cuenta, QString& archivo) { llamadas << cuenta + QStringLiteral("|") + archivo; });
+    FrmRPW_PendienteEntrega& v = Abre();
+    EXPECT_TRUE(v.Toolbar1->actions()[4]->isEnabled());
+    v.Toolbar1->actions()[4]->trigger();
+    EXPECT_EQ(llamadas, QStringList{QStringLiteral("|") + v.ArchivoHTML});
+}
+
+TEST_F(VentanaEntrega, CtrlPausaOcultaYEscNo)
+{
+    FrmRPW_PendienteEntrega& v = Abre();
+    QTest::keyClick(&v, Qt::Key_Escape);
+    EXPECT_TRUE(v.isVisible());
+    v.Form_KeyDown(27, 0);
+    EXPECT_TRUE(v.isVisible());
+    v.Form_KeyDown(3, 0);
+    EXPECT_FALSE(v.isVisible());
+}
+
+TEST_F(VentanaEntrega, LaOrdenDeLaDemoSeMuestra)
+{
+    FrmRPW_PendienteEntrega& v = Abre();
+    QString texto;
+    bool listo = false;
+    v.wbExplorer->page()->toPlainText([&](const QString& t) {
+        texto = t;
+        listo = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listo; }, 30000));
+    for (const char* parte : {"DISTRIBUIDORA S&S", "ORDEN DE ENTREGA - RM 000100001234 R / 1", "*RM000100001234R01*",
+                              "ALMACEN LA ESQUINA", "BELGRANO 120", "1-MOVIMIENTO DE MERCADERIA",
+                              "YERBA MATE 1 KG", "2-DEPOSITO NORTE", "1-DEPOSITO CENTRAL", "Y-2611", "12,00"})
+        EXPECT_TRUE(texto.contains(QLatin1String(parte))) << parte;
+}
