@@ -1,16 +1,13 @@
 #include "../data/entorno_datos.h"
 #include "platform/vb/fechas.h"
+#include "support/archivos_esperados.h"
 #include "trips/consulta_pendientes.h"
-
-#include <QFile>
 
 namespace {
 
 QString Esperado(const char* nombre)
 {
-    QFile archivo(QStringLiteral(REPARTO_SOURCE_DIR "/tests/trips/pendientes/") + QLatin1String(nombre));
-    EXPECT_TRUE(archivo.open(QIODevice::ReadOnly)) << nombre;
-    return QString::fromUtf8(archivo.readAll());
+    return QString::fromUtf8(BytesEsperados(QStringLiteral(REPARTO_SOURCE_DIR "/tests/trips/pendientes"), nombre));
 }
 
 FiltrosPendientes Completos()
