@@ -131,9 +131,8 @@ TEST_F(AltaDirecta, UnMantenimientoTieneCodigoDeVeinticincoYSuCuenta)
 
 TEST_F(AltaDirecta, UnaCondicionDeCompraYVentaLlevaSusValoresFijosYElMomento)
 {
-    base.ejecuta(QStringLiteral("CREATE TABLE V_TA_Cpra_Vta (IDCOND_CPRA_VTA char(4) NOT NULL PRIMARY KEY, "
-                                "DESCRIPCION varchar(50) NULL, CantidadDias int NULL, HabilitadoPara varchar(5) NULL, "
-                                "DtoMaximo money NULL, FechaHora_Grabacion datetime NULL)"));
+    // The first condition of an empty table.
+    base.ejecuta(QStringLiteral("DELETE FROM V_TA_Cpra_Vta"));
     altadirecta::Pedido p;
     p.tabla = QStringLiteral("V_TA_Cpra_Vta");
     p.campoCodigo = QStringLiteral("IDCOND_CPRA_VTA");
