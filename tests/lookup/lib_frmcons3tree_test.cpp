@@ -268,8 +268,9 @@ TEST_F(VentanaArbol, F5SinOrdenAgregaAlFinalYEnFamiliasVuelveAlArbolEntero)
 
 TEST_F(VentanaArbol, ElCodigoElegidoSegunSuClase)
 {
-    // Cost centre "   1" and account "1": the cost centre wins.
-    base_->ejecuta(QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, Descripcion) VALUES ('1', 'CUENTA UNO')"));
+    // Cost centre "   1" and account "1" (the demo chart's first chapter): the cost centre wins.
+    base_->ejecuta(QStringLiteral("IF NOT EXISTS (SELECT 1 FROM MA_CUENTAS WHERE Codigo = '1') "
+                                  "INSERT INTO MA_CUENTAS (Codigo, Descripcion) VALUES ('1', 'CUENTA UNO')"));
     const struct {
         const char* nombre;
         const char* sql;
