@@ -209,33 +209,44 @@ TEST_F(AsientoStock, SinAsientoDevuelveVacioYNoTocaLaSecuencia)
     }
 }
 
-TEST_F(AsientoStock, DosAsientosDeUnaInstanciaTomanNumerosSeguidos)
+struct CasoNumeros {
+    const char* nombre;
+    bool otroPuesto;    // another workstation stores entry 2 between the two
+    QString segundo;    // the second entry's number
+};
+
+void PrintTo(const CasoNumeros& caso, std::ostream* os)
 {
-    GrillaTexto g = Grilla({{"1001", "2", "10"}});
-    const QString primero = Genera(g, QStringLiteral("00000101"));
-    secuencia = 1;
-    const QString segundo = Genera(g, QStringLiteral("00000102"));
-    Graba(primero);
-    Graba(segundo);
-    EXPECT_EQ(NumeroAsiento(QStringLiteral("00000101")), "1");
-    EXPECT_EQ(NumeroAsiento(QStringLiteral("00000102")), "2");
+    *os << caso.nombre;
 }
 
-TEST_F(AsientoStock, UnAsientoGrabadoPorOtroPuestoNoSeRepite)
+class NumerosDeAsiento : public AsientoStock, public ::testing::WithParamInterface<CasoNumeros> {};
+
+const CasoNumeros kCasosNumeros[] = {
+    {"seguidos_en_una_instancia", false, "2"},
+    {"otro_puesto_grabo_el_siguiente", true, "3"},
+};
+
+TEST_P(NumerosDeAsiento, DosAsientosDeUnaInstanciaSinRepetirNumero)
 {
+    const CasoNumeros& caso = GetParam();
     GrillaTexto g = Grilla({{"1001", "2", "10"}});
     const QString primero = Genera(g, QStringLiteral("00000101"));
-    // Another workstation stores entry 2 meanwhile, on its own connection.
-    base_->ejecuta(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, MES_OPERATIVO, PERIODO, "
-                                  "TIPO_REG, [NUMERO ASIENTO], Cuenta) VALUES ('RM', '0001', '00000900', 'X', 12, "
-                                  "2026, 'STK', 2, '510101001')"));
+    // The other workstation writes on its own connection.
+    if (caso.otroPuesto)
+        base_->ejecuta(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, MES_OPERATIVO, PERIODO, "
+                                      "TIPO_REG, [NUMERO ASIENTO], Cuenta) VALUES ('RM', '0001', '00000900', 'X', 12, "
+                                      "2026, 'STK', 2, '510101001')"));
     secuencia = 1;
     const QString segundo = Genera(g, QStringLiteral("00000102"));
     Graba(primero);
     Graba(segundo);
     EXPECT_EQ(NumeroAsiento(QStringLiteral("00000101")), "1");
-    EXPECT_EQ(NumeroAsiento(QStringLiteral("00000102")), "3");
+    EXPECT_EQ(NumeroAsiento(QStringLiteral("00000102")), caso.segundo);
 }
+
+INSTANTIATE_TEST_SUITE_P(AsientoStock, NumerosDeAsiento, ::testing::ValuesIn(kCasosNumeros),
+                         [](const auto& prueba) { return std::string(prueba.param.nombre); });
 
 TEST_F(AsientoStock, OtroMesTomaSuPropioNumero)
 {
