@@ -40,7 +40,7 @@ void frmReparto::GrabarFechaEntCpte()
         if (fila.Checked() != marcadas)
             continue;
         // The list's texts go in as they stand, each escaped.
-        QString sql = QStringLiteral("select fechaentcpte from v_mv_cpte where tc = '")
+        QString sql = QStringLiteral("select fechaentcpte, ID from v_mv_cpte where tc = '")
             + gFunciones->TextoSQL(fila.SubItems(1)) + QStringLiteral("' and idcomprobante = '")
             + gFunciones->TextoSQL(fila.SubItems(2)) + QStringLiteral("'");
         ado::Recordset rs;
