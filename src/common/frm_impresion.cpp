@@ -61,36 +61,36 @@ FrmImpresion::FrmImpresion(QWidget* parent)
     const QStringList papeles{QStringLiteral("Guia de Carga"), QStringLiteral("Consolidado de Articulos"),
                               QStringLiteral("Cuenta Corriente de Clientes")};
     for (int i = 0; i < 3; ++i)
-        chkTipo_ << Titulado<QCheckBox>(imprimir, "ChkTipo", i, papeles[i], enTab(360, 600 + 600 * i, 2535, 255));
+        chkTipo_ << Titulado<QCheckBox>(imprimir, "ChkTipo", i, papeles[i], enTab(360, 600 + 600 * i, 2640, 255));
 
     const QStringList destinos{kPantalla, kImpresora, kExcel};
     const int columnas[] = {3000, 4200, 5520};
     grupoGuia_ = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
-        optDestino_ << Titulado<QRadioButton>(imprimir, "OptDestino", i, destinos[i], enTab(columnas[i], 720, 1095, 255));
+        optDestino_ << Titulado<QRadioButton>(imprimir, "OptDestino", i, destinos[i], enTab(columnas[i], 720, 1275, 255));
         grupoGuia_->addButton(optDestino_.last(), i);
     }
 
     Frame1 = Control<QFrame>(imprimir, "Frame1");
     Frame1->setFrameShape(QFrame::NoFrame);
-    Frame1->setGeometry(enTab(2880, 1200, 3735, 495));
+    Frame1->setGeometry(enTab(2880, 1200, 3855, 495));
     const int columnasCons[] = {120, 1320, 2640};
     for (int i = 0; i < 3; ++i)
         optDestinoCons_ << Titulado<QRadioButton>(Frame1, "OptDestinoCons", i, destinos[i],
-                                                  RectTwips(columnasCons[i], 120, 1095, 255));
+                                                  RectTwips(columnasCons[i], 120, 1275, 255));
     optDestinoCons_[0]->setChecked(true);
 
     grupoCtaCte_ = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
         optDestinoCtaCte_ << Titulado<QRadioButton>(imprimir, "OptDestinoCtaCte", i, destinos[i],
-                                                    enTab(columnas[i], 1920, 1095, 255));
+                                                    enTab(columnas[i], 1920, 1275, 255));
         grupoCtaCte_->addButton(optDestinoCtaCte_.last(), i);
     }
     optDestinoCtaCte_[0]->setChecked(true);
 
     ChkNoIncluir = Titulado<QCheckBox>(imprimir, "ChkNoIncluir", -1,
                                        QStringLiteral("No incluir Comprobantes del reparto actual."),
-                                       enTab(3000, 2160, 3615, 255));
+                                       enTab(3000, 2160, 3735, 255));
 
     label1_ << Titulado<QLabel>(configurar, "Label1", 0,
                                 QStringLiteral("Opcion habilitada solo para usuarios con atributo Administrador"),
