@@ -8,6 +8,8 @@
 #include "trips/lista_documentos.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -221,4 +223,45 @@ TEST_F(Listas, ElMenuDeVendedoresSeleccionaYBorraTodos)
     EXPECT_EQ(v.lstVendedores->currentRow(), 0);
     v.UnSelectAll->trigger();
     EXPECT_TRUE(v.lstVendedores->selectedItems().isEmpty());
+}
+
+TEST_F(Listas, ElDobleClicEnUnaZonaBuscaSusPendientes)
+{
+    frmReparto& v = Carga();
+    QListWidgetItem* norte = nullptr;
+    for (int i = 0; i < v.LstZonaPendiente->count(); ++i)
+        if (v.LstZonaPendiente->item(i)->text().startsWith(QLatin1String("NORTE  (")))
+            norte = v.LstZonaPendiente->item(i);
+    ASSERT_NE(norte, nullptr);
+    v.LstZonaPendiente->setCurrentItem(norte);
+    emit v.LstZonaPendiente->itemDoubleClicked(norte);
+    EXPECT_EQ(Campo("Zona_Desde")->text(), QStringLiteral("NORTE"));
+    const QStringList zonas = Columna(v.ListView1, 9);
+    ASSERT_FALSE(zonas.isEmpty());
+    EXPECT_EQ(zonas.filter(QStringLiteral("NORTE")).size(), zonas.size());
+    EXPECT_TRUE(v.CmdCargarCptes->isEnabled());
+}
+
+TEST_F(Listas, UnaMarcaDelOperadorRecuentaLaLista)
+{
+    frmReparto& v = Carga();
+    v.CargarCPTE();
+    Tilda(v.ListView1, 1, true);
+    Tilda(v.ListView1, 2, true);
+    EXPECT_EQ(v.LblCpteSeleccionados->text(), QStringLiteral("2"));
+    Tilda(v.ListView1, 1, false);
+    EXPECT_EQ(v.LblCpteSeleccionados->text(), QStringLiteral("1"));
+}
+
+TEST_F(Listas, EnterEnLosVendedoresLlevaAlBotonDeBusqueda)
+{
+    frmReparto& v = Carga();
+    v.show();
+    v.activateWindow();
+    v.lstVendedores->setFocus();
+    const long antes = v.ListView1->ListItems().Count();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(v.lstVendedores, &enter);
+    EXPECT_EQ(v.focusWidget(), v.CmdCargarCptes);
+    EXPECT_EQ(v.ListView1->ListItems().Count(), antes);
 }
