@@ -20,13 +20,16 @@
 
 namespace {
 
-// "PIC" per option group: P chosen, - not chosen; lower case when disabled.
+// One character per option of a group: X chosen, - not chosen; x and . the
+// same for a disabled option.
 QString Opciones(const QList<QRadioButton*>& grupo)
 {
     QString texto;
     for (const QRadioButton* opcion : grupo) {
-        QChar c = opcion->isChecked() ? QLatin1Char('X') : QLatin1Char('-');
-        texto += opcion->isEnabled() ? c : c.toLower() == QLatin1Char('x') ? QLatin1Char('x') : QLatin1Char('.');
+        if (opcion->isEnabled())
+            texto += opcion->isChecked() ? u'X' : u'-';
+        else
+            texto += opcion->isChecked() ? u'x' : u'.';
     }
     return texto;
 }
@@ -177,8 +180,7 @@ TEST_F(Impresion, LasEleccionesVuelvenEnLaProximaApertura)
               QStringLiteral("1"));
     auto f = Abre();
     EXPECT_FALSE(f->Aceptar);
-    EXPECT_EQ(Estado(*f), QStringLiteral("guia=--X cons=x.. ctacte=-X noincluir=on").replace(
-                              QStringLiteral("cons=x.."), QStringLiteral("cons=.x.")));
+    EXPECT_EQ(Estado(*f), QStringLiteral("guia=--X cons=.x. ctacte=-X noincluir=on"));
     EXPECT_TRUE(FrmImpresion::Marcada(f->ChkNoIncluir));
 }
 
