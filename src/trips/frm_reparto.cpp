@@ -62,6 +62,7 @@ frmReparto::frmReparto(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Guia de Carga"));
     CreaControles();
     ConectaPendientes();
+    ConectaListas();
     qApp->installEventFilter(this);
 }
 

@@ -30,6 +30,12 @@ class QListWidget;
 class QPushButton;
 class QTabWidget;
 class ElementoLista;
+class FrmImpresion;
+class QAction;
+class QMenu;
+namespace errores {
+class Rutina;
+}
 class ListaDocumentos;
 class UtilDex;
 
@@ -207,6 +213,42 @@ public:
     void CmdCtaCTe_Click();
     // ---- end of trip printing ---------------------------------------------
 
+
+    // ==== lists, print choice and document header (frm_reparto_listas.cpp,
+    // frm_reparto_encabezado.cpp) ====
+    QMenu* men = nullptr;             // "menu": SelectALL, UnSelectAll
+    QAction* SelectALL = nullptr;     // "Seleccionar Todos"
+    QAction* UnSelectAll = nullptr;   // "Borrar Seleccion"
+    // The document key of a row: its id without the partial-row marks, cut
+    // before its first blank.
+    static QString IdCpteFila(const ElementoLista& Item);
+    // "Marcar" and "Desmarcar" tick or untick ListView1 whatever the tab and
+    // recount it; under other captions they belong to the order commands.
+    void CmTodos_Click();
+    void CmdBorrar_Click();
+    void ListView_ColumnClick(ListaDocumentos* Lista, int Index);
+    void SSTab1_Click(int PreviousTab);
+    void lstVendedores_KeyPress(int KeyAscii);
+    void SelectALL_Click();
+    void UnSelectAll_Click();
+    // The toolbar's "REPORTE": the shown trip's papers through FrmImpresion.
+    void ReporteViaje(errores::Rutina& r);
+    // The papers ticked in an accepted FrmImpresion, each printed to its
+    // chosen destination, the load guide first.
+    void ImprimirPapeles(FrmImpresion& Opciones, errores::Rutina& r);
+    // How FrmImpresion is shown modally; tests put their own.
+    using MuestraModal = std::function<void(FrmImpresion&)>;
+    static MuestraModal fijaMuestraImpresion(MuestraModal nueva);
+    // The committed delivery date of the listed documents: the ticked rows
+    // of tab 0 get the workstation's date and time, the unticked rows of
+    // tab 1 lose it.
+    void GrabarFechaEntCpte();
+    // The customer header of a document row into the hidden header fields.
+    void AsignaDatosEncabezadoCpte(ado::Recordset& LrcsTemp);
+private:
+    void ConectaListas();
+public:
+    // ==== end of lists, print choice and document header ====
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -197,6 +197,7 @@ void frmReparto::CampoValida(QLineEdit* Campo)
                     EsViajeNuevo = true;
                     EsViajeExistente = false;
                     InicializaDetalle();
+                    CmdCargarCptes_Click();
                     DetalleOn(true);
                     CmdCargarCptes->setEnabled(true);
                     SSTab1->setTabText(0, QStringLiteral("Comprobantes Pendientes"));

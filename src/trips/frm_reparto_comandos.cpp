@@ -34,6 +34,8 @@ void frmReparto::UtilDex1_click(const QString& BTag)
         // The item is hidden on this window.
     } else if (tag == QLatin1String("CONSULTAR")) {
         r.paso([&] { ConsultarCampo(); });
+    } else if (tag == QLatin1String("REPORTE")) {
+        ReporteViaje(r);
     } else if (tag == QLatin1String("CERRAR")) {
         r.paso([&] {
             int cancelar = 0;

@@ -91,6 +91,7 @@ void frmReparto::LstZonaPendiente_DblClick()
         zona = zona.left(corte);
     CampoPorDataField(QStringLiteral("Zona_Desde"))->setText(zona);
     CampoPorDataField(QStringLiteral("OBSERVACIONES"))->setText(zona);
+    CmdCargarCptes_Click();
 }
 
 void frmReparto::MarcarTodos()

@@ -481,12 +481,6 @@ void frmReparto::CmdCargarCptes_Click()
         CampoPorDataField(QLatin1String(busqueda))->setEnabled(true);
 }
 
-void frmReparto::ListView1_ItemCheck(const ElementoLista& Item)
-{
-    Q_UNUSED(Item);
-    ObtenerSeleccionados(ListView1);
-}
-
 void frmReparto::ConectaPendientes()
 {
     connect(CmdCargarCptes, &QPushButton::clicked, this, [this] { CmdCargarCptes_Click(); });

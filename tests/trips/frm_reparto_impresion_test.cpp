@@ -11,13 +11,17 @@
 #include "platform/vb/error.h"
 #include "platform/vexanor/cls_sistema.h"
 #include "../platform/reportes/herramientas_prueba.h"
+#include "common/frm_impresion.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -686,3 +690,173 @@ TEST(VistasCuentaViaje, SaldosAbiertosDeLosComprobantes)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- the toolbar's "REPORTE"
+
+namespace {
+
+// What the print-options window is given and how it is answered.
+struct Eleccion {
+    QString noIncluir;   // the caption it was shown with
+    bool cuentaMarcada = true;
+    std::function<void(FrmImpresion&)> elige;
+    int veces = 0;
+};
+
+} // namespace
+
+class ReporteViaje : public ImpresionViaje {
+protected:
+    void SetUp() override
+    {
+        ImpresionViaje::SetUp();
+        anteriorMuestra_ = frmReparto::fijaMuestraImpresion([this](FrmImpresion& f) {
+            ++eleccion_.veces;
+            eleccion_.noIncluir = f.ChkNoIncluir->text();
+            eleccion_.cuentaMarcada = FrmImpresion::Marcada(f.ChkTipo(2));
+            if (eleccion_.elige)
+                eleccion_.elige(f);
+        });
+    }
+    void TearDown() override
+    {
+        frmReparto::fijaMuestraImpresion(anteriorMuestra_);
+        ImpresionViaje::TearDown();
+    }
+    // Trip 000100000001X typed and confirmed.
+    frmReparto& Mostrado()
+    {
+        frmReparto& v = Carga();
+        Campo("SUCURSAL")->setText(QStringLiteral("1"));
+        Campo("LETRA")->setText(QStringLiteral("X"));
+        Valida("NUMERO", QStringLiteral("1"));
+        EXPECT_TRUE(v.EsViajeExistente);
+        return v;
+    }
+    QStringList Corridas() const
+    {
+        QStringList corridas;
+        for (const auto& c : print_->corridas)
+            corridas << QStringLiteral("%1 %2").arg(c.nombre).arg(c.destino);
+        return corridas;
+    }
+
+    Eleccion eleccion_;
+
+private:
+    frmReparto::MuestraModal anteriorMuestra_;
+};
+
+TEST_F(ReporteViaje, GuiaAExcelYConsolidadoAPantallaLaGuiaPrimero)
+{
+    frmReparto& v = Mostrado();
+    eleccion_.elige = [](FrmImpresion& f) {
+        f.ChkTipo(0)->setCheckState(Qt::Checked);
+        f.OptDestino(2)->setChecked(true);
+        f.ChkTipo(1)->setCheckState(Qt::Checked);
+        f.OptDestinoCons(0)->setChecked(true);
+        f.CmdAceptar->click();
+    };
+    v.Form_KeyDown(115, 0);  // F4
+
+    EXPECT_EQ(eleccion_.veces, 1);
+    EXPECT_EQ(eleccion_.noIncluir, QStringLiteral("No incluir comprobantes con fecha ") + Campo("Fecha")->text());
+    EXPECT_FALSE(eleccion_.cuentaMarcada);
+    EXPECT_EQ(Corridas(), QStringList({QStringLiteral("V_MV_Viaje %1").arg(DLL_Print::kArchivo),
+                                       QStringLiteral("V_MV_Viaje_consolidado %1").arg(DLL_Print::kPantalla)}));
+    EXPECT_EQ(print_->propiedades.first(),
+              QStringLiteral("PrintFileName=") + Carpeta() + QStringLiteral("/_000100000001X.xls"));
+    EXPECT_EQ(v.NombreReporteViaje, QStringLiteral("V_MV_Viaje_consolidado"));
+}
+
+TEST_F(ReporteViaje, CadaPapelConSuNombreYSuDestino)
+{
+    struct Caso {
+        const char* nombre;
+        bool pedidos;
+        std::function<void(FrmImpresion&)> elige;
+        QStringList corridas;
+    };
+    const QString pantalla = QString::number(DLL_Print::kPantalla);
+    const QString impresora = QString::number(DLL_Print::kImpresora);
+    const Caso casos[] = {
+        {"formato alternativo", false,
+         [](FrmImpresion& f) {
+             f.ChkFormato->setCheckState(Qt::Checked);
+             f.ChkTipo(0)->setCheckState(Qt::Checked);
+             f.OptDestino(0)->setChecked(true);
+             f.ChkTipo(1)->setCheckState(Qt::Checked);
+         },
+         {"V_MV_Viaje_Mod1 " + pantalla, "V_MV_Viaje_consolidado_Mod1 " + pantalla}},
+        {"pedidos: su consolidado siempre", true,
+         [](FrmImpresion& f) {
+             f.ChkFormato->setCheckState(Qt::Checked);
+             f.ChkTipo(1)->setCheckState(Qt::Checked);
+         },
+         {"V_MV_Viaje_consolidadoNP " + pantalla}},
+        {"la guia sin destino no sale", false, [](FrmImpresion& f) { f.ChkTipo(0)->setCheckState(Qt::Checked); }, {}},
+        {"la cuenta corriente a la impresora junto a la guia", false,
+         [](FrmImpresion& f) {
+             f.ChkTipo(0)->setCheckState(Qt::Checked);
+             f.OptDestino(0)->setChecked(true);
+             f.ChkTipo(2)->setCheckState(Qt::Checked);
+             f.OptDestinoCtaCte(1)->setChecked(true);
+         },
+         {"V_MV_Viaje " + pantalla, "V_MV_VIAJE_MODCTACTE " + impresora}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        print_->corridas.clear();
+        // Each case starts from the window's design values, not the last case's choices.
+        base_->ejecuta(QStringLiteral("DELETE FROM TA_CONFIG_FORM"));
+        frmReparto& v = Mostrado();
+        v.UsaPedidos = c.pedidos;
+        eleccion_.elige = [&c](FrmImpresion& f) {
+            c.elige(f);
+            f.CmdAceptar->click();
+        };
+        if (c.corridas.join(u' ').contains(QLatin1String("MODCTACTE")))
+            mensajes_.respondeImpresora(ui::DialogoImpresora{QStringLiteral("LASER1"), 1});
+        v.UtilDex1_click(QStringLiteral("reporte"));
+        EXPECT_EQ(Corridas(), c.corridas);
+    }
+}
+
+TEST_F(ReporteViaje, CanceladoOFueraDeLaPrimeraSolapaNoImprime)
+{
+    frmReparto& v = Mostrado();
+    eleccion_.elige = [](FrmImpresion& f) {
+        f.ChkTipo(0)->setCheckState(Qt::Checked);
+        f.OptDestino(0)->setChecked(true);
+        f.CmdCancelar->click();
+    };
+    v.UtilDex1_click(QStringLiteral("REPORTE"));
+    EXPECT_EQ(eleccion_.veces, 1);
+    EXPECT_TRUE(print_->corridas.empty());
+
+    v.SSTab1->setCurrentIndex(2);
+    v.UtilDex1_click(QStringLiteral("REPORTE"));
+    EXPECT_EQ(eleccion_.veces, 1);
+    EXPECT_TRUE(print_->corridas.empty());
+}
+
+TEST_F(ReportesDelViaje, ReporteDejaLaGuiaEnLaCarpetaViajes)
+{
+    SalidaGrabada salida;
+    frmReparto& v = Carga();
+    Campo("SUCURSAL")->setText(QStringLiteral("1"));
+    Campo("LETRA")->setText(QStringLiteral("X"));
+    Valida("NUMERO", QStringLiteral("1"));
+    const auto anterior = frmReparto::fijaMuestraImpresion([](FrmImpresion& f) {
+        f.ChkTipo(0)->setCheckState(Qt::Checked);
+        f.OptDestino(2)->setChecked(true);
+        f.ChkTipo(1)->setCheckState(Qt::Checked);
+        f.OptDestinoCons(0)->setChecked(true);
+        f.CmdAceptar->click();
+    });
+    v.UtilDex1_click(QStringLiteral("REPORTE"));
+    frmReparto::fijaMuestraImpresion(anterior);
+    EXPECT_TRUE(QFileInfo::exists(Carpeta() + QStringLiteral("/_000100000001X.xls")));
+    ASSERT_EQ(salida.trabajos.size(), 1u);
+    EXPECT_EQ(salida.trabajos[0].destino, QStringLiteral("pantalla"));
+}

@@ -596,7 +596,8 @@ TEST_F(VentanaReparto, UnNumeroLibreEmpiezaUnViajeNuevoConLaListaCian)
     EXPECT_EQ(Campo("NUMERO")->text(), QStringLiteral("00000050"));
     EXPECT_EQ(Campo("Zona_Desde")->text(), QString());
     EXPECT_TRUE(Campo("VEHICULO")->isEnabled());
-    EXPECT_EQ(Barra(), QStringLiteral("NUEVO=0 BORRAR=0 REPORTE=0 CANCELAR=1 GRABAR=1 CERRAR=0"));
+    // The pool search that a free number runs leaves "REPORTE" on.
+    EXPECT_EQ(Barra(), QStringLiteral("NUEVO=0 BORRAR=0 REPORTE=1 CANCELAR=1 GRABAR=1 CERRAR=0"));
     EXPECT_EQ(Fondo(v.ListView1), kColorCian);
     EXPECT_TRUE(v.ListView1->CheckBoxes());
     EXPECT_EQ(v.SSTab1->tabText(0), QStringLiteral("Comprobantes Pendientes"));
