@@ -39,6 +39,10 @@ enum : long { ColLote = 0, ColSerie = 1, ColStock = 2, ColCantidad = 3 };
 constexpr long ColDato = 1;
 
 constexpr long kTwips = GrillaTexto::kTwipsPorPixel;
+// A button as tall as its text needs (the design's 255 twips are too low).
+constexpr int kAltoBoton = 23;
+// The cell's own margins, so that a column fitted to its text shows it whole.
+constexpr long kMargenCelda = 10 * kTwips;
 int Px(long twips) { return int(twips / kTwips); }
 
 QString NumeroTexto(double valor)
@@ -89,7 +93,9 @@ FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* padre)
     setObjectName(QStringLiteral("FrmCargaLotesySeries"));
     setWindowTitle(QStringLiteral("Numeros de Serie"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(Px(6675), Px(4005));
+    // The buttons sit near the bottom edge: the window's height includes its
+    // frame there, so the client area is made to hold them whole.
+    setFixedSize(Px(6675), Px(3720) + kAltoBoton + 6);
 
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
@@ -129,11 +135,11 @@ FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* padre)
 
     CmdAceptar = new QPushButton(QStringLiteral("F2 &Aceptar"), this);
     CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
-    CmdAceptar->setGeometry(Px(1080), Px(3720), Px(1695), Px(255) + 6);
+    CmdAceptar->setGeometry(Px(1080), Px(3720), Px(1695), kAltoBoton);
     CmdAceptar->setAutoDefault(false);
     CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
-    CmdCancelar->setGeometry(Px(3720), Px(3720), Px(1695), Px(255) + 6);
+    CmdCancelar->setGeometry(Px(3720), Px(3720), Px(1695), kAltoBoton);
     CmdCancelar->setAutoDefault(false);
     connect(CmdAceptar, &QPushButton::clicked, this, &FrmCargaLotesySeries::CmdAceptar_Click);
     connect(CmdCancelar, &QPushButton::clicked, this, &FrmCargaLotesySeries::CmdCancelar_Click);
@@ -389,7 +395,7 @@ void FrmCargaLotesySeries::AjustaAnchoColumnas()
         for (long fila = 0; fila < g.Rows(); ++fila)
             largo = std::max(largo, g.TextMatrix(fila, c).size());
         if (largo > 0)
-            g.SetColWidth(c, medidor.TextWidth(QString(largo, QLatin1Char('X'))));
+            g.SetColWidth(c, medidor.TextWidth(QString(largo, QLatin1Char('X'))) + kMargenCelda);
     }
 }
 
