@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
 
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -24,7 +25,9 @@ QString Con255(const char* texto) { return QString::fromUtf8(texto).replace(u'~'
 class SeriesYLotes : public PruebaGrillas {
 protected:
     // An exits dialog over the demo lots of cheese 3001 (L001: 10, L002: 5).
-    std::unique_ptr<FrmCargaLotesySeries> Salidas(double cantidad, bool mostrar)
+    // `antes` sets what a case changes before the load.
+    std::unique_ptr<FrmCargaLotesySeries> Salidas(double cantidad, bool mostrar,
+                                                  const std::function<void(FrmCargaLotesySeries&)>& antes = {})
     {
         auto f = std::make_unique<FrmCargaLotesySeries>();
         f->Cantidad = cantidad;
@@ -33,6 +36,8 @@ protected:
         f->MostrarForm = mostrar;
         f->Articulo = QStringLiteral("3001");
         f->Deposito = QStringLiteral("   1");
+        if (antes)
+            antes(*f);
         f->CargaDatos();
         return f;
     }
@@ -93,13 +98,7 @@ TEST_F(SeriesYLotes, SalidasSinMostrarConStockMenorNoCambiaNada)
 
 TEST_F(SeriesYLotes, UnDepositoConApostrofoNoRompeLaConsulta)
 {
-    auto f = std::make_unique<FrmCargaLotesySeries>();
-    f->Cantidad = 1;
-    f->EsConsultaDeSerieLote = true;
-    f->EsLote = true;
-    f->Articulo = QStringLiteral("3001");
-    f->Deposito = QStringLiteral("1' OR '1'='1");
-    f->CargaDatos();
+    auto f = Salidas(1, false, [](FrmCargaLotesySeries& d) { d.Deposito = QStringLiteral("1' OR '1'='1"); });
     EXPECT_EQ(f->Grilla().Rows(), 1);
 }
 
@@ -285,17 +284,12 @@ TEST_F(SeriesYLotes, CancelarDejaLasPropiedadesComoLasPusoElCreador)
 
 TEST_F(SeriesYLotes, LasLlavesAnterioresVuelvenConSusCantidades)
 {
-    auto f = std::make_unique<FrmCargaLotesySeries>();
-    f->Cantidad = 7;
-    f->EsConsultaDeSerieLote = true;
-    f->EsLote = true;
-    f->Articulo = QStringLiteral("3001");
-    f->Deposito = QStringLiteral("   1");
-    f->Lotes = Con255("|L002~|L009~|");
-    f->Series = QStringLiteral("|3|4|");
-    f->LotesExistentes = Con255("|L001~|");
-    f->SeriesExistentes = QStringLiteral("|4|");
-    f->CargaDatos();
+    auto f = Salidas(7, false, [](FrmCargaLotesySeries& d) {
+        d.Lotes = Con255("|L002~|L009~|");
+        d.Series = QStringLiteral("|3|4|");
+        d.LotesExistentes = Con255("|L001~|");
+        d.SeriesExistentes = QStringLiteral("|4|");
+    });
     EXPECT_EQ(Columna(*f, 0), (QStringList{"L001", "L002", "L009", ""}));
     EXPECT_EQ(Columna(*f, 2), (QStringList{"6", "5", "0", ""}));
     EXPECT_EQ(Columna(*f, 3), (QStringList{"0", "3", "4", "0"}));
