@@ -32,8 +32,7 @@ FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* padre)
       editor_(nullptr),
       edicion_(
           AjustesEditorCelda{
-              // The stock column of the exits grid is never typed into.
-              [](const GrillaTexto& g, long c) { return !(EsSalidas(g) && c == ColStock); },
+              ColumnaEditable,
               [](const GrillaTexto& g, long c) { return EsSalidas(g) && (c == ColStock || c == ColCantidad); },
               [this](const GrillaTexto& g) -> long {
                   if (EsSalidas(g))
@@ -164,15 +163,10 @@ bool FrmCargaLotesySeries::SeleccionaCelda(long fila, long columna)
     return true;
 }
 
-bool FrmCargaLotesySeries::ColumnaEditable(long columna)
-{
-    return columna >= Grilla().FixedCols() && !(EsSalidas(Grilla()) && columna == ColStock);
-}
-
 void FrmCargaLotesySeries::LlenaCeldas()
 {
     GrillaTexto& g = Grilla();
-    if (!ColumnaEditable(g.Col()) || g.Row() < 1)
+    if (!ColumnaEditable(g, g.Col()) || g.Row() < 1)
         return;
     const QString texto = g.TextMatrix(g.Row(), g.Col()).trimmed();
     for (long fila = g.Row() + 1; fila < g.Rows(); ++fila)
@@ -182,7 +176,7 @@ void FrmCargaLotesySeries::LlenaCeldas()
 void FrmCargaLotesySeries::BlanqueaCeldas()
 {
     GrillaTexto& g = Grilla();
-    if (!ColumnaEditable(g.Col()) || g.Row() < 1)
+    if (!ColumnaEditable(g, g.Col()) || g.Row() < 1)
         return;
     for (long fila = g.Row() + 1; fila < g.Rows(); ++fila)
         g.SetTextMatrix(fila, g.Col(), QString());

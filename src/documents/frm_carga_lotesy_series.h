@@ -106,7 +106,6 @@ private:
     QString ListaClaves();
     QString ClaveFila(long fila);
     QStringList ClavesLoteGrilla();
-    bool ColumnaEditable(long columna);
     ClsCmnCptes& Cptes();
 
     QToolBar* Toolbar1 = nullptr;

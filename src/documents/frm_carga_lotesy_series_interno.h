@@ -37,4 +37,11 @@ inline bool EsSalidas(const GrillaTexto& grilla)
     return grilla.Cols() == 4;
 }
 
+// The columns the operator types into: never a fixed one, nor the stock of
+// the exits grid.
+inline bool ColumnaEditable(const GrillaTexto& grilla, long columna)
+{
+    return columna >= grilla.FixedCols() && !(EsSalidas(grilla) && columna == ColStock);
+}
+
 } // namespace lotes_series

@@ -196,13 +196,16 @@ TEST_F(SeriesYLotes, UnClicEscribeElTextoValidoYMueveLaCelda)
     EXPECT_EQ(f->Grilla().Row(), 1);
 }
 
-TEST_F(SeriesYLotes, ElEditorNoAbreSobreElStockYLaBarraNoLoToca)
+TEST_F(SeriesYLotes, ElEditorNoAbreSobreLoteSerieNiStockYLaBarraNoLosToca)
 {
     auto f = Salidas(12, true);
     f->show();
+    for (long columna : {0, 1, 2}) {
+        ASSERT_TRUE(f->SeleccionaCelda(1, columna));
+        f->MsflexGridEdt('9');
+        EXPECT_FALSE(f->Editor().Visible()) << columna;
+    }
     ASSERT_TRUE(f->SeleccionaCelda(1, 2));
-    f->MsflexGridEdt('9');
-    EXPECT_FALSE(f->Editor().Visible());
     f->LlenaCeldas();
     f->BlanqueaCeldas();
     EXPECT_EQ(Columna(*f, 2), (QStringList{"10", "5", ""}));
