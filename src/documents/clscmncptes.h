@@ -17,6 +17,7 @@ class BarraEstado;
 class CajaEdicion;
 class GrillaTexto;
 class MedidorTexto;
+class TiraPestanas;
 struct CargaComprobante;
 struct PosteoStock;
 
@@ -242,6 +243,17 @@ public:
     // VB error 6).
     bool NumeroEsFraccion(const vb::Variant& Numero);
     // ==== end of grid services ===============================================
+
+    // ==== Summary grid (clscmncptes_totalizador.cpp) =========================
+    // Rewrites the summary grid `MSFlexGrid4` from the tasks, articles and
+    // other-concepts grids: a line per visible tab of `SSTab1` with its count
+    // and total, and under the articles line a line per rubro (or article
+    // type, or article code when neither flag is set; rubro wins). Rebuilds
+    // gTotalizador. Errors go to the error dialog as "TotalizadorControl".
+    void TotalizadorControl(GrillaTexto& MSFlexGrid1, GrillaTexto& MSFlexGrid2, GrillaTexto& MSFlexGrid3,
+                            GrillaTexto& MSFlexGrid4, const TiraPestanas& SSTab1, bool AbiertoPorRubro,
+                            bool AbiertoPorTipo);
+    // ==== end of summary grid ================================================
 private:
     // The three row loops of the loader, in the order it runs them.
     void CargaFilasTareas(CargaComprobante& carga);

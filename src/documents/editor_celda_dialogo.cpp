@@ -1,0 +1,159 @@
+#include "documents/editor_celda_dialogo.h"
+
+#include "data/db_dll.h"
+#include "platform/errors/rutina.h"
+#include "platform/vb/error.h"
+
+namespace {
+
+constexpr long kLargoTexto = 25;
+
+// A move to a fixed column or one past the last: the grid's own refusal.
+void MueveColumna(GrillaTexto& grilla, long columna)
+{
+    if (columna < grilla.FixedCols() || columna >= grilla.Cols())
+        vb::Raise(EditorCeldaDialogo::kColumnaNoValida);
+    grilla.SetCol(columna);
+}
+
+} // namespace
+
+EditorCeldaDialogo::EditorCeldaDialogo(AjustesEditorCelda ajustes, AnfitrionEditorCelda& anfitrion)
+    : ajustes_(std::move(ajustes)), anfitrion_(anfitrion)
+{
+}
+
+void EditorCeldaDialogo::Text_Propiedades(const GrillaTexto& grilla, CajaEdicion& editor, long columna) const
+{
+    const bool cantidad = ajustes_.cantidad(grilla, columna);
+    editor.SetDataField(cantidad ? QStringLiteral("Cantidad") : QString());
+    editor.SetMaxLength(cantidad ? 0 : kLargoTexto);
+    editor.SetTag(QString());
+}
+
+long EditorCeldaDialogo::UltimaEditable(const GrillaTexto& grilla) const
+{
+    if (grilla.Name().trimmed().compare(QLatin1String("msflexgrid1"), Qt::CaseInsensitive) != 0)
+        return 0;
+    return ajustes_.ultimaEditable(grilla);
+}
+
+void EditorCeldaDialogo::MsflexGridEdt(GrillaTexto& grilla, CajaEdicion& editor, int KeyAscii, int* cursor)
+{
+    const long columna = grilla.Col();
+    Text_Propiedades(grilla, editor, columna);
+    if (!ajustes_.editable(grilla, columna) || grilla.Row() < grilla.FixedRows())
+        return;
+    int caret = 0;
+    if (KeyAscii >= 0 && KeyAscii <= 32) {
+        editor.SetText(grilla.TextMatrix(grilla.Row(), columna));
+        caret = int(editor.Text().size());
+    } else {
+        editor.SetText(QString(QChar(KeyAscii)));
+        caret = 1;
+    }
+    if (cursor)
+        *cursor = caret;
+    editor.SetVisible(true);
+    anfitrion_.ColocaEditor();
+    anfitrion_.MuestraCeldaActual();
+}
+
+bool EditorCeldaDialogo::TeclaEditor(GrillaTexto& grilla, CajaEdicion& editor, int KeyCode)
+{
+    switch (KeyCode) {
+    case kTeclaEnter:
+        if (!anfitrion_.CampoValida(editor))
+            return true;
+        Escribe(grilla, editor);
+        EditKeyCode(grilla, editor, KeyCode, 0);
+        return true;
+    case kTeclaArriba:
+    case kTeclaAbajo:
+        // The row changes: what the box holds must pass like any other leave.
+        if (!Confirma(grilla, editor))
+            return true;
+        EditKeyCode(grilla, editor, KeyCode, 0);
+        return true;
+    case kTeclaEsc:
+        EditKeyCode(grilla, editor, KeyCode, 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void EditorCeldaDialogo::Escribe(GrillaTexto& grilla, CajaEdicion& editor)
+{
+    if (!editor.Visible())
+        return;
+    grilla.SetTextMatrix(grilla.Row(), grilla.Col(), editor.Text());
+    editor.SetVisible(false);
+}
+
+bool EditorCeldaDialogo::Confirma(GrillaTexto& grilla, CajaEdicion& editor)
+{
+    if (!editor.Visible())
+        return true;
+    if (!anfitrion_.CampoValida(editor))
+        return false;
+    Escribe(grilla, editor);
+    return true;
+}
+
+void EditorCeldaDialogo::EditKeyCode(GrillaTexto& grilla, CajaEdicion& editor, int KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    errores::Rutina r([this](const vb::ErrorVB& e) -> int {
+        if (ajustes_.erroresPasados.contains(e.Number))
+            return 5;
+        return gDB->TratamientoErrores(e, std::nullopt, QStringLiteral("EditKeyCode"));
+    });
+    const long ultimaFila = grilla.Rows() - 1;
+    switch (KeyCode) {
+    case kTeclaEnter: {
+        r.paso([&] { anfitrion_.FocoGrilla(); });
+        r.paso([&] { Escribe(grilla, editor); });
+        const long ultima = UltimaEditable(grilla);
+        if (grilla.Col() == ultima) {
+            bool bajo = false;
+            r.paso([&] {
+                if (grilla.Row() < ultimaFila) {
+                    grilla.SetRow(grilla.Row() + 1);
+                    bajo = true;
+                } else if (ajustes_.ultimaFilaVaAlBotonAceptar) {
+                    anfitrion_.FocoAceptar();
+                } else {
+                    MueveColumna(grilla, 1);
+                }
+            });
+            r.paso([&] { MueveColumna(grilla, ajustes_.columnaTrasEnter(grilla, grilla.Col(), bajo)); });
+        } else {
+            r.paso([&] { MueveColumna(grilla, ajustes_.columnaTrasEnter(grilla, grilla.Col(), false)); });
+        }
+        break;
+    }
+    case kTeclaEsc:
+        r.paso([&] { editor.SetVisible(false); });
+        r.paso([&] { anfitrion_.FocoGrilla(); });
+        break;
+    case kTeclaArriba:
+        r.paso([&] { anfitrion_.FocoGrilla(); });
+        r.paso([&] {
+            if (grilla.Row() > grilla.FixedRows())
+                grilla.SetRow(grilla.Row() - 1);
+        });
+        break;
+    case kTeclaAbajo:
+        // The row moves down and the column stays: the leading columns are fixed.
+        r.paso([&] { anfitrion_.FocoGrilla(); });
+        r.paso([&] {
+            if (grilla.Row() < ultimaFila)
+                grilla.SetRow(grilla.Row() + 1);
+        });
+        break;
+    default:
+        break;
+    }
+    r.paso([&] { anfitrion_.MuestraCeldaActual(); });
+}
