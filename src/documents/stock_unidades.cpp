@@ -164,6 +164,20 @@ bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& Unid
     return encontrada;
 }
 
+namespace {
+
+// The equivalence of A towards B of the article: found, with its operator
+// and coefficient.
+bool EquivalenciaEntre(const QString& IdArticulo, const QString& UnidadA, const QString& UnidadB, QString& operador,
+                       double& coeficiente)
+{
+    QString unidad = UnidadA;
+    bool sinUnidad = false;
+    return IdArticuloTieneEquivalencias(IdArticulo, UnidadB, operador, unidad, coeficiente, sinUnidad);
+}
+
+} // namespace
+
 double ConvierteDesdeEquivalencia(const QString& IdArticulo, const QString& UnidadA, double Cantidad,
                                   const QString& UnidadB)
 {
@@ -172,10 +186,8 @@ double ConvierteDesdeEquivalencia(const QString& IdArticulo, const QString& Unid
     if (MismaUnidad(UnidadA.trimmed(), UnidadB.trimmed()))
         return Cantidad;
     QString operador;
-    QString unidad = UnidadA;
     double coeficiente = 0;
-    bool sinUnidad = false;
-    if (!IdArticuloTieneEquivalencias(IdArticulo, UnidadB, operador, unidad, coeficiente, sinUnidad))
+    if (!EquivalenciaEntre(IdArticulo, UnidadA, UnidadB, operador, coeficiente))
         return 0;
     double resultado = Cantidad;
     if (operador == QLatin1String("/"))
@@ -188,15 +200,12 @@ double ConvierteDesdeEquivalencia(const QString& IdArticulo, const QString& Unid
 double ConvierteAEquivalencia(const QString& IdArticulo, const QString& UnidadA, double Cantidad,
                               const QString& UnidadB)
 {
+    QString operador;
+    double coeficiente = 0;
     if (Cantidad == 0)
         return 0;
-    if (MismaUnidad(UnidadA.trimmed(), UnidadB.trimmed()))
-        return Cantidad;
-    QString operador;
-    QString unidad = UnidadA;
-    double coeficiente = 0;
-    bool sinUnidad = false;
-    if (!IdArticuloTieneEquivalencias(IdArticulo, UnidadB, operador, unidad, coeficiente, sinUnidad))
+    if (MismaUnidad(UnidadA.trimmed(), UnidadB.trimmed()) ||
+        !EquivalenciaEntre(IdArticulo, UnidadA, UnidadB, operador, coeficiente))
         return Cantidad;
     if (operador == QLatin1String("*"))
         return coeficiente * Cantidad;
