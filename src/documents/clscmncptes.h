@@ -206,6 +206,21 @@ public:
                                        qint16 TipoMov, qint32 SoloRegistro, qint16& Secuencia);
     // ==== end of stock accounting entry ======================================
 
+    // ==== Stock balances by lot, serial and position (stock_saldos.cpp) ======
+    // The balance of an article. With lot and serial both "Ignorar" (any
+    // case), the balance in a unit and deposit: an "Ignorar" deposit becomes
+    // the default deposit and an "Ignorar" unit the article's unit, also in
+    // the caller's variables. Otherwise the sum of STK_SERIES_Y_LOTES over
+    // the levels given (blank or "Ignorar" filter nothing).
+    double ObtieneStock(const QString& IdArticulo, QString& IdDeposito, const QString& NroLote,
+                        const QString& NroSerie, const QString& IdPosicion, QString& IdUnidad);
+    // The balance of a lot in a deposit; an empty lot, the stock without lot.
+    double ObtieneStockLOTE(const QString& IdArticulo, const QString& IdDeposito, const QString& NroLote);
+    // The balance in the base unit and, when a unit is sought, in that unit.
+    void ObtieneStockxEquiv(const QString& IdDeposito, const QString& IdArticulo, const QString& UdBase,
+                            const QString& udEquivBuscada, double& StockUdBase, double& StockEquiv);
+    // ==== end of stock balances ==============================================
+
     // ==== Grid services for a document window (clscmncptes_servicios.cpp) ===
     // Whether `Agragarle` more lines fit the line limit of `TC` and `Letra`
     // (TA_CONFIG_IMP_CPTE; 0 is no limit, and an electronic document has

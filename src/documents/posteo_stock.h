@@ -83,6 +83,9 @@ struct PosteoStock {
     long CantidadPiezas = 0;  // n
     long Pieza = 0;           // j, from 1
     float Secuencia = 0;      // the running sequence: Secuencia of the row
+    // The key of the call's consumption movement ("PE"), taken at its first
+    // consuming row; both runs of a transfer share it.
+    QString NumeroConsumo;
 
     // --- The portion ----------------------------------------------------------
     // Ready to stand between apostrophes, without them; either may be blank.

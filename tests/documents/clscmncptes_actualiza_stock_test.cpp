@@ -139,16 +139,9 @@ struct Llamada {
 
 using Fila = std::map<long, QString>;
 
-// An articles grid with a header row and the given rows.
 std::unique_ptr<GrillaTexto> Grilla(const std::vector<Fila>& filas)
 {
-    auto g = std::make_unique<GrillaTexto>(QStringLiteral("MSFlexGrid2"), long(filas.size()) + 1,
-                                           Col::NumeroColumnas);
-    g->SetTextMatrix(0, 0, QStringLiteral("Codigo"));
-    for (std::size_t i = 0; i < filas.size(); ++i)
-        for (const auto& [columna, texto] : filas[i])
-            g->SetTextMatrix(long(i) + 1, columna, texto);
-    return g;
+    return GrillaArticulosCon(filas);
 }
 
 QString Lista(std::initializer_list<const char*> entradas)

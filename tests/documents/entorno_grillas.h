@@ -6,13 +6,16 @@
 #include "../data/entorno_datos.h"
 #include "documents/caja_edicion.h"
 #include "documents/clscmncptes.h"
+#include "documents/columnas_grillas.h"
 #include "documents/grilla_texto.h"
 #include "documents/medidor_texto.h"
 #include "startup/configuracion_precargada.h"
 
 #include <QList>
 #include <QPair>
+#include <map>
 #include <memory>
+#include <vector>
 
 // Every character is 100 twips wide, so n "X" measure n * 100.
 class MedidorFijo : public MedidorTexto {
@@ -43,6 +46,18 @@ private:
     QString texto_ = QStringLiteral("sin tocar");
     bool visible_ = true;
 };
+
+// An articles grid with a header row and the given rows (column -> text).
+inline std::unique_ptr<GrillaTexto> GrillaArticulosCon(const std::vector<std::map<long, QString>>& filas)
+{
+    auto g = std::make_unique<GrillaTexto>(QStringLiteral("MSFlexGrid2"), long(filas.size()) + 1,
+                                           ColArticulos::NumeroColumnas);
+    g->SetTextMatrix(0, 0, QStringLiteral("Codigo"));
+    for (std::size_t i = 0; i < filas.size(); ++i)
+        for (const auto& [columna, texto] : filas[i])
+            g->SetTextMatrix(long(i) + 1, columna, texto);
+    return g;
+}
 
 class PruebaGrillas : public PruebaDatos {
 protected:
