@@ -97,3 +97,34 @@ TEST_F(PaginaCertificado, SinEntregasYSinLineas)
 }
 
 } // namespace
+
+namespace {
+
+class DemoCertificado : public PruebaPaginas {
+protected:
+    DemoCertificado() { datos_ = BasePrueba::Datos::Demo; }
+};
+
+// The demo work budget: two groups, deliveries under complements 1 and 2;
+// its transfer links the budget and the delivery note made from it.
+TEST_F(DemoCertificado, ElPresupuestoDeObraYSuTransferencia)
+{
+    FrmRPW_PendienteEntrega ventana;
+    ventana.Certificado(QStringLiteral("OB"), QStringLiteral("0001"), QStringLiteral("00000500"), QStringLiteral("A"),
+                        false, QStringLiteral("0"), false);
+    const QByteArray certificado = Bytes(ventana.ArchivoHTML);
+    EXPECT_TRUE(certificado.contains("Certificado N\xba 2"));
+    EXPECT_TRUE(certificado.contains("<td class='text-center'>2,2</td>"));
+    // Complement 2 delivered 20 x 3.500 and 30 x 800.
+    EXPECT_TRUE(certificado.contains("$ 94.000,00"));
+
+    FrmRPW_PendienteEntrega stock;
+    stock.MostrarDetalleStock(QStringLiteral("TR"), QStringLiteral("0001"), QStringLiteral("00000077"),
+                              QStringLiteral("A"));
+    const QByteArray pagina = Bytes(stock.ArchivoHTML);
+    EXPECT_TRUE(pagina.contains("_TC_OB_SUCURSAL_0001_NUMERO_00000500_LETRA_A"));
+    EXPECT_TRUE(pagina.contains("_TC_RM_SUCURSAL_0001_NUMERO_00000078_LETRA_A"));
+    EXPECT_TRUE(pagina.contains("CASA CENTRAL"));
+}
+
+} // namespace
