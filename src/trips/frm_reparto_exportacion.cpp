@@ -10,6 +10,7 @@
 #include "platform/vexanor/vexanor.h"
 #include "startup/configuracion.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -71,7 +72,10 @@ QString frmReparto::NombreArchivoDet(const QString& Vendedor)
 
 void frmReparto::GeneraDetalle(const QString& TC, const QString& IdComprobante, const QString& Vdor)
 {
-    const QString ruta = archivos::RutaLocal(NombreArchivoDet(Vdor));
+    // A relative folder in the setting lies under the program folder.
+    QString ruta = archivos::RutaLocal(NombreArchivoDet(Vdor));
+    if (QDir::isRelativePath(ruta))
+        ruta = archivos::CarpetaPrograma() + QLatin1Char('/') + ruta;
 
     // Every record is made before the file is touched, so that a line that
     // cannot be written leaves the file as it was.

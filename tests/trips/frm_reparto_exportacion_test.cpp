@@ -116,3 +116,21 @@ TEST_F(ExportacionVendedor, NombresDeLosArchivos)
 }
 
 } // namespace
+
+#include "support/variable_entorno.h"
+
+namespace {
+
+// The demo's salesman 1 exports under the program folder.
+TEST_F(ExportacionVendedor, ElVendedorDeLaDemoExportaBajoLaCarpetaDelPrograma)
+{
+    VariableEntorno programa("REPARTO_HOME", QFile::encodeName(carpeta_.path()));
+    ASSERT_TRUE(QDir(carpeta_.path()).mkpath(QStringLiteral("EXPORTA/VDOR1")));
+    Linea("000100000010A", 1, "1001", "ACEITE", "2");
+    ventana_->GeneraDetalle(QStringLiteral("FC"), QStringLiteral("000100000010A"), QStringLiteral("1"));
+    QFile detalle(carpeta_.path() + QStringLiteral("/EXPORTA/VDOR1/DETALLE.TXT"));
+    ASSERT_TRUE(detalle.open(QIODevice::ReadOnly));
+    EXPECT_EQ(detalle.readAll(), QByteArray("FC  000100000010A1001           ACEITE              2     \r\n"));
+}
+
+} // namespace
