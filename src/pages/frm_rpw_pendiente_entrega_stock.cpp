@@ -6,7 +6,7 @@
 #include "pages/frm_rpw_pendiente_entrega.h"
 
 #include "common/pagina_html.h"
-#include "pages/lectura_pagina.h"
+#include "pages/partes_pagina.h"
 #include "platform/errors/rutina.h"
 #include "platform/vb/fechas.h"
 #include "platform/vb/format.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kTablaAncha = QStringLiteral("<TABLE ALIGN=BLEEDLEFT WIDTH=100% CELLSPACING=0 CELLPADDING=0 BORDER=0>");
+const QString kTablaAncha = TablaAncha();
 const QString kFilaVacia = QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>");
 
 // A column of the current row in the platform's default text form (Null
@@ -134,25 +134,14 @@ void FrmRPW_PendienteEntrega::GenerarDetalleStock(const QString& Archivo, const 
 
     // The file stays open across the error dialog, so that a retry or a
     // continue writes on; it is closed once, at the end or on leaving.
-    errores::Rutina rutina([](const vb::ErrorVB& e) {
-        return gFunciones->TrataError(e, std::nullopt, QStringLiteral("Generar"));
-    });
+    errores::Rutina rutina = RutinaGenerar();
     auto abre = [](QString sql, ado::Recordset& rs) { AbreLectura(std::move(sql), rs); };
     rutina.paso([&] {
         pagina.Abre(Archivo);
         pagina.Linea(getCabeceraHTML(QStringLiteral("BSC001CBTEdetalle"), false));
     });
     rutina.paso([&] {
-        pagina.Linea(kTablaAncha + QStringLiteral("<TR VALIGN=TOP>")
-                     + QStringLiteral("<TD COLSPAN=40 ROWSPAN=2 NOWRAP><FONT SIZE=4 COLOR=0000FF FACE=' Times New Roman '><B><I>")
-                     + H(Cfg(QStringLiteral("NOMBRE"), QStringLiteral("DATOS")))
-                     + QStringLiteral("</I></B></FONT></TD> ") + QStringLiteral("<TD COLSPAN=15> </TD>")
-                     + QStringLiteral("<TD COLSPAN=10><FONT SIZE=1 FACE=' Times New Roman'><I>Fecha</I></FONT></TD>")
-                     + QStringLiteral("<TD> </TD> ")
-                     + QStringLiteral("<TD COLSPAN=7 NOWRAP><FONT SIZE=2 FACE=' Times New Roman'><I>")
-                     + vb::Format(vb::Variant::Fecha(vb::SerialDesde(HoyPagina())), QStringLiteral("Short Date"))
-                     + QStringLiteral("</I></FONT></TD> ") + QStringLiteral("</TR> ")
-                     + QStringLiteral("<TR VALIGN=TOP> ") + QStringLiteral("</TR> </TABLE>"));
+        pagina.Linea(LineaEmpresa());
     });
     rutina.paso([&] {
         abre(QStringLiteral("SELECT DESCRIPCION FROM TA_COMPROBANTES  with(nolock) WHERE CODIGO='")
