@@ -99,8 +99,7 @@ void FrmRPW_PendienteEntrega::GenerarCertificado(const QString& Archivo, const Q
     // continue writes on; it is closed once, at the end or on leaving.
     errores::Rutina rutina = RutinaGenerar();
     rutina.paso([&] {
-        pagina.Abre(Archivo);
-        pagina.Linea(getCabeceraHTML(QStringLiteral("BSC001CBTEdetalle"), false));
+        IniciaPagina(pagina, Archivo);
     });
     rutina.paso([&] {
         pagina.Linea(LineaEmpresa() + QStringLiteral("</BR>"));

@@ -76,8 +76,7 @@ void FrmRPW_PendienteEntrega::Generar(const QString& Archivo, const QString& iTc
     // continue writes on; it is closed once, at the end or on leaving.
     errores::Rutina rutina = RutinaGenerar();
     rutina.paso([&] {
-        pagina.Abre(Archivo);
-        pagina.Linea(getCabeceraHTML(QStringLiteral("BSC001CBTEdetalle"), false));
+        IniciaPagina(pagina, Archivo);
     });
     rutina.paso([&] {
         pagina.Linea(LineaEmpresa() + QStringLiteral("</BR>"));

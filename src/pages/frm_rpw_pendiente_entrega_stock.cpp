@@ -137,8 +137,7 @@ void FrmRPW_PendienteEntrega::GenerarDetalleStock(const QString& Archivo, const 
     errores::Rutina rutina = RutinaGenerar();
     auto abre = [](QString sql, ado::Recordset& rs) { AbreLectura(std::move(sql), rs); };
     rutina.paso([&] {
-        pagina.Abre(Archivo);
-        pagina.Linea(getCabeceraHTML(QStringLiteral("BSC001CBTEdetalle"), false));
+        IniciaPagina(pagina, Archivo);
     });
     rutina.paso([&] {
         pagina.Linea(LineaEmpresa());

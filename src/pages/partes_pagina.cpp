@@ -13,6 +13,12 @@ errores::Rutina RutinaGenerar()
     });
 }
 
+void IniciaPagina(ArchivoPagina& pagina, const QString& Archivo)
+{
+    pagina.Abre(Archivo);
+    pagina.Linea(getCabeceraHTML(QStringLiteral("BSC001CBTEdetalle"), false));
+}
+
 void AbreLectura(QString sql, ado::Recordset& rs)
 {
     gDB->AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);

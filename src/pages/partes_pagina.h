@@ -11,6 +11,10 @@
 // The builders' step runner: errors go to the error dialog as "Generar".
 errores::Rutina RutinaGenerar();
 
+class ArchivoPagina;
+// Opens the page file and writes the page head.
+void IniciaPagina(ArchivoPagina& pagina, const QString& Archivo);
+
 // A read-only, forward-only query on the main connection.
 void AbreLectura(QString sql, ado::Recordset& rs);
 
