@@ -8,6 +8,7 @@
 #include "pages/ventana_pagina.h"
 
 #include <QString>
+#include <functional>
 
 class QToolBar;
 
@@ -33,6 +34,22 @@ public:
     void Mostrar(const QString& iTc, const QString& iSucursal, const QString& iNumero,
                  const QString& iLetra, bool EsPendientes, const QString& IdComplemento);
     QString getCabeceraHTML(const QString& Titulo, bool blnWithFrames) const;
+    // The work-progress certificates of a document: every complement under
+    // which it has stock rows, or only IdComplemento when individual.
+    void Certificado(const QString& iTc, const QString& iSucursal, const QString& iNumero, const QString& iLetra,
+                     bool EsPendientes, const QString& IdComplemento, bool individual);
+    // The detail page of a stock document, written into the window's folder
+    // and loaded; the caller shows the window.
+    void MostrarDetalleStock(const QString& iTc, const QString& iSucursal, const QString& iNumero,
+                             const QString& iLetra);
+
+    // A document link of the page ("_TC_..._SUCURSAL_..._NUMERO_..._LETRA_...")
+    // is never followed: it opens the linked document in a new window (the
+    // stock-document page, unless a library above installed its own opener).
+    bool AceptaNavegacion(const QUrl& destino) override;
+    using AbreDocumento = std::function<void(const QString& iTc, const QString& iSucursal, const QString& iNumero,
+                                             const QString& iLetra)>;
+    static AbreDocumento fijaAbreDocumento(AbreDocumento nuevo);
 
     // The toolbar command of a button key (case ignored).
     void Toolbar1_ButtonClick(const QString& Key);
@@ -49,6 +66,13 @@ private:
     void Generar(const QString& Archivo, const QString& iTc, const QString& iSucursal,
                  const QString& iNumero, const QString& iLetra, bool EsPendientes,
                  const QString& IdComplemento);
+    void GenerarCertificado(const QString& Archivo, const QString& iTc, const QString& iSucursal,
+                            const QString& iNumero, const QString& iLetra, bool EsPendientes,
+                            const QString& IdComplemento, bool individual);
+    void GenerarDetalleStock(const QString& Archivo, const QString& iTc, const QString& iSucursal,
+                             const QString& iNumero, const QString& iLetra);
+    // The window's folder and a page file in it, with the style sheet beside.
+    void PreparaPagina(const QString& nombre);
     void Form_Unload();
 };
 

@@ -4,6 +4,7 @@
 
 #include "pages/codigo_barras.h"
 #include "pages/frm_rpw_pendiente_entrega.h"
+#include "pages/partes_pagina.h"
 
 #include "common/formatos.h"
 #include "common/pagina_html.h"
@@ -18,16 +19,13 @@
 
 namespace {
 
-const QString kTablaTitulo = QStringLiteral("<TABLE ALIGN=BLEEDLEFT WIDTH=100% CELLSPACING=0 CELLPADDING=0 BORDER=0>");
+const QString kTablaTitulo = TablaAncha();
 const QString kFilaVacia = QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>");
 const QString kCierreTitulo = QStringLiteral("</TR><TR VALIGN=TOP></TR><TR VALIGN=TOP BGCOLOR=E8E8E8>")
     + QStringLiteral("</TR>");
 
 // A column of the current row as text (Null reads empty), escaped.
-QString Campo(const ado::Recordset& rs, const QString& nombre)
-{
-    return gFunciones->ValorCampo(rs[nombre].Value()).toString();
-}
+QString Campo(const ado::Recordset& rs, const QString& nombre) { return TextoCampo(rs, nombre); }
 QString CampoEn(const ado::Recordset& rs, long indice)
 {
     return gFunciones->ValorCampo(rs.Fields(indice).Value()).toString();
@@ -76,24 +74,12 @@ void FrmRPW_PendienteEntrega::Generar(const QString& Archivo, const QString& iTc
 
     // The file stays open across the error dialog, so that a retry or a
     // continue writes on; it is closed once, at the end or on leaving.
-    errores::Rutina rutina([](const vb::ErrorVB& e) {
-        return gFunciones->TrataError(e, std::nullopt, QStringLiteral("Generar"));
+    errores::Rutina rutina = RutinaGenerar();
+    rutina.paso([&] {
+        IniciaPagina(pagina, Archivo);
     });
     rutina.paso([&] {
-        pagina.Abre(Archivo);
-        pagina.Linea(getCabeceraHTML(QStringLiteral("BSC001CBTEdetalle"), false));
-    });
-    rutina.paso([&] {
-        pagina.Linea(kTablaTitulo + QStringLiteral("<TR VALIGN=TOP>")
-                     + QStringLiteral("<TD COLSPAN=40 ROWSPAN=2 NOWRAP><FONT SIZE=4 COLOR=0000FF FACE=' Times New Roman '><B><I>")
-                     + H(Cfg(QStringLiteral("NOMBRE"), QStringLiteral("DATOS")))
-                     + QStringLiteral("</I></B></FONT></TD> ") + QStringLiteral("<TD COLSPAN=15> </TD>")
-                     + QStringLiteral("<TD COLSPAN=10><FONT SIZE=1 FACE=' Times New Roman'><I>Fecha</I></FONT></TD>")
-                     + QStringLiteral("<TD> </TD> ")
-                     + QStringLiteral("<TD COLSPAN=7 NOWRAP><FONT SIZE=2 FACE=' Times New Roman'><I>")
-                     + vb::Format(vb::Variant::Fecha(vb::SerialDesde(HoyPagina())), QStringLiteral("Short Date"))
-                     + QStringLiteral("</I></FONT></TD> ") + QStringLiteral("</TR> ")
-                     + QStringLiteral("<TR VALIGN=TOP> ") + QStringLiteral("</TR> </TABLE></BR>"));
+        pagina.Linea(LineaEmpresa() + QStringLiteral("</BR>"));
     });
     if (EsPendientes) {
         rutina.paso([&] {

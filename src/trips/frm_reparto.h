@@ -212,6 +212,17 @@ public:
                  const QString& SR2 = {}, const QString& SR3 = {}, const QString& SR4 = {});
     void CmdCtaCTe_Click();
     // ---- end of trip printing ---------------------------------------------
+    // ---- salesman export files (frm_reparto_exportacion.cpp) -------------
+    // The salesman's "CLIENTES.TXT" and "DETALLE.TXT" in the folder of the
+    // setting "KDLN_Vdor_" + trimmed code; a salesman without one raises an
+    // error naming him.
+    QString NombreArchivo(const QString& Vendedor);
+    QString NombreArchivoDet(const QString& Vendedor);
+    // Appends the document's lines to the salesman's "DETALLE.TXT" as 60-byte
+    // records after the last whole one. Errors reach the caller; a quantity
+    // that cannot be written in six characters writes nothing of the call.
+    void GeneraDetalle(const QString& TC, const QString& IdComprobante, const QString& Vdor);
+    // ---- end of salesman export files -------------------------------------
 
 
     // ==== lists, print choice and document header (frm_reparto_listas.cpp,

@@ -1,0 +1,30 @@
+#pragma once
+// What the page builders of the page window share: the handler of their
+// errors, their read-only queries, a field as a page shows it, and the wide
+// table and company line that open each page.
+
+#include "data/db_dll.h"
+#include "platform/errors/rutina.h"
+
+#include <QString>
+
+// The builders' step runner: errors go to the error dialog as "Generar".
+errores::Rutina RutinaGenerar();
+
+class ArchivoPagina;
+// Opens the page file and writes the page head.
+void IniciaPagina(ArchivoPagina& pagina, const QString& Archivo);
+
+// A read-only, forward-only query on the main connection.
+void AbreLectura(QString sql, ado::Recordset& rs);
+
+// The field of the current row in the platform's default text form; Null
+// reads empty.
+QString TextoCampo(const ado::Recordset& rs, const QString& nombre);
+
+// "<TABLE ALIGN=BLEEDLEFT WIDTH=100% ...>", the table of the page's top lines.
+QString TablaAncha();
+
+// The company line: the configured company name (escaped) and today's date,
+// closed by "</TABLE>".
+QString LineaEmpresa();
