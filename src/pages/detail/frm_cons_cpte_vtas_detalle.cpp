@@ -67,8 +67,8 @@ void FrmConsCpteVtasDetalle::Mostrar(const QString& iTc, const QString& iSucursa
         pendiente_ = pedido;
         return;
     }
-    Form_Load();
     construyendo_ = true;
+    Form_Load();
     Construye(pedido);
     while (pendiente_) {
         const Pedido siguiente = *pendiente_;

@@ -34,6 +34,11 @@ public:
     void Mostrar(const QString& iTc, const QString& iSucursal, const QString& iNumero, const QString& iLetra,
                  bool EsVenta, const QString& Cuenta = {});
 
+    // Writes the document's page into the file Ruta (replaced); the errors
+    // of its steps go to the error dialog as "Generar".
+    void Generar(const QString& Ruta, const QString& iTc, const QString& iSucursal, const QString& iNumero,
+                 const QString& iLetra, bool EsVenta, const QString& Cuenta = {});
+
     // The window's page-kit object, made at first use.
     clsConsCptesVtas& Kit();
 
@@ -62,9 +67,6 @@ private:
     void Form_Load();
     void Form_Unload();
     void Construye(const Pedido& p);
-    void Generar(const QString& Ruta, const QString& iTc, const QString& iSucursal, const QString& iNumero,
-                 const QString& iLetra, bool EsVenta, const QString& Cuenta);
-
     std::unique_ptr<clsConsCptesVtas> kit_;
     bool cargada_ = false;
     bool construyendo_ = false;

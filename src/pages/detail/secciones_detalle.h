@@ -5,13 +5,12 @@
 // its statements as steps of the frame's routine, so that retry, continue
 // and leave apply to it as to the frame's own lines.
 
+#include "common/pagina_html.h"
 #include "platform/ado/recordset.h"
+#include "platform/errors/rutina.h"
 
 #include <QString>
 #include <functional>
-
-class ArchivoPagina;
-namespace errores { class Rutina; }
 
 // What one build of the page shares with its sections.
 struct ConstruccionDetalle {
