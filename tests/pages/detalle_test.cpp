@@ -4,6 +4,8 @@
 #include "pages/detail/secciones_detalle.h"
 #include "pages/kit/cls_cons_cptes_vtas.h"
 #include "pages/kit/hoja_estilo.h"
+#include "data/estado_inicio.h"
+#include "platform/files/archivos.h"
 #include "platform/vb/error.h"
 #include "platform/vexanor/cls_funciones.h"
 
@@ -216,4 +218,142 @@ TEST_F(Detalle, LasSeccionesCorrenEnSuOrdenYBajoSusCondiciones)
         EXPECT_EQ(lineas.at(n - 3), QByteArray("enlaceAsiento\r")) << c.tc;
         EXPECT_EQ(lineas.at(n - 2), QByteArray("</body></html>\r")) << c.tc;
     }
+}
+
+namespace {
+
+// The window on the same database, with the signed-in user PEPE, whom every
+// load of a page window checks again.
+class VentanaDetalle : public Detalle {
+protected:
+    void SetUp() override
+    {
+        Detalle::SetUp();
+        base_->ejecuta(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, Password, Administrador) VALUES ('PEPE', 'VEXA', '")
+                       + gFunciones->Encripta(QStringLiteral("clave")) + QStringLiteral("', 0)"));
+        gUsuarioLogeado = QStringLiteral("PEPE");
+        gPasswordUsuario = QStringLiteral("clave");
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<FrmConsCpteVtasDetalle*>(w))
+                delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        VentanaPagina::fijaEnvioMail(nullptr);
+        Detalle::TearDown();
+    }
+    int FilasAcceso() { return base_->valor(QStringLiteral("SELECT COUNT(*) FROM CONTROL_ACCESO")).toInt(); }
+    static QStringList Botones(const FrmConsCpteVtasDetalle& v)
+    {
+        QStringList claves;
+        for (const QAction* a : v.Toolbar1->actions())
+            claves << a->property("Key").toString() + QLatin1Char('/') + a->toolTip() + QLatin1Char('/')
+                    + a->property("Image").toString();
+        return claves;
+    }
+};
+
+} // namespace
+
+TEST_F(VentanaDetalle, MostrarEscribeLaPaginaEnSuCarpetaYNoMuestraLaVentana)
+{
+    FrmConsCpteVtasDetalle* v = FrmConsCpteVtasDetalle::Compartida();
+    v->Mostrar(QStringLiteral("fc"), QStringLiteral("0001"), QStringLiteral("00000010"), QStringLiteral("A"), true);
+
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Detalle del Comprobante fc 000100000010A"));
+    EXPECT_TRUE(v->isHidden());
+    EXPECT_FALSE(v->EsSPNL);
+    // The load checked the user again and wrote its access row.
+    EXPECT_EQ(FilasAcceso(), 1);
+    const QString carpeta = v->CarpetaTrabajo;
+    EXPECT_TRUE(carpeta.startsWith(QDir(archivos::CarpetaTemporal()).absolutePath() + QLatin1Char('/')));
+    EXPECT_EQ(v->RutaPagina, carpeta + QStringLiteral("FrmConsCpteVtasDetalle.htm"));
+    EXPECT_TRUE(Bytes(v->RutaPagina).contains("<U>FACTURA - 000100000010 A</U>"));
+    EXPECT_EQ(Bytes(carpeta + QStringLiteral("Style_DivaZERE.css")), Esperado("estilo_detalle.css"));
+    EXPECT_EQ(v->PaginaPropia(), QUrl::fromLocalFile(v->RutaPagina));
+    EXPECT_FALSE(v->AceptaNavegacion(QUrl(QStringLiteral("https://example.org/"))));
+    EXPECT_TRUE(v->AceptaNavegacion(QUrl::fromLocalFile(v->RutaPagina)));
+
+    // Loaded once: the next document writes no second access row.
+    v->Mostrar(QStringLiteral("ZZ"), QStringLiteral("0001"), QStringLiteral("00000010"), QStringLiteral("A"), true);
+    EXPECT_EQ(FilasAcceso(), 1);
+    EXPECT_EQ(v->CarpetaTrabajo, carpeta);
+    EXPECT_TRUE(Bytes(v->RutaPagina).contains("<U>ZZ 000100000010 A</U>"));
+}
+
+TEST_F(VentanaDetalle, LaBarraTieneSusSieteBotonesYMailEntregaLaPagina)
+{
+    FrmConsCpteVtasDetalle sinEnvio;
+    EXPECT_EQ(Botones(sinEnvio),
+              (QStringList{"BUSCAR_TEXTO/Buscar Texto/IMG1", "VISTA_PRELIMINAR/Vista Preliminar/IMG2",
+                           "IMPRIMIR/Imprimir/IMG3", "IMPR_CFG/Configurar Impresora/IMG4",
+                           "MAIL/Enviar Via Mail/IMG7", "CONSULTAR/Consultar/IMG5", "SALIR/Salir/IMG6"}));
+    EXPECT_FALSE(sinEnvio.Toolbar1->actions().at(4)->isEnabled());
+
+    QStringList envios;
+    VentanaPagina::fijaEnvioMail([&](QString& cuenta, QString& archivo) { envios << cuenta + "|" + archivo; });
+    FrmConsCpteVtasDetalle v;
+    EXPECT_TRUE(v.Toolbar1->actions().at(4)->isEnabled());
+    v.Mostrar(QStringLiteral("FC"), QStringLiteral("0001"), QStringLiteral("00000010"), QStringLiteral("A"), true,
+              QStringLiteral("P001"));
+    v.Toolbar1_ButtonClick(QStringLiteral("consultar"));
+    v.Toolbar1_ButtonClick(QStringLiteral("mail"));
+    EXPECT_EQ(envios, QStringList{QStringLiteral("|") + v.RutaPagina});
+}
+
+TEST_F(VentanaDetalle, SalirCierraYCtrlInterHaceQueElProximoVerAbraOtraVentana)
+{
+    InstalaDetalleComprobante();
+    const auto& ver = serviciosPaginas().detalleComprobante;
+    ver(QStringLiteral("FC"), QStringLiteral("0001"), QStringLiteral("00000010"), QStringLiteral("A"), true, {});
+    QPointer<FrmConsCpteVtasDetalle> primera = FrmConsCpteVtasDetalle::CompartidaActual();
+    ASSERT_TRUE(primera);
+    EXPECT_TRUE(primera->isVisible());
+    EXPECT_FALSE(primera->isModal());
+
+    // Ctrl+Break hides it and lets it go; it stays alive.
+    primera->Form_KeyDown(3, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(primera);
+    EXPECT_TRUE(primera->isHidden());
+    EXPECT_EQ(FrmConsCpteVtasDetalle::CompartidaActual(), nullptr);
+
+    ver(QStringLiteral("ZZ"), QStringLiteral("0001"), QStringLiteral("00000010"), QStringLiteral("A"), true, {});
+    QPointer<FrmConsCpteVtasDetalle> segunda = FrmConsCpteVtasDetalle::CompartidaActual();
+    ASSERT_TRUE(segunda);
+    EXPECT_NE(segunda.data(), primera.data());
+    EXPECT_NE(segunda->CarpetaTrabajo, primera->CarpetaTrabajo);
+    EXPECT_TRUE(Bytes(primera->RutaPagina).contains("<U>FACTURA - 000100000010 A</U>"));
+    EXPECT_TRUE(Bytes(segunda->RutaPagina).contains("<U>ZZ 000100000010 A</U>"));
+    EXPECT_EQ(FilasAcceso(), 2);
+
+    // SALIR closes and discards it.
+    segunda->Toolbar1_ButtonClick(QStringLiteral("salir"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(segunda);
+    EXPECT_EQ(FrmConsCpteVtasDetalle::CompartidaActual(), nullptr);
+}
+
+TEST_F(VentanaDetalle, UnPedidoDuranteLaConstruccionCorreAlTerminarla)
+{
+    FrmConsCpteVtasDetalle* v = FrmConsCpteVtasDetalle::Compartida();
+    v->Mostrar(QStringLiteral("FC"), QStringLiteral("0001"), QStringLiteral("00000010"), QStringLiteral("A"), true);
+
+    QStringList pasos;
+    seccionesDetalle().preparacionPedido = [&](ConstruccionDetalle& c) { pasos << "empieza " + c.iTc; };
+    seccionesDetalle().enlaceAsiento = [&](ConstruccionDetalle& c) { pasos << "termina " + c.iTc; };
+    // Runs while the data layer lets events through during the first build.
+    bool pedido = false;
+    QTimer::singleShot(0, v, [&] {
+        pedido = true;
+        v->Mostrar(QStringLiteral("np"), QStringLiteral("0002"), QStringLiteral("00000020"), QStringLiteral("B"), true);
+        pasos << "pedido vuelve";
+    });
+    v->Mostrar(QStringLiteral("NP"), QStringLiteral("0001"), QStringLiteral("00000010"), QStringLiteral("A"), true);
+
+    ASSERT_TRUE(pedido);
+    EXPECT_EQ(pasos, (QStringList{"pedido vuelve", "empieza NP", "termina NP", "empieza np", "termina np"}));
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Detalle del Comprobante np 000200000020B"));
+    EXPECT_TRUE(Bytes(v->RutaPagina).contains("<U>np 000200000020 B</U>"));
 }
