@@ -4,6 +4,7 @@
 
 #include "pages/codigo_barras.h"
 #include "pages/frm_rpw_pendiente_entrega.h"
+#include "pages/kit/bloque_titulo.h"
 
 #include "common/formatos.h"
 #include "common/pagina_html.h"
@@ -84,16 +85,7 @@ void FrmRPW_PendienteEntrega::Generar(const QString& Archivo, const QString& iTc
         pagina.Linea(getCabeceraHTML(QStringLiteral("BSC001CBTEdetalle"), false));
     });
     rutina.paso([&] {
-        pagina.Linea(kTablaTitulo + QStringLiteral("<TR VALIGN=TOP>")
-                     + QStringLiteral("<TD COLSPAN=40 ROWSPAN=2 NOWRAP><FONT SIZE=4 COLOR=0000FF FACE=' Times New Roman '><B><I>")
-                     + H(Cfg(QStringLiteral("NOMBRE"), QStringLiteral("DATOS")))
-                     + QStringLiteral("</I></B></FONT></TD> ") + QStringLiteral("<TD COLSPAN=15> </TD>")
-                     + QStringLiteral("<TD COLSPAN=10><FONT SIZE=1 FACE=' Times New Roman'><I>Fecha</I></FONT></TD>")
-                     + QStringLiteral("<TD> </TD> ")
-                     + QStringLiteral("<TD COLSPAN=7 NOWRAP><FONT SIZE=2 FACE=' Times New Roman'><I>")
-                     + vb::Format(vb::Variant::Fecha(vb::SerialDesde(HoyPagina())), QStringLiteral("Short Date"))
-                     + QStringLiteral("</I></FONT></TD> ") + QStringLiteral("</TR> ")
-                     + QStringLiteral("<TR VALIGN=TOP> ") + QStringLiteral("</TR> </TABLE></BR>"));
+        pagina.Linea(LineaEmpresaYFecha() + QStringLiteral("</BR>"));
     });
     if (EsPendientes) {
         rutina.paso([&] {

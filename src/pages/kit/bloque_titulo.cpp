@@ -12,7 +12,9 @@ namespace {
 
 const QString kTabla = QStringLiteral("<TABLE ALIGN=BLEEDLEFT WIDTH=100% CELLSPACING=0 CELLPADDING=0 BORDER=0>");
 
-QString LineaEmpresa()
+} // namespace
+
+QString LineaEmpresaYFecha()
 {
     return kTabla + QStringLiteral("<TR VALIGN=TOP>")
         + QStringLiteral("<TD COLSPAN=40 ROWSPAN=2 NOWRAP><FONT SIZE=4 COLOR=0000FF FACE=' Times New Roman '><B><I>")
@@ -25,6 +27,8 @@ QString LineaEmpresa()
         + QStringLiteral("</I></FONT></TD> ") + QStringLiteral("</TR> ") + QStringLiteral("<TR VALIGN=TOP> ")
         + QStringLiteral("</TR> </TABLE>");
 }
+
+namespace {
 
 QString LineaTitulo(const QString& titulo, bool cierraTabla)
 {
@@ -47,7 +51,7 @@ void EscribeBloqueTitulo(ArchivoPagina& pagina, errores::Rutina& rutina, OrigenD
                          const QString& iNumero, const QString& iLetra)
 {
     ado::Recordset rs;
-    rutina.paso([&] { pagina.Linea(LineaEmpresa()); });
+    rutina.paso([&] { pagina.Linea(LineaEmpresaYFecha()); });
     rutina.paso([&] {
         // The code goes in as a literal without width: a width would align
         // digit codes to the right.

@@ -16,6 +16,10 @@ enum class OrigenDescripcion { TA_COMPROBANTES, V_TA_CPTE };
 // line (the receipt page leaves it open, as when it is found).
 enum class TituloSinDescripcion { CierraTabla, DejaAbierta };
 
+// The block's first line: the company name (escaped) and today's date in
+// the short date form, in a table of their own.
+QString LineaEmpresaYFecha();
+
 void EscribeBloqueTitulo(ArchivoPagina& pagina, errores::Rutina& rutina, OrigenDescripcion origen,
                          TituloSinDescripcion forma, const QString& iTc, const QString& iSucursal,
                          const QString& iNumero, const QString& iLetra);
