@@ -14,6 +14,7 @@
 #include "common/rutinas_comunes.h"
 #include "lookup/lib_clscons3.h"
 #include "lookup/mascara_consulta.h"
+#include "pages/detail/frm_cons_cpte_vtas_detalle.h"
 #include "pages/frm_rpw_pendiente_entrega.h"
 #include "platform/reportes/dll_print.h"
 #include "startup/acceso_usuario.h"
@@ -35,6 +36,7 @@ void InstalaServiciosPrograma()
     EstableceEjecutorGuion(&GActualizarDatoScript);
     EstableceAbridorURL(&AbrirURL);
     InstalaVentanasPagina();
+    InstalaDetalleComprobante();
     FuenteFechaServidor() = [] { return FechaServidor(); };
     EstableceConsultaEnLista([](const QString& sql, const QString& campoDevuelto) {
         QString campoBusqueda;

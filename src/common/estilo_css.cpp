@@ -11,24 +11,8 @@
 
 namespace {
 
-const char* const kReglasAntes[] = {
-    "/* Zirarav uz Izuvozezivi: style sheet */",
-    "/* Define colores, fuentes y atributos de estilo  */",
-    "/* Background de p\xC3\xA1gina */",
-    "body { background-color: #FFFFFF }",
-    "/* Colores de los enlaces */",
-    "A:active { COLOR: red; text-decoration: none}",
-    "A:link { COLOR: black; text-decoration: none }",
-    "A:visited { COLOR: black; text-decoration: none }",
-    "A {COLOR: black; text-decoration: none }",
-    "/* Colores generales */",
-    ".Header { background: #EEEEEE; font-size: 17; FONT-WEIGHT: bolder; color: black;}",
-    ".SubroutineHeader { COLOR: #3333cc; FONT-SIZE: 15; FONT-WEIGHT: bolder; Text-Decoration: Underline;}",
-    "/* Colores de tabla */",
-    ".TableTitulo{ background: #000066; font-size: 11; FONT-FAMILY: Verdana; Text-Decoration: Bold; color: #FFFFFF; }",
-    ".TableCaption { background: #000066; font-size: 10; FONT-FAMILY: Verdana; color: #FFFFFF;}",
-    ".TableSubcaption { background: #EEEEEE; font-size: 12; FONT-WEIGHT: bolder; color: #AA00AA;}",
-    ".TableDetalles{ Border=0 CellPadding=3 CellSpacing=1;}",
+// This sheet's own rules between the shared opening and closing ones.
+const char* const kReglasPropias[] = {
     ".TableRow{ background: #E6E6E6; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}",
     ".TableRow2{ background: #f0dab9; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}",
     ".TableRowPar{ background: #E6E6E6; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}",
@@ -36,19 +20,13 @@ const char* const kReglasAntes[] = {
     ".TableNormal{ background: #E6E6E6; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}",
 };
 
-const char* const kReglasDespues[] = {
-    ".TableRowAbierto{  font-size: 10; FONT-FAMILY: Verdana; font-color: black;}",
-    ".TableRowColor { background: #FFFFFF; }",
-    ".RowHeader { background: #EEEEFF;}",
-    ".TableCABDetalle{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Bold;}",
-    ".TableRowDetalle{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Italic;}",
-    ".TableCabeceraCaption{ font-size: 11; FONT-FAMILY: arial; font-color: black; Text-Decoration: Bold;}",
-    ".TableCabeceraValor{ font-size: 10; FONT-FAMILY: arial; font-color: black; Text-Decoration: Bold;}",
-    ".TableCABpIE{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Bold;}",
-    "/* Barra de navegaci\xC3\xB3n */",
-    ".BotonEnabled {background-color:#EEEEFF; color:#0000FF;}",
-    ".BotonDisabled {background-color:#CCCCFF; color:#000000;}",
-};
+QStringList Reglas(std::initializer_list<const char*> reglas)
+{
+    QStringList lista;
+    for (const char* r : reglas)
+        lista << QString::fromUtf8(r);
+    return lista;
+}
 
 // One rule per classification with a colour, in the query's order.
 QStringList ReglasClasificaciones()
@@ -74,6 +52,48 @@ QStringList ReglasClasificaciones()
 
 } // namespace
 
+const QStringList& ReglasInicioHoja()
+{
+    static const QStringList reglas = Reglas({
+        "/* Zirarav uz Izuvozezivi: style sheet */",
+        "/* Define colores, fuentes y atributos de estilo  */",
+        "/* Background de p\xC3\xA1gina */",
+        "body { background-color: #FFFFFF }",
+        "/* Colores de los enlaces */",
+        "A:active { COLOR: red; text-decoration: none}",
+        "A:link { COLOR: black; text-decoration: none }",
+        "A:visited { COLOR: black; text-decoration: none }",
+        "A {COLOR: black; text-decoration: none }",
+        "/* Colores generales */",
+        ".Header { background: #EEEEEE; font-size: 17; FONT-WEIGHT: bolder; color: black;}",
+        ".SubroutineHeader { COLOR: #3333cc; FONT-SIZE: 15; FONT-WEIGHT: bolder; Text-Decoration: Underline;}",
+        "/* Colores de tabla */",
+        ".TableTitulo{ background: #000066; font-size: 11; FONT-FAMILY: Verdana; Text-Decoration: Bold; color: #FFFFFF; }",
+        ".TableCaption { background: #000066; font-size: 10; FONT-FAMILY: Verdana; color: #FFFFFF;}",
+        ".TableSubcaption { background: #EEEEEE; font-size: 12; FONT-WEIGHT: bolder; color: #AA00AA;}",
+        ".TableDetalles{ Border=0 CellPadding=3 CellSpacing=1;}",
+    });
+    return reglas;
+}
+
+const QStringList& ReglasFinHoja()
+{
+    static const QStringList reglas = Reglas({
+        ".TableRowAbierto{  font-size: 10; FONT-FAMILY: Verdana; font-color: black;}",
+        ".TableRowColor { background: #FFFFFF; }",
+        ".RowHeader { background: #EEEEFF;}",
+        ".TableCABDetalle{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Bold;}",
+        ".TableRowDetalle{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Italic;}",
+        ".TableCabeceraCaption{ font-size: 11; FONT-FAMILY: arial; font-color: black; Text-Decoration: Bold;}",
+        ".TableCabeceraValor{ font-size: 10; FONT-FAMILY: arial; font-color: black; Text-Decoration: Bold;}",
+        ".TableCABpIE{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Bold;}",
+        "/* Barra de navegaci\xC3\xB3n */",
+        ".BotonEnabled {background-color:#EEEEFF; color:#0000FF;}",
+        ".BotonDisabled {background-color:#CCCCFF; color:#000000;}",
+    });
+    return reglas;
+}
+
 void GeneraEstiloCSS(const QString& Carpeta)
 {
     const QString carpeta = gFunciones->AgregaBarra(Carpeta);
@@ -96,7 +116,9 @@ void GeneraEstiloCSS(const QString& Carpeta)
         hoja.Abre(carpeta + nombre);
     });
     rutina.paso([&] {
-        for (const char* r : kReglasAntes)
+        for (const QString& r : ReglasInicioHoja())
+            hoja.Linea(r);
+        for (const char* r : kReglasPropias)
             hoja.Linea(QString::fromUtf8(r));
     });
     rutina.paso([&] {
@@ -104,8 +126,8 @@ void GeneraEstiloCSS(const QString& Carpeta)
             hoja.Linea(regla);
     });
     rutina.paso([&] {
-        for (const char* r : kReglasDespues)
-            hoja.Linea(QString::fromUtf8(r));
+        for (const QString& r : ReglasFinHoja())
+            hoja.Linea(r);
     });
     hoja.Cierra();
 }

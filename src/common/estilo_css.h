@@ -4,6 +4,13 @@
 #include "platform/vb/variant.h"
 
 #include <QString>
+#include <QStringList>
+
+// The rules every page style sheet opens with (up to ".TableDetalles") and
+// closes with (from ".TableRowAbierto"); each sheet puts its row rules
+// between them.
+const QStringList& ReglasInicioHoja();
+const QStringList& ReglasFinHoja();
 
 // Writes "Style_DivaZERE.css" into Carpeta (one trailing separator added):
 // the fixed rules and one ".TableRowClasificacion" rule per coloured row of

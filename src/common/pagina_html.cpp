@@ -18,7 +18,7 @@ QDate HoyPagina()
     return hoy ? hoy() : QDate::currentDate();
 }
 
-QString getCabeceraHTML(const QString& Titulo, bool blnWithFrames)
+QString getCabeceraHTML(const QString& Titulo, bool blnWithFrames, ValoresEnlace valores)
 {
     const QString qq = QStringLiteral("\"\"");
     QString cabecera = QStringLiteral("<HTML>") + QStringLiteral("<HEAD>");
@@ -33,7 +33,10 @@ QString getCabeceraHTML(const QString& Titulo, bool blnWithFrames)
     cabecera += HoyPagina().toString(QStringLiteral("dd-MM-yyyy"));
     cabecera += QStringLiteral("-->");
     cabecera += QStringLiteral("<TITLE> ") + Titulo + QStringLiteral("</TITLE>");
-    cabecera += QStringLiteral("<LINK REL ='stylesheet' TYPE='text/css' HREF='Style_DivaZERE.css' TITLE='Style'>");
+    const QString q = valores == ValoresEnlace::Apostrofes ? QStringLiteral("'") : QString();
+    cabecera += QStringLiteral("<LINK REL =") + q + QStringLiteral("stylesheet") + q + QStringLiteral(" TYPE=") + q
+        + QStringLiteral("text/css") + q + QStringLiteral(" HREF=") + q + QStringLiteral("Style_DivaZERE.css") + q
+        + QStringLiteral(" TITLE=") + q + QStringLiteral("Style") + q + QStringLiteral(">");
     cabecera += QStringLiteral("</HEAD>");
     if (!blnWithFrames)
         cabecera += QStringLiteral("<BODY>");

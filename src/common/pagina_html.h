@@ -18,11 +18,16 @@ struct FuentesPagina {
 FuentesPagina& fuentesPagina();
 QDate HoyPagina();
 
+// How the head's style-sheet link writes its attribute values: between
+// apostrophes (the delivery pages) or bare (the document detail pages).
+enum class ValoresEnlace { Apostrofes, SinComillas };
+
 // The head of a generated page as one text: the two meta elements with their
 // doubled double quotes, the dated comment, the title, the style sheet linked
 // by bare name, and "<BODY>" unless the page has frames. The product name is
 // the application's name.
-QString getCabeceraHTML(const QString& Titulo, bool blnWithFrames);
+QString getCabeceraHTML(const QString& Titulo, bool blnWithFrames,
+                        ValoresEnlace valores = ValoresEnlace::Apostrofes);
 
 // Text from the database made safe to stand in a page: &, <, >, " and '
 // written as entities.
@@ -51,9 +56,10 @@ private:
 // calls them through these hooks, set by those libraries at start-up. Unset,
 // the command opens nothing.
 struct ServiciosPaginas {
-    // The detail page of a whole document (sales tables when EsVenta).
+    // The detail page of a whole document (sales tables when EsVenta), with
+    // the account of the list row for a purchase document (else empty).
     std::function<void(const QString& iTc, const QString& iSucursal, const QString& iNumero,
-                       const QString& iLetra, bool EsVenta)>
+                       const QString& iLetra, bool EsVenta, const QString& Cuenta)>
         detalleComprobante;
     // A new delivery window for one document, filled and shown modeless.
     std::function<void(const QString& iTc, const QString& iSucursal, const QString& iNumero,

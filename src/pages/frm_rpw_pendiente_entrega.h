@@ -10,8 +10,6 @@
 #include <QString>
 #include <functional>
 
-class QToolBar;
-
 class FrmRPW_PendienteEntrega : public VentanaPagina
 {
     Q_OBJECT
@@ -19,8 +17,6 @@ class FrmRPW_PendienteEntrega : public VentanaPagina
 public:
     explicit FrmRPW_PendienteEntrega(QWidget* parent = nullptr);
     ~FrmRPW_PendienteEntrega() override;
-
-    QToolBar* Toolbar1 = nullptr;
 
     // The page's folder (ending in one separator) and file.
     QString CarpetaPagina;
@@ -51,15 +47,14 @@ public:
                                              const QString& iLetra)>;
     static AbreDocumento fijaAbreDocumento(AbreDocumento nuevo);
 
-    // The toolbar command of a button key (case ignored).
-    void Toolbar1_ButtonClick(const QString& Key);
     // Ctrl+Break: the closing steps without closing.
-    void Form_KeyDown(int KeyCode, int Shift);
+    void Form_KeyDown(int KeyCode, int Shift) override;
 
     // The picture of the bar code, beside the page.
     static QString NombreImagenCodigo() { return QStringLiteral("CodigoBarras.png"); }
 
 protected:
+    QString PaginaParaEnviar() const override { return ArchivoHTML; }
     void closeEvent(QCloseEvent* event) override;
 
 private:

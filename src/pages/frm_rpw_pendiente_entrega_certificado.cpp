@@ -7,6 +7,7 @@
 
 #include "common/estilo_css.h"
 #include "common/pagina_html.h"
+#include "pages/kit/bloque_titulo.h"
 #include "pages/partes_pagina.h"
 #include "platform/errors/rutina.h"
 #include "platform/vb/conversion.h"
@@ -102,7 +103,7 @@ void FrmRPW_PendienteEntrega::GenerarCertificado(const QString& Archivo, const Q
         IniciaPagina(pagina, Archivo);
     });
     rutina.paso([&] {
-        pagina.Linea(LineaEmpresa() + QStringLiteral("</BR>"));
+        pagina.Linea(LineaEmpresaYFecha() + QStringLiteral("</BR>"));
     });
     rutina.paso([&] {
         pagina.Linea(kTablaTitulo + QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>")

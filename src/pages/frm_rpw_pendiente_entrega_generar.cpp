@@ -4,6 +4,7 @@
 
 #include "pages/codigo_barras.h"
 #include "pages/frm_rpw_pendiente_entrega.h"
+#include "pages/kit/bloque_titulo.h"
 #include "pages/partes_pagina.h"
 
 #include "common/formatos.h"
@@ -79,7 +80,7 @@ void FrmRPW_PendienteEntrega::Generar(const QString& Archivo, const QString& iTc
         IniciaPagina(pagina, Archivo);
     });
     rutina.paso([&] {
-        pagina.Linea(LineaEmpresa() + QStringLiteral("</BR>"));
+        pagina.Linea(LineaEmpresaYFecha() + QStringLiteral("</BR>"));
     });
     if (EsPendientes) {
         rutina.paso([&] {

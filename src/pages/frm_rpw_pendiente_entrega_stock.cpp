@@ -6,6 +6,7 @@
 #include "pages/frm_rpw_pendiente_entrega.h"
 
 #include "common/pagina_html.h"
+#include "pages/kit/bloque_titulo.h"
 #include "pages/partes_pagina.h"
 #include "platform/errors/rutina.h"
 #include "platform/vb/fechas.h"
@@ -140,7 +141,7 @@ void FrmRPW_PendienteEntrega::GenerarDetalleStock(const QString& Archivo, const 
         IniciaPagina(pagina, Archivo);
     });
     rutina.paso([&] {
-        pagina.Linea(LineaEmpresa());
+        pagina.Linea(LineaEmpresaYFecha());
     });
     rutina.paso([&] {
         abre(QStringLiteral("SELECT DESCRIPCION FROM TA_COMPROBANTES  with(nolock) WHERE CODIGO='")

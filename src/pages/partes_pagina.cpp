@@ -34,15 +34,3 @@ QString TablaAncha()
     return QStringLiteral("<TABLE ALIGN=BLEEDLEFT WIDTH=100% CELLSPACING=0 CELLPADDING=0 BORDER=0>");
 }
 
-QString LineaEmpresa()
-{
-    return TablaAncha() + QStringLiteral("<TR VALIGN=TOP>")
-        + QStringLiteral("<TD COLSPAN=40 ROWSPAN=2 NOWRAP><FONT SIZE=4 COLOR=0000FF FACE=' Times New Roman '><B><I>")
-        + EscapaHTML(Cfg(QStringLiteral("NOMBRE"), QStringLiteral("DATOS"))) + QStringLiteral("</I></B></FONT></TD> ")
-        + QStringLiteral("<TD COLSPAN=15> </TD>")
-        + QStringLiteral("<TD COLSPAN=10><FONT SIZE=1 FACE=' Times New Roman'><I>Fecha</I></FONT></TD>")
-        + QStringLiteral("<TD> </TD> ") + QStringLiteral("<TD COLSPAN=7 NOWRAP><FONT SIZE=2 FACE=' Times New Roman'><I>")
-        + vb::Format(vb::Variant::Fecha(vb::SerialDesde(HoyPagina())), QStringLiteral("Short Date"))
-        + QStringLiteral("</I></FONT></TD> ") + QStringLiteral("</TR> ") + QStringLiteral("<TR VALIGN=TOP> ")
-        + QStringLiteral("</TR> </TABLE>");
-}

@@ -25,6 +25,3 @@ QString TextoCampo(const ado::Recordset& rs, const QString& nombre);
 // "<TABLE ALIGN=BLEEDLEFT WIDTH=100% ...>", the table of the page's top lines.
 QString TablaAncha();
 
-// The company line: the configured company name (escaped) and today's date,
-// closed by "</TABLE>".
-QString LineaEmpresa();

@@ -3,7 +3,16 @@
 #include "platform/files/archivos.h"
 #include "platform/ui/mensajes.h"
 
+#include "platform/errors/rutina.h"
+#include "platform/vexanor/cls_funciones.h"
+#include "startup/verifica_conexion.h"
+
+#include <QAction>
 #include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QStyle>
+#include <QToolBar>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -41,6 +50,40 @@ VentanaPagina::EnvioMail& envio()
 {
     static VentanaPagina::EnvioMail hook;
     return hook;
+}
+
+struct Boton {
+    const char* clave;
+    const char* ayuda;
+    const char* imagen;
+    const char* tema;
+    QStyle::StandardPixmap reserva;
+};
+
+// The buttons in their order: key, tool tip, picture key and picture.
+const Boton kBotones[] = {
+    {"BUSCAR_TEXTO", "Buscar Texto", "IMG1", "edit-find", QStyle::SP_FileDialogContentsView},
+    {"VISTA_PRELIMINAR", "Vista Preliminar", "IMG2", "document-print-preview", QStyle::SP_FileDialogDetailedView},
+    {"IMPRIMIR", "Imprimir", "IMG3", "document-print", QStyle::SP_DialogSaveButton},
+    {"IMPR_CFG", "Configurar Impresora", "IMG4", "document-page-setup", QStyle::SP_FileDialogInfoView},
+    {"MAIL", "Enviar Via Mail", "IMG7", "mail-send", QStyle::SP_ArrowRight},
+    {"CONSULTAR", "Consultar", "IMG5", "system-search", QStyle::SP_FileDialogContentsView},
+    {"SALIR", "Salir", "IMG6", "application-exit", QStyle::SP_DialogCloseButton},
+};
+
+// The desktop's icon of that name; where no desktop theme is in force, the
+// packaged Adwaita picture; else the style's own.
+QIcon Icono(const QString& nombre, QStyle::StandardPixmap reserva, const QStyle* estilo)
+{
+    QIcon icono = QIcon::fromTheme(nombre);
+    if (!icono.isNull())
+        return icono;
+    for (int lado : {16, 24, 32, 48}) {
+        const QString ruta = QStringLiteral("/usr/share/icons/Adwaita/%1x%1/legacy/%2.png").arg(lado).arg(nombre);
+        if (QFileInfo::exists(ruta))
+            icono.addFile(ruta, QSize(lado, lado));
+    }
+    return icono.isNull() ? estilo->standardIcon(reserva) : icono;
 }
 
 QUrl SinFragmento(QUrl url)
@@ -105,6 +148,70 @@ VentanaPagina::VentanaPagina(QWidget* parent) : QMainWindow(parent)
 }
 
 VentanaPagina::~VentanaPagina() = default;
+
+void VentanaPagina::CreaToolbar1()
+{
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setFloatable(false);
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    Toolbar1->setIconSize(QSize(24, 24));
+    for (const Boton& b : kBotones) {
+        const QString clave = QLatin1String(b.clave);
+        auto* accion = new QAction(Icono(QLatin1String(b.tema), b.reserva, style()), QString(), Toolbar1);
+        accion->setObjectName(clave);
+        accion->setProperty("Key", clave);
+        accion->setProperty("Image", QLatin1String(b.imagen));
+        accion->setToolTip(QLatin1String(b.ayuda));
+        if (clave == QLatin1String("MAIL"))
+            accion->setEnabled(static_cast<bool>(envioMail()));
+        connect(accion, &QAction::triggered, this, [this, clave] { Toolbar1_ButtonClick(clave); });
+        Toolbar1->addAction(accion);
+    }
+    addToolBar(Qt::TopToolBarArea, Toolbar1);
+
+    // Ctrl+Break (VB's Cancel key) reaches the window as key code 3; Esc
+    // does nothing.
+    for (const QKeySequence& tecla : {QKeySequence(Qt::CTRL | Qt::Key_Pause), QKeySequence(Qt::Key_Cancel)}) {
+        auto* atajo = new QShortcut(tecla, this);
+        atajo->setContext(Qt::WindowShortcut);
+        connect(atajo, &QShortcut::activated, this, [this] { Form_KeyDown(3, 0); });
+    }
+}
+
+void VentanaPagina::Toolbar1_ButtonClick(const QString& Key)
+{
+    const QString clave = Key.toUpper();
+    if (clave == QLatin1String("IMPRIMIR")) {
+        Imprimir();
+    } else if (clave == QLatin1String("BUSCAR_TEXTO")) {
+        errores::Rutina::silenciosa().paso([&] { BuscarTexto(); });
+    } else if (clave == QLatin1String("VISTA_PRELIMINAR")) {
+        VistaPreliminar();
+    } else if (clave == QLatin1String("IMPR_CFG")) {
+        ConfigurarPagina();
+    } else if (clave == QLatin1String("MAIL")) {
+        if (const EnvioMail& enviar = envioMail()) {
+            QString cuenta = CuentaParaEnviar(), archivo = PaginaParaEnviar();
+            enviar(cuenta, archivo);
+        }
+    } else if (clave == QLatin1String("SALIR")) {
+        close();
+    }
+}
+
+void VentanaPagina::Form_KeyDown(int, int) {}
+
+void VentanaPagina::CargaConVerificacion()
+{
+    errores::Rutina r = errores::Rutina::silenciosa();
+    r.paso([&] {
+        QString cadena;
+        VerificaConexion(false, QString(), cadena, 3);
+    });
+    r.paso([&] { gFunciones->InicializaFormulario(this); });
+}
 
 QString VentanaPagina::CarpetaPropia()
 {

@@ -2,8 +2,8 @@
 // The browser window every page window derives from: one generated page in
 // an embedded browser with scripts off that follows no navigation but to its
 // own page (a derived window may route its own link forms), a folder of its
-// own for the page and its companions, and the find, preview, print and page
-// set-up commands.
+// own for the page and its companions, the find, preview, print and page
+// set-up commands, and the toolbar of seven buttons with Ctrl+Break.
 
 #include <QMainWindow>
 #include <QPrinter>
@@ -13,6 +13,7 @@
 #include <memory>
 
 class QLineEdit;
+class QToolBar;
 class QWebEngineView;
 class QWidget;
 
@@ -51,11 +52,31 @@ public:
     static EnvioMail fijaEnvioMail(EnvioMail nuevo);
     static const EnvioMail& envioMail();
 
+    // The toolbar (made by CreaToolbar1) and its command by button key, case
+    // ignored: the find box, preview, print, page set-up, the page to the
+    // sending window, close; CONSULTAR and unknown keys do nothing.
+    QToolBar* Toolbar1 = nullptr;
+    virtual void Toolbar1_ButtonClick(const QString& Key);
+    // A key pressed in the window; Ctrl+Break arrives as key code 3.
+    virtual void Form_KeyDown(int KeyCode, int Shift);
+
     // The find box (hidden until BuscarTexto).
     QWidget* BarraBuscar = nullptr;
     QLineEdit* txtBuscar = nullptr;
 
 protected:
+    // Adds Toolbar1 with its seven buttons (MAIL disabled while nobody
+    // receives pages to send) and routes Ctrl+Break to Form_KeyDown(3).
+    void CreaToolbar1();
+    // The Load of a document page window, every failure passed over: the
+    // start-up routine again (the user is checked and one access row
+    // written), then the window's preparation.
+    void CargaConVerificacion();
+    // The file that MAIL hands to the sending window.
+    virtual QString PaginaParaEnviar() const { return {}; }
+    // The account that MAIL hands to the sending window.
+    virtual QString CuentaParaEnviar() const { return {}; }
+
     // The area below the toolbar where the page and its find box stand.
     QWidget* areaPagina() const { return area_; }
 

@@ -58,9 +58,13 @@ void frmReparto::CmdVer_Click()
     r.paso([&] { Letra = vb::Right(celda, 1); });
     const bool EsVenta = !gFunciones->EstaEnLista(TC, {QStringLiteral("FCC"), QStringLiteral("FPC"), QStringLiteral("NCC"),
                                                        QStringLiteral("NDC"), QStringLiteral("OC"), QStringLiteral("RMC")});
+    // A purchase document's page is asked for with the row's account.
+    QString Cuenta;
+    if (!EsVenta)
+        r.paso([&] { Cuenta = fila.SubItems(4).trimmed(); });
     r.paso([&] {
         if (const auto& detalle = serviciosPaginas().detalleComprobante)
-            detalle(TC, Sucursal, Numero, Letra, EsVenta);
+            detalle(TC, Sucursal, Numero, Letra, EsVenta, Cuenta);
     });
 }
 

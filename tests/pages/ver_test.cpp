@@ -18,9 +18,11 @@ protected:
         gDB->gEsAdmin = true;
         InstalaVentanasPagina();
         serviciosPaginas().detalleComprobante = [this](const QString& tc, const QString& suc, const QString& num,
-                                                       const QString& letra, bool esVenta) {
-            detalles << QStringList{tc, suc, num, letra, esVenta ? QStringLiteral("venta") : QStringLiteral("compra")}
-                            .join(QLatin1Char(' '));
+                                                       const QString& letra, bool esVenta, const QString& cuenta) {
+            QStringList partes{tc, suc, num, letra, esVenta ? QStringLiteral("venta") : QStringLiteral("compra")};
+            if (!cuenta.isEmpty())
+                partes << cuenta;
+            detalles << partes.join(QLatin1Char(' '));
         };
         estacion = ClaveEstacionPaginas();
         // Beside the demo's three open lines: a controlled line, a line of
@@ -142,15 +144,16 @@ TEST_F(Ver, ComprobanteEnteroAbreElDetalle)
         const char* esperado;
     };
     const Caso casos[] = {
-        {"fcc", "fcc 0001 00000101 A compra"}, {"FPC", "FPC 0001 00000101 A compra"},
-        {"NCC", "NCC 0001 00000101 A compra"}, {"NDC", "NDC 0001 00000101 A compra"},
-        {"OC", "OC 0001 00000101 A compra"},   {"rmc", "rmc 0001 00000101 A compra"},
+        {"fcc", "fcc 0001 00000101 A compra P001"}, {"FPC", "FPC 0001 00000101 A compra P001"},
+        {"NCC", "NCC 0001 00000101 A compra P001"}, {"NDC", "NDC 0001 00000101 A compra P001"},
+        {"OC", "OC 0001 00000101 A compra P001"},   {"rmc", "rmc 0001 00000101 A compra P001"},
         {"RM", "RM 0001 00000101 A venta"},    {"FC", "FC 0001 00000101 A venta"},
     };
     for (const Caso& c : casos) {
         ventana_->ListView1->ListItems().Clear();
         detalles.clear();
-        Renglon(QLatin1String(c.tc), QStringLiteral(" 000100000101A "));
+        // The account cell goes with a purchase document only.
+        Renglon(QLatin1String(c.tc), QStringLiteral(" 000100000101A ")).setSubItems(4, QStringLiteral(" P001 "));
         ventana_->CmdVer_Click();
         EXPECT_EQ(detalles, QStringList{QLatin1String(c.esperado)}) << c.tc;
     }
