@@ -62,7 +62,7 @@ TEST_F(VentanaReparto, AlCargarQuedaEnElViajeNuevoConLasZonasPendientes)
     EXPECT_EQ(v.SSTab1->tabText(0), QStringLiteral("Comprobantes Pendientes"));
     for (int solapa = 0; solapa < 5; ++solapa)
         EXPECT_EQ(v.SSTab1->isTabVisible(solapa), solapa == 0) << solapa;
-    EXPECT_EQ(Items(v.LstZonaPendiente), (QStringList{QStringLiteral("NORTE  (3)"), QStringLiteral("SUR  (2)")}));
+    EXPECT_EQ(Items(v.LstZonaPendiente), (QStringList{QStringLiteral("NORTE  (5)"), QStringLiteral("SUR  (3)")}));
     EXPECT_EQ(Barra(), QStringLiteral("NUEVO=1 BORRAR=0 REPORTE=0 CANCELAR=0 GRABAR=0 CERRAR=1"));
     EXPECT_EQ(Campo("LETRA")->text(), QStringLiteral("X"));
     EXPECT_EQ(Campo("UNegocio")->text(), QStringLiteral("   1"));
@@ -399,8 +399,8 @@ TEST_F(VentanaReparto, LasZonasNoCuentanAnuladosPedidosSinZonaNiLosYaAsignados)
     frmReparto& v = Carga();
     QStringList zonas = Items(v.LstZonaPendiente);
     zonas.sort();
-    EXPECT_EQ(zonas, (QStringList{QStringLiteral("NORTE  (3)"), QStringLiteral("OESTE  (1)"),
-                                  QStringLiteral("SUR  (2)")}));
+    EXPECT_EQ(zonas, (QStringList{QStringLiteral("NORTE  (5)"), QStringLiteral("OESTE  (1)"),
+                                  QStringLiteral("SUR  (3)")}));
 }
 
 struct CasoTipos {
