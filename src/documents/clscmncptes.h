@@ -173,6 +173,10 @@ public:
     // the row and the shared gCaja (without apostrophes). False ends the
     // posting; the member has then told the operator and set `HayError`.
     virtual bool GrabaPiezaStock(PosteoStock& posteo);
+    // GeneraAsientoStock for the posting's document, with the posting's
+    // motive and entry type, as a debit from sequence 1; `SoloRegistro` 0
+    // takes every row.
+    QString AsientoDelPosteo(PosteoStock& posteo, qint32 SoloRegistro);
     // The consumption of the components of the posted articles, run after
     // the passes (clscmncptes_insumos_stock.cpp). False ends the posting, as
     // above.

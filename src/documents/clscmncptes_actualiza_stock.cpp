@@ -509,15 +509,7 @@ void ClsCmnCptes::ActualizaStock(GrillaTexto* MSFlexGrid2, const QString& TC, co
         if (!sigue() || !p.GeneraSentenciaSQL)
             return;
         p.TipoAsiento = TipoAsiento(p);
-        QString tc = p.TC;
-        QString suc = p.SucNroLetra.mid(0, 4);
-        QString nro = p.SucNroLetra.mid(4, 8);
-        QString letra = p.SucNroLetra.mid(12, 1);
-        bool esDebito = true;
-        qint16 secuencia = 1;
-        const QString asiento = GeneraAsientoStock(g, p.IdMotivoStock, tc, suc, nro, letra, p.fecha, esDebito,
-                                                   p.TipoAsiento, 0, secuencia);
-        p.SQLTemp += kCR + asiento;
+        p.SQLTemp += kCR + AsientoDelPosteo(p, 0);
         Cede();
     });
     r.paso([&] {

@@ -243,13 +243,17 @@ bool ClsCmnCptes::GrabaPiezaStock(PosteoStock& p)
     }
 
     // At once, with the row's own accounting entry.
+    return EjecutaSentenciaPosteo(p, sentencia + QStringLiteral("\r\n ") + AsientoDelPosteo(p, qint32(p.Fila)));
+}
+
+QString ClsCmnCptes::AsientoDelPosteo(PosteoStock& p, qint32 SoloRegistro)
+{
     QString tc = p.TC;
     QString suc = p.SucNroLetra.mid(0, 4);
     QString nro = p.SucNroLetra.mid(4, 8);
     QString letra = p.SucNroLetra.mid(12, 1);
     bool esDebito = true;
     qint16 secuencia = 1;
-    const QString asiento = GeneraAsientoStock(&g, p.IdMotivoStock, tc, suc, nro, letra, p.fecha, esDebito,
-                                               p.TipoAsiento, qint32(p.Fila), secuencia);
-    return EjecutaSentenciaPosteo(p, sentencia + QStringLiteral("\r\n ") + asiento);
+    return GeneraAsientoStock(p.MSFlexGrid2, p.IdMotivoStock, tc, suc, nro, letra, p.fecha, esDebito, p.TipoAsiento,
+                              SoloRegistro, secuencia);
 }
