@@ -9,6 +9,8 @@
 //
 //   bench_consulta [customers]
 
+#include "base_bench.h"
+
 #include "lookup/lib_frmcons3.h"
 #include "lookup/modelo_consulta.h"
 
@@ -118,23 +120,13 @@ qint64 PorQtSql(const QString& ruta, const QStringList& sentencias, int& filas)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dir;
-    qputenv("REPARTO_HOME", dir.path().toLocal8Bit());
+    PreparaBench(dir);
     QApplication app(argc, argv);
     const int cantidad = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     try {
         const QString ruta = dir.filePath(QStringLiteral("BENCH.db"));
-        ado::CreaBaseEmbebida(ruta, QStringLiteral(REPARTO_DB_DIR), true);
-        LlenaClientes(ruta, cantidad);
-        gDB->gServidor = QStringLiteral("SQLITE");
-        gDB->gDBName = QStringLiteral("BENCH");
-        gDB->gUsuario = QStringLiteral("BENCH");
-        gDB->OpenServerADODB(false, 3, {}, false, false);
-        if (!gDB->gOpenFlag)
-            qFatal("cannot open the bench database");
-        gDB->gEsAdmin = true;
+        AbreBaseBench(dir, [&](const QString& base) { LlenaClientes(base, cantidad); });
 
         const qint64 maximo = std::numeric_limits<qint64>::max();
         qint64 carga = maximo;

@@ -180,6 +180,12 @@ void FrmArtAlta::CreaControles()
             }
             if (c.indice == 6)
                 titulo->setVisible(false);
+            if (c.indice == 10) {
+                lbRubro = QList<QLabel*>(5, nullptr);
+                lbRubro[4] = titulo;
+                titulo->setObjectName(QStringLiteral("lbRubro"));
+                titulo->setProperty("Index", 4);
+            }
         }
     }
     Negrita(txtFields[1]);
@@ -342,9 +348,4 @@ void FrmArtAlta::CreaControles()
     LblAyudaLista->setTextFormat(Qt::PlainText);
 
     txtFields[8]->setFocus();
-}
-
-void FrmArtAlta::Inicializa()
-{
-    // The reset of the window's entry comes with the display of an article.
 }

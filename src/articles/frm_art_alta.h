@@ -125,8 +125,21 @@ public:
     bool KeyPreview = true;
 
     // --- Members ---------------------------------------------------------------
-    // Reset for a new entry.
+    // --- Reset and display of a stored article (frm_art_alta_inicio.cpp,
+    // frm_art_alta_datos.cpp, frm_art_alta_precio.cpp) ---------------------------
+    // The caption "Utilidad" beside the margin box is element 4.
+    QList<QLabel*> lbRubro;
+
+    // Reset for a new entry; every step passes over its own failure.
     void Inicializa();
+    // Shows the stored article on which RsArticulo stands: its boxes, check
+    // boxes, list price, VAT rate, margin and picture. Silent step by step.
+    void AsignarDatos();
+    // Shows one picture file in imglogo and, fitted, in PicLogo.
+    void AsignarFoto(const QString& imagen);
+    // Moves the pending CodArtNuevo into the barcode box. Returns Empty.
+    vb::Variant PonerCodigo();
+    // --- end of reset and display --------------------------------------------------
 
     // The code of the master record of kind `Tabla` whose description is
     // `valor`, created under the next free code when there is none; `valor`
@@ -200,6 +213,27 @@ private:
     std::unique_ptr<clsDialogos> DialogoArchivo;
 
     QList<PrecioReferencia> preciosReferencia_;
+
+    // --- Reset and display of a stored article: private part -------------------
+    // Keeps sale price, cost and margin consistent: price from margin, or
+    // margin from price, as `Campo` (a DataField) and `DesdeUtilidad` say.
+    void CalculaPrecio(const QString& Campo, bool DesdeUtilidad);
+    // The picture of the shown article: thumbnail, then the picture folder.
+    void BuscaFotoArticulo();
+    // The box of txtFields with that DataField (letter case ignored); raises
+    // VB error 9 when there is none.
+    QLineEdit* CajaDataField(const QString& dataField) const;
+    QCheckBox* MarcaDataField(const QString& dataField) const;
+    // Empties both pictures.
+    void VaciaFotos();
+    QString mClasePrecio;
+    // The catalogue lookup that AsignarDatos makes last (tests watch it
+    // instead of running it); unset, ObtenerDescMaestra2025.
+    using ConsultaCatalogo = std::function<QString(const QString& codigo, bool pError, const QString& mensaje,
+                                                   bool llenarlist)>;
+    ConsultaCatalogo consultaCatalogo_;
+    friend struct AccesoFrmArtAltaDatos;
+    // --- end of reset and display: private part ------------------------------------
 
     friend struct AccesoFrmArtAlta;
 };

@@ -27,9 +27,13 @@ public:
     // The natural size in twips.
     float AnchoNatural() const { return float(picture_.width()) * kTwipsPorPixel; }
     float AltoNatural() const { return float(picture_.height()) * kTwipsPorPixel; }
+    // The tool tip the control would show (the picture's file, or why none).
+    const QString& ToolTipText() const { return toolTip_; }
+    void ToolTipText(const QString& texto) { toolTip_ = texto; }
 
 private:
     QImage picture_;
+    QString toolTip_;
 };
 
 // A picture box without a border: it keeps what is drawn on it (cleared to

@@ -17,7 +17,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWidget>
 #include <QtMath>
 #include <functional>
@@ -41,9 +41,19 @@ QString TipoObjeto(const QWidget* w)
         return QStringLiteral("ComboBox");
     if (qobject_cast<const QListWidget*>(w))
         return QStringLiteral("ListBox");
-    if (qobject_cast<const QTreeWidget*>(w))
+    if (qobject_cast<const QTreeView*>(w))
         return QStringLiteral("ListView");
     return {};
+}
+
+// The columns of a list view and their header texts, whatever model it shows.
+int ColumnasDe(const QTreeView* vista)
+{
+    return vista->model() ? vista->model()->columnCount() : 0;
+}
+QString EncabezadoDe(const QTreeView* vista, int columna)
+{
+    return vista->model()->headerData(columna, Qt::Horizontal, Qt::DisplayRole).toString();
 }
 
 // The window's controls in creation order. A control's own inner widgets (the
@@ -178,14 +188,14 @@ void GrabaUltimosValoresDB(QWidget& Form, const QString& OtrosParametros,
                 ofrece(QStringLiteral("List"), lista->item(i)->text());
                 ofrece(QStringLiteral("Selected"), Booleano(lista->item(i)->isSelected()));
             }
-        } else if (auto* vista = qobject_cast<QTreeWidget*>(w)) {
-            QTreeWidgetItem* cabecera = vista->headerItem();
-            for (int i = 0; i < vista->columnCount(); ++i) {
-                c.dataField = cabecera->text(i);
+        } else if (auto* vista = qobject_cast<QTreeView*>(w)) {
+            const int columnas = ColumnasDe(vista);
+            for (int i = 0; i < columnas; ++i) {
+                c.dataField = EncabezadoDe(vista, i);
                 ofrece(QStringLiteral("ColWidth"), QString::number(Twips(vista->columnWidth(i))));
             }
-            for (int i = 0; i < vista->columnCount(); ++i) {
-                c.dataField = cabecera->text(i);
+            for (int i = 0; i < columnas; ++i) {
+                c.dataField = EncabezadoDe(vista, i);
                 ofrece(QStringLiteral("ColPosition"), QString::number(vista->header()->visualIndex(i)));
             }
         }
@@ -304,15 +314,15 @@ void RecuperaUltimosValoresDB(QWidget& Form, const QString& OtrosParametros,
                             vb::Raise(380);
                         combo->setCurrentIndex(static_cast<int>(v));
                     });
-            } else if (auto* vista = qobject_cast<QTreeWidget*>(w)) {
+            } else if (auto* vista = qobject_cast<QTreeView*>(w)) {
                 // The widths go to the column whose header the row names; the
                 // positions are kept but not applied.
                 if (!w->property("CheckBoxes").toBool()) {
                     consulta(QStringLiteral("ColWidth"), [&](ado::Recordset& rs) {
                         for (; !rs.EOF_(); rs.MoveNext()) {
                             const QString campo = rs[QStringLiteral("DATAFIELD")].Value().toString();
-                            for (int i = 0; i < vista->columnCount(); ++i)
-                                if (vista->headerItem()->text(i) == campo)
+                            for (int i = 0; i < ColumnasDe(vista); ++i)
+                                if (EncabezadoDe(vista, i) == campo)
                                     vista->setColumnWidth(i, Pixeles(vb::Val(valor(rs))));
                         }
                     });

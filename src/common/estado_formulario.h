@@ -9,7 +9,7 @@
 //   QRadioButton -> "OptionButton"  (Value as "True"/"False")
 //   QComboBox    -> "ComboBox"      (ListIndex, -1 when nothing is chosen)
 //   QListWidget  -> "ListBox"       (List and Selected per item; saved only)
-//   QTreeWidget  -> "ListView"      (ColWidth and ColPosition per column)
+//   QTreeView    -> "ListView"      (ColWidth and ColPosition per column)
 // A widget with the dynamic property "Index" is an element of a control
 // array. Placement and sizes are kept in twips, 15 to the pixel.
 //

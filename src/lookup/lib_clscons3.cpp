@@ -1,6 +1,7 @@
 #include "lookup/lib_clscons3.h"
 
 #include "lookup/lib_frmcons3.h"
+#include "lookup/lib_frmcons3tree.h"
 #include "lookup/mascara_consulta.h"
 #include "lookup/modelo_consulta.h"
 
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 vexanor::Compartida<Lib_ClsCons3> gConsulta;
 
@@ -35,7 +37,23 @@ Lib_ClsCons3::Presentacion& PresentacionActual()
     return presentacion;
 }
 
+Lib_ClsCons3::PresentacionArbol& PresentacionArbolActual()
+{
+    static Lib_ClsCons3::PresentacionArbol presentacion;
+    return presentacion;
+}
+
 } // namespace
+
+Lib_ClsCons3::PresentacionArbol Lib_ClsCons3::EstablecePresentacionArbol(PresentacionArbol presentacion)
+{
+    return std::exchange(PresentacionArbolActual(), std::move(presentacion));
+}
+
+const Lib_ClsCons3::Presentacion& Lib_ClsCons3::PresentacionVigente()
+{
+    return PresentacionActual();
+}
 
 Lib_ClsCons3::Presentacion Lib_ClsCons3::EstablecePresentacion(Presentacion presentacion)
 {
@@ -222,13 +240,21 @@ void Lib_ClsCons3::ConsultaSearch(const QString& sql, vb::RefColeccion& devuelto
 
     errores::Rutina r = errores::Rutina::silenciosa();
     if (TreeView) {
-        // The tree window is not part of this program yet: a tree lookup
-        // chooses nothing.
+        // The tree takes only its query, the kind of code and the tick boxes.
+        Lib_FrmCons3Tree& w = *gLib_FrmCons3Tree;
+        r.paso([&] { w.sql = sentencia; });
+        r.paso([&] { w.CampoDevuelto = CampoDevuelto; });
+        r.paso([&] { w.CheckBoxes = Checks; });
+        r.paso([&] { Valores = nullptr; });
         r.paso([&] {
-            Valores = nullptr;
-            ValorDevuelto = QString();
-            Checks = false;
+            if (PresentacionArbolActual())
+                PresentacionArbolActual()(w);
+            else
+                w.exec();
         });
+        r.paso([&] { ValorDevuelto = w.ValorDevuelto; });
+        r.paso([&] { Valores = w.Valores; });
+        r.paso([&] { Checks = false; });
     } else {
         Lib_FrmCons3& w = *gLib_FrmCons3;
         r.paso([&] {
@@ -298,6 +324,10 @@ void Lib_ClsCons3::ConsultaSearch(const QString& sql, vb::RefColeccion& devuelto
         gLib_FrmCons3->hide();
         gLib_FrmCons3->Form_Unload();
         gLib_FrmCons3.Libera();
+    }
+    if (gLib_FrmCons3Tree.Creada()) {
+        gLib_FrmCons3Tree->hide();
+        gLib_FrmCons3Tree.Libera();
     }
 }
 

@@ -14,9 +14,11 @@
 #include "platform/vexanor/compartida.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class Lib_FrmCons3;
+class Lib_FrmCons3Tree;
 
 class Lib_ClsCons3 {
 public:
@@ -79,6 +81,33 @@ public:
     // Kept for the callers; it does nothing.
     void GrabaConsultaDefault() {}
 
+    // A check list of given options in the list window, with caption and
+    // only column Titulo. Each option's first character is its tick ("1"
+    // ticked) and is not shown. On accept Valores holds the ticked texts in
+    // list order; Cancel leaves none, the close box an empty collection.
+    // Returns an empty text. `devueltos` (further columns) is not read.
+    //   gConsulta->CheckOpciones("Zonas", nullptr, "1NORTE", "0SUR", "1OESTE");
+    QString CheckOpciones(const QString& Titulo, const vb::RefColeccion& devueltos = nullptr,
+                          const QStringList& Opc = {});
+    template <typename... Mas>
+    QString CheckOpciones(const QString& Titulo, const vb::RefColeccion& devueltos, const QString& Opc,
+                          const Mas&... mas)
+    {
+        return CheckOpciones(Titulo, devueltos, QStringList{Opc, QString(mas)...});
+    }
+    // The same as a plain list of whole texts: the chosen one, or "" (also
+    // when Titulo is blank).
+    QString MenuOpciones(const QString& Titulo, const QStringList& Opc = {});
+    template <typename... Mas>
+    QString MenuOpciones(const QString& Titulo, const QString& Opc, const Mas&... mas)
+    {
+        return MenuOpciones(Titulo, QStringList{Opc, QString(mas)...});
+    }
+    // The lines of a Windows-1252 text file (a CR, with or without LF, ends
+    // a line) as the rows of the list window; the chosen line, or "". A
+    // missing file says so and returns "". `Separador` is not used.
+    QString ConsultaDesdeArchivo(const QString& Titulo, const QString& QueArchivo, const QString& Separador = {});
+
     // The statement ConsultaSearch shows for these arguments, with
     // `CampoBusqueda` and `Where` rewritten as it rewrites them. False (and
     // the message to the operator) for a definition that lists one column
@@ -90,6 +119,11 @@ public:
     // installed, as tests do to work the window. Returns the one before.
     using Presentacion = std::function<void(Lib_FrmCons3&)>;
     static Presentacion EstablecePresentacion(Presentacion presentacion);
+    // The one installed; empty when the window is shown modally.
+    static const Presentacion& PresentacionVigente();
+    // The same for the tree window.
+    using PresentacionArbol = std::function<void(Lib_FrmCons3Tree&)>;
+    static PresentacionArbol EstablecePresentacionArbol(PresentacionArbol presentacion);
 
     // The like-search switch ("UsaConsultaLike" is "SI").
     bool UsaConsultaLike() const { return usaConsultaLike_; }

@@ -3,6 +3,8 @@
 
 #include "lookup/lib_frmcons3.h"
 
+#include "lookup/controles_consulta.h"
+#include "lookup/medidas_ventana.h"
 #include "lookup/modelo_consulta.h"
 
 #include "controls/utildex.h"
@@ -36,19 +38,12 @@ vexanor::Compartida<Lib_FrmCons3> gLib_FrmCons3;
 
 namespace {
 
-// Places and sizes are designed in twips, 15 to the pixel.
-constexpr double kTwipsPorPixel = 15.0;
-int Px(double twips) { return int(std::lround(twips / kTwipsPorPixel)); }
-double Tw(int pixels) { return pixels * kTwipsPorPixel; }
-// The window's outer size counts its caption and borders, which the
-// layout formulas take into account.
-constexpr double kMarcoAlto = 450;
-constexpr double kMarcoAncho = 120;
+using medidas::kMarcoAlto;
+using medidas::kMarcoAncho;
+using medidas::Px;
+using medidas::Tw;
 
-void Coloca(QWidget* w, double x, double y, double ancho, double alto)
-{
-    w->setGeometry(Px(x), Px(y), Px(ancho), Px(alto));
-}
+using controles_consulta::Coloca;
 
 QFont Calibri()
 {
@@ -118,19 +113,14 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->header()->setSectionsClickable(true);
     ListView1->header()->setStretchLastSection(false);
+    // A remembered width may be narrower than a header's default minimum.
+    ListView1->header()->setMinimumSectionSize(0);
     ListView1->installEventFilter(this);
     Coloca(ListView1, 0, 360, 7335, 3495);
 
     CmbSearch.append(NuevoCombo(0));
 
-    lblFieldName = new QLabel(picFields);
-    lblFieldName->setObjectName(QStringLiteral("lblFieldName"));
-    lblFieldName->setProperty("Index", 0);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSizeF(8.25);
-    lblFieldName->setFont(tahoma);
-    lblFieldName->hide();
-    Coloca(lblFieldName, 0, 60, 1572, 252);
+    lblFieldName = controles_consulta::EtiquetaDeCampo(picFields);
 
     HScroll1 = new QScrollBar(Qt::Horizontal, this);
     HScroll1->setObjectName(QStringLiteral("HScroll1"));
@@ -138,32 +128,7 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
     HScroll1->setPageStep(480);
     Coloca(HScroll1, 0, 4200, 7215, 255);
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::NoFrame);
-    Coloca(Frame1, 15, 4560, 7080, 375);
-
-    CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), Frame1);
-    CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
-    CmdAceptar->setDefault(true);
-    Coloca(CmdAceptar, 323, 0, 1695, 375);
-    CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), Frame1);
-    CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
-    CmdCancelar->setAutoDefault(false);
-    Coloca(CmdCancelar, 2760, 0, 1695, 375);
-    CmdNueva = new QPushButton(QStringLiteral("&Nueva Busqueda"), Frame1);
-    CmdNueva->setObjectName(QStringLiteral("CmdNueva"));
-    CmdNueva->setAutoDefault(false);
-    Coloca(CmdNueva, 5160, 0, 1695, 375);
-
-    MNU_Emergente = new QMenu(this);
-    MNU_Emergente->setObjectName(QStringLiteral("MNU_Emergente"));
-    MNU_Llena = MNU_Emergente->addAction(QStringLiteral("Llenar Con Posibles Valores"));
-    MNU_Llena->setObjectName(QStringLiteral("MNU_Llena"));
-    MNU_Separador = MNU_Emergente->addSeparator();
-    MNU_Separador->setObjectName(QStringLiteral("MNU_Separador"));
-    MNU_Cancelar = MNU_Emergente->addAction(QStringLiteral("Cancelar"));
-    MNU_Cancelar->setObjectName(QStringLiteral("MNU_Cancelar"));
+    controles_consulta::PonBotonesYMenu(*this, 15, 4560, 7080, 375, {323, 2760, 5160}, 1695, 375);
 
     // Typing starts in the first search box; the list follows the boxes.
     setTabOrder(CmbSearch.at(0), ListView1);
@@ -195,15 +160,8 @@ Lib_FrmCons3::~Lib_FrmCons3() = default;
 
 QComboBox* Lib_FrmCons3::NuevoCombo(int indice)
 {
-    auto* c = new QComboBox(picFields);
-    c->setObjectName(QStringLiteral("CmbSearch"));
-    c->setProperty("Index", indice);
+    QComboBox* c = controles_consulta::CajaDeBusqueda(picFields, indice, this);
     c->setProperty("DataField", QStringLiteral("IdArticulo"));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setToolTip(QStringLiteral("F5 realiza nueva busqueda"));
-    // The box takes the keys and the focus itself and hands them to its text field.
-    c->installEventFilter(this);
     Coloca(c, 0, 0, 1815, 315);
     connect(c, &QComboBox::editTextChanged, this, [this, c] { CmbSearch_Change(c->property("Index").toInt()); });
     connect(c, &QComboBox::activated, this, [this, c] { CmbSearch_Change(c->property("Index").toInt()); });
@@ -255,8 +213,12 @@ void Lib_FrmCons3::Form_Load()
         f.setPointSize(10);
         ListView1->setFont(f);
     });
-    if (!r.activa() || vb::Trim(sql).isEmpty())
+    if (!r.activa())
         return;
+    if (vb::Trim(sql).isEmpty()) {
+        r.paso([&] { gFunciones->InicializaFormulario(this, 0); });
+        return;
+    }
     r.paso([&] { sql += QLatin1Char(' '); });
     r.paso([&] {
         const long p = vb::InStr(1, sql, QStringLiteral("from"), vb::vbTextCompare);
@@ -282,7 +244,9 @@ void Lib_FrmCons3::Form_Load()
             CmbSearch.at(0)->setEditText(FiltroInicial);
     });
     r.paso([&] { CierraConsulta(); });
+    r.paso([&] { LeerAnchos(); });
     r.paso([&] { CalcularAncho(); });
+    r.paso([&] { gFunciones->InicializaFormulario(this, 0); });
 }
 
 void Lib_FrmCons3::Encolumnar()
@@ -496,10 +460,12 @@ void Lib_FrmCons3::Form_Unload()
 {
     UsarUDBC = false;
     try {
-        Lista->QuitaFilas();
+        GrabarAnchos();
     } catch (const vb::ErrorVB& e) {
         vb::MsgBox(e.Description, vb::vbCritical, QStringLiteral("Aviso al Operador"));
     }
+    // The window unloads all the same.
+    Lista->QuitaFilas();
     cargada_ = false;
 }
 

@@ -113,6 +113,16 @@ public:
     void HScroll1_Change();
     void Form_Unload();
 
+    // --- Remembered column widths (CONSULTASLEN.QZV) ---------------------------
+    // Applies every line of TablaConsulta in the width file, the last one
+    // winning; the search boxes follow their columns. A lookup over
+    // Stk_ma_articulos takes the line of VT_MA_ARTICULOS from then on. A
+    // short line keeps the widths set so far.
+    void LeerAnchos();
+    // With GrabarCfg, stores the columns' widths as TablaConsulta's line.
+    // Raises vb::ErrorVB when the file cannot be written.
+    void GrabarAnchos();
+
     // --- Search --------------------------------------------------------------
     // Column (from 1) whose header, trimmed, is `Columna`, ignoring case; 0 when none.
     int IndiceColumna(const QString& Columna) const;
@@ -138,6 +148,16 @@ public:
     // Keys the window sees before its controls; true when consumed.
     bool Form_KeyDown(int KeyCode, int Shift);
 
+    // --- A list of given texts (option lists, the lines of a file) ---------------
+    // For a caller that fills the list itself after an empty load: caption
+    // and only column Titulo (also CampoDevuelto), CmdNueva hidden, no
+    // query; one row per text, ticked where `marcadas` says; the window 120
+    // twips wide per character of `largo`, up to the screen's width.
+    void MuestraTextos(const QString& Titulo, bool casillas, const QStringList& textos,
+                       const QList<bool>& marcadas, int largo);
+    // Whether the operator closed the window with its close box.
+    bool CerradaConLaCaja() const { return cerradaConCaja_; }
+
     // --- The selected row ------------------------------------------------------
     // From 1; 0 when no row is selected.
     long FilaSeleccionada() const;
@@ -156,6 +176,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* objeto, QEvent* event) override;
 
 public slots:
@@ -184,6 +205,7 @@ private:
     QString tablaConsulta_;
     int indiceComboActivo_ = 0;
     bool llenaConPosiblesValores_ = false;
+    bool cerradaConCaja_ = false;
     ado::Recordset rs_;
 };
 

@@ -3,6 +3,7 @@
 
 #include "lookup/lib_frmcons3.h"
 
+#include "lookup/controles_consulta.h"
 #include "lookup/modelo_consulta.h"
 
 #include "platform/errors/rutina.h"
@@ -82,7 +83,7 @@ void Lib_FrmCons3::CmbSearch_LostFocus(int Index)
 
 void Lib_FrmCons3::CmbSearch_KeyDown(int Index, int KeyCode, int)
 {
-    if (KeyCode == 40 || KeyCode == 38 || KeyCode == 34 || KeyCode == 33) {
+    if (controles_consulta::VaALaLista(KeyCode)) {
         ListView1->setFocus();
         return;
     }

@@ -3,6 +3,7 @@
 
 #include "lookup/lib_frmcons3.h"
 
+#include "lookup/controles_consulta.h"
 #include "lookup/modelo_consulta.h"
 
 #include "data/db_dll.h"
@@ -143,13 +144,7 @@ void Lib_FrmCons3::CmdAceptar_Click()
 
 void Lib_FrmCons3::CmdCancelar_Click()
 {
-    errores::Rutina r = errores::Rutina::silenciosa();
-    r.paso([&] { ValorDevuelto = QString(); });
-    r.paso([&] {
-        CmpsDevueltos = nullptr;
-        Valores = nullptr;
-    });
-    r.paso([&] { hide(); });
+    controles_consulta::Cancela(*this);
 }
 
 void Lib_FrmCons3::CmdTodos_Click()
@@ -295,18 +290,8 @@ bool Lib_FrmCons3::eventFilter(QObject* objeto, QEvent* event)
         const int i = indiceCaja();
         if (i < 0)
             break;
-        if (codigo == 116 || codigo == 40 || codigo == 38 || codigo == 34 || codigo == 33) {
-            CmbSearch_KeyDown(i, codigo, shift);
+        if (controles_consulta::TeclaDeCaja(*this, i, codigo, shift))
             return true;
-        }
-        if (codigo == 13) {
-            CmdAceptar_Click();
-            return true;
-        }
-        if (codigo == 27) {
-            reject();
-            return true;
-        }
         break;
     }
     case QEvent::FocusIn: {

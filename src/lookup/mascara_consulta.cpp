@@ -1,9 +1,11 @@
 #include "lookup/mascara_consulta.h"
 
+#include "lookup/anchos_consulta.h"
 #include "lookup/lib_clscons3.h"
 #include "platform/files/archivos.h"
 #include "platform/vb/error.h"
 #include "platform/vb/texto.h"
+#include "platform/vexanor/cls_funciones.h"
 
 #include <QFile>
 
@@ -47,6 +49,21 @@ constexpr Definicion kDefiniciones[] = {
     {"TAREAS", "V_TA_Tareas  ", "|Descripcion|IdTarea| "},
     {"UnidadNegocio", "V_TA_UnidadNegocio", "|Descripcion|Codigo|"},
     {"DEPOSITO", "V_TA_DEPOSITO", "|Descripcion|IdDeposito|"},
+};
+
+// The tropa views' definitions and their widths in twips.
+struct DefinicionTropa {
+    const char* titulo;
+    const char* tabla;
+    const char* campos;
+    const char* anchos;
+};
+
+constexpr DefinicionTropa kTropas[] = {
+    {"TROPA", "v_mv_tropa", "|FechaDte|Dte|IdTropa|Patente|Chofer|NroGuia|CuitVendedor|",
+     "1529.188|1575.081|1139.384|1304.258|3058.377|2908.234|1933.724|"},
+    {"TROPA_STOCK", "V_MV_TROPA_STOCK", "|idTropa|categoria|secuencia|lado|kg|comprador|fecha|idPlanilla|id|",
+     "1354.115|1079.327|1004.539|659.4944|1603.976|1575.081|1679.898|419.8328|419.8328|"},
 };
 
 } // namespace
@@ -143,5 +160,26 @@ void CreaArchivoConsultas()
         registro.Campos = vb::Trim(QString::fromLatin1(d.campos));
         if (AgregaMascaraConsulta(archivo, registro) == 0)
             vb::Raise(57, {}, QStringLiteral("CreaArchivoConsultas"));
+    }
+}
+
+void AgregaConsultaTropa(const QString& Tabla)
+{
+    for (const DefinicionTropa& d : kTropas) {
+        if (vb::StrComp(Tabla, QString::fromLatin1(d.tabla), vb::vbTextCompare) != 0)
+            continue;
+        QFile archivo(archivos::BuscaSinMayusculas(gFunciones->AgregaBarra(archivos::CarpetaPrograma())
+                                                   + QStringLiteral("CONSULTAS.QZV")));
+        if (!archivo.open(QIODevice::ReadWrite))
+            return;
+        MascaraConsulta registro;
+        registro.Titulo = QString::fromLatin1(d.titulo);
+        registro.Tabla = Tabla;
+        registro.Campos = QString::fromLatin1(d.campos);
+        const bool agregado = AgregaMascaraConsulta(archivo, registro) != 0;
+        archivo.close();
+        if (agregado)
+            GrabaAnchosConsulta(Tabla, QString::fromLatin1(d.anchos));
+        return;
     }
 }

@@ -59,3 +59,11 @@ bool BuscaMascaraConsulta(const QString& ruta, const QString& tabla, MascaraCons
 // gRutaMascaraConsultas, creating it. Raises vb::ErrorVB when the file cannot
 // be opened or written.
 void CreaArchivoConsultas();
+
+// Appends the built-in definition of the tropa lots ("v_mv_tropa", title
+// "TROPA") or of their stock ("V_MV_TROPA_STOCK", "TROPA_STOCK") to
+// CONSULTAS.QZV in the program folder, whatever gRutaMascaraConsultas holds,
+// then stores the view's column widths. Each call appends one more record;
+// any other name writes nothing. A failure ends it without a word (and
+// without the widths).
+void AgregaConsultaTropa(const QString& Tabla);

@@ -7,11 +7,16 @@
 
 #include "platform/vb/moneda.h"
 #include "platform/vexanor/compartida.h"
+#include "totals/cls_totales_totalizar.h"
 #include "totals/frm_mv_ventas_totales.h"
 
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+class GrillaTexto;
+namespace errores { class Rutina; }
+namespace vb { struct ErrorVB; }
 
 // The executable names (without extension, any case) that change the
 // totals: in the purchase module prices are never final and a company in
@@ -194,6 +199,36 @@ public:
     vb::Moneda ImporteConIvaSegunLetra(vb::Moneda Importe, const QString& Letra, bool Exento = false,
                                        bool ClienteExentoIVA = false, double Alic = 0) const;
 
+    // ---- Document totals (Totalizar) --------------------------------------
+    // Totals the three document grids (tasks, articles, other concepts; a
+    // null grid adds nothing) by VAT rate, adds the perceptions and, unless
+    // SoloTotalizar, goes on towards the totals window. A totals-only run
+    // leaves its figures in mTotal, mNetoGravado, mNetoNoGravado, the
+    // amounts without VAT, mAlicIVA and mTotalDebitos. Totalmanual (may be
+    // null) is read and written: a modified purchase reloaded from its VAT
+    // book row sets it. Errors go to the routine's own handler.
+    void Totalizar(GrillaTexto* MSFlexGrid1, GrillaTexto* MSFlexGrid2, GrillaTexto* MSFlexGrid3,
+                   const QString& CondIVACliente, const QString& Letra, bool ExIvaServicios = false,
+                   bool ExIvaArticulos = false, bool ExIvaOtros = false, bool MuestraFormTotales = true,
+                   const QString& Proveedor = QStringLiteral("NOENVIADO"), const QString& CondicionCpra = {},
+                   bool SoloTotalizar = false, const QString& IDPercIB = {}, const QString& IdPercIVA = {},
+                   bool* Totalmanual = nullptr, const QString& TcCtrol = {}, const QString& Sucursal = {},
+                   bool TotalizaTarjeta = false);
+    // The document's total (mTotal), or its net taxed plus not taxed, from a
+    // totals-only run: no window, mTienePagos untouched.
+    vb::Moneda ObtieneImporte(GrillaTexto* MSFlexGrid1, GrillaTexto* MSFlexGrid2, GrillaTexto* MSFlexGrid3,
+                              const QString& CondIVACliente = {}, const QString& Letra = {},
+                              const QString& IDPercIB = {}, const QString& IdPercIVA = {},
+                              bool ExIvaServicios = false, bool ExIvaArticulos = false, bool ExIvaOtros = false);
+    vb::Moneda ObtieneImporteNeto(GrillaTexto* MSFlexGrid1, GrillaTexto* MSFlexGrid2, GrillaTexto* MSFlexGrid3,
+                                  const QString& CondIVACliente = {}, const QString& Letra = {},
+                                  const QString& IDPercIB = {}, const QString& IdPercIVA = {},
+                                  bool ExIvaServicios = false, bool ExIvaArticulos = false,
+                                  bool ExIvaOtros = false);
+    // The running totals of the last Totalizar call.
+    AcumuladosTotalizar mAcumTotalizar;
+    // ---- end of document totals -------------------------------------------
+
 private:
     // Settings read once at creation.
     qint16 mClasePrecioOferta = 0;
@@ -207,6 +242,20 @@ private:
     bool mPreciosFinalesPerc = false;
     bool mPreciosFinalesNeto = false;
     bool mCompraImporteListaBruto = false;
+
+    // ---- Document totals (Totalizar): its steps -----------------------------
+    qint16 ErrorTotalizar(const vb::ErrorVB& error);
+    void PasadaTareas(errores::Rutina& r, GrillaTexto* grilla, bool ExIvaServicios);
+    void PasadaArticulos(errores::Rutina& r, GrillaTexto* grilla, const QString& Letra, bool ExIvaArticulos);
+    void PasadaOtrosConceptos(errores::Rutina& r, GrillaTexto* grilla, bool ExIvaOtros);
+    void ArchivaFila(bool conTasaPropia, double propia, bool exento, vb::Moneda ivaFila, vb::Moneda netoFila);
+    void RegistraAlicuota(float R, vb::Moneda ivaFila, vb::Moneda netoFila);
+    void Percepciones(errores::Rutina& r, const QString& IdPercIVA, const QString& IDPercIB,
+                      const QString& Sucursal);
+    void PrecioFinalIVA(double P, double A);
+    void PrecioFinalIB(double Tasa, double A, const QString& Sucursal);
+    void RecargaLibroIVACompras(errores::Rutina& r, bool& Totalmanual);
+    // ---- end of document totals steps -----------------------------------------
 
     // Tests read the settings through it.
     friend struct AccesoClsTotales;

@@ -11,6 +11,7 @@
 #include "startup/configuracion_precargada.h"
 #include "startup/estilo_formulario.h"
 #include "startup/verifica_conexion.h"
+#include "trips/lista_documentos.h"
 #include "trips/ventana_vb.h"
 
 #include <QApplication>
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 #include <utility>
 
@@ -61,6 +61,7 @@ frmReparto::frmReparto(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmReparto"));
     setWindowTitle(QStringLiteral("Guia de Carga"));
     CreaControles();
+    ConectaPendientes();
     qApp->installEventFilter(this);
 }
 
@@ -97,27 +98,6 @@ int frmReparto::IndiceDe(const QObject* objeto) const
             return it.key();
     }
     return -1;
-}
-
-void frmReparto::PonCasillas(QTreeWidget* lista, bool conCasillas)
-{
-    lista->setProperty("Checkboxes", conCasillas);
-    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* fila = lista->topLevelItem(i);
-        if (conCasillas) {
-            fila->setFlags(fila->flags() | Qt::ItemIsUserCheckable);
-            if (!fila->data(0, Qt::CheckStateRole).isValid())
-                fila->setCheckState(0, Qt::Unchecked);
-        } else {
-            fila->setFlags(fila->flags() & ~Qt::ItemIsUserCheckable);
-            fila->setData(0, Qt::CheckStateRole, QVariant());
-        }
-    }
-}
-
-bool frmReparto::TieneCasillas(const QTreeWidget* lista)
-{
-    return lista->property("Checkboxes").toBool();
 }
 
 // ---------------------------------------------------------------- start-up
@@ -163,6 +143,7 @@ void frmReparto::Form_Load()
     });
     r.paso([&] { Inicializa(); });
     r.paso([&] { InicializaDetalle(); });
+    r.paso([&] { CargarVendedores(); });
     r.paso([&] { AsignarNumeroComprobante(); });
     r.paso([&] { CargarComboTCs(); });
     r.paso([&] { CargarZonasPendientes(); });
@@ -199,6 +180,8 @@ void frmReparto::Inicializa()
     r.paso([&] { AbrirRecordset(QStringLiteral("V_MV_CPTE")); });
     r.paso([&] { DetalleOn(false); });
     r.paso([&] { UtilDex1->SetReporteEnabled(false); });
+    r.paso([&] { Encolumnar(ListView1); });
+    r.paso([&] { Encolumnar(ListView2); });
     r.paso([&] {
         for (QLabel* etiqueta : {LblCpteSeleccionados, LblKilosSeleccionados, LblBultosSeleccionados,
                                  LblM3Seleccionados, lbltotalimporte})
@@ -249,7 +232,7 @@ void frmReparto::InicializaDetalle()
     CampoPorDataField(QStringLiteral("NOMBRE_CHOFER"))->setText(QString());
     LblDescVehiculo->setText(QStringLiteral("..."));
     SSTab1->setCurrentIndex(0);
-    ListView1->clear();
+    ListView1->ListItems().Clear();
     QLineEdit* unegocio = CampoPorDataField(QStringLiteral("Unegocio"));
     if (EsSI(Cfg(QStringLiteral("RazonSocialPorUneg"))))
         unegocio->setText(QString());

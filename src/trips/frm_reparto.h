@@ -29,7 +29,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
-class QTreeWidget;
+class ElementoLista;
+class ListaDocumentos;
 class UtilDex;
 
 class frmReparto : public QMainWindow
@@ -78,8 +79,8 @@ public:
     QPushButton* CmdMoverZona = nullptr;
     QPushButton* CmdVer = nullptr;
     QPushButton* CmdQuitar = nullptr;
-    QTreeWidget* ListView1 = nullptr;
-    QTreeWidget* ListView2 = nullptr;
+    ListaDocumentos* ListView1 = nullptr;
+    ListaDocumentos* ListView2 = nullptr;
     QListWidget* LstCpte = nullptr;
     QGroupBox* FrmEnc = nullptr;
     QPushButton* CmdCtaCTe = nullptr;
@@ -148,6 +149,28 @@ public:
     // ---- toolbar (frm_reparto_comandos.cpp)
     void UtilDex1_click(const QString& BTag);
 
+    // ---- pending-document pool (frm_reparto_pendientes.cpp)
+    // The column layout of a document list: 17 columns with tick boxes, 19
+    // without them while a saved trip is shown.
+    void Encolumnar(ListaDocumentos* lv);
+    // One row of a whole document, or of one free stock row of it, into the
+    // list of the active tab.
+    void CargarList1(ado::Recordset& rs, bool Marcar);
+    void CargarListParcial(ado::Recordset& rs, ado::Recordset& rsParcial, bool Marcar);
+    // The older row layout of ListView2.
+    void CargarList2(ado::Recordset& rs);
+    // The packages of a document: its lines' quantities, rounded.
+    qint32 TotalBultos(const QString& TC, const QString& IdComprobante);
+    // The pending search by the window's filters.
+    void CargarCPTE();
+    void CargarVendedores();
+    // The ticked documents' figures against the vehicle's capacity.
+    void ObtenerSeleccionados(ListaDocumentos* LstControl);
+    void ObtenerTodos(ListaDocumentos* LstControl);
+    void CmdCargarCptes_Click();
+    void ListView1_ItemCheck(const ElementoLista& Item);
+    void ConectaPendientes();
+    // ---- end of the pending-document pool
     // ==== document view (frm_reparto_ver.cpp) ====
     // "&Ver" and a double click on ListView1: the selected row's document
     // opens as its detail page, a partial delivery as its delivery order.
@@ -184,9 +207,6 @@ public:
     void CmdCtaCTe_Click();
     // ---- end of trip printing ---------------------------------------------
 
-    // A list with or without check boxes on its rows.
-    static void PonCasillas(QTreeWidget* lista, bool conCasillas);
-    static bool TieneCasillas(const QTreeWidget* lista);
 
 protected:
     void showEvent(QShowEvent* event) override;

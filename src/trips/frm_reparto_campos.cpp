@@ -15,13 +15,13 @@
 #include "platform/vb/format.h"
 #include "platform/vb/texto.h"
 #include "platform/vexanor/vexanor.h"
+#include "trips/lista_documentos.h"
 #include "trips/ventana_vb.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 using namespace ventana_vb;
 
@@ -175,7 +175,7 @@ void frmReparto::CampoValida(QLineEdit* Campo)
                         UtilDex1->SetBorrarEnabled(false);
                     }
                     DetalleOn(false);
-                    PonCasillas(ListView1, false);
+                    ListView1->setCheckBoxes(false);
                     CmdCargarCptes->setEnabled(false);
                     UtilDex1->SetCancelarEnabled(true);
                     SSTab1->setTabText(0, QStringLiteral("Comprobantes Aplicados"));
@@ -193,7 +193,7 @@ void frmReparto::CampoValida(QLineEdit* Campo)
                     CmdMover->setVisible(true);
                     CmdPendiente->setVisible(true);
                     cmdFinalizar->setEnabled(true);
-                    PonCasillas(ListView1, true);
+                    ListView1->setCheckBoxes(true);
                     EsViajeNuevo = true;
                     EsViajeExistente = false;
                     InicializaDetalle();

@@ -4,6 +4,7 @@
 #include "trips/frm_reparto.h"
 
 #include "controls/utildex.h"
+#include "trips/lista_documentos.h"
 #include "trips/ventana_vb.h"
 
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 using namespace ventana_vb;
 
@@ -76,17 +76,9 @@ QLabel* Contador(QWidget* padre, const char* nombre, int izquierda, int arriba, 
     return l;
 }
 
-QTreeWidget* Lista(QWidget* padre, const char* nombre)
+ListaDocumentos* Lista(QWidget* padre, const char* nombre)
 {
-    auto* t = Crea<QTreeWidget>(padre, nombre);
-    t->setRootIsDecorated(false);
-    t->setUniformRowHeights(true);
-    t->setAllColumnsShowFocus(true);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->header()->setSectionsClickable(true);
-    t->setHeaderLabels({QString()});
-    return t;
+    return Crea<ListaDocumentos>(padre, nombre);
 }
 
 } // namespace

@@ -8,22 +8,21 @@
 #include "platform/ui/mensajes.h"
 #include "platform/vb/texto.h"
 #include "platform/vexanor/vexanor.h"
+#include "trips/lista_documentos.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 namespace {
 
 // Ticks or unticks every row; a tick set here raises no tick event.
-void MarcaFilas(QTreeWidget* lista, bool marcar)
+void MarcaFilas(ListaDocumentos* lista, bool marcar)
 {
-    const QSignalBlocker bloqueo(lista);
-    for (int i = 0; i < lista->topLevelItemCount(); ++i)
-        lista->topLevelItem(i)->setCheckState(0, marcar ? Qt::Checked : Qt::Unchecked);
+    auto filas = lista->ListItems();
+    for (long i = 1; i <= filas.Count(); ++i)
+        filas(i).setChecked(marcar);
 }
 
 void SeleccionaItems(QListWidget* lista, bool seleccionar)
@@ -118,7 +117,7 @@ void frmReparto::DesmarcarTodos()
         MarcaFilas(ListView1, false);
         break;
     case 1:
-        if (ListView2->topLevelItemCount() > 0
+        if (ListView2->ListItems().Count() > 0
             && vb::MsgBox(QStringLiteral("Esta seguro que desea quitarle la fecha de Entrega de los comprobantes "
                                          "seleccionados?"),
                           vb::vbYesNo + vb::vbQuestion, QStringLiteral("Atenci\u00EF\u00BF\u00BDn"))

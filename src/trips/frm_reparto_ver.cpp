@@ -11,13 +11,14 @@
 #include "platform/vb/texto.h"
 #include "platform/vexanor/cls_funciones.h"
 
+#include "trips/lista_documentos.h"
+
 #include <QPushButton>
-#include <QTreeWidget>
 
 void frmReparto::ConectaVer()
 {
     connect(CmdVer, &QPushButton::clicked, this, [this] { CmdVer_Click(); });
-    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { ListView1_DblClick(); });
+    connect(ListView1, &QAbstractItemView::doubleClicked, this, [this] { ListView1_DblClick(); });
 }
 
 void frmReparto::ListView1_DblClick()
@@ -28,15 +29,14 @@ void frmReparto::ListView1_DblClick()
 void frmReparto::CmdVer_Click()
 {
     // Without a selected row there is nothing to open.
-    const QList<QTreeWidgetItem*> elegidas = ListView1->selectedItems();
-    if (elegidas.isEmpty())
+    const ElementoLista fila = ListView1->SelectedItem();
+    if (!fila.valido())
         return;
-    const QTreeWidgetItem* fila = elegidas.first();
 
     QString celda, TC, Sucursal, Numero, Letra;
     errores::Rutina r = errores::Rutina::silenciosa();
-    r.paso([&] { celda = fila->text(2).trimmed(); });
-    r.paso([&] { TC = fila->text(1).trimmed(); });
+    r.paso([&] { celda = fila.SubItems(2).trimmed(); });
+    r.paso([&] { TC = fila.SubItems(1).trimmed(); });
     if (vb::InStr(celda, QStringLiteral(" ")) > 1) {
         // A partial delivery: key, blank, complement; the pool marks it "> ".
         QString clave = celda;

@@ -115,7 +115,7 @@ TEST_F(Arranque, LaGuiaDeCargaAbreTrasElIngresoYEscapeTerminaElProgramaConSuSali
         frmReparto ventana;
         ventana.Form_Load();
         EXPECT_EQ(ventana.windowTitle(), QStringLiteral("Guia de Carga"));
-        EXPECT_EQ(ventana.LstZonaPendiente->count(), 2);
+        EXPECT_EQ(ventana.LstZonaPendiente->count(), 4);
         EXPECT_EQ(finesDePrograma, 0);
 
         ventana.Form_KeyDown(27, 0);

@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -267,3 +269,24 @@ TEST_F(EstadoFormularioPrueba, ValoresDeComboYErrores)
 }
 
 } // namespace
+
+TEST_F(EstadoFormularioPrueba, UnaVistaDeArbolSobreCualquierModeloGuardaSusColumnas)
+{
+    QWidget form;
+    form.setObjectName(QStringLiteral("FrmListas"));
+    QStandardItemModel modelo;
+    modelo.setHorizontalHeaderLabels({QStringLiteral("TC"), QStringLiteral("Comprobante")});
+    auto* vista = new QTreeView(&form);
+    vista->setObjectName(QStringLiteral("ListView1"));
+    vista->setModel(&modelo);
+    vista->setColumnWidth(0, 40);
+    vista->setColumnWidth(1, 130);
+
+    GrabaUltimosValoresDB(form, {}, {}, true);
+
+    EXPECT_EQ(Filas(QStringLiteral("TIPOOBJETO, NOMBRE, PROPIEDAD, DATAFIELD, VALOR"),
+                    QStringLiteral("PROPIEDAD IN ('ColWidth', 'ColPosition')")),
+              QStringList({"ListView\tListView1\tColWidth\tTC\t600", "ListView\tListView1\tColWidth\tComprobante\t1950",
+                           "ListView\tListView1\tColPosition\tTC\t0",
+                           "ListView\tListView1\tColPosition\tComprobante\t1"}));
+}

@@ -44,6 +44,8 @@ class SiguienteCodigo : public AltaDirecta, public ::testing::WithParamInterface
 TEST_P(SiguienteCodigo, EsUnoMasQueElMayorNumeroEntero)
 {
     const CasoNumero& c = GetParam();
+    // The database's own cost centres make way for a table with room for wide codes.
+    base.ejecuta(QStringLiteral("IF OBJECT_ID('TA_CCOSTO') IS NOT NULL DROP TABLE TA_CCOSTO"));
     base.ejecuta(QStringLiteral("CREATE TABLE TA_CCOSTO (CODIGO varchar(10) NOT NULL PRIMARY KEY, DESCRIPCION varchar(50) NULL)"));
     int n = 0;
     for (const QString& codigo : QString::fromUtf8(c.existentes).split(QLatin1Char('|'), Qt::SkipEmptyParts))
@@ -129,9 +131,8 @@ TEST_F(AltaDirecta, UnMantenimientoTieneCodigoDeVeinticincoYSuCuenta)
 
 TEST_F(AltaDirecta, UnaCondicionDeCompraYVentaLlevaSusValoresFijosYElMomento)
 {
-    base.ejecuta(QStringLiteral("CREATE TABLE V_TA_Cpra_Vta (IDCOND_CPRA_VTA char(4) NOT NULL PRIMARY KEY, "
-                                "DESCRIPCION varchar(50) NULL, CantidadDias int NULL, HabilitadoPara varchar(5) NULL, "
-                                "DtoMaximo money NULL, FechaHora_Grabacion datetime NULL)"));
+    // The first condition of an empty table.
+    base.ejecuta(QStringLiteral("DELETE FROM V_TA_Cpra_Vta"));
     altadirecta::Pedido p;
     p.tabla = QStringLiteral("V_TA_Cpra_Vta");
     p.campoCodigo = QStringLiteral("IDCOND_CPRA_VTA");

@@ -28,12 +28,11 @@ TEST_F(EsquemaDocumentos, ElRemitoDelDemoEsperaConSusLineas)
     EXPECT_EQ(base_.filas(QStringLiteral("SELECT TIPO_OBS, Observacion FROM V_MV_CPTE_Observ "
                                          "WHERE IDCOMPROBANTE = '000100000101X'")),
               QStringList{QStringLiteral("OC\tENVASES RETORNABLES")});
-    // Seven documents of zone NORTE wait for delivery: these, the picker's
-    // delivery note and orders, and the delivery note that posts a lot and a
-    // serial.
+    // Four documents of zone NORTE wait for delivery: these and the
+    // delivery note that posts a lot and a serial.
     EXPECT_EQ(base_.valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDREPARTO = -1 AND IDPALM = 'NORTE'"))
                   .toString(),
-              "7");
+              "4");
 }
 
 TEST_F(EsquemaDocumentos, LaVistaSumaLasLineasDeCadaArticulo)

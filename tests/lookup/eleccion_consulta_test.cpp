@@ -304,7 +304,6 @@ private:
 
 TEST_F(NuevoConsulta, NuevoAbreElModuloDeLaTabla)
 {
-    base_->ejecuta(QStringLiteral("CREATE TABLE VT_PROVEEDORES (CODIGO varchar(15), RAZON_SOCIAL varchar(60))"));
     const struct {
         const char* sql;
         const char* programa;

@@ -21,6 +21,31 @@
 // Readable failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
+// A file's bytes; empty when it cannot be read.
+inline QByteArray LeeArchivo(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// An expected width file kept beside the tests.
+inline QByteArray AnchosEsperados(const char* nombre)
+{
+    QFile f(QStringLiteral(REPARTO_TEST_DIR "/anchos/") + QString::fromLatin1(nombre));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nombre;
+    return f.readAll();
+}
+
+// The texts of a collection; none for no collection.
+inline QStringList TextosDe(const vb::RefColeccion& c)
+{
+    QStringList r;
+    if (c)
+        for (const vb::Variant& v : c->Items())
+            r << v.toString();
+    return r;
+}
+
 class PruebaConsulta : public PruebaDatos {
 protected:
     void SetUp() override

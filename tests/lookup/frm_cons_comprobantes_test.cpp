@@ -318,8 +318,8 @@ TEST_F(Picker, OrdenesDeCompraMarcadasEnElOrdenDeLaLista)
     for (const char* n : {"000100000051X", "000100000052X", "000100000053X", "000100000054X"})
         Compra("OC", n, "2001", "DISTRIBUIDORA", "1000", ", COMENTARIOS", ", 'DEPOSITO'");
     Compra("OC", "000100000055X", "2002", "LACTEOS", "1000", ", APROBADO", ", 0");
-    base_->ejecuta("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, TC_ORIGEN, IDCOMPROBANTE_ORIGEN) "
-                   "VALUES ('IR', '000100000012X', 'OC', '000100000052X')");
+    base_->ejecuta("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, Secuencia, TC_ORIGEN, IDCOMPROBANTE_ORIGEN) "
+                   "VALUES ('IR', '000100000012X', 1, 'OC', '000100000052X')");
     auto v = Abre("OC", "where CUENTA = '2001'");
     EXPECT_EQ(v->Filtro, "CUENTA = '2001'");
     EXPECT_TRUE(v->Modelo->Casillas());
@@ -368,12 +368,12 @@ TEST_F(Picker, AceptarSinFilaElegidaOCancelarNoDevuelvenNada)
 
 TEST_F(Picker, TransporteDevuelveComprobanteYComplemento)
 {
-    base_->ejecuta("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTAPROVEEDOR, IDVIAJE, Revisado) "
-                   "VALUES ('RM', '000100000201R', 1, '2026-03-15', 'A001', 'TTE', 0)");
-    base_->ejecuta("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTAPROVEEDOR, IDVIAJE, Revisado) "
-                   "VALUES ('RM', '000100000201R', 1, '2026-03-15', 'A001', 'TTE', 0)");
-    base_->ejecuta("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, FECHA, IDVIAJE, Revisado) "
-                   "VALUES ('RM', '000100000202R', GETDATE(), 'TTE', 1)");
+    base_->ejecuta("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, IDCOMPLEMENTO, Secuencia, FECHA, CUENTAPROVEEDOR, IDVIAJE, "
+                   "Revisado) VALUES ('RM', '000100000201R', 1, 1, '2026-03-15', 'A001', 'TTE', 0)");
+    base_->ejecuta("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, IDCOMPLEMENTO, Secuencia, FECHA, CUENTAPROVEEDOR, IDVIAJE, "
+                   "Revisado) VALUES ('RM', '000100000201R', 1, 2, '2026-03-15', 'A001', 'TTE', 0)");
+    base_->ejecuta("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, Secuencia, FECHA, IDVIAJE, Revisado) "
+                   "VALUES ('RM', '000100000202R', 1, GETDATE(), 'TTE', 1)");
     base_->ejecuta("INSERT INTO MV_APLICACION (TC, TCO_ORIGEN, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN) "
                    "VALUES ('FC', 'RM', '000100000101A', '000100000201R')");
     base_->ejecuta("INSERT INTO MV_APLICACION (TC, TCO_ORIGEN, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN) "
@@ -761,8 +761,8 @@ TEST_P(RespuestaAlError, ReintentaSigueOAbandona)
     const CasoRespuesta& c = GetParam();
     for (const char* n : {"000100000053X", "000100000052X", "000100000051X"})
         Compra("OC", n, "2001", "DISTRIBUIDORA", "1");
-    base_->ejecuta("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, TC_ORIGEN, IDCOMPROBANTE_ORIGEN) "
-                   "VALUES ('IR', '000100000012X', 'OC', '000100000052X')");
+    base_->ejecuta("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, Secuencia, TC_ORIGEN, IDCOMPROBANTE_ORIGEN) "
+                   "VALUES ('IR', '000100000012X', 1, 'OC', '000100000052X')");
     mensajes_.responde(c.respuesta);
     FrmConsComprobantes v;
     v.setTC("OC");

@@ -1,10 +1,10 @@
 #include "../trips/prueba_ventana.h"
 #include "common/pagina_html.h"
 #include "pages/frm_rpw_pendiente_entrega.h"
+#include "trips/lista_documentos.h"
 
 #include <QApplication>
 #include <QPushButton>
-#include <QTreeWidget>
 
 namespace {
 
@@ -42,7 +42,6 @@ protected:
         Fila(QStringLiteral("RM"), QStringLiteral("000100001234R"), QStringLiteral("9999"), estacion);
         Fila(QStringLiteral("RM"), QStringLiteral("000100001234R"), QStringLiteral("8888"), QStringLiteral("OTRA PC|otro"));
         Carga();
-        ventana_->ListView1->setColumnCount(3);
     }
     void TearDown() override
     {
@@ -59,10 +58,12 @@ protected:
                            .arg(tc, id, articulo, usuario));
     }
     // A row of ListView1, selected.
-    QTreeWidgetItem* Renglon(const QString& tc, const QString& numero, bool seleccionado = true)
+    ElementoLista Renglon(const QString& tc, const QString& numero, bool seleccionado = true)
     {
-        auto* item = new QTreeWidgetItem(ventana_->ListView1, QStringList{QString(), tc, numero});
-        item->setSelected(seleccionado);
+        ElementoLista item = ventana_->ListView1->ListItems().Add();
+        item.setSubItems(1, tc);
+        item.setSubItems(2, numero);
+        item.setSelected(seleccionado);
         return item;
     }
     static QList<FrmRPW_PendienteEntrega*> Ventanas()
@@ -90,7 +91,7 @@ TEST_F(Ver, EntregaParcialCopiaSusLineasYAbreLaOrden)
     const char* celdas[] = {"000100001234R 1", "  > 000100001234R 1"};
     for (const char* celda : celdas) {
         SCOPED_TRACE(celda);
-        ventana_->ListView1->clear();
+        ventana_->ListView1->ListItems().Clear();
         Renglon(QStringLiteral("RM"), QLatin1String(celda));
         ventana_->CmdVer->click();
 
@@ -147,7 +148,7 @@ TEST_F(Ver, ComprobanteEnteroAbreElDetalle)
         {"RM", "RM 0001 00000101 A venta"},    {"FC", "FC 0001 00000101 A venta"},
     };
     for (const Caso& c : casos) {
-        ventana_->ListView1->clear();
+        ventana_->ListView1->ListItems().Clear();
         detalles.clear();
         Renglon(QLatin1String(c.tc), QStringLiteral(" 000100000101A "));
         ventana_->CmdVer_Click();

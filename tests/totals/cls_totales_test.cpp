@@ -197,6 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Totales, CadaBanderaSeLeeDeSuPropioAjuste)
 {
+    // The demo's article master holds VAT-inclusive prices; this test wants every flag but one off.
+    Quita(QStringLiteral("MaestroArticuloConIVA"));
     Pone(QStringLiteral("PreciosFinalesNeto"), QStringLiteral("SI"));
     clsTotales t;
 

@@ -2,6 +2,7 @@
 
 #include "platform/vexanor/vexanor.h"
 #include "startup/configuracion_precargada.h"
+#include "trips/lista_documentos.h"
 #include "trips/ventana_vb.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 using ventana_vb::Fondo;
 
@@ -62,7 +62,8 @@ TEST_F(VentanaReparto, AlCargarQuedaEnElViajeNuevoConLasZonasPendientes)
     EXPECT_EQ(v.SSTab1->tabText(0), QStringLiteral("Comprobantes Pendientes"));
     for (int solapa = 0; solapa < 5; ++solapa)
         EXPECT_EQ(v.SSTab1->isTabVisible(solapa), solapa == 0) << solapa;
-    EXPECT_EQ(Items(v.LstZonaPendiente), (QStringList{QStringLiteral("NORTE  (5)"), QStringLiteral("SUR  (3)")}));
+    EXPECT_EQ(Items(v.LstZonaPendiente), (QStringList{QStringLiteral("CENTRO  (13)"), QStringLiteral("NORTE  (4)"),
+                                                      QStringLiteral("OESTE  (10)"), QStringLiteral("SUR  (14)")}));
     EXPECT_EQ(Barra(), QStringLiteral("NUEVO=1 BORRAR=0 REPORTE=0 CANCELAR=0 GRABAR=0 CERRAR=1"));
     EXPECT_EQ(Campo("LETRA")->text(), QStringLiteral("X"));
     EXPECT_EQ(Campo("UNegocio")->text(), QStringLiteral("   1"));
@@ -311,7 +312,7 @@ TEST_F(VentanaReparto, InicializaDetalleConservaNumeroSucursalLetraYFiltrosDeCho
     for (QWidget* w : v.ElementosTxtfields())
         static_cast<QLineEdit*>(w)->setText(QStringLiteral("x"));
     v.LblDescVehiculo->setText(QStringLiteral("AB123CD"));
-    new QTreeWidgetItem(v.ListView1, QStringList{QStringLiteral("fila")});
+    v.ListView1->ListItems().Add(QStringLiteral("fila"));
 
     v.InicializaDetalle();
 
@@ -324,7 +325,7 @@ TEST_F(VentanaReparto, InicializaDetalleConservaNumeroSucursalLetraYFiltrosDeCho
               QStringLiteral("NUMERO,Fecha_desde,Fecha_Hasta,SUCURSAL,LETRA,CHOFER_Desde,UNegocio"));
     EXPECT_EQ(Campo("UNegocio")->text(), QStringLiteral("   1"));
     EXPECT_EQ(v.LblDescVehiculo->text(), QStringLiteral("..."));
-    EXPECT_EQ(v.ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(v.ListView1->ListItems().Count(), 0);
 }
 
 TEST_F(VentanaReparto, ConRazonSocialPorUnidadElFiltroDeUnidadQuedaVacio)
@@ -375,12 +376,12 @@ TEST_F(VentanaReparto, ElDobleClicEnUnaZonaLlevaLaZonaAlFiltroYALasObservaciones
 {
     frmReparto& v = Carga();
     v.LstZonaPendiente->addItem(QStringLiteral("ZONA  (1)  (150)"));
-    v.LstZonaPendiente->setCurrentRow(2);
+    v.LstZonaPendiente->setCurrentRow(4);
     v.LstZonaPendiente_DblClick();
     EXPECT_EQ(Campo("Zona_Desde")->text(), QStringLiteral("ZONA  (1)"));
     EXPECT_EQ(Campo("OBSERVACIONES")->text(), QStringLiteral("ZONA  (1)"));
 
-    v.LstZonaPendiente->setCurrentRow(1);
+    v.LstZonaPendiente->setCurrentRow(3);
     v.LstZonaPendiente_DblClick();
     EXPECT_EQ(Campo("Zona_Desde")->text(), QStringLiteral("SUR"));
     EXPECT_EQ(Campo("OBSERVACIONES")->text(), QStringLiteral("SUR"));
@@ -399,8 +400,8 @@ TEST_F(VentanaReparto, LasZonasNoCuentanAnuladosPedidosSinZonaNiLosYaAsignados)
     frmReparto& v = Carga();
     QStringList zonas = Items(v.LstZonaPendiente);
     zonas.sort();
-    EXPECT_EQ(zonas, (QStringList{QStringLiteral("NORTE  (5)"), QStringLiteral("OESTE  (1)"),
-                                  QStringLiteral("SUR  (3)")}));
+    EXPECT_EQ(zonas, (QStringList{QStringLiteral("CENTRO  (13)"), QStringLiteral("NORTE  (4)"),
+                                  QStringLiteral("OESTE  (11)"), QStringLiteral("SUR  (14)")}));
 }
 
 struct CasoTipos {
@@ -441,15 +442,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(VentanaReparto, MarcarYDesmarcarTodosObranSobreLaListaDeLaSolapaActual)
 {
     frmReparto& v = Carga();
-    for (QTreeWidget* lista : {v.ListView1, v.ListView2}) {
+    for (ListaDocumentos* lista : {v.ListView1, v.ListView2}) {
         for (int i = 0; i < 2; ++i)
-            (new QTreeWidgetItem(lista))->setCheckState(0, Qt::Unchecked);
+            lista->ListItems().Add();
     }
     v.LstCpte->addItems({QStringLiteral("FC"), QStringLiteral("RM")});
-    auto marcadas = [](QTreeWidget* lista) {
+    auto marcadas = [](ListaDocumentos* lista) {
         int n = 0;
-        for (int i = 0; i < lista->topLevelItemCount(); ++i)
-            n += lista->topLevelItem(i)->checkState(0) == Qt::Checked;
+        for (long i = 1; i <= lista->ListItems().Count(); ++i)
+            n += lista->ListItems(i).Checked();
         return n;
     };
 
@@ -563,7 +564,7 @@ TEST_F(VentanaReparto, UnViajeFinalizadoSeMuestraSinModificaciones)
     for (QPushButton* b : {v.CmTodos, v.CmdBorrar, v.cmdFinalizar, v.CmdBuscar, v.CmdMover, v.CmdPendiente,
                            v.CmdMoverZona, v.CmdCargarCptes})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_FALSE(frmReparto::TieneCasillas(v.ListView1));
+    EXPECT_FALSE(v.ListView1->CheckBoxes());
     EXPECT_EQ(Fondo(v.ListView1), kColorBlanco);
     EXPECT_FALSE(Campo("VEHICULO")->isEnabled());
 }
@@ -597,7 +598,7 @@ TEST_F(VentanaReparto, UnNumeroLibreEmpiezaUnViajeNuevoConLaListaCian)
     EXPECT_TRUE(Campo("VEHICULO")->isEnabled());
     EXPECT_EQ(Barra(), QStringLiteral("NUEVO=0 BORRAR=0 REPORTE=0 CANCELAR=1 GRABAR=1 CERRAR=0"));
     EXPECT_EQ(Fondo(v.ListView1), kColorCian);
-    EXPECT_TRUE(frmReparto::TieneCasillas(v.ListView1));
+    EXPECT_TRUE(v.ListView1->CheckBoxes());
     EXPECT_EQ(v.SSTab1->tabText(0), QStringLiteral("Comprobantes Pendientes"));
     EXPECT_TRUE(v.CmdCargarCptes->isEnabled());
 }

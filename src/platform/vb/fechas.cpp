@@ -124,19 +124,40 @@ double TimeSerial(int hora, int minuto, int segundo)
     return double(qint64(hora) * 3600 + qint64(minuto) * 60 + segundo) / 86400.0;
 }
 
+namespace {
+
+Reloj& RelojActual()
+{
+    static Reloj reloj;
+    return reloj;
+}
+
+QDateTime Ahora()
+{
+    return RelojActual() ? RelojActual()() : QDateTime::currentDateTime();
+}
+
+} // namespace
+
+Reloj EstableceReloj(Reloj reloj)
+{
+    std::swap(RelojActual(), reloj);
+    return reloj;
+}
+
 double Now()
 {
-    return SerialDesde(QDateTime::currentDateTime());
+    return SerialDesde(Ahora());
 }
 
 double Date_()
 {
-    return SerialDesde(QDate::currentDate());
+    return SerialDesde(Ahora().date());
 }
 
 double Time_()
 {
-    return QTime::currentTime().msecsSinceStartOfDay() / 1000 / 86400.0;
+    return Ahora().time().msecsSinceStartOfDay() / 1000 / 86400.0;
 }
 
 float Timer()

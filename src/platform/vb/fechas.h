@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 namespace vb {
 
@@ -19,6 +20,10 @@ QDateTime FechaHoraDesde(double serial);
 double DateSerial(int anio, int mes, int dia);  // months and days beyond range roll over; years 0-29 -> 20xx, 30-99 -> 19xx
 double TimeSerial(int hora, int minuto, int segundo);
 double Now();
+// The clock Now, Date_ and Time_ read (the system's unless a test fixes
+// one); returns the one it replaces. An empty clock puts the system's back.
+using Reloj = std::function<QDateTime()>;
+Reloj EstableceReloj(Reloj reloj);
 double Date_();   // today, no time
 double Time_();   // the time of day, no date
 float Timer();    // seconds since midnight

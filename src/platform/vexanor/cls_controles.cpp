@@ -1,5 +1,9 @@
 #include "platform/vexanor/cls_controles.h"
 
+#include "platform/ado/recordset.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QVariant>
 #include <QWidget>
 
@@ -36,4 +40,40 @@ void clsControles::PasaFoco(QWidget* control, int) const
 int clsControles::FiltraTecla(QWidget*, int KeyAscii) const
 {
     return KeyAscii;
+}
+
+void clsControles::CargaDesdeRecordset(const QList<QWidget*>& arreglo, const ado::Recordset& rs) const
+{
+    const ado::Fields campos = rs.Fields();
+    for (long i = 0; i < campos.Count(); ++i) {
+        const ado::Field campo = campos.Item(i);
+        const QString nombre = campo.Name();
+        for (QWidget* elemento : arreglo) {
+            if (!elemento || elemento->property("DataField").toString().compare(nombre, Qt::CaseInsensitive) != 0)
+                continue;
+            const vb::Variant valor = campo.Value();
+            const QString texto = valor.isNull() || valor.isEmpty() ? QString() : valor.toString();
+            if (auto* caja = qobject_cast<QLineEdit*>(elemento))
+                caja->setText(texto);
+        }
+    }
+}
+
+void clsControles::LimpiaFormulario(QWidget* ventana) const
+{
+    if (!ventana)
+        return;
+    auto conDataField = [](const QWidget* w) { return w->property("DataField").isValid(); };
+    for (QLineEdit* caja : ventana->findChildren<QLineEdit*>())
+        if (conDataField(caja))
+            caja->clear();
+    for (QCheckBox* marca : ventana->findChildren<QCheckBox*>())
+        if (conDataField(marca))
+            marca->setCheckState(Qt::Unchecked);
+}
+
+void clsControles::SeleccionaTexto(QWidget* control) const
+{
+    if (auto* caja = qobject_cast<QLineEdit*>(control))
+        caja->selectAll();
 }

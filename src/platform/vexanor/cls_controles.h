@@ -12,6 +12,9 @@
 #include <QString>
 
 class QWidget;
+namespace ado {
+class Recordset;
+}
 
 class clsControles {
 public:
@@ -25,6 +28,16 @@ public:
     // The typed character as the field takes it; 0 cancels it. Every key
     // passes as typed.
     int FiltraTecla(QWidget* control, int KeyAscii) const;
+
+    // Copies each column of the recordset's current row into the element
+    // whose DataField names it (letter case ignored); a Null column empties
+    // its box. Columns without an element are passed over.
+    void CargaDesdeRecordset(const QList<QWidget*>& arreglo, const ado::Recordset& rs) const;
+    // Empties the window's data controls: every text box and check box that
+    // carries a DataField. Controls without one (option boxes) keep their state.
+    void LimpiaFormulario(QWidget* ventana) const;
+    // Selects the whole text of a text box.
+    void SeleccionaTexto(QWidget* control) const;
 };
 
 extern vexanor::Compartida<clsControles> gControles;

@@ -93,3 +93,18 @@ TEST(VbFechas, TextoDeUnaFecha)
     EXPECT_GE(t, 0.0f);
     EXPECT_LT(t, 86400.0f);
 }
+
+TEST(VbFechas, RelojFijoEsLoQueLeenNowDateYTime)
+{
+    vb::Reloj anterior = vb::EstableceReloj([] { return QDateTime(QDate(2025, 3, 14), QTime(21, 5, 42)); });
+    EXPECT_DOUBLE_EQ(vb::Now(), vb::DateSerial(2025, 3, 14) + vb::TimeSerial(21, 5, 42));
+    EXPECT_DOUBLE_EQ(vb::Date_(), vb::DateSerial(2025, 3, 14));
+    EXPECT_DOUBLE_EQ(vb::Time_(), vb::TimeSerial(21, 5, 42));
+    EXPECT_FALSE(vb::EstableceReloj(anterior) == nullptr);
+
+    // With no clock fixed, the system's.
+    const QDate hoy = QDate::currentDate();
+    const double ahora = vb::Now();
+    EXPECT_GE(ahora, vb::SerialDesde(hoy));
+    EXPECT_LT(ahora, vb::SerialDesde(hoy.addDays(2)));
+}

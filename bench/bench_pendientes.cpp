@@ -1,0 +1,273 @@
+// bench_pendientes: the cost of loading the pending-document pool.
+//
+// Makes a fresh embedded database from db/ (schema and demo), adds 10,000
+// generated documents waiting for delivery (several types, zones, salesmen
+// and customers, balances and lines) and 2,000 documents already on a trip
+// with part of their goods pending and two free stock rows each. Then times,
+// best of five:
+//   - the "Otros Comprobantes" search and the partial-delivery search, as the
+//     raw query through Qt SQL reading every column, and as CargarCPTE
+//     filling the list of an offscreen load-guide window;
+//   - the recount of the ticked documents after ticking all of them.
+// The search's statement is also timed through the data layer alone, to
+// tell the layer's share from the list's.
+// Prints the times and the ratios pool / raw query.
+//
+//   bench_pendientes [documents]
+
+#include "common/fecha_servidor.h"
+#include "data/db_dll.h"
+#include "platform/ado/base_embebida.h"
+#include "platform/ado/connection.h"
+#include "platform/sql/traductor.h"
+#include "platform/ui/mensajes.h"
+#include "platform/vb/error.h"
+#include "startup/configuracion_precargada.h"
+#include "trips/consulta_pendientes.h"
+#include "trips/frm_reparto.h"
+#include "trips/lista_documentos.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <sqlite3.h>
+
+namespace {
+
+// Messages are printed and answered by their default button: a benchmark
+// has nobody to ask.
+class MensajesEnConsola : public ui::ServicioMensajes {
+public:
+    int Mensaje(const QString& texto, int estilo, const QString& titulo) override
+    {
+        std::fprintf(stderr, "mensaje: %s | %s\n", qPrintable(titulo), qPrintable(texto));
+        return ui::RespuestaPorDefecto(estilo);
+    }
+    std::optional<QString> Entrada(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> AbrirArchivo(const ui::DialogoArchivo&) override { return {}; }
+    std::optional<QString> GuardarArchivo(const ui::DialogoArchivo&) override { return {}; }
+    std::optional<ui::DialogoImpresora> EligeImpresora(const ui::DialogoImpresora&) override { return {}; }
+    std::optional<QString> EligeCarpeta(const QString&, const QString&) override { return {}; }
+};
+
+const char* const kTipos[] = {"RM", "FC", "ND", "FP", "TK", "TKFC"};
+
+// Runs the rows as multi-row inserts of 500.
+void Inserta(ado::Connection& cnn, const QString& cabecera, const QStringList& filas)
+{
+    for (qsizetype i = 0; i < filas.size(); i += 500)
+        cnn.Execute(cabecera + filas.mid(i, 500).join(QStringLiteral(",\n")));
+}
+
+void Genera(ado::Connection& cnn, int cantidad, int enViaje)
+{
+    QStringList cuentas;
+    QStringList documentos;
+    QStringList lineas;
+    QStringList saldos;
+    QStringList stock;
+    for (int c = 1; c <= 200; ++c)
+        cuentas << QStringLiteral("('B%1', 'Z%2')").arg(c, 4, 10, QLatin1Char('0')).arg(c % 8 + 1, 2, 10, QLatin1Char('0'));
+    for (int i = 0; i < cantidad + enViaje; ++i) {
+        const bool viaje = i >= cantidad;
+        const QString tc = QLatin1String(kTipos[i % 6]);
+        const QString numero = QStringLiteral("%1").arg(i + 1, 8, 10, QLatin1Char('0'));
+        const QString id = QStringLiteral("0005") + numero + QStringLiteral("A");
+        const int cliente = i % 200 + 1;
+        const int bultos = 1 + i % 9;
+        const QString importe = tc == QLatin1String("RM") ? QStringLiteral("0") : QString::number(bultos * 1250.5, 'f', 2);
+        documentos << QStringLiteral("('%1', '%2', '0005', '%3', 'A', DATEADD(day, -%4, GETDATE()), 'B%5', 'CLIENTE %5', "
+                                     "'CALLE %6', 'LOCALIDAD', '   1', '   1', '   1', '%7', 'Z%8', '%9', "
+                                     "DATEADD(day, -%4, GETDATE()), %10, 0, %11, %12, %13, %14)")
+                          .arg(tc, id, numero)
+                          .arg(i % 30)
+                          .arg(cliente, 4, 10, QLatin1Char('0'))
+                          .arg(i)
+                          .arg(QStringLiteral("%1").arg(1 + i % 3, 4))
+                          .arg(cliente % 8 + 1, 2, 10, QLatin1Char('0'))
+                          .arg(QStringLiteral("%1").arg(1 + i % 3, 4))
+                          .arg(viaje ? -2 : -1)
+                          .arg(importe)
+                          .arg(bultos * 7.5)
+                          .arg(bultos)
+                          .arg(bultos * 0.04);
+        lineas << QStringLiteral("('%1', '%2', 1, '1001', %3)").arg(tc, id).arg(bultos)
+               << QStringLiteral("('%1', '%2', 2, '2001', %3)").arg(tc, id).arg(2);
+        if (tc != QLatin1String("RM") && i % 4 != 3)
+            saldos << QStringLiteral("('%1', '0005', '%2', 'A', 1, %3, %4)")
+                          .arg(tc, numero, importe, i % 4 == 0 ? QStringLiteral("0")
+                                                               : i % 4 == 1 ? QStringLiteral("100") : importe);
+        if (viaje)
+            for (int complemento = 1; complemento <= 2; ++complemento)
+                stock << QStringLiteral("('%1', '%2', %3, 1, GETDATE(), '   1', '1001', '', -1, -1)")
+                             .arg(tc, id)
+                             .arg(complemento);
+    }
+    cnn.BeginTrans();
+    Inserta(cnn, QStringLiteral("INSERT INTO MA_CUENTASADIC (Codigo, zona) VALUES "), cuentas);
+    Inserta(cnn, QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, SUCURSAL, NUMERO, LETRA, FECHA, CUENTA, "
+                                "NOMBRE, DOMICILIO, LOCALIDAD, IDDEPOSITO, UNEGOCIO, Unegocio_Destino, IDVENDEDOR, "
+                                "IDPALM, IDCOND_CPRA_VTA, FechaEstInicio, IDREPARTO, ANULADA, IMPORTE, KG, BL, M3) VALUES "),
+            documentos);
+    Inserta(cnn, QStringLiteral("INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, Secuencia, IdArticulo, Cantidad) VALUES "),
+            lineas);
+    Inserta(cnn, QStringLiteral("INSERT INTO VE_CPTES_SALDOS_TODOS (tc, sucursal, numero, letra, cuota, importe, saldo) "
+                                "VALUES "),
+            saldos);
+    Inserta(cnn, QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdDeposito, "
+                                "IdArticulo, ControladoPor, Cantidad, CantidadUD) VALUES "),
+            stock);
+    cnn.CommitTrans();
+}
+
+qint64 Mejor(const std::function<void()>& f)
+{
+    qint64 mejor = std::numeric_limits<qint64>::max();
+    for (int vuelta = 0; vuelta < 5; ++vuelta) {
+        QElapsedTimer reloj;
+        reloj.start();
+        f();
+        mejor = qMin(mejor, reloj.elapsed());
+    }
+    return mejor;
+}
+
+// The search's statement run straight on the file, every column read.
+qint64 ConsultaDirecta(const QString& ruta, const QString& sqlServidor, long& filas)
+{
+    const QString sql = sqlsrv::Traduce(sqlServidor).pasos.at(0).sql;
+    qint64 ms = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("directo"));
+        db.setDatabaseName(ruta);
+        if (!db.open())
+            qFatal("cannot open %s", qPrintable(ruta));
+        const QVariant h = db.driver()->handle();
+        sqlsrv::RegistraEnSqlite(*static_cast<sqlite3* const*>(h.constData()));
+        ms = Mejor([&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (!q.exec(sql))
+                qFatal("%s", qPrintable(q.lastError().text()));
+            filas = 0;
+            const int columnas = q.record().count();
+            while (q.next()) {
+                for (int c = 0; c < columnas; ++c)
+                    q.value(c);
+                ++filas;
+            }
+        });
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("directo"));
+    return ms;
+}
+
+// The same statement through the data layer, every column read.
+qint64 PorCapaDeDatos(const QString& sqlServidor)
+{
+    return Mejor([&] {
+        QString sql = sqlServidor;
+        ado::Recordset rs;
+        gDB->AbrirRecordset(sql, rs);
+        const long columnas = rs.Fields().Count();
+        for (; !rs.EOF_(); rs.MoveNext())
+            for (long c = 0; c < columnas; ++c)
+                rs.Fields(c).Value();
+    });
+}
+
+void Informa(const char* que, qint64 directo, qint64 pool, long filas, long lista)
+{
+    std::printf("%-22s raw query %6lld ms (%ld rows)   pool %6lld ms (%ld list rows)   ratio %.2f\n", que,
+                static_cast<long long>(directo), filas, static_cast<long long>(pool), lista,
+                directo > 0 ? double(pool) / double(directo) : 0.0);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("REPARTO_HOME", home.path().toLocal8Bit());
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    QApplication app(argc, argv);
+    MensajesEnConsola mensajes;
+    ui::instalaServicio(&mensajes);
+    const int cantidad = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+    const int enViaje = cantidad / 5;
+    try {
+        const QString ruta = home.filePath(QStringLiteral("BENCH.db"));
+        ado::CreaBaseEmbebida(ruta, QStringLiteral(REPARTO_SOURCE_DIR "/db"), false);
+        {
+            ado::Connection cnn;
+            cnn.Open(ado::CadenaBaseEmbebida(ruta));
+            QElapsedTimer reloj;
+            reloj.start();
+            Genera(cnn, cantidad, enViaje);
+            std::printf("%d waiting documents and %d on a trip generated in %lld ms\n", cantidad, enViaje,
+                        static_cast<long long>(reloj.elapsed()));
+            cnn.Close();
+        }
+        gDB->gServidor = QStringLiteral("SQLITE");
+        gDB->gDBName = QStringLiteral("BENCH");
+        gDB->gUsuario = QStringLiteral("BENCH");
+        gDB->gUserPassWord = QStringLiteral("BENCH");
+        gDB->OpenServerADODB(false, 3, {}, false, true);
+        if (!gDB->gOpenFlag)
+            qFatal("cannot open the database");
+        gUnidadNegocio = QStringLiteral("   1");
+        frmReparto::fijaConexion([] {});
+
+        FiltrosPendientes filtros;
+        filtros.fechaDesde = DesdePorDefecto(FechaServidor());
+        filtros.unegocio = QStringLiteral("1");
+        const QString condicion = CondicionPendientes(filtros);
+
+        frmReparto ventana;
+        ventana.Form_Load();
+
+        long filas = 0;
+        qint64 directo = ConsultaDirecta(ruta, SentenciaPendientes(VariantePendientes::OtrosComprobantes, condicion, false), filas);
+        ventana.IncluyeEntregaParcial = false;
+        qint64 pool = Mejor([&] { ventana.CargarCPTE(); });
+        Informa("Otros Comprobantes", directo, pool, filas, ventana.ListView1->ListItems().Count());
+        std::printf("%-22s %lld ms through the data layer alone\n", "",
+                    static_cast<long long>(PorCapaDeDatos(
+                        SentenciaPendientes(VariantePendientes::OtrosComprobantes, condicion, false))));
+
+        ventana.IncluyeEntregaParcial = true;
+        pool = Mejor([&] { ventana.CargarCPTE(); });
+        Informa("  with partial flag", directo, pool, filas, ventana.ListView1->ListItems().Count());
+
+        ventana.MarcarTodos();
+        pool = Mejor([&] { ventana.ObtenerSeleccionados(ventana.ListView1); });
+        std::printf("%-22s %lld ms for %s ticked documents\n", "recount", static_cast<long long>(pool),
+                    qPrintable(ventana.LblCpteSeleccionados->text()));
+
+        directo = ConsultaDirecta(ruta, SentenciaPendientes(VariantePendientes::EntregasParciales, condicion, false), filas);
+        ventana.SSTab1->setTabEnabled(1, true);
+        ventana.SSTab1->setCurrentIndex(1);
+        pool = Mejor([&] { ventana.CargarCPTE(); });
+        Informa("Partial deliveries", directo, pool, filas, ventana.ListView2->ListItems().Count());
+    } catch (const vb::ErrorVB& e) {
+        std::fprintf(stderr, "error %ld: %s\n", e.Number, qPrintable(e.Description));
+        return 1;
+    }
+    // The connection closes before Qt SQL goes away at exit.
+    LiberaInstanciasDB();
+    return 0;
+}

@@ -1,0 +1,15 @@
+-- Sub-families, each code extending its family's: the families tree nests
+-- them under ALMACEN and BEBIDAS.
+INSERT INTO V_TA_FAMILIAS (IdFamilia, Descripcion) VALUES ('101', 'ACEITES')
+GO
+INSERT INTO V_TA_FAMILIAS (IdFamilia, Descripcion) VALUES ('102', 'HARINAS')
+GO
+INSERT INTO V_TA_FAMILIAS (IdFamilia, Descripcion) VALUES ('201', 'GASEOSAS')
+GO
+-- Cost centres.
+INSERT INTO TA_CCOSTO (CODIGO, DESCRIPCION) VALUES ('   1', 'ADMINISTRACION')
+GO
+INSERT INTO TA_CCOSTO (CODIGO, DESCRIPCION) VALUES ('   2', 'VENTAS')
+GO
+INSERT INTO TA_CCOSTO (CODIGO, DESCRIPCION) VALUES ('   3', 'LOGISTICA')
+GO

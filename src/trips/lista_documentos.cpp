@@ -1,0 +1,530 @@
+#include "trips/lista_documentos.h"
+
+#include "platform/vb/error.h"
+#include "trips/ventana_vb.h"
+
+#include <QAbstractTableModel>
+#include <QBrush>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <algorithm>
+
+using namespace ventana_vb;
+
+namespace lista_detalle {
+
+struct Fila {
+    QStringList celdas;        // 0: the row's text, k: sub-item k
+    std::vector<int> colores;  // per column; -1 until set
+    bool marcada = false;
+    QString clave;
+    long posicion = -1;        // in the shown rows, or in the waiting ones
+    bool pendiente = false;    // waiting for the end of a load
+    bool enLista = true;
+
+    QString celda(int columna) const { return columna < celdas.size() ? celdas.at(columna) : QString(); }
+    void ponCelda(int columna, const QString& texto)
+    {
+        while (celdas.size() <= columna)
+            celdas.append(QString());
+        celdas[columna] = texto;
+    }
+    int color(int columna) const
+    {
+        return columna < int(colores.size()) ? colores[std::size_t(columna)] : -1;
+    }
+    void ponColor(int columna, int valor)
+    {
+        if (int(colores.size()) <= columna)
+            colores.resize(std::size_t(columna) + 1, -1);
+        colores[std::size_t(columna)] = valor;
+    }
+};
+
+} // namespace lista_detalle
+
+using lista_detalle::Fila;
+
+namespace {
+
+constexpr long kValorInvalido = 380;
+constexpr long kIndiceFuera = 35600;
+constexpr long kClaveRepetida = 35602;
+
+struct Encabezado {
+    QString texto;
+    int ancho = 0;  // twips
+};
+
+} // namespace
+
+// The rows and headers the view shows; the list adds, removes and sorts
+// through it.
+class ModeloLista : public QAbstractTableModel
+{
+public:
+    explicit ModeloLista(ListaDocumentos* lista) : QAbstractTableModel(lista), lista_(lista) {}
+
+    int rowCount(const QModelIndex& padre = {}) const override
+    {
+        return padre.isValid() ? 0 : int(filas.size());
+    }
+    int columnCount(const QModelIndex& padre = {}) const override
+    {
+        return padre.isValid() ? 0 : int(encabezados.size());
+    }
+
+    QVariant data(const QModelIndex& indice, int rol) const override
+    {
+        if (!indice.isValid() || indice.row() >= int(filas.size()))
+            return {};
+        const Fila& fila = *filas[std::size_t(indice.row())];
+        switch (rol) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+            return fila.celda(indice.column());
+        case Qt::ForegroundRole: {
+            const int color = fila.color(indice.column());
+            if (color >= 0)
+                return QBrush(ColorVB(color));
+            return {};
+        }
+        case Qt::CheckStateRole:
+            if (indice.column() == 0 && casillas)
+                return fila.marcada ? Qt::Checked : Qt::Unchecked;
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    // Only the view calls it, when the operator clicks a tick box.
+    bool setData(const QModelIndex& indice, const QVariant& valor, int rol) override
+    {
+        if (rol != Qt::CheckStateRole || !indice.isValid() || indice.column() != 0 || !casillas)
+            return false;
+        const std::shared_ptr<Fila> fila = filas[std::size_t(indice.row())];
+        fila->marcada = valor.toInt() == Qt::Checked;
+        emit dataChanged(indice, indice, {Qt::CheckStateRole});
+        emit lista_->ItemCheck(ElementoLista(lista_, fila));
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& indice) const override
+    {
+        if (!indice.isValid())
+            return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+        if (indice.column() == 0 && casillas)
+            f |= Qt::ItemIsUserCheckable;
+        return f;
+    }
+
+    QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override
+    {
+        if (orientacion != Qt::Horizontal || rol != Qt::DisplayRole || seccion < 0
+            || seccion >= int(encabezados.size()))
+            return {};
+        return encabezados[std::size_t(seccion)].texto;
+    }
+
+    void CambioFila(long fila, int desde, int hasta, const QList<int>& roles = {})
+    {
+        if (hasta < desde || encabezados.empty())
+            return;
+        hasta = std::min(hasta, int(encabezados.size()) - 1);
+        if (hasta < desde)
+            return;
+        emit dataChanged(index(int(fila), desde), index(int(fila), hasta), roles);
+    }
+
+    void Agrega(std::vector<std::shared_ptr<Fila>>& nuevas)
+    {
+        if (nuevas.empty())
+            return;
+        const int primera = int(filas.size());
+        beginInsertRows({}, primera, primera + int(nuevas.size()) - 1);
+        for (auto& fila : nuevas) {
+            fila->pendiente = false;
+            fila->posicion = long(filas.size());
+            filas.push_back(std::move(fila));
+        }
+        endInsertRows();
+        nuevas.clear();
+    }
+
+    void Quita(long fila)
+    {
+        beginRemoveRows({}, int(fila), int(fila));
+        filas[std::size_t(fila)]->enLista = false;
+        filas[std::size_t(fila)]->posicion = -1;
+        filas.erase(filas.begin() + fila);
+        for (std::size_t i = std::size_t(fila); i < filas.size(); ++i)
+            filas[i]->posicion = long(i);
+        endRemoveRows();
+    }
+
+    void Vacia()
+    {
+        beginResetModel();
+        for (auto& fila : filas) {
+            fila->enLista = false;
+            fila->posicion = -1;
+        }
+        filas.clear();
+        endResetModel();
+    }
+
+    void AgregaColumna(const QString& texto, int ancho)
+    {
+        const int n = int(encabezados.size());
+        beginInsertColumns({}, n, n);
+        encabezados.push_back({texto, ancho});
+        endInsertColumns();
+    }
+
+    void VaciaColumnas()
+    {
+        if (encabezados.empty())
+            return;
+        beginRemoveColumns({}, 0, int(encabezados.size()) - 1);
+        encabezados.clear();
+        endRemoveColumns();
+    }
+
+    void CambioCasillas(bool valor)
+    {
+        if (casillas == valor)
+            return;
+        casillas = valor;
+        if (!filas.empty())
+            emit dataChanged(index(0, 0), index(int(filas.size()) - 1, 0), {Qt::CheckStateRole});
+    }
+
+    // Reorders the rows, keeping the view's selection and current row on
+    // the same rows.
+    template <typename Menor>
+    void Ordena(Menor menor)
+    {
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QModelIndexList antes = persistentIndexList();
+        std::vector<std::shared_ptr<Fila>> duenos;
+        duenos.reserve(std::size_t(antes.size()));
+        for (const QModelIndex& i : antes)
+            duenos.push_back(filas[std::size_t(i.row())]);
+        std::stable_sort(filas.begin(), filas.end(), menor);
+        for (std::size_t i = 0; i < filas.size(); ++i)
+            filas[i]->posicion = long(i);
+        QModelIndexList despues;
+        despues.reserve(antes.size());
+        for (qsizetype k = 0; k < antes.size(); ++k)
+            despues.append(index(int(duenos[std::size_t(k)]->posicion), antes.at(k).column()));
+        changePersistentIndexList(antes, despues);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
+    std::vector<std::shared_ptr<Fila>> filas;
+    std::vector<Encabezado> encabezados;
+    bool casillas = false;
+
+private:
+    ListaDocumentos* lista_;
+};
+
+// ---------------------------------------------------------------- row handle
+
+bool ElementoLista::valido() const { return fila_ && fila_->enLista && lista_; }
+
+long ElementoLista::Index() const
+{
+    if (!valido())
+        return 0;
+    return fila_->pendiente ? long(lista_->modelo_->filas.size()) + fila_->posicion + 1 : fila_->posicion + 1;
+}
+
+QString ElementoLista::Key() const { return fila_ ? fila_->clave : QString(); }
+
+QString ElementoLista::Text() const { return fila_ ? fila_->celda(0) : QString(); }
+
+void ElementoLista::setText(const QString& texto)
+{
+    if (!fila_)
+        return;
+    fila_->ponCelda(0, texto);
+    CambioCelda(0);
+}
+
+void ElementoLista::ValidaSubItem(int indice) const
+{
+    if (!lista_ || indice < 1 || indice >= int(lista_->modelo_->encabezados.size()))
+        vb::Raise(kValorInvalido, QStringLiteral("Invalid property value"));
+}
+
+QString ElementoLista::SubItems(int indice) const
+{
+    ValidaSubItem(indice);
+    return fila_ ? fila_->celda(indice) : QString();
+}
+
+void ElementoLista::setSubItems(int indice, const QString& texto)
+{
+    ValidaSubItem(indice);
+    if (!fila_)
+        return;
+    fila_->ponCelda(indice, texto);
+    CambioCelda(indice);
+}
+
+bool ElementoLista::Checked() const { return fila_ && fila_->marcada; }
+
+void ElementoLista::setChecked(bool marcada)
+{
+    if (!fila_ || fila_->marcada == marcada)
+        return;
+    fila_->marcada = marcada;
+    if (valido() && !fila_->pendiente)
+        lista_->modelo_->CambioFila(fila_->posicion, 0, 0, {Qt::CheckStateRole});
+}
+
+bool ElementoLista::Selected() const
+{
+    if (!valido() || fila_->pendiente || !lista_->selectionModel())
+        return false;
+    return lista_->selectionModel()->isRowSelected(int(fila_->posicion), {});
+}
+
+void ElementoLista::setSelected(bool seleccionada)
+{
+    if (!valido() || fila_->pendiente || !lista_->selectionModel())
+        return;
+    const QModelIndex i = lista_->modelo_->index(int(fila_->posicion), 0);
+    if (seleccionada)
+        lista_->selectionModel()->setCurrentIndex(
+            i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        lista_->selectionModel()->select(i, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+}
+
+int ElementoLista::ForeColor() const { return fila_ ? std::max(0, fila_->color(0)) : 0; }
+
+void ElementoLista::setForeColor(int color)
+{
+    if (!fila_)
+        return;
+    fila_->ponColor(0, color);
+    CambioCelda(0);
+}
+
+int ElementoLista::SubItemForeColor(int indice) const
+{
+    ValidaSubItem(indice);
+    return fila_ ? std::max(0, fila_->color(indice)) : 0;
+}
+
+void ElementoLista::setSubItemForeColor(int indice, int color)
+{
+    ValidaSubItem(indice);
+    if (!fila_)
+        return;
+    fila_->ponColor(indice, color);
+    CambioCelda(indice);
+}
+
+void ElementoLista::CambioCelda(int columna) const
+{
+    if (!valido() || fila_->pendiente)
+        return;
+    lista_->modelo_->CambioFila(fila_->posicion, columna, columna);
+    // A sorted list keeps its order when the sorting column changes.
+    if (lista_->ordenada_ && columna == lista_->claveOrden_)
+        lista_->Ordena();
+}
+
+// ---------------------------------------------------------------- the list
+
+ListaDocumentos::ListaDocumentos(QWidget* parent) : QTreeView(parent), modelo_(new ModeloLista(this))
+{
+    setModel(modelo_);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    header()->setStretchLastSection(false);
+    header()->setSectionsClickable(true);
+    header()->setSectionsMovable(false);
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int seccion) { emit ColumnClick(seccion + 1); });
+}
+
+ListaDocumentos::~ListaDocumentos() = default;
+
+long ListaDocumentos::Cantidad() const { return long(modelo_->filas.size() + pendientes_.size()); }
+
+std::shared_ptr<Fila> ListaDocumentos::FilaEn(long indice) const
+{
+    if (indice < 1 || indice > Cantidad())
+        vb::Raise(kIndiceFuera, QStringLiteral("Index out of bounds"));
+    const auto mostradas = long(modelo_->filas.size());
+    return indice <= mostradas ? modelo_->filas[std::size_t(indice - 1)]
+                               : pendientes_[std::size_t(indice - mostradas - 1)];
+}
+
+long ListaDocumentos::Filas::Count() const { return lista_->Cantidad(); }
+
+ElementoLista ListaDocumentos::Filas::Add(const QString& Text, const QString& Key)
+{
+    if (!Key.isEmpty()) {
+        auto igual = [&](const std::shared_ptr<Fila>& f) { return f->clave == Key; };
+        if (std::any_of(lista_->modelo_->filas.begin(), lista_->modelo_->filas.end(), igual)
+            || std::any_of(lista_->pendientes_.begin(), lista_->pendientes_.end(), igual))
+            vb::Raise(kClaveRepetida, QStringLiteral("Key is not unique in collection"));
+    }
+    auto fila = std::make_shared<Fila>();
+    fila->celdas.append(Text);
+    fila->clave = Key;
+    if (lista_->cargando_) {
+        fila->pendiente = true;
+        fila->posicion = long(lista_->pendientes_.size());
+        lista_->pendientes_.push_back(fila);
+    } else {
+        std::vector<std::shared_ptr<Fila>> una{fila};
+        lista_->modelo_->Agrega(una);
+        if (lista_->ordenada_)
+            lista_->Ordena();
+    }
+    return ElementoLista(lista_, fila);
+}
+
+ElementoLista ListaDocumentos::Filas::Item(long indice) const
+{
+    return ElementoLista(lista_, lista_->FilaEn(indice));
+}
+
+void ListaDocumentos::Filas::Remove(long indice)
+{
+    const std::shared_ptr<Fila> fila = lista_->FilaEn(indice);
+    if (!fila->pendiente) {
+        lista_->modelo_->Quita(fila->posicion);
+        return;
+    }
+    auto& espera = lista_->pendientes_;
+    fila->enLista = false;
+    espera.erase(espera.begin() + fila->posicion);
+    fila->posicion = -1;
+    for (std::size_t i = 0; i < espera.size(); ++i)
+        espera[i]->posicion = long(i);
+}
+
+void ListaDocumentos::Filas::Clear()
+{
+    for (auto& fila : lista_->pendientes_) {
+        fila->enLista = false;
+        fila->posicion = -1;
+    }
+    lista_->pendientes_.clear();
+    lista_->modelo_->Vacia();
+}
+
+long ListaDocumentos::Columnas::Count() const { return long(lista_->modelo_->encabezados.size()); }
+
+void ListaDocumentos::Columnas::Add(const QString& Text, int Width)
+{
+    lista_->modelo_->AgregaColumna(Text, Width);
+    lista_->AplicaAnchos();
+}
+
+void ListaDocumentos::Columnas::Clear() { lista_->modelo_->VaciaColumnas(); }
+
+QString ListaDocumentos::Columnas::Text(long indice) const
+{
+    if (indice < 1 || indice > Count())
+        vb::Raise(kIndiceFuera, QStringLiteral("Index out of bounds"));
+    return lista_->modelo_->encabezados[std::size_t(indice - 1)].texto;
+}
+
+int ListaDocumentos::Columnas::Width(long indice) const
+{
+    if (indice < 1 || indice > Count())
+        vb::Raise(kIndiceFuera, QStringLiteral("Index out of bounds"));
+    const int columna = int(indice - 1);
+    return lista_->isColumnHidden(columna) ? 0 : Tw(lista_->columnWidth(columna));
+}
+
+void ListaDocumentos::Columnas::setWidth(long indice, int Width)
+{
+    if (indice < 1 || indice > Count())
+        vb::Raise(kIndiceFuera, QStringLiteral("Index out of bounds"));
+    lista_->modelo_->encabezados[std::size_t(indice - 1)].ancho = Width;
+    lista_->AplicaAnchos();
+}
+
+void ListaDocumentos::AplicaAnchos()
+{
+    for (std::size_t i = 0; i < modelo_->encabezados.size(); ++i) {
+        const int ancho = modelo_->encabezados[i].ancho;
+        setColumnHidden(int(i), ancho <= 0);
+        if (ancho > 0)
+            setColumnWidth(int(i), Px(ancho));
+    }
+}
+
+bool ListaDocumentos::CheckBoxes() const { return modelo_->casillas; }
+
+void ListaDocumentos::setCheckBoxes(bool conCasillas) { modelo_->CambioCasillas(conCasillas); }
+
+void ListaDocumentos::setSorted(bool ordenada)
+{
+    ordenada_ = ordenada;
+    if (ordenada_)
+        Ordena();
+}
+
+void ListaDocumentos::setSortKey(int clave)
+{
+    claveOrden_ = clave;
+    if (ordenada_)
+        Ordena();
+}
+
+void ListaDocumentos::setSortOrder(int sentido)
+{
+    sentidoOrden_ = sentido;
+    if (ordenada_)
+        Ordena();
+}
+
+void ListaDocumentos::Ordena()
+{
+    const int columna = claveOrden_;
+    const bool descendente = sentidoOrden_ == 1;
+    modelo_->Ordena([columna, descendente](const std::shared_ptr<Fila>& a, const std::shared_ptr<Fila>& b) {
+        const int c = a->celda(columna).compare(b->celda(columna), Qt::CaseInsensitive);
+        return descendente ? c > 0 : c < 0;
+    });
+}
+
+int ListaDocumentos::BackColor() const { return Fondo(this); }
+
+void ListaDocumentos::setBackColor(int color) { PintaFondo(this, color); }
+
+ElementoLista ListaDocumentos::SelectedItem() const
+{
+    if (!selectionModel())
+        return {};
+    const QModelIndexList filas = selectionModel()->selectedRows();
+    if (filas.isEmpty())
+        return {};
+    return ElementoLista(const_cast<ListaDocumentos*>(this), modelo_->filas[std::size_t(filas.first().row())]);
+}
+
+void ListaDocumentos::IniciaCarga() { cargando_ = true; }
+
+void ListaDocumentos::TerminaCarga()
+{
+    cargando_ = false;
+    modelo_->Agrega(pendientes_);
+    if (ordenada_)
+        Ordena();
+}

@@ -1,0 +1,302 @@
+#include "entorno_consulta.h"
+
+#include "lookup/anchos_consulta.h"
+#include "lookup/consulta_like.h"
+
+#include "startup/configuracion_precargada.h"
+
+namespace {
+
+class BusquedaPorTexto : public PruebaConsulta {
+protected:
+    void SetUp() override
+    {
+        PruebaConsulta::SetUp();
+        RestableceConfiguracionPrecargada();
+        gMostrarStockEnConsultas = true;
+        for (const char* clave : {"TopConsArt", "UsaConsultaLIKE", "ConsultaArticuloConImagen"})
+            Ajuste(QString::fromLatin1(clave), nullptr);
+        // The window double: it records what it was given and accepts the
+        // value the test chose.
+        alMostrar = [this](Lib_FrmCons3& w) {
+            sentencias << w.sql;
+            campos << w.CampoDevuelto;
+            devueltos = w.CmpsDevueltos ? w.CmpsDevueltos->Items() : QList<vb::Variant>();
+            w.ValorDevuelto = elegido;
+            w.Valores = vb::NuevaColeccion();
+            for (const QString& v : valoresElegidos)
+                w.Valores->Add(v);
+        };
+    }
+    void TearDown() override
+    {
+        RestableceConfiguracionPrecargada();
+        QFile::remove(RutaAnchosConsulta());
+        QFile::remove(RutaPropia());
+        PruebaConsulta::TearDown();
+    }
+
+    static QString RutaPropia()
+    {
+        return archivos::BuscaSinMayusculas(gFunciones->AgregaBarra(archivos::CarpetaPrograma())
+                                            + QStringLiteral("definiciones_prueba.qzv"));
+    }
+    // A definitions file of the test's own, named by the lookup service.
+    static void Definiciones(std::initializer_list<MascaraConsulta> registros)
+    {
+        QFile f(RutaPropia());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (const MascaraConsulta& m : registros)
+            ASSERT_GT(AgregaMascaraConsulta(f, m), 0);
+        gConsulta->gRutaMascaraConsultas = RutaPropia();
+    }
+    static MascaraConsulta Registro(const char* tabla, const char* campos, const char* condicion = "")
+    {
+        MascaraConsulta m;
+        m.Titulo = QString::fromLatin1(tabla);
+        m.Tabla = QString::fromLatin1(tabla);
+        m.Campos = QString::fromLatin1(campos);
+        m.Condicion = QString::fromLatin1(condicion);
+        return m;
+    }
+    static void DefinicionesDePrueba()
+    {
+        Definiciones({Registro("V_MA_ARTICULOS", "|DESCRIPCION|IDARTICULO|PRECIO1|"),
+                      Registro("VT_CLIENTES", "|RAZON_SOCIAL|CODIGO|CONTACTO|"), Registro("VT_PROVEEDORES", "|RAZON_SOCIAL|CODIGO|"),
+                      Registro("MA_CUENTAS", "|DESCRIPCION|CODIGO|"),
+                      Registro("V_TA_ZONAS", "|NOMBRE|IDZONA|", "ACTIVO = 1 OR FIJO = 1")});
+    }
+
+    QStringList sentencias;
+    QStringList campos;
+    QList<vb::Variant> devueltos;
+    QString elegido;
+    QStringList valoresElegidos;
+};
+
+TEST_F(BusquedaPorTexto, LaSentenciaDeCadaClase)
+{
+    const struct {
+        const char* nombre;
+        const char* tabla;
+        const char* texto;
+        bool porCodigo;
+        const char* condicion;
+        const char* like;
+        const char* imagen;
+        const char* top;
+        const char* sentencia;
+        const char* campo;
+        const char* textoDevuelto;
+    } casos[] = {
+        {"clientes con texto y condicion", "VT_CLIENTES", "ana", false, "ZONA = '1'", nullptr, nullptr, nullptr,
+         "SELECT top 1000 RAZON_SOCIAL,CODIGO,CONTACTO FROM VT_CLIENTES with(nolock)  WHERE (RAZON_SOCIAL LIKE '%ana%' OR "
+         "NUMERO_DOCUMENTO LIKE '%ana%')  AND (ZONA = '1') and (Dada_De_Baja = 0)",
+         "CODIGO", "ana"},
+        {"clientes sin texto ni condicion", "vt_clientes", "", false, "", nullptr, nullptr, nullptr,
+         "SELECT top 1000 RAZON_SOCIAL,CODIGO,CONTACTO FROM vt_clientes with(nolock)   WHERE Dada_De_Baja = 0", "CODIGO", ""},
+        {"cliente con apostrofo", "VT_CLIENTES", "D'Angelo", false, "", nullptr, nullptr, "250",
+         "SELECT top 250 RAZON_SOCIAL,CODIGO,CONTACTO FROM VT_CLIENTES with(nolock)  WHERE (RAZON_SOCIAL LIKE '%D''Angelo%' OR "
+         "NUMERO_DOCUMENTO LIKE '%D''Angelo%')  AND Dada_De_Baja = 0",
+         "CODIGO", "D'Angelo"},
+        {"el titulo de los clientes no es texto", "VT_CLIENTES", "clientes", false, "", nullptr, nullptr, nullptr,
+         "SELECT top 1000 RAZON_SOCIAL,CODIGO,CONTACTO FROM VT_CLIENTES with(nolock)   WHERE Dada_De_Baja = 0", "CODIGO", ""},
+        {"proveedores con condicion", "VT_PROVEEDORES", "", false, "ZONA = '1'", nullptr, nullptr, nullptr,
+         "SELECT top 1000 RAZON_SOCIAL,CODIGO FROM VT_PROVEEDORES  with(nolock)  WHERE ZONA = '1'", "CODIGO", ""},
+        {"proveedores sin condicion", "VT_PROVEEDORES", "sur", false, "", nullptr, nullptr, nullptr,
+         "SELECT top 1000 RAZON_SOCIAL,CODIGO FROM VT_PROVEEDORES  with(nolock) WHERE RAZON_SOCIAL LIKE '%sur%' AND "
+         "Dada_De_Baja = 0",
+         "CODIGO", "sur"},
+        {"stock con imagen y lista de precios", "STK_MA_ARTICULOS", "ace", false, "idlista = '   1'", nullptr, "SI", nullptr,
+         "SELECT top 1000 STK_MA_ARTICULOS.DESCRIPCION,STK_MA_ARTICULOS.IDARTICULO,V_MA_PRECIOS.PRECIO1,Deposito,Stock,"
+         "PuntoPedido,STK_MA_ARTICULOS.RutaImagen FROM STK_MA_ARTICULOS  with(nolock)  LEFT OUTER JOIN V_MA_Precios ON "
+         "STK_MA_ARTICULOS.IdArticulo = V_MA_Precios.IdArticulo  WHERE STK_MA_ARTICULOS.DESCRIPCION LIKE 'ace%'  AND "
+         "idlista = '   1'",
+         "IDARTICULO", "ace"},
+        // The lookup service reads the article view as VT_MA_ARTICULOS.
+        {"articulos por codigo", "V_MA_ARTICULOS", "123", true, "ZONA = '1'", nullptr, nullptr, nullptr,
+         "SELECT top 1000 VT_MA_ARTICULOS.DESCRIPCION,VT_MA_ARTICULOS.IDARTICULO,VT_MA_ARTICULOS.PRECIO1 FROM "
+         "VT_MA_ARTICULOS  with(nolock)  WHERE IdArticulo LIKE '123%'  AND SUSPENDIDO = 0",
+         "IDARTICULO", "123"},
+        {"articulos con palabras en orden", "V_MA_Articulos", "tor roj", false, "", "si", "NO", nullptr,
+         "SELECT top 1000 VT_MA_ARTICULOS.DESCRIPCION,VT_MA_ARTICULOS.IDARTICULO,VT_MA_ARTICULOS.PRECIO1 FROM VT_MA_ARTICULOS "
+         "with(nolock)   WHERE VT_MA_ARTICULOS.DESCRIPCION LIKE '%tor%roj%' ",
+         "IDARTICULO", "tor%roj"},
+        {"articulos sin texto", "V_MA_ARTICULOS", "", false, "", nullptr, "SI", nullptr,
+         "SELECT top 1000 VT_MA_ARTICULOS.DESCRIPCION,VT_MA_ARTICULOS.IDARTICULO,VT_MA_ARTICULOS.PRECIO1,RutaImagen  FROM "
+         "VT_MA_ARTICULOS  with(nolock) ",
+         "IDARTICULO", ""},
+        {"cuentas", "MA_CUENTAS", "caja", false, "", nullptr, nullptr, nullptr,
+         "SELECT top 1000 DESCRIPCION,CODIGO FROM MA_CUENTAS  with(nolock)   WHERE DESCRIPCION LIKE '%caja%'", "CODIGO", "caja"},
+        {"condicion definida con OR", "V_TA_ZONAS", "", false, "ZONA = '1'", nullptr, nullptr, nullptr,
+         "SELECT top 1000 NOMBRE,IDZONA FROM V_TA_ZONAS with(nolock)   WHERE (ACTIVO = 1 OR FIJO = 1) and (ZONA = '1')", "NOMBRE",
+         ""},
+        {"condicion definida sola", "V_TA_ZONAS", "nor", false, "", nullptr, nullptr, nullptr,
+         "SELECT top 1000 NOMBRE,IDZONA FROM V_TA_ZONAS with(nolock)    WHERE NOMBRE LIKE '%nor%' AND ACTIVO = 1 OR FIJO = 1",
+         "NOMBRE", "nor"},
+        {"destinatarios", "MA_DESTINATARIOS", "pe", false, "", nullptr, nullptr, nullptr,
+         "SELECT  Nombre, Domicilio, Cliente + Codigo + Sucursal AS Id From ma_destinatarios WHERE Nombre LIKE '%pe%'  ", "ID",
+         "pe"},
+    };
+    DefinicionesDePrueba();
+    gTituloClientes = QStringLiteral("CLIENTES");
+    elegido = QStringLiteral(" X1 ");
+    for (const auto& c : casos) {
+        sentencias.clear();
+        campos.clear();
+        Ajuste(QStringLiteral("UsaConsultaLIKE"), c.like);
+        Ajuste(QStringLiteral("ConsultaArticuloConImagen"), c.imagen);
+        Ajuste(QStringLiteral("TopConsArt"), c.top);
+        QString tabla = QString::fromUtf8(c.tabla);
+        QString texto = QString::fromUtf8(c.texto);
+        QString resultado = QStringLiteral("ANTES");
+        SubConsultaLike(tabla, texto, resultado, 0, c.porCodigo, QString::fromUtf8(c.condicion));
+        ASSERT_EQ(sentencias.size(), 1) << c.nombre;
+        EXPECT_EQ(sentencias.at(0), QString::fromUtf8(c.sentencia)) << c.nombre;
+        EXPECT_EQ(campos.at(0), QString::fromUtf8(c.campo)) << c.nombre;
+        EXPECT_EQ(texto, QString::fromUtf8(c.textoDevuelto)) << c.nombre;
+        EXPECT_EQ(tabla, QString::fromUtf8(c.tabla)) << c.nombre;
+        // The recipients cut their result (below).
+        if (tabla != QStringLiteral("MA_DESTINATARIOS")) {
+            EXPECT_EQ(resultado, "X1") << c.nombre;
+        }
+    }
+}
+
+TEST_F(BusquedaPorTexto, ElDestinatarioSeParteEnTres)
+{
+    DefinicionesDePrueba();
+    elegido = QStringLiteral("0001CLIENTE0000001  000001");
+    QString tabla = QStringLiteral("MA_DESTINATARIOS");
+    QString texto;
+    QString resultado;
+    QString r2 = QStringLiteral("r2");
+    QString r3 = QStringLiteral("r3");
+    QString r4 = QStringLiteral("r4");
+    SubConsultaLike(tabla, texto, resultado, 0, false, QStringLiteral("Cliente = '0001'"), &r2, &r3, &r4);
+    EXPECT_EQ(sentencias.value(0),
+              "SELECT  Nombre, Domicilio, Cliente + Codigo + Sucursal AS Id From ma_destinatarios  WHERE Cliente = '0001'");
+    EXPECT_EQ(r4, "0001");
+    EXPECT_EQ(resultado, "CLIENTE0000001");
+    EXPECT_EQ(r2, "000001");
+    EXPECT_EQ(r3, "");
+
+    // Cancelled: only the result is emptied.
+    elegido.clear();
+    r2 = QStringLiteral("r2");
+    r3 = QStringLiteral("r3");
+    r4 = QStringLiteral("r4");
+    SubConsultaLike(tabla, texto, resultado, 0, false, {}, &r2, &r3, &r4);
+    EXPECT_EQ(resultado, "");
+    EXPECT_EQ(r2, "r2");
+    EXPECT_EQ(r3, "r3");
+    EXPECT_EQ(r4, "r4");
+}
+
+TEST_F(BusquedaPorTexto, LosArticulosSinClaveAvisanYNoDejanUnaEleccionVieja)
+{
+    DefinicionesDePrueba();
+    gExigeClaveConsultaLike = true;
+    gConsulta->ValorDevuelto = QStringLiteral("X");
+    gConsulta->Valores->Add(QStringLiteral("X"));
+    mensajes.esperaMensajes(1);
+    QString tabla = QStringLiteral("STK_MA_ARTICULOS");
+    QString texto = QStringLiteral("   ");
+    QString resultado = QStringLiteral("ANTES");
+    SubConsultaLike(tabla, texto, resultado);
+    ASSERT_EQ(mensajes.mensajes().size(), 1);
+    EXPECT_EQ(mensajes.mensajes().at(0).texto,
+              "Atencion, por la gran cantidad de Articulos existentes al consultar se debe ingresar al menos parte de la clave...");
+    EXPECT_EQ(mensajes.mensajes().at(0).estilo, vb::vbQuestion);
+    EXPECT_EQ(mensajes.mensajes().at(0).titulo, "Aviso al Operador");
+    EXPECT_EQ(ventanas, 0);
+    EXPECT_EQ(gConsulta->ValorDevuelto.toString(), "");
+    EXPECT_FALSE(gConsulta->Valores);
+    EXPECT_EQ(resultado, "ANTES");
+    // Left as rewritten.
+    EXPECT_EQ(tabla, "V_MA_ARTICULOS");
+}
+
+TEST_F(BusquedaPorTexto, SinCamposPersonalizados)
+{
+    // No definitions file: every list is "*".
+    gConsulta->gRutaMascaraConsultas = RutaPropia();
+    const struct {
+        const char* tabla;
+        const char* mensaje;
+    } casos[] = {{"VT_PROVEEDORES", "Proveedores"}, {"MA_CONTACTOS", "Articulos"}, {"MA_CUENTAS", "Proveedores"},
+                 {"V_TA_TECNICOS", "Proveedores"}, {"V_TA_ZONAS", "Proveedores"}};
+    for (const auto& c : casos) {
+        mensajes.reinicia();
+        mensajes.esperaMensajes(1);
+        gConsulta->ValorDevuelto = QStringLiteral("X");
+        QString tabla = QString::fromLatin1(c.tabla);
+        QString texto = QStringLiteral("a");
+        QString resultado = QStringLiteral("ANTES");
+        SubConsultaLike(tabla, texto, resultado);
+        ASSERT_EQ(mensajes.mensajes().size(), 1) << c.tabla;
+        EXPECT_EQ(mensajes.mensajes().at(0).texto,
+                  QStringLiteral("No hay seleccionados campos personalizados para la consulta de ") + QString::fromLatin1(c.mensaje));
+        EXPECT_EQ(mensajes.mensajes().at(0).estilo, vb::vbCritical) << c.tabla;
+        EXPECT_EQ(mensajes.mensajes().at(0).titulo, "Aviso al Operador") << c.tabla;
+        EXPECT_EQ(resultado, "ANTES") << c.tabla;
+        EXPECT_EQ(gConsulta->ValorDevuelto.toString(), "") << c.tabla;
+    }
+    EXPECT_EQ(ventanas, 0);
+
+    // The clients fall back on all their rows; the choice stays in the service.
+    mensajes.reinicia();
+    mensajes.esperaMensajes(1);
+    elegido = QStringLiteral("A001");
+    QString tabla = QStringLiteral("VT_CLIENTES");
+    QString texto = QStringLiteral("ana");
+    QString resultado = QStringLiteral("ANTES");
+    SubConsultaLike(tabla, texto, resultado, 0, false, QStringLiteral("ZONA = '1'"));
+    EXPECT_EQ(mensajes.mensajes().at(0).texto, "No hay seleccionados campos personalizados para la consulta de Clientes");
+    EXPECT_EQ(sentencias, QStringList{"SELECT top 1000 * FROM VT_CLIENTES  with(nolock) "});
+    EXPECT_EQ(resultado, "ANTES");
+    EXPECT_EQ(gConsulta->ValorDevuelto.toString(), "A001");
+}
+
+TEST_F(BusquedaPorTexto, LaTropaSinDefinicionLaAgregaYLaUsa)
+{
+    UsaDefiniciones();
+    const qint64 antes = QFileInfo(archivos::BuscaSinMayusculas(RutaDefiniciones())).size();
+    elegido = QStringLiteral("DTE9");
+    valoresElegidos = {QStringLiteral("DTE9"), QStringLiteral("77")};
+    QString tabla = QStringLiteral("V_MV_TROPA");
+    QString texto;
+    QString resultado;
+    QString r2;
+    SubConsultaLike(tabla, texto, resultado, 0, false, {}, &r2);
+    EXPECT_EQ(sentencias, QStringList{"SELECT top 1000 FechaDte,Dte,IdTropa,Patente,Chofer,NroGuia,CuitVendedor,id FROM "
+                                      "V_MV_TROPA  with(nolock) "});
+    EXPECT_EQ(campos, QStringList{"DTE"});
+    EXPECT_EQ(devueltos, (QList<vb::Variant>{QStringLiteral("DTE"), QStringLiteral("id")}));
+    EXPECT_EQ(resultado, "DTE9");
+    EXPECT_EQ(r2, "77");
+    EXPECT_EQ(QFileInfo(archivos::BuscaSinMayusculas(RutaDefiniciones())).size(), antes + 1202);
+
+    // With text, once the definition is there.
+    texto = QStringLiteral("AB1");
+    SubConsultaLike(tabla, texto, resultado, 0, false, {}, &r2);
+    EXPECT_EQ(sentencias.value(1), "SELECT top 1000 FechaDte,Dte,IdTropa,Patente,Chofer,NroGuia,CuitVendedor, id FROM "
+                                   "V_MV_TROPA  with(nolock) WHERE DTe LIKE '%AB1%'");
+    EXPECT_EQ(QFileInfo(archivos::BuscaSinMayusculas(RutaDefiniciones())).size(), antes + 1202);
+}
+
+TEST_F(BusquedaPorTexto, LaTropaSinCamposNoDejaNombresPendientes)
+{
+    gConsulta->gRutaMascaraConsultas = RutaPropia();
+    gConsulta->CmpsDevueltos->Add(QStringLiteral("Propio"));
+    mensajes.esperaMensajes(1);
+    QString tabla = QStringLiteral("V_MV_TROPA");
+    QString texto;
+    QString resultado;
+    SubConsultaLike(tabla, texto, resultado);
+    EXPECT_EQ(mensajes.mensajes().at(0).texto, "No hay seleccionados campos personalizados para la consulta de E-MAIL");
+    EXPECT_EQ(ventanas, 0);
+    EXPECT_EQ(gConsulta->CmpsDevueltos->Items(), QList<vb::Variant>{QStringLiteral("Propio")});
+}
+
+} // namespace
