@@ -161,9 +161,10 @@ public:
     // transaction that only a complete posting commits. On any failure
     // `HayError` comes back true and `SQLTemp` as it came in. A call made
     // while another posting runs (it lets window events run) is refused the
-    // same way. `TcOrigen`, `ComprobanteOrigen`, `IdDeposito`,
-    // `IdMotivoStock` and `IdDepositoDestino` come back as the literals the
-    // rows used, `LoteFijo` with the automatic lot when one was taken.
+    // same way. `ComprobanteOrigen`, `IdDeposito` and `IdDepositoDestino`
+    // come back as the literals the rows used; `IdMotivoStock` and
+    // `TcOrigen` without their apostrophes once a row was written;
+    // `LoteFijo` with the automatic lot when one was taken.
     void ActualizaStock(GrillaTexto* MSFlexGrid2, const QString& TC, const QString& SucNroLetra,
                         const QString& IdComplemento, const QString& fecha, QString& IdDeposito,
                         QString& IdDepositoDestino, QString& IdMotivoStock, QString& TcOrigen,
@@ -175,11 +176,17 @@ public:
     // The next automatic lot number, taken for good: two calls, also on two
     // workstations, never get the same one. Errors reach the caller.
     QString ObtieneLoteAutomatico();
-    // The movement row of the posting's current portion: built and appended
-    // to the batch text, or run at once (clscmncptes_pieza_stock.cpp). False
-    // ends the posting; the member has then told the operator and set
-    // `HayError`.
+    // The V_MV_STOCK row of the posting's current portion: built
+    // (clscmncptes_pieza_stock.cpp, clscmncptes_valor_stock.cpp) and
+    // appended to the batch text after a carriage return, or run at once with
+    // the row's own accounting entry. It rewrites cells 10, 11, 77 and 79 of
+    // the row and the shared gCaja (without apostrophes). False ends the
+    // posting; the member has then told the operator and set `HayError`.
     virtual bool GrabaPiezaStock(PosteoStock& posteo);
+    // GeneraAsientoStock for the posting's document, with the posting's
+    // motive and entry type, as a debit from sequence 1; `SoloRegistro` 0
+    // takes every row.
+    QString AsientoDelPosteo(PosteoStock& posteo, qint32 SoloRegistro);
     // The consumption of the components of the posted articles, run after
     // the passes (clscmncptes_insumos_stock.cpp). False ends the posting, as
     // above.

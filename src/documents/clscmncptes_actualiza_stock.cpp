@@ -10,6 +10,7 @@
 #include "data/transaccion_bd.h"
 #include "documents/clscmncptes_interno.h"
 #include "documents/columnas_grillas.h"
+#include "documents/fila_stock.h"
 #include "documents/grilla_texto.h"
 #include "documents/posteo_stock.h"
 #include "platform/ado/recordset.h"
@@ -26,6 +27,7 @@
 
 namespace {
 
+using namespace filastock;
 using cptes::EsSi;
 using cptes::Igual;
 namespace Col = ColArticulos;
@@ -46,31 +48,10 @@ public:
     ReservaPosteo& operator=(const ReservaPosteo&) = delete;
 };
 
-// The trimmed text made fit to stand between apostrophes at a width.
-QString Listo(const QString& texto, int ancho)
-{
-    return gFunciones->TextoSQL(texto.trimmed(), ancho);
-}
-
-bool EnBlanco(const QString& texto)
-{
-    return texto.trimmed().isEmpty();
-}
-
 // A flag cell: blank and the texts that mean no read false.
 bool Bandera(const GrillaTexto& grilla, long fila, long columna)
 {
     return ValorBooleano(grilla.TextMatrix(fila, columna).trimmed(), true);
-}
-
-double Numero(const QString& texto)
-{
-    return gFunciones->ValorDoble(texto);
-}
-
-double Importe(const QString& texto)
-{
-    return gFunciones->ValorMoneda(texto).toDouble();
 }
 
 void Cede()
@@ -180,17 +161,9 @@ void ClsCmnCptes::ActualizaStock(GrillaTexto* MSFlexGrid2, const QString& TC, co
             gDisplay->CartelCerrar();
     };
     // A statement run at once: a database error ends the posting.
-    auto ejecuta = [&](QString sentencia) {
-        gDB->gCnn.Errors().Clear();
-        gDB->EjecutaConsultaSQL(sentencia);
-        Cede();
-        const ado::Errors& errores = gDB->gCnn.Errors();
-        if (errores.Count() == 0)
-            return;
-        const QString descripcion = errores.Item(0).Description;
-        gDB->gCnn.Errors().Clear();
-        vb::MsgBox(descripcion, vb::vbCritical, QStringLiteral("Aviso al operador"));
-        falla();
+    auto ejecuta = [&](const QString& sentencia) {
+        if (!EjecutaSentenciaPosteo(p, sentencia))
+            falla();
     };
 
     // Start.
@@ -536,15 +509,7 @@ void ClsCmnCptes::ActualizaStock(GrillaTexto* MSFlexGrid2, const QString& TC, co
         if (!sigue() || !p.GeneraSentenciaSQL)
             return;
         p.TipoAsiento = TipoAsiento(p);
-        QString tc = p.TC;
-        QString suc = p.SucNroLetra.mid(0, 4);
-        QString nro = p.SucNroLetra.mid(4, 8);
-        QString letra = p.SucNroLetra.mid(12, 1);
-        bool esDebito = true;
-        qint16 secuencia = 1;
-        const QString asiento = GeneraAsientoStock(g, p.IdMotivoStock, tc, suc, nro, letra, p.fecha, esDebito,
-                                                   p.TipoAsiento, 0, secuencia);
-        p.SQLTemp += kCR + asiento;
+        p.SQLTemp += kCR + AsientoDelPosteo(p, 0);
         Cede();
     });
     r.paso([&] {

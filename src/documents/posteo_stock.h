@@ -10,6 +10,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <map>
+
 class GrillaTexto;
 
 struct PosteoStock {
@@ -95,4 +97,15 @@ struct PosteoStock {
 
     // Portions the passes tried, written or dropped (read by checks of the posting).
     long PiezasProbadas = 0;
+
+    // --- Kept by the row builder ----------------------------------------------
+    // The deposit literal each grid row left in the first pass: the second
+    // pass of a transfer names it as the other deposit of its entry rows.
+    std::map<long, QString> DepositoPrimeraPasada;
 };
+
+// Runs a statement of the posting at once on gDB. A database error left in
+// the connection's error collection is shown (its description, critical,
+// "Aviso al operador"), sets `HayError`, closes the banner when the posting
+// shows one, and gives false: the posting then ends.
+bool EjecutaSentenciaPosteo(PosteoStock& p, QString sentencia);

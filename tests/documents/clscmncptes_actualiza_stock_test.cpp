@@ -2,7 +2,7 @@
 // that records every portion it is handed (and writes a plain row for it, so
 // that the batch text and the transaction can be checked).
 
-#include "entorno_grillas.h"
+#include "entorno_posteo.h"
 #include "common/dll_display.h"
 #include "data/campos_valores.h"
 #include "documents/clscmncptes.h"
@@ -25,10 +25,7 @@ static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-namespace Col = ColArticulos;
-
-const QString kSuc = QStringLiteral("000100000077X");
-const QString kCR = QStringLiteral("\r");
+using namespace posteo_prueba;
 
 struct Pieza {
     int secuencia;
@@ -106,70 +103,6 @@ public:
     {
         asientos.push_back({eMotivoStock, TC, Suc, Nro, Letra, fecha, EsDebito, TipoMov, SoloRegistro, Secuencia});
         return QStringLiteral("--asiento");
-    }
-};
-
-// The arguments of one call, with what the trip save passes by default.
-struct Llamada {
-    QString tc = QStringLiteral("RM");
-    QString sucNroLetra = kSuc;
-    QString fecha = QStringLiteral("14/12/2026");
-    QString deposito = QStringLiteral("1");
-    QString destino;
-    QString motivo;
-    QString tcOrigen;
-    QString cpteOrigen;
-    bool transferencia = false;
-    QString cuenta = QStringLiteral("C0001");
-    bool lote = true;  // batch mode
-    QString sqlTemp;
-    bool hayError = false;
-    QString loteFijo;
-    qint16 signoRemota = 0;
-    bool cartel = false;
-
-    void corre(ClsCmnCptes& c, GrillaTexto& g)
-    {
-        c.ActualizaStock(&g, tc, sucNroLetra, QStringLiteral("0"), fecha, deposito, destino, motivo, tcOrigen,
-                         cpteOrigen, transferencia, cuenta, lote, sqlTemp, hayError, QStringLiteral("Null"), loteFijo,
-                         {}, {}, signoRemota, cartel, QStringLiteral("   1"), 0, QStringLiteral("   1"),
-                         vb::Moneda(1));
-    }
-};
-
-using Fila = std::map<long, QString>;
-
-std::unique_ptr<GrillaTexto> Grilla(const std::vector<Fila>& filas)
-{
-    return GrillaArticulosCon(filas);
-}
-
-QString Lista(std::initializer_list<const char*> entradas)
-{
-    QString texto = QStringLiteral("|");
-    for (const char* e : entradas)
-        texto += QString::fromUtf8(e) + QStringLiteral("|");
-    return texto;
-}
-
-class PosteoStockPrueba : public PruebaGrillas {
-protected:
-    void SetUp() override
-    {
-        PruebaGrillas::SetUp();
-        gUnidadNegocio = QStringLiteral("   1");
-        gCamposValores.clear();
-    }
-
-    long Movimientos() { return base_->valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK")).toInt(); }
-    // A purchase order the document receives, not yet stamped.
-    void OrdenDeCompra()
-    {
-        base_->ejecuta(QStringLiteral("INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, CUENTA) VALUES ('OC', '000100000005X', 'P0001')"));
-    }
-    vb::Variant FechaRecepcion()
-    {
-        return base_->valor(QStringLiteral("SELECT FechaRecepcion FROM C_MV_CPTE WHERE TC = 'OC'"));
     }
 };
 

@@ -315,14 +315,14 @@ TEST_F(InsumosPrueba, PorPorcentajeElArticuloVuelveYSusComponentesSalen)
 
 TEST_F(InsumosPrueba, TextoLibreEquivalenciaYLotesDeLosComponentes)
 {
-    // 7001 is made of a free text, one PQ of 2001 (one UN is 12 PQ: found as
+    // 9701 is made of a free text, one PQ of 2001 (one UN is 12 PQ: found as
     // the reverse row, "*") and 3001 taken from its lots L001 (10) and L002 (5).
-    base_->ejecuta(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IdArticulo, Descripcion, IDUNIDAD) VALUES ('7001', 'KIT', 'UN')"));
+    base_->ejecuta(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IdArticulo, Descripcion, IDUNIDAD) VALUES ('9701', 'KIT', 'UN')"));
     base_->ejecuta(QStringLiteral("INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente) VALUES ('2001', 'UN', 'PQ', 12)"));
-    for (const char* fila : {"('7001', '*Moño d''Or', '', 1)", "('7001', '2001', 'PQ', 1)", "('7001', '3001', 'UN', 4)"})
+    for (const char* fila : {"('9701', '*Moño d''Or', '', 1)", "('9701', '2001', 'PQ', 1)", "('9701', '3001', 'UN', 4)"})
         base_->ejecuta(QStringLiteral("INSERT INTO V_MA_INSUMOS (IDARTICULO, IdArticuloInsumo, IdUnidadInsumo, Cantidad) VALUES ") +
                        QString::fromUtf8(fila));
-    auto g = Grilla({{{Col::IdArticulo, QStringLiteral("7001")}, {Col::IdUnidad, QStringLiteral("UN")},
+    auto g = Grilla({{{Col::IdArticulo, QStringLiteral("9701")}, {Col::IdUnidad, QStringLiteral("UN")},
                       {Col::Cantidad, QStringLiteral("3")}}});
     ClsCmnCptes c;
     Llamada l;

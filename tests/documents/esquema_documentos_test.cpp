@@ -28,10 +28,11 @@ TEST_F(EsquemaDocumentos, ElRemitoDelDemoEsperaConSusLineas)
     EXPECT_EQ(base_.filas(QStringLiteral("SELECT TIPO_OBS, Observacion FROM V_MV_CPTE_Observ "
                                          "WHERE IDCOMPROBANTE = '000100000101X'")),
               QStringList{QStringLiteral("OC\t110501002 ENVASES RETORNABLES")});
-    // Still five documents wait for delivery, three of them in zone NORTE.
+    // Four documents of zone NORTE wait for delivery: these and the
+    // delivery note that posts a lot and a serial.
     EXPECT_EQ(base_.valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDREPARTO = -1 AND IDPALM = 'NORTE'"))
                   .toString(),
-              "3");
+              "4");
 }
 
 TEST_F(EsquemaDocumentos, LaVistaSumaLasLineasDeCadaArticulo)

@@ -7,23 +7,24 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-// Starts `cantidad` children with `variable` set to `valor`, all at once,
-// and waits for them; each must end normally with code 0 (its output is
-// shown otherwise).
-inline void CorreHijosDeLaPrueba(const char* variable, const QString& valor, int cantidad = 2)
+// Starts one child per value, all at once, each with `variable` set to its
+// own value, and waits for them; each must end normally with code 0 (its
+// output is shown otherwise).
+inline void CorreHijosDeLaPrueba(const char* variable, const QStringList& valores)
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const QString nombre =
         QString::fromLatin1(info->test_suite_name()) + QLatin1Char('.') + QString::fromLatin1(info->name());
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QString::fromLatin1(variable), valor);
     std::vector<std::unique_ptr<QProcess>> hijos;
-    for (int i = 0; i < cantidad; ++i) {
+    for (const QString& valor : valores) {
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QString::fromLatin1(variable), valor);
         auto& hijo = *hijos.emplace_back(std::make_unique<QProcess>());
         hijo.setProcessEnvironment(entorno);
         hijo.setProcessChannelMode(QProcess::MergedChannels);
@@ -34,4 +35,13 @@ inline void CorreHijosDeLaPrueba(const char* variable, const QString& valor, int
         EXPECT_EQ(hijo->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(hijo->exitCode(), 0) << hijo->readAll().toStdString();
     }
+}
+
+// `cantidad` children, all with `variable` set to `valor`.
+inline void CorreHijosDeLaPrueba(const char* variable, const QString& valor, int cantidad = 2)
+{
+    QStringList valores;
+    for (int i = 0; i < cantidad; ++i)
+        valores << valor;
+    CorreHijosDeLaPrueba(variable, valores);
 }

@@ -62,7 +62,7 @@ TEST_F(VentanaReparto, AlCargarQuedaEnElViajeNuevoConLasZonasPendientes)
     EXPECT_EQ(v.SSTab1->tabText(0), QStringLiteral("Comprobantes Pendientes"));
     for (int solapa = 0; solapa < 5; ++solapa)
         EXPECT_EQ(v.SSTab1->isTabVisible(solapa), solapa == 0) << solapa;
-    EXPECT_EQ(Items(v.LstZonaPendiente), (QStringList{QStringLiteral("CENTRO  (13)"), QStringLiteral("NORTE  (3)"),
+    EXPECT_EQ(Items(v.LstZonaPendiente), (QStringList{QStringLiteral("CENTRO  (13)"), QStringLiteral("NORTE  (4)"),
                                                       QStringLiteral("OESTE  (10)"), QStringLiteral("SUR  (14)")}));
     EXPECT_EQ(Barra(), QStringLiteral("NUEVO=1 BORRAR=0 REPORTE=0 CANCELAR=0 GRABAR=0 CERRAR=1"));
     EXPECT_EQ(Campo("LETRA")->text(), QStringLiteral("X"));
@@ -400,7 +400,7 @@ TEST_F(VentanaReparto, LasZonasNoCuentanAnuladosPedidosSinZonaNiLosYaAsignados)
     frmReparto& v = Carga();
     QStringList zonas = Items(v.LstZonaPendiente);
     zonas.sort();
-    EXPECT_EQ(zonas, (QStringList{QStringLiteral("CENTRO  (13)"), QStringLiteral("NORTE  (3)"),
+    EXPECT_EQ(zonas, (QStringList{QStringLiteral("CENTRO  (13)"), QStringLiteral("NORTE  (4)"),
                                   QStringLiteral("OESTE  (11)"), QStringLiteral("SUR  (14)")}));
 }
 

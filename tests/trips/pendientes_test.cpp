@@ -89,7 +89,7 @@ TEST_F(Pendientes, LaBusquedaListaLosPendientesDeLaDemoPorZona)
     v.CargarCPTE();
 
     const QStringList docs = Documentos(v.ListView1);
-    EXPECT_EQ(docs.size(), 38);
+    EXPECT_EQ(docs.size(), 39);
     for (const char* fuera : {"000100000402A", "000100000403A", "000100000404A", "000100000401A", "000100000410A",
                               "000100000090A", "000100000501X"})
         EXPECT_FALSE(FilaDe(v.ListView1, QLatin1String(fuera)).valido()) << fuera;
@@ -173,7 +173,7 @@ TEST_F(Pendientes, LaNotaDeCreditoEntraSoloConSuAjuste)
     frmReparto& v = Carga();
     v.CargarCPTE();
     EXPECT_TRUE(FilaDe(v.ListView1, QStringLiteral("000100000401A")).valido());
-    EXPECT_EQ(v.ListView1->ListItems().Count(), 39);
+    EXPECT_EQ(v.ListView1->ListItems().Count(), 40);
 }
 
 TEST_F(Pendientes, LosFiltrosDeZonaVendedorYFecha)
@@ -199,7 +199,7 @@ TEST_F(Pendientes, LosFiltrosDeZonaVendedorYFecha)
         const char* zona;
         int cantidad;
     };
-    for (const Caso& c : {Caso{"NOR*", 3}, Caso{"N%", 3}, Caso{"OESTE", 10}, Caso{"OES", 0}, Caso{"O'ESTE", 0}}) {
+    for (const Caso& c : {Caso{"NOR*", 4}, Caso{"N%", 4}, Caso{"OESTE", 10}, Caso{"OES", 0}, Caso{"O'ESTE", 0}}) {
         Campo("Zona_Desde")->setText(QLatin1String(c.zona));
         v.CargarCPTE();
         EXPECT_EQ(v.ListView1->ListItems().Count(), c.cantidad) << c.zona;
@@ -250,7 +250,7 @@ TEST_F(Pendientes, LosPedidosEnLaVarianteDePedidos)
     EXPECT_EQ(Documentos(v.ListView1), (QStringList{"NP 000100000501X", "NP 000100000502X"}));
     v.cboTCs->setCurrentIndex(1);
     v.CargarCPTE();
-    EXPECT_EQ(v.ListView1->ListItems().Count(), 38);
+    EXPECT_EQ(v.ListView1->ListItems().Count(), 39);
 }
 
 TEST_F(Pendientes, LasEntregasParcialesVanMarcadasALaSegundaLista)
@@ -419,7 +419,7 @@ TEST_F(Pendientes, ElBotonCargaYDevuelveElFocoAlNumero)
 {
     frmReparto& v = Carga();
     v.CmdCargarCptes->click();
-    EXPECT_EQ(v.ListView1->ListItems().Count(), 38);
+    EXPECT_EQ(v.ListView1->ListItems().Count(), 39);
     EXPECT_TRUE(v.CmdCargarCptes->isEnabled());
     for (const char* busqueda : {"BTC", "BSUCURSAL", "BNUMERO", "BLETRA"})
         EXPECT_TRUE(Campo(busqueda)->isEnabled()) << busqueda;
