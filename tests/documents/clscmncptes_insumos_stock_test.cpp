@@ -41,6 +41,7 @@ Fila Kit(const char* cantidad, Fila otras = {})
 
 struct Llamada {
     QString tc = QStringLiteral("RM");
+    QString cpte = kRM;
     QString deposito = QStringLiteral("1");
     QString destino;
     bool transferencia = false;
@@ -53,7 +54,7 @@ struct Llamada {
     void corre(ClsCmnCptes& c, GrillaTexto& g)
     {
         QString motivo, tcOrigen, cpteOrigen, loteFijo;
-        c.ActualizaStock(&g, tc, kRM, QStringLiteral("0"), QStringLiteral("14/12/2026"), deposito, destino, motivo,
+        c.ActualizaStock(&g, tc, cpte, QStringLiteral("0"), QStringLiteral("14/12/2026"), deposito, destino, motivo,
                          tcOrigen, cpteOrigen, transferencia, cuenta, lote, sqlTemp, hayError, QStringLiteral("Null"),
                          loteFijo, {}, {}, signoRemota, false, QStringLiteral("   1"), 0, QStringLiteral("   1"),
                          vb::Moneda(1));
@@ -162,8 +163,9 @@ TEST_F(InsumosPrueba, SalidaInmediataGrabaYConfirmaElNumero)
     EXPECT_EQ(ContadorPE(), QStringLiteral("2"));
     EXPECT_EQ(ControlPE(), QStringList{"0001\t00000001\tX"});
 
-    // The next posting takes the next number.
+    // The next posting, of another document, takes the next number.
     Llamada otra;
+    otra.cpte = QStringLiteral("000100000078X");
     otra.lote = false;
     otra.corre(c, *g);
     EXPECT_EQ(base_->valor(QStringLiteral("SELECT MAX(IdComprobante) FROM V_MV_STOCK WHERE TC = 'PE'")).toString(),
@@ -286,6 +288,9 @@ TEST_F(InsumosPrueba, PorPorcentajeElArticuloVuelveYSusComponentesSalen)
                           {Col::Aux_InsumosPorPorcentaje, QStringLiteral("-1")}};
     Fila conBase = porcentaje;
     conBase[Col::CantidadUD] = QStringLiteral("10");
+    // Counted in another unit, so the movement row keeps column 77 as typed.
+    conBase[Col::IdUnidadBase] = QStringLiteral("CJ");
+    conBase[Col::AuxCoeficiente] = QStringLiteral("2");
     struct Caso {
         const char* nombre;
         Fila fila;
@@ -301,7 +306,9 @@ TEST_F(InsumosPrueba, PorPorcentajeElArticuloVuelveYSusComponentesSalen)
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
-        base_->ejecuta(QStringLiteral("DELETE FROM V_MV_STOCK WHERE TC = 'PE'"));
+        // Each case posts the same document again: its own rows go first.
+        base_->ejecuta(QStringLiteral("DELETE FROM V_MV_STOCK WHERE TC = 'PE' OR IdComprobante = '") + kRM
+                       + QStringLiteral("'"));
         auto g = Grilla({k.fila});
         ClsCmnCptes c;
         Llamada l;

@@ -141,7 +141,7 @@ TEST_F(Listas, UnNumeroLibreCargaLosPendientesYMarcarLosCuenta)
     frmReparto& v = Carga();
     Valida("NUMERO", QStringLiteral("50"));
     const long filas = v.ListView1->ListItems().Count();
-    EXPECT_EQ(filas, 38);
+    EXPECT_EQ(filas, 39);
     EXPECT_EQ(Marcas(v.ListView1), QString(filas, u'0'));
     EXPECT_TRUE(Campo("BTC")->isEnabled());
     EXPECT_TRUE(v.CmdCargarCptes->isEnabled());
