@@ -62,8 +62,8 @@ TEST_P(ImporteEnLetrasCasos, DiceElImporte)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ImporteEnLetrasCasos, ::testing::ValuesIn(kCasos),
-                         [](const auto& info) {
-                             std::string n = info.param.nombre;
+                         [](const auto& caso) {
+                             std::string n = caso.param.nombre;
                              for (char& ch : n)
                                  if (ch == ' ')
                                      ch = '_';
