@@ -280,8 +280,8 @@ bool GeneradorImpresion::AgregaImagenesQR()
                                                                                     : QStringLiteral("AFIP.PNG"));
 
     QString ArchivoLogo = RutaAbsoluta(Cfg(QStringLiteral("RutaImagenes")) + QStringLiteral("logo.jpg"));
-    if (!PuedeLeerArchivo(ArchivoLogo))
-        ArchivoLogo.clear();
+    ArchivoLogo = PuedeLeerArchivo(ArchivoLogo) ? archivos::BuscaSinMayusculas(archivos::RutaLocal(ArchivoLogo))
+                                                : QString();
 
     const QString idComprobante = Sucursal + Numero + Letra;
     if (!Ejecuta(QStringLiteral("AgregaImagenesQR"), QStringLiteral("DELETE AUX_MV_CPTEQR WHERE TC = '") + Literal(TC)
