@@ -6,6 +6,7 @@
 #include "common/numero_as400.h"
 #include "data/campos_valores.h"
 #include "data/db_dll.h"
+#include "lookup/consulta_cptes.h"
 #include "platform/files/archivos.h"
 #include "platform/qr/zu_qr.h"
 #include "platform/vb/conversion.h"
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSet>
+
+using consulta_cptes::EsTipo;
 
 namespace {
 
@@ -43,14 +46,6 @@ bool Activa(const QString& clave, bool recorta)
     return (recorta ? valor.trimmed() : valor).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
 }
 
-bool EsUno(const QString& tc, std::initializer_list<const char*> codigos)
-{
-    for (const char* c : codigos)
-        if (tc.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 QString Literal(const QString& texto)
 {
     return gFunciones->TextoSQL(texto);
@@ -61,14 +56,14 @@ QString PosicionDelLogo(const QString& tcArgumento, const QString& tipoDeLaLista
 {
     const QString tc = tcArgumento.trimmed();
     QString clave;
-    if (EsUno(tc, {"FC", "NC", "ND", "FCE"}))
+    if (EsTipo(tc, {"FC", "NC", "ND", "FCE"}))
         clave = QStringLiteral("PrintLogo_FC_NC_ND");
-    else if (EsUno(tc, {"FP", "NCFP"}))
+    else if (EsTipo(tc, {"FP", "NCFP"}))
         clave = QStringLiteral("PrintLogo_Proforma");
     else if (tc.compare(QLatin1String("todo"), Qt::CaseInsensitive) == 0) {
-        if (EsUno(tipoDeLaLista.trimmed(), {"FC", "NC", "ND", "FCE"}))
+        if (EsTipo(tipoDeLaLista.trimmed(), {"FC", "NC", "ND", "FCE"}))
             clave = QStringLiteral("PrintLogo_FC_NC_ND");
-        else if (EsUno(tipoDeLaLista.trimmed(), {"FP", "NCFP"}))
+        else if (EsTipo(tipoDeLaLista.trimmed(), {"FP", "NCFP"}))
             clave = QStringLiteral("PrintLogo_Proforma");
     } else
         clave = QStringLiteral("PrintLogo_Otros");
@@ -146,7 +141,7 @@ void GeneradorImpresion::ValoresDocumento()
 {
     const QString id = TextoCampo(Documento, "IdComprobante").trimmed();
     CAE.clear();
-    if (EsUno(TC, {"FC", "NC", "ND"})) {
+    if (EsTipo(TC, {"FC", "NC", "ND"})) {
         const QString condicion = QStringLiteral(" TC='") + Literal(TC) + QStringLiteral("' AND IDCOMPROBANTE='")
                                   + Literal(id) + QStringLiteral("'");
         CAE = gDB->DatosTabla(QStringLiteral("V_MV_CPTE_ELECTRONICOS"), gFunciones->TextoSQL(id),
