@@ -13,10 +13,17 @@
 //                                     a saved report for ".rpt"; a saved report
 //                                     given as REPORT is exported again as it
 //                                     was run, without opening FILE
+//   reparto-bd impresion FILE TC SUCURSAL NUMERO LETRA
+//                                     writes one document's print data as
+//                                     the program does before its report, and
+//                                     prints the rows written (ID order,
+//                                     tab-separated) and the QR row's logo
+//                                     position and image sizes
 //
 // db/ is the copy installed next to the program when there is one, else the
 // source tree's.
 
+#include "data/db_dll.h"
 #include "platform/ado/base_embebida.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
@@ -26,6 +33,7 @@
 #include "platform/reportes/servicios_reportes.h"
 #include "platform/vb/error.h"
 #include "platform/vexanor/cls_funciones.h"
+#include "printing/genera_auxiliar.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,7 +66,8 @@ int Uso()
     Escribe(stderr, QStringLiteral("uso: reparto-bd crear ARCHIVO [--vacia]\n"
                                    "     reparto-bd sql ARCHIVO < guion.sql\n"
                                    "     reparto-bd reporte ARCHIVO REPORTE.rpt SALIDA.pdf|.xlsx|.htm|.rtf|.rpt\n"
-                                   "                [--seleccion T] [--orden T]... [--formula T]...\n"));
+                                   "                [--seleccion T] [--orden T]... [--formula T]...\n"
+                                   "     reparto-bd impresion ARCHIVO TC SUCURSAL NUMERO LETRA\n"));
     return 2;
 }
 
@@ -203,13 +212,60 @@ int Reporte(QStringList args)
     return 0;
 }
 
+// One document's print data through the program's own data layer, opened
+// on FILE as the program opens an embedded database.
+int Impresion(QStringList args)
+{
+    if (args.size() != 5)
+        return Uso();
+    const QFileInfo archivo(args[0]);
+    if (!archivo.isFile() || archivo.suffix().compare(QLatin1String("db"), Qt::CaseInsensitive) != 0) {
+        Escribe(stderr, QStringLiteral("No se encuentra la base ") + args[0] + QLatin1Char('\n'));
+        return 1;
+    }
+    qputenv("REPARTO_HOME", archivo.absolutePath().toLocal8Bit());
+    gDB->gServidor = QStringLiteral("SQLITE");
+    gDB->gDBName = archivo.completeBaseName();
+    gDB->gEsAdmin = true;
+    gDB->OpenServerADODB(false, 3, {}, false, true);
+    if (!gDB->gOpenFlag) {
+        Escribe(stderr, QStringLiteral("No se pudo abrir la base ") + args[0] + QLatin1Char('\n'));
+        return 1;
+    }
+    QString tc = args[1];
+    const ResultadoImpresion r = GeneraAuxiliarComprobantes(tc, args[2], args[3], args[4], QStringLiteral("0"), 3, {},
+                                                            {}, {}, {}, {}, {}, {}, false);
+    if (!r.Hecho) {
+        Escribe(stderr, r.Paso + QStringLiteral(": ") + r.Descripcion + QLatin1Char('\n') + r.Sentencia + QLatin1Char('\n'));
+        return 1;
+    }
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM AUX_MV_CPTE ORDER BY ID"), gDB->gCnn);
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        QStringList celdas;
+        for (long i = 0; i < rs.Fields().Count(); ++i) {
+            const vb::Variant v = rs.Fields(i).Value();
+            celdas << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        }
+        Escribe(stdout, celdas.join(QLatin1Char('\t')) + QLatin1Char('\n'));
+    }
+    auto tamano = [](const QString& ruta) { return ruta.isEmpty() ? qint64(0) : QFileInfo(ruta).size(); };
+    for (const ImagenesDocumento& i : r.Imagenes)
+        Escribe(stdout, QStringLiteral("QR\t%1\t%2\t%3\t%4\t%5\n")
+                            .arg(i.IdComprobante, i.MuestraLogo)
+                            .arg(tamano(i.QR))
+                            .arg(tamano(i.AFIP))
+                            .arg(tamano(i.Logo)));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     // Reports lay out text with the system's fonts: that takes a GUI
     // application, which needs no display on the offscreen platform.
-    const bool reporte = argc > 1 && QByteArray(argv[1]) == "reporte";
+    const bool reporte = argc > 1 && (QByteArray(argv[1]) == "reporte" || QByteArray(argv[1]) == "impresion");
     if (reporte && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app = reporte ? std::make_unique<QGuiApplication>(argc, argv)
@@ -224,5 +280,11 @@ int main(int argc, char** argv)
         return Sql(args);
     if (orden == QLatin1String("reporte"))
         return Reporte(args);
+    if (orden == QLatin1String("impresion")) {
+        const int resultado = Impresion(args);
+        // The data layer's connection closes before Qt's own teardown.
+        LiberaInstanciasDB();
+        return resultado;
+    }
     return Uso();
 }

@@ -42,7 +42,8 @@ void TipoColumna(const QString& tipo, Columna& c)
         c.tipo = QStringLiteral("FLOAT");
     } else if (base == QLatin1String("varchar") || base == QLatin1String("nvarchar") || base == QLatin1String("char") ||
                base == QLatin1String("nchar")) {
-        c.tipo = base.toUpper() + args.toUpper();
+        // SQLite takes no MAX in a type name; an unbounded text keeps the bare type.
+        c.tipo = base.toUpper() + (args.compare(QLatin1String("(max)"), Qt::CaseInsensitive) == 0 ? QString() : args.toUpper());
         c.texto = true;
         c.largo = args.isEmpty() ? 1 : args.mid(1).chopped(1).toInt();  // max: 0, no limit
     } else if (base == QLatin1String("text") || base == QLatin1String("ntext") || base == QLatin1String("sysname") ||

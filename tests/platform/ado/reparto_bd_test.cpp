@@ -210,3 +210,27 @@ TEST(RepartoBd, EligeElTipoPorLaExtensionYExportaUnReporteGuardadoSinBase)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("%PDF"));
 }
+
+TEST(RepartoBd, EscribeLosDatosDeImpresionDeUnComprobante)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("DEMO.db"));
+    ASSERT_EQ(CorreRepartoBd({QStringLiteral("crear"), ruta}).codigo, 0);
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("IMAGENES")));
+    const QString reportes = QStringLiteral(REPARTO_SOURCE_DIR "/reportes/");
+    ASSERT_TRUE(QFile::copy(reportes + QStringLiteral("ARCA.PNG"), dir.filePath(QStringLiteral("ARCA.PNG"))));
+    ASSERT_TRUE(QFile::copy(reportes + QStringLiteral("logo.jpg"), dir.filePath(QStringLiteral("IMAGENES/logo.jpg"))));
+
+    const Salida s = CorreRepartoBd({QStringLiteral("impresion"), ruta, QStringLiteral("FC"), QStringLiteral("0001"),
+                                     QStringLiteral("00000056"), QStringLiteral("A")});
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    const QStringList lineas = s.salida.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lineas.size(), 2) << s.salida.toStdString();
+    EXPECT_TRUE(lineas[0].contains(QStringLiteral("\tFC\t000100000056A\t"))) << lineas[0].toStdString();
+    const QStringList qr = lineas[1].split(u'\t');
+    ASSERT_EQ(qr.size(), 6);
+    EXPECT_EQ(qr.mid(0, 3), (QStringList{QStringLiteral("QR"), QStringLiteral("000100000056A"), QStringLiteral("IZ")}));
+    EXPECT_GT(qr[3].toLongLong(), 0);
+    EXPECT_EQ(qr[4].toLongLong(), QFileInfo(reportes + QStringLiteral("ARCA.PNG")).size());
+    EXPECT_EQ(qr[5].toLongLong(), QFileInfo(reportes + QStringLiteral("logo.jpg")).size());
+}

@@ -1,0 +1,286 @@
+#include "printing/genera_auxiliar.h"
+
+#include "../data/entorno_datos.h"
+#include "data/db_dll.h"
+#include "platform/files/archivos.h"
+#include "platform/qr/zu_qr.h"
+#include "platform/vb/locale.h"
+#include "startup/configuracion_precargada.h"
+#include "support/archivos_esperados.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+const QString kFactura = QStringLiteral("000100000055A");
+const QString kDolares = QStringLiteral("000100000056A");
+
+// The demo database with gDB open on it, this workstation "caja1|juan" and a
+// company logo in the program folder.
+class PruebaImpresion : public PruebaDatos {
+protected:
+    void SetUp() override
+    {
+        PruebaDatos::SetUp();
+        localeAnterior_ = vb::estableceLocale(vb::Locale::EspanolArgentina());
+        RestableceConfiguracionPrecargada();
+        base_ = AbreDemoEnGDB(QStringLiteral("IMPRESION"));
+        gDB->gEsAdmin = true;
+        estacionAnterior_ = FijaEstacionImpresion({[] { return QStringLiteral("caja1"); },
+                                                   [] { return QStringLiteral("juan"); }});
+        QDir(archivos::CarpetaPrograma()).mkpath(QStringLiteral("IMAGENES"));
+        QFile logo(QDir(archivos::CarpetaPrograma()).filePath(QStringLiteral("IMAGENES/logo.jpg")));
+        ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+        logo.write("logo");
+    }
+    void TearDown() override
+    {
+        ZuQR::fijaFalla({});
+        FijaEstacionImpresion(estacionAnterior_);
+        QDir(QDir(archivos::CarpetaPrograma()).filePath(QStringLiteral("IMAGENES"))).removeRecursively();
+        base_.reset();
+        vb::estableceLocale(localeAnterior_);
+        PruebaDatos::TearDown();
+    }
+
+    // One document by its key, as the callers ask for it.
+    ResultadoImpresion Imprime(QString& tc, const QString& id)
+    {
+        return GeneraAuxiliarComprobantes(tc, id.left(4), id.mid(4, 8), id.mid(12, 1), QStringLiteral("0"), 3, {}, {},
+                                          {}, {}, {}, {}, {}, false);
+    }
+    ResultadoImpresion PorIds(QString& tc, const QString& ids)
+    {
+        return GeneraAuxiliarComprobantes(tc, {}, {}, {}, QStringLiteral("0"), 3, {}, {}, {}, {}, ids, {}, {},
+                                          false);
+    }
+    QString IdDe(const QString& idComprobante)
+    {
+        return base_->valor(QStringLiteral("SELECT ID FROM V_MV_CPTE WHERE IDCOMPROBANTE = '") + idComprobante
+                            + QStringLiteral("'"))
+            .toString();
+    }
+    // The print rows, in ID order, as the golden files hold them.
+    QByteArray Filas()
+    {
+        return base_
+                   ->filas(QStringLiteral("SELECT USUARIO, TC, IDCOMPROBANTE, IDCOMPLEMENTO, TIPO, SECCION, Encabezado "
+                                          "FROM AUX_MV_CPTE ORDER BY ID"))
+                   .join(QLatin1Char('\n'))
+                   .toUtf8()
+               + '\n';
+    }
+    QStringList FilasQR()
+    {
+        return base_->filas(QStringLiteral("SELECT Usuario, TC, IdComprobante, muestra_logo FROM AUX_MV_CPTEQR ORDER BY ID"));
+    }
+    static QByteArray Dorado(const char* nombre)
+    {
+        return BytesEsperados(QStringLiteral(REPARTO_TEST_DIR "/impresion"), nombre);
+    }
+
+    std::unique_ptr<BasePrueba> base_;
+
+private:
+    vb::Locale localeAnterior_;
+    EstacionImpresion estacionAnterior_;
+};
+
+struct CasoBanda {
+    int lineas;
+    const char* tipos;
+};
+
+void PrintTo(const CasoBanda& c, std::ostream* os) { *os << c.lineas; }
+
+class BandaSeccion : public PruebaImpresion, public ::testing::WithParamInterface<CasoBanda> {};
+
+} // namespace
+
+TEST_P(BandaSeccion, PoneElTituloEnLaMitad)
+{
+    GeneradorImpresion g;
+    g.TC = QStringLiteral("FC");
+    g.Sucursal = QStringLiteral("0001");
+    g.Numero = QStringLiteral("00000055");
+    g.Letra = QStringLiteral("A");
+    g.IdComplemento = QStringLiteral("0");
+    g.Seccion = QStringLiteral("Otros Conceptos - Observaciones - Comentarios");
+    g.LineasTitulo = GetParam().lineas;
+    ASSERT_TRUE(g.AgregaTituloSeccion());
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT TIPO FROM AUX_MV_CPTE ORDER BY ID")).join(QLatin1Char(',')),
+              QString::fromLatin1(GetParam().tipos));
+    EXPECT_EQ(base_->valor(QStringLiteral("SELECT SECCION FROM AUX_MV_CPTE WHERE TIPO = 'M'")).toString(), g.Seccion);
+    EXPECT_EQ(base_->valor(QStringLiteral("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE TIPO = '3' AND SECCION IS NULL")).toLong(),
+              long(QString::fromLatin1(GetParam().tipos).count(u'3')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lineas, BandaSeccion,
+                         ::testing::Values(CasoBanda{3, "3,M,3"}, CasoBanda{2, "3,M"}, CasoBanda{4, "3,3,M,3"},
+                                           CasoBanda{1, "M"}, CasoBanda{0, "M"}, CasoBanda{-1, "M"}));
+
+TEST_F(PruebaImpresion, LaFacturaDemoDaSuEncabezadoYSuFilaQR)
+{
+    base_->ejecuta(QStringLiteral("INSERT INTO AUX_MV_CPTE (USUARIO, TC, IDCOMPROBANTE, IDCOMPLEMENTO, TIPO) "
+                                  "VALUES ('otra|ana', 'FC', '000100000055A', '0', '')"));
+    QString tc = QStringLiteral("FC");
+    const ResultadoImpresion r = Imprime(tc, kFactura);
+    ASSERT_TRUE(r.Hecho) << r.Paso.toStdString() << ": " << r.Descripcion.toStdString();
+    EXPECT_EQ(tc, QStringLiteral("FC"));
+    EXPECT_EQ(Filas(), Dorado("factura_55.txt"));
+    EXPECT_EQ(FilasQR(), QStringList{QStringLiteral("CAJA1|JUAN\tFC\t000100000055A\tIZ")});
+    ASSERT_EQ(r.Imagenes.size(), 1u);
+    EXPECT_TRUE(r.Imagenes[0].AFIP.endsWith(QStringLiteral("/ARCA.PNG"))) << r.Imagenes[0].AFIP.toStdString();
+    EXPECT_TRUE(r.Imagenes[0].Logo.endsWith(QStringLiteral("logo.jpg")));
+    EXPECT_TRUE(QFile::exists(r.Imagenes[0].QR));
+
+    // A second print replaces the first: one set of rows, one QR row.
+    ASSERT_TRUE(Imprime(tc, kFactura).Hecho);
+    EXPECT_EQ(Filas(), Dorado("factura_55.txt"));
+    EXPECT_EQ(FilasQR().size(), 1);
+}
+
+TEST_F(PruebaImpresion, ElLogoDeLaAutoridadSigueLaFechaDeInicio)
+{
+    base_->ejecuta(QStringLiteral("DELETE TA_CONFIGURACION WHERE CLAVE = 'cfgFechaInicioeFacARCA'"));
+    base_->ejecuta(QStringLiteral("UPDATE V_MV_CPTE SET FECHA = '2024-11-30' WHERE IDCOMPROBANTE = '000100000055A'"));
+    QString tc = QStringLiteral("FC");
+    ResultadoImpresion r = Imprime(tc, kFactura);
+    ASSERT_TRUE(r.Hecho);
+    EXPECT_TRUE(r.Imagenes.at(0).AFIP.endsWith(QStringLiteral("/AFIP.PNG")));
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT VALOR, GRUPO FROM TA_CONFIGURACION WHERE CLAVE = 'cfgFechaInicioeFacARCA'")),
+              QStringList{QStringLiteral("01/12/2024\tDATOS")});
+
+    base_->ejecuta(QStringLiteral("UPDATE V_MV_CPTE SET FECHA = '2024-12-01' WHERE IDCOMPROBANTE = '000100000055A'"));
+    r = Imprime(tc, kFactura);
+    EXPECT_TRUE(r.Imagenes.at(0).AFIP.endsWith(QStringLiteral("/ARCA.PNG")));
+}
+
+TEST_F(PruebaImpresion, SinLogoLegibleNoSeMuestra)
+{
+    QFile::remove(QDir(archivos::CarpetaPrograma()).filePath(QStringLiteral("IMAGENES/logo.jpg")));
+    QString tc = QStringLiteral("FC");
+    const ResultadoImpresion r = Imprime(tc, kFactura);
+    ASSERT_TRUE(r.Hecho);
+    EXPECT_EQ(r.Imagenes.at(0).MuestraLogo, QStringLiteral("NO"));
+    EXPECT_TRUE(r.Imagenes.at(0).Logo.isEmpty());
+    EXPECT_EQ(FilasQR(), QStringList{QStringLiteral("CAJA1|JUAN\tFC\t000100000055A\tNO")});
+}
+
+TEST_F(PruebaImpresion, ElQRDeUnaMonedaExtranjeraLlevaLaCotizacionDelDia)
+{
+    QString tc = QStringLiteral("FC");
+    ResultadoImpresion r = Imprime(tc, kDolares);
+    ASSERT_TRUE(r.Hecho);
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), r.Imagenes.at(0).QR});
+    ASSERT_TRUE(zbar.waitForFinished());
+    const QByteArray leido = zbar.readAllStandardOutput().trimmed();
+    const QByteArray prefijo = ZuQR::kPrefijoContenido.toUtf8();
+    ASSERT_TRUE(leido.startsWith(prefijo)) << leido.constData();
+    EXPECT_EQ(QByteArray::fromBase64(leido.mid(prefijo.size())) + '\n', Dorado("qr_dolares.json"));
+
+    // Without a rate row of the day the rate is 1.
+    base_->ejecuta(QStringLiteral("DELETE TA_COTIZACION"));
+    r = Imprime(tc, kDolares);
+    ASSERT_TRUE(r.Hecho);
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), r.Imagenes.at(0).QR});
+    ASSERT_TRUE(zbar.waitForFinished());
+    EXPECT_TRUE(QByteArray::fromBase64(zbar.readAllStandardOutput().trimmed().mid(prefijo.size()))
+                    .contains("\"moneda\":\"DOL\",\"ctz\":1,"));
+}
+
+TEST_F(PruebaImpresion, LaMonedaExtranjeraDiceSuNombreEnLetras)
+{
+    GeneradorImpresion g;
+    g.TC = QStringLiteral("FC");
+    ASSERT_TRUE(g.Abre({}, QStringLiteral("SELECT * FROM V_MV_CPTE WHERE IDCOMPROBANTE = '000100000056A'"), g.Documento));
+    g.ValoresDocumento();
+    EXPECT_EQ(g.ImporteLetras, QStringLiteral("doscientos cincuenta Dolares con 00/100"));
+    EXPECT_EQ(g.Moneda, QStringLiteral("2"));
+    EXPECT_TRUE(g.CAE.isEmpty());
+    ASSERT_TRUE(g.Abre({}, QStringLiteral("SELECT * FROM V_MV_CPTE WHERE IDCOMPROBANTE = '000100000055A'"), g.Documento));
+    g.ValoresDocumento();
+    EXPECT_EQ(g.ImporteLetras, QStringLiteral("mil quinientos Pesos con 50/100"));
+    EXPECT_EQ(g.CAE, QStringLiteral("74123456789012"));
+    EXPECT_EQ(g.CondicionCpte,
+              QStringLiteral(" WHERE TC = 'FC' AND IDCOMPROBANTE = '000100000055A' AND IDCOMPLEMENTO = 0"));
+}
+
+TEST_F(PruebaImpresion, UnaFallaDelQRDejaVaciasSusImagenesSoloEnEseComprobante)
+{
+    ZuQR::fijaFalla([](const ZuQR::DatosQR& d) { return d[5].toLong() == 56; });
+    QString tc = QStringLiteral("FC");
+    const ResultadoImpresion r = GeneraAuxiliarComprobantes(tc, QStringLiteral("0001"), QStringLiteral("00000055"),
+                                                            QStringLiteral("A"), QStringLiteral("0"), 3,
+                                                            QStringLiteral("0001"), QStringLiteral("00000056"),
+                                                            QStringLiteral("A"), QStringLiteral("0"), {}, {}, {}, false);
+    ASSERT_TRUE(r.Hecho);
+    ASSERT_EQ(r.Imagenes.size(), 2u);
+    EXPECT_FALSE(r.Imagenes[0].QR.isEmpty());
+    EXPECT_FALSE(r.Imagenes[0].AFIP.isEmpty());
+    EXPECT_EQ(r.Imagenes[1].IdComprobante, kDolares);
+    EXPECT_TRUE(r.Imagenes[1].QR.isEmpty());
+    EXPECT_TRUE(r.Imagenes[1].AFIP.isEmpty());
+    EXPECT_FALSE(r.Imagenes[1].Logo.isEmpty());
+}
+
+namespace {
+
+struct CasoLista {
+    const char* nombre;
+    const char* tc;
+    const char* ids;  // "55", "56" stand for the demo invoices' ids; "RM" for a delivery note's
+    bool hecho;
+    const char* tcFinal;
+    int filasEstacion;  // rows of this workstation afterwards
+};
+
+void PrintTo(const CasoLista& c, std::ostream* os) { *os << c.nombre; }
+
+class ListaIds : public PruebaImpresion, public ::testing::WithParamInterface<CasoLista> {};
+
+} // namespace
+
+TEST_P(ListaIds, TomaElTipoDeLosComprobantes)
+{
+    base_->ejecuta(QStringLiteral("INSERT INTO AUX_MV_CPTE (USUARIO, TC, IDCOMPROBANTE, TIPO) VALUES ('caja1|juan', 'X', 'previa', '')"));
+    const CasoLista& c = GetParam();
+    QString ids = QString::fromLatin1(c.ids);
+    ids.replace(QStringLiteral("55"), IdDe(kFactura))
+        .replace(QStringLiteral("56"), IdDe(kDolares))
+        .replace(QStringLiteral("RM"), IdDe(QStringLiteral("000100001234R")));
+    QString tc = QString::fromLatin1(c.tc);
+    const ResultadoImpresion r = PorIds(tc, ids);
+    EXPECT_EQ(r.Hecho, c.hecho) << r.Descripcion.toStdString();
+    EXPECT_EQ(tc, QString::fromLatin1(c.tcFinal));
+    EXPECT_EQ(base_->valor(QStringLiteral("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE USUARIO = 'caja1|juan'")).toLong(),
+              c.filasEstacion);
+    if (c.hecho)
+        EXPECT_EQ(base_->valor(QStringLiteral("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE TC <> 'FC'")).toLong(), 0);
+    else
+        EXPECT_TRUE(r.Sentencia.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ListaIds,
+                         ::testing::Values(CasoLista{"TodoConUnId", "Todo", "55", true, "FC", 1},
+                                           CasoLista{"TodoConDosDeUnTipo", "Todo", "55,56", true, "FC", 2},
+                                           CasoLista{"TodoConDosTipos", "Todo", "55, RM", false, "Todo", 1},
+                                           CasoLista{"ListaConSQL", "FC", "1) OR (1=1", false, "FC", 1}),
+                         [](const auto& caso) { return std::string(caso.param.nombre); });
+
+TEST_F(PruebaImpresion, UnInsertRechazadoDetieneLaImpresionYDiceLaCausa)
+{
+    base_->ejecuta(QStringLiteral("ALTER TABLE AUX_MV_CPTE DROP COLUMN Encabezado"));
+    QString tc = QStringLiteral("FC");
+    const ResultadoImpresion r = Imprime(tc, kFactura);
+    EXPECT_FALSE(r.Hecho);
+    EXPECT_EQ(r.Paso, QStringLiteral("AgregaFilaEncabezado"));
+    EXPECT_TRUE(r.Sentencia.startsWith(QStringLiteral("INSERT INTO Aux_MV_Cpte"))) << r.Sentencia.toStdString();
+    EXPECT_TRUE(r.Descripcion.contains(QStringLiteral("Encabezado"), Qt::CaseInsensitive)) << r.Descripcion.toStdString();
+    EXPECT_TRUE(FilasQR().isEmpty());
+}
