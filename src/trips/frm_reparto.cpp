@@ -2,6 +2,9 @@
 
 #include "common/rutinas_comunes.h"
 #include "controls/utildex.h"
+#include "documents/caja_edicion_qt.h"
+#include "documents/clscmncptes.h"
+#include "documents/vista_grilla.h"
 #include "data/db_dll.h"
 #include "data/estado_inicio.h"
 #include "lookup/lib_clscons3.h"
@@ -61,6 +64,7 @@ frmReparto::frmReparto(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmReparto"));
     setWindowTitle(QStringLiteral("Guia de Carga"));
     CreaControles();
+    CreaGrillas();
     ConectaPendientes();
     ConectaListas();
     qApp->installEventFilter(this);

@@ -38,6 +38,9 @@ class Rutina;
 }
 class ListaDocumentos;
 class UtilDex;
+class ClsCmnCptes;
+class VistaGrilla;
+class CajaEdicionQt;
 
 class frmReparto : public QMainWindow
 {
@@ -260,6 +263,34 @@ private:
     void ConectaListas();
 public:
     // ==== end of lists, print choice and document header ====
+    // ==== trip save (frm_reparto_grabar.cpp, frm_reparto_grillas.cpp) ====
+    // The document engine the save hands each document to; made at first use.
+    std::unique_ptr<ClsCmnCptes> CmnCptes;
+    // The grids and edit boxes the engine loads a document into (kept hidden).
+    VistaGrilla* MSFlexGrid1 = nullptr;
+    VistaGrilla* MSFlexGrid2 = nullptr;
+    VistaGrilla* MSFlexGrid3 = nullptr;
+    QLineEdit* TxtEdit = nullptr;
+    QLineEdit* txtEdit2 = nullptr;
+    QLineEdit* txtEdit3 = nullptr;
+    // Stores the trip in the header according to the window's mode; True in
+    // SinImprimir skips the print choice. The outcome is left in HuboError
+    // and ClaveDuplicada.
+    void GrabarViaje(bool SinImprimir);
+    // The toolbar's "GRABAR": the stamp, the save with up to six numbers.
+    void GrabarComando(errores::Rutina& r);
+private:
+    void CreaGrillas();
+    void EjecutaLote(const QStringList& Sentencias);
+    void GrabarViajeNuevo(errores::Rutina& r);
+    // One ticked row handed over to the trip in one transaction; empty when
+    // the document was assigned, else the text that names it.
+    QString AsignaDocumento(const ElementoLista& fila, const QString& clave, const QString& fecha);
+    QString TextoStock(ado::Recordset& rs, const QString& clave, const QString& fecha, bool& Fallo);
+    void ImprimeTrasGrabar(errores::Rutina& r);
+    std::unique_ptr<class CajaEdicionQt> cajas_[3];
+public:
+    // ==== end of trip save ====
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -115,7 +115,7 @@ void frmReparto::CreaControles()
     CreaFiltros(central);
     CreaEncabezado(central);
 
-    PicMsg = Crea<QWidget>(central, "PicMsg");
+    PicMsg = Crea<QLabel>(central, "PicMsg");
     Coloca(PicMsg, 60, 3360, 11400, 225);
     PicMsg->hide();
 

@@ -1,0 +1,401 @@
+// The trip save: the trip header with its numbering book in one transaction,
+// then every ticked document handed over to the trip, each in a transaction
+// of its own, and the print choice after it.
+
+#include "trips/frm_reparto.h"
+
+#include "common/accion_comprobante.h"
+#include "common/dibuja_porcentaje.h"
+#include "common/frm_impresion.h"
+#include "common/guion_transaccion.h"
+#include "data/db_dll.h"
+#include "data/transaccion_bd.h"
+#include "documents/caja_edicion_qt.h"
+#include "documents/clscmncptes.h"
+#include "documents/numeracion.h"
+#include "documents/vista_grilla.h"
+#include "platform/errors/rutina.h"
+#include "platform/ui/mensajes.h"
+#include "platform/vb/doevents.h"
+#include "platform/vb/fechas.h"
+#include "platform/vb/format.h"
+#include "platform/vb/texto.h"
+#include "platform/vexanor/vexanor.h"
+#include "startup/configuracion.h"
+#include "trips/lista_documentos.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+const QString kCR = QStringLiteral("\r");
+const QString kCRLF = QStringLiteral("\r\n");
+const QString kTituloAviso = QStringLiteral("Aviso al Operador");
+
+QString Literal(const QString& valor)
+{
+    return gDB->SQLValue(vb::Variant(valor), QStringLiteral("'")).toString();
+}
+
+QString Numero(const QString& valor)
+{
+    return gDB->SQLValue(vb::Variant(valor), QStringLiteral("@")).toString();
+}
+
+// The first error the database left on the connection, or empty.
+QString ErrorBase()
+{
+    const ado::Errors& errores = gDB->gCnn.Errors();
+    return errores.Count() > 0 ? errores.Item(0).Description : QString();
+}
+
+// Runs one statement or script on gDB; false with the database's
+// description when it failed.
+bool Ejecuta(QString sentencia, QString& Error)
+{
+    gDB->gCnn.Errors().Clear();
+    gDB->EjecutaConsultaSQL(sentencia);
+    Error = ErrorBase();
+    return gDB->gCnn.Errors().Count() == 0;
+}
+
+void Registra(const QString& TC, const QString& IdComprobante, const QString& Texto)
+{
+    QString complemento = QStringLiteral("0");
+    RegistraAccionComprobante(TC, IdComprobante, complemento, false, true, false, Texto, QString(), false);
+}
+
+} // namespace
+
+void frmReparto::EjecutaLote(const QStringList& Sentencias)
+{
+    HuboError = false;
+    qint32 nativo = 0;
+    QString script;
+    QString descripcion;
+    GActualizarDatoScript(Sentencias, HuboError, nativo, false, false, script, descripcion, true);
+    ClaveDuplicada = nativo == 2627;
+}
+
+void frmReparto::GrabarViaje(bool SinImprimir)
+{
+    HuboError = false;
+    errores::Rutina r([this](const vb::ErrorVB& error) {
+        gFunciones->PunteroEspera(false);
+        HuboError = true;
+        return int(MensajeErrorGrabacion(error, QString()));
+    });
+    if (EsViajeNuevo) {
+        GrabarViajeNuevo(r);
+        if (!SinImprimir && r.activa())
+            ImprimeTrasGrabar(r);
+    } else if (EsViajeExistente) {
+        if (!SinImprimir)
+            ImprimeTrasGrabar(r);
+    }
+    // The annulment is a branch of its own, not built here.
+}
+
+void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
+{
+    QString fecha;
+    bool fechaValida = false;
+    r.paso([&] {
+        fecha = CampoPorDataField(QStringLiteral("Fecha"))->text();
+        fechaValida = vb::IsDate(vb::Variant(fecha));
+    });
+    if (!r.activa())
+        return;
+    if (!fechaValida) {
+        vb::MsgBox(QStringLiteral("Debe informar una Fecha de Reparto Valida"), vb::vbInformation, kTituloAviso);
+        HuboError = true;
+        return;
+    }
+
+    const QString clave = ClaveViaje();
+    QStringList sentencias;
+    r.paso([&] {
+        QString letra = vb::Mid(clave, 13);
+        QString contador;
+        const QString siguiente = QString::number(vb::Variant(vb::Mid(clave, 5, 8)).toLong() + 1);
+        ActualizaNumeroComprobante(QStringLiteral("VJ"), QStringLiteral("ventas"), vb::Left(clave, 4), siguiente,
+                                   letra, true, contador, true, false);
+        auto campo = [&](const char* dataField) {
+            return CampoPorDataField(QLatin1String(dataField))->text();
+        };
+        const QString cabecera =
+            contador + kCR
+            + QStringLiteral(" insert into mv_VIAJES (TC,IDCOMPROBANTE, fecha,vehiculo, chofer,Nombre_chofer, "
+                             "Precinto,Observaciones, Total_kilos, Total_bultos, Total_m3)")
+            + QStringLiteral("values('VJ', ") + Literal(clave) + QStringLiteral(",  ") + Literal(fecha)
+            + QStringLiteral(" ,  ") + Literal(campo("vehiculo")) + QStringLiteral(" , ")
+            + gDB->SQLValue(gFunciones->TextoSQL(campo("Chofer"), 4), QStringLiteral("'")).toString()
+            + QStringLiteral(" , ") + Literal(campo("Nombre_chofer")) + QStringLiteral(" , ")
+            + Literal(campo("Precinto")) + QStringLiteral(" , ") + Literal(campo("Observaciones"))
+            + QStringLiteral(" , ") + Numero(LblKilosSeleccionados->text()) + QStringLiteral(" , ")
+            + Numero(LblBultosSeleccionados->text()) + QStringLiteral(" , ") + Numero(LblM3Seleccionados->text())
+            + QStringLiteral(") ");
+        sentencias << cabecera;
+    });
+    if (!r.activa())
+        return;
+    r.paso([&] { EjecutaLote(sentencias); });
+    if (HuboError || !r.activa())
+        return;
+
+    // The trip is stored; each document now joins it or stays waiting.
+    QStringList sinAsignar;
+    auto filas = ListView1->ListItems();
+    const long n = filas.Count();
+    auto* barra = qobject_cast<QLabel*>(PicMsg);
+    for (long i = 1; i <= n && r.activa(); ++i) {
+        r.paso([&] {
+            DibujaPorcentaje(barra, vb::Variant(double(i) * 100.0 / double(n)), 0xFF0000,
+                             QStringLiteral("Actualizando Datos... Espere por favor... "));
+        });
+        r.paso([&] {
+            const ElementoLista fila = filas(i);
+            if (!fila.Checked())
+                return;
+            const QString fallo = AsignaDocumento(fila, clave, fecha);
+            if (!fallo.isEmpty())
+                sinAsignar << fallo;
+        });
+    }
+    if (!sinAsignar.isEmpty())
+        vb::MsgBox(QStringLiteral("Los siguientes comprobantes no fueron asignados al viaje ") + clave
+                       + QStringLiteral(" y siguen pendientes:") + kCRLF + sinAsignar.join(kCRLF),
+                   vb::vbExclamation, kTituloAviso);
+}
+
+QString frmReparto::TextoStock(ado::Recordset& rs, const QString& clave, const QString& fecha, bool& Fallo)
+{
+    Fallo = false;
+    const QString tc = vb::Trim(gFunciones->ValorCampo(rs[QStringLiteral("TC")].Value()).toString());
+    const QString id = vb::Trim(gFunciones->ValorCampo(rs[QStringLiteral("IdComprobante")].Value()).toString());
+    QString deposito = vb::Trim(gFunciones->ValorCampo(rs[QStringLiteral("IdDeposito")].Value()).toString());
+    if (deposito.isEmpty())
+        deposito = Cfg(QStringLiteral("DEPOSITODEFAULT"));
+
+    QString sql = QStringLiteral("Select max(idcomplemento) as Ultimo from v_mv_stock where tc = ") + Literal(tc)
+                  + QStringLiteral(" and idcomprobante = ") + Literal(id);
+    ado::Recordset ultimo;
+    gDB->AbrirRecordset(sql, ultimo);
+    const bool sinStock = ultimo.BOF() || ultimo[QStringLiteral("Ultimo")].Value().isNull();
+    gDB->CierraRecordset(ultimo);
+    if (!sinStock)
+        return QString();
+
+    AsignaDatosEncabezadoCpte(rs);
+    if (!CmnCptes)
+        CmnCptes = std::make_unique<ClsCmnCptes>();
+    const MedidorFuente medidor(this);
+    CmnCptes->InicializaGrids(&MSFlexGrid1->grilla(), &MSFlexGrid2->grilla(), &MSFlexGrid3->grilla(),
+                              cajas_[0].get(), cajas_[1].get(), cajas_[2].get(), medidor, QString(), nullptr);
+    qint16 idReparto = -1;
+    QString letraDestino;
+    ado::Recordset cabecera;
+    const bool completo = CmnCptes->AsignarDatosComprobante(
+        tc, id, QStringLiteral("0"), &MSFlexGrid1->grilla(), &MSFlexGrid2->grilla(), &MSFlexGrid3->grilla(), false,
+        &cabecera, false, QString(), idReparto, false, QString(), QString(), letraDestino, vb::Variant(false),
+        QString());
+    if (!completo) {
+        // A document loaded in part would post part of its goods.
+        Fallo = true;
+        return QString();
+    }
+    QString destino;
+    QString motivo = Cfg(QStringLiteral("MOTIVOSTOCKDEFAULT"));
+    QString tcOrigen;
+    QString cpteOrigen;
+    QString loteFijo;
+    QString texto = kCR;
+    bool hayError = false;
+    CmnCptes->ActualizaStock(&MSFlexGrid2->grilla(), tc, id, QStringLiteral("0"), fecha, deposito, destino, motivo,
+                             tcOrigen, cpteOrigen, false,
+                             vb::Trim(gFunciones->ValorCampo(rs[QStringLiteral("Cuenta")].Value()).toString()), true,
+                             texto, hayError, QStringLiteral("Null"), loteFijo, QString(), QString(), 0, false,
+                             gFunciones->ValorCampo(rs[QStringLiteral("IdVendedor")].Value()).toString(), 0,
+                             QStringLiteral("   1"), vb::Moneda(1));
+    if (hayError) {
+        Fallo = true;
+        return QString();
+    }
+    return texto + kCRLF + QStringLiteral(" UPDATE v_mv_stock SET ControladoPor ='VJ ") + gFunciones->TextoSQL(clave)
+           + QStringLiteral("' WHERE tc = ") + Literal(tc) + QStringLiteral(" AND idcomprobante = ") + Literal(id)
+           + QStringLiteral(" AND idcomplemento = '0'");
+}
+
+QString frmReparto::AsignaDocumento(const ElementoLista& fila, const QString& clave, const QString& fecha)
+{
+    const QString tc = vb::Trim(fila.SubItems(1));
+    const QString celda = fila.SubItems(2);
+    const QString idCpte = IdCpteFila(fila);
+    QString sinMarcas = vb::Trim(vb::Replace(vb::Trim(celda), QStringLiteral(">"), QString(), 1, -1, vb::vbTextCompare));
+    const qsizetype blanco = sinMarcas.indexOf(QLatin1Char(' '));
+    QString complemento = blanco >= 0 ? vb::Trim(sinMarcas.mid(blanco)) : QStringLiteral("0");
+    const bool parcial = fila.SubItems(16).contains(QStringLiteral("Parcial"), Qt::CaseInsensitive);
+    const bool esPedido = tc.compare(QStringLiteral("NP"), Qt::CaseInsensitive) == 0;
+
+    QString sql = QStringLiteral("Select * from v_mv_cpte where tc = ") + Literal(tc)
+                  + QStringLiteral(" and idcomprobante = ") + Literal(idCpte);
+    ado::Recordset rs;
+    gDB->AbrirRecordset(sql, rs);
+    if (rs.BOF()) {
+        gDB->CierraRecordset(rs);
+        return QString();
+    }
+    const QString tcDoc = vb::Trim(gFunciones->ValorCampo(rs[QStringLiteral("TC")].Value()).toString());
+    const QString idDoc = vb::Trim(gFunciones->ValorCampo(rs[QStringLiteral("IdComprobante")].Value()).toString());
+    const QString nombre = tcDoc + QStringLiteral(" ") + idDoc;
+
+    QString textoStock;
+    bool falloCarga = false;
+    if (!esPedido && !parcial) {
+        textoStock = TextoStock(rs, clave, fecha, falloCarga);
+        complemento = QStringLiteral("0");
+    } else {
+        textoStock = kCRLF + QStringLiteral(" UPDATE v_mv_stock SET ControladoPor = 'VJ ") + gFunciones->TextoSQL(clave)
+                     + QStringLiteral("' WHERE tc = ") + Literal(tcDoc) + QStringLiteral(" AND idcomprobante = ")
+                     + Literal(idDoc) + QStringLiteral(" AND idcomplemento = ") + Literal(complemento);
+    }
+    gDB->CierraRecordset(rs);
+
+    const QString textoAplicacion = QStringLiteral("Insertando Aplicacion. VJ") + clave;
+    auto fallida = [&](const QString& paso) {
+        Registra(tc, idCpte, paso);
+        Registra(tcDoc, idDoc, QStringLiteral("(HUBO ERROR)Asignado A ") + clave);
+        return nombre;
+    };
+    if (falloCarga)
+        return fallida(QStringLiteral("(HUBO ERROR) ") + textoAplicacion
+                       + QStringLiteral("-ERR:No se pudo generar el movimiento de stock"));
+
+    // The link row names the document itself; the complement of a partial
+    // delivery goes in its own column.
+    const QString linea = QStringLiteral(" insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, "
+                                         "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, "
+                                         "IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN)")
+                          + QStringLiteral("values(") + Literal(vb::Trim(fila.SubItems(4))) + QStringLiteral(", 'VJ' ")
+                          + QStringLiteral(" , ") + Literal(vb::Left(clave, 4)) + QStringLiteral(" , ")
+                          + Literal(vb::Mid(clave, 5, 8)) + QStringLiteral(" , ") + Literal(vb::Mid(clave, 13))
+                          + QStringLiteral(" , ") + Literal(tc) + QStringLiteral(" , ") + Literal(vb::Left(idCpte, 4))
+                          + QStringLiteral(" , ") + Literal(vb::Mid(idCpte, 5, 8)) + QStringLiteral(" , ")
+                          + Literal(vb::Mid(idCpte, 13, 1)) + QStringLiteral(" , ")
+                          + Numero(vb::Trim(fila.SubItems(6))) + QStringLiteral(" , ") + Literal(clave)
+                          + QStringLiteral(" , ") + Literal(idCpte) + QStringLiteral(" , ") + Literal(complemento)
+                          + QStringLiteral(") ");
+    const QString fechaEntrega = vb::Format(vb::Variant::Fecha(vb::CDate(vb::Variant(fecha))), QStringLiteral("DD/MM/YYYY"));
+    const QString actualiza = QStringLiteral(" Update v_mv_cpte set fechaEntrega = ") + Literal(fechaEntrega)
+                              + QStringLiteral(", IdReparto=-2 ") + QStringLiteral(" where tc = ") + Literal(tc)
+                              + QStringLiteral(" and idcomprobante = ") + Literal(idCpte);
+    const QString reservas = kCRLF + QStringLiteral("DELETE FROM V_MV_RESERVAS where tc=") + Literal(tc)
+                             + QStringLiteral(" and idcomprobante=") + Literal(idCpte);
+
+    // The document joins the trip whole or not at all: its stock, link,
+    // state and reservations commit together.
+    QString error;
+    {
+        TransaccionBD transaccion(gDB->gCnn);
+        if (!textoStock.isEmpty() && !Ejecuta(textoStock, error)) {
+            transaccion.Deshacer();
+            vb::MsgBox(error, vb::vbCritical, QStringLiteral("Atenci\u00EF\u00BF\u00BDn"));
+            return fallida(QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:") + error);
+        }
+        if (!Ejecuta(linea, error)) {
+            transaccion.Deshacer();
+            return fallida(QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:") + error);
+        }
+        // A partial delivery leaves its document waiting for the rest.
+        if (!parcial) {
+            if (!Ejecuta(actualiza, error)) {
+                transaccion.Deshacer();
+                return fallida(QStringLiteral("(HUBO ERROR) Updateando a -2-ERR:") + error);
+            }
+            if (!Ejecuta(reservas, error)) {
+                transaccion.Deshacer();
+                return fallida(QStringLiteral("(HUBO ERROR) Borrando reservas-ERR:") + error);
+            }
+        }
+        transaccion.Confirmar();
+    }
+    Registra(tc, idCpte, textoAplicacion);
+    if (!parcial)
+        Registra(tc, idCpte, QStringLiteral("Updateando a -2 "));
+    vb::DoEvents();
+    Registra(tcDoc, idDoc, QStringLiteral("Asignado A ") + clave);
+    return QString();
+}
+
+void frmReparto::ImprimeTrasGrabar(errores::Rutina& r)
+{
+    if (HuboError)
+        return;
+    std::unique_ptr<FrmImpresion> opciones;
+    r.paso([&] { opciones = std::make_unique<FrmImpresion>(this); });
+    if (!opciones)
+        return;
+    MuestraModal muestra = fijaMuestraImpresion({});
+    fijaMuestraImpresion(muestra);
+    r.paso([&] { muestra(*opciones); });
+    if (r.activa() && opciones->Aceptar)
+        ImprimirPapeles(*opciones, r);
+    errores::Rutina::silenciosa().paso([&] { opciones->Form_Unload(); });
+}
+
+void frmReparto::GrabarComando(errores::Rutina& r)
+{
+    r.paso([&] { GrabarFechaEntCpte(); });
+    r.paso([&] { GrabandoViaje = true; });
+    long marcadas = 0;
+    r.paso([&] {
+        auto filas = ListView1->ListItems();
+        for (long i = 1; i <= filas.Count(); ++i)
+            if (filas(i).Checked())
+                ++marcadas;
+    });
+    if (!r.activa())
+        return;
+    if (marcadas == 0) {
+        vb::MsgBox(QStringLiteral("Debe seleccionar al menos un Comprobante!"), vb::vbInformation);
+        GrabandoViaje = false;
+        txtfields(0)->setFocus();
+        return;
+    }
+    NumeroAsignado.clear();
+    int intentos = 0;
+    while (r.activa()) {
+        if (++intentos > 6) {
+            vb::MsgBox(QStringLiteral("Comprobante ya cargado"), vb::vbInformation, QStringLiteral("Atencion"));
+            GrabandoViaje = false;
+            return;
+        }
+        r.paso([&] {
+            PicMsg->show();
+            GrabarViaje(false);
+            PicMsg->hide();
+        });
+        if (!HuboError) {
+            r.paso([&] { CargarZonasPendientes(); });
+            r.paso([&] { Inicializa(); });
+            r.paso([&] { InicializaDetalle(); });
+            r.paso([&] { AsignarNumeroComprobante(); });
+            break;
+        }
+        if (!ClaveDuplicada)
+            break;
+        r.paso([&] { AsignarNumeroComprobante(); });
+        HuboError = false;
+        ClaveDuplicada = false;
+        NumeroAsignado = CampoPorDataField(QStringLiteral("SUCURSAL"))->text() + QStringLiteral(" ")
+                         + CampoPorDataField(QStringLiteral("NUMERO"))->text()
+                         + CampoPorDataField(QStringLiteral("LETRA"))->text();
+    }
+    if (!NumeroAsignado.isEmpty()) {
+        vb::MsgBox(QStringLiteral("El numero asignado es: ") + NumeroAsignado, vb::vbInformation, kTituloAviso);
+        NumeroAsignado.clear();
+    }
+    GrabandoViaje = false;
+    txtfields(0)->setFocus();
+}

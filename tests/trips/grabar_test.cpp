@@ -1,0 +1,160 @@
+// The trip save: the header and numbering book, each ticked document joining
+// the trip whole or not at all, a taken number replaced, and the print choice.
+
+#include "prueba_ventana.h"
+
+#include "common/frm_impresion.h"
+#include "support/mensajes_guionados.h"
+#include "startup/configuracion_precargada.h"
+#include "trips/lista_documentos.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <sqlite3.h>
+
+inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
+
+namespace {
+
+const QString kClave = QStringLiteral("000100000050X");
+
+class Grabar : public PruebaVentana {
+protected:
+    void SetUp() override
+    {
+        PruebaVentana::SetUp();
+        gUnidadNegocio = QStringLiteral("   1");
+        anterior_ = frmReparto::fijaMuestraImpresion([this](FrmImpresion&) { ++dialogos_; });
+    }
+    void TearDown() override
+    {
+        frmReparto::fijaMuestraImpresion(anterior_);
+        PruebaVentana::TearDown();
+    }
+
+    frmReparto& Nuevo()
+    {
+        frmReparto& v = Carga();
+        v.UtilDex1_click(QStringLiteral("NUEVO"));
+        Valida("NUMERO", QStringLiteral("50"));
+        return v;
+    }
+    long Cuenta(const QString& sql) { return base_->valor(sql).toInt(); }
+    QString Texto(const QString& sql) { return base_->valor(sql).toString(); }
+
+    int dialogos_ = 0;
+    frmReparto::MuestraModal anterior_;
+};
+
+TEST_F(Grabar, ElViajeSeGuardaConSusDocumentosYLasReservasSeBorran)
+{
+    frmReparto& v = Nuevo();
+    v.CmTodos->click();
+    const long marcadas = v.ListView1->ListItems().Count();
+    const long aplicacionesAntes = Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION"));
+    const long controladasAntes = Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK WHERE ControladoPor IS NOT NULL"));
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+
+    EXPECT_EQ(dialogos_, 1);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_VIAJES WHERE IDCOMPROBANTE = '000100000050X'")), 1);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE IDCOMPROBANTE = '000100000050X'")), marcadas);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION")) - aplicacionesAntes, marcadas);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT IDREPARTO FROM V_MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE = '000100000303A'")),
+              QStringLiteral("-2"));
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_RESERVAS")), 0);
+    EXPECT_GE(Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK WHERE ControladoPor IS NOT NULL")), controladasAntes);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTEACCIONES WHERE SYSTEMUSER = 'Asignado A 000100000050X'")),
+              marcadas);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTEACCIONES WHERE SYSTEMUSER LIKE '%HUBO ERROR%'")), 0);
+    EXPECT_EQ(Campo("NUMERO")->text(), QStringLiteral("00000051"));
+    EXPECT_FALSE(v.GrabandoViaje);
+}
+
+TEST_F(Grabar, UnNumeroTomadoPasaAlSiguienteLibreSinTocarDocumentos)
+{
+    // Another workstation stores the proposed number first.
+    frmReparto& v = Carga();
+    v.UtilDex1_click(QStringLiteral("NUEVO"));
+    const long propuesto = Campo("NUMERO")->text().toLong();
+    ASSERT_GT(propuesto, 0);
+    Valida("NUMERO", Campo("NUMERO")->text());
+    v.CmTodos->click();
+    const QString tomado = v.ClaveViaje();
+    const QString libre = QStringLiteral("0001") + QStringLiteral("%1").arg(propuesto + 1, 8, 10, QLatin1Char('0'))
+                          + QStringLiteral("X");
+    base_->ejecuta(QStringLiteral("INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, fecha) VALUES ('VJ', '%1', '14/12/2026')").arg(tomado));
+    MensajesGuionados::instancia().esperaMensajes(2);
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+
+    const auto& vistos = MensajesGuionados::instancia().mensajes();
+    ASSERT_EQ(vistos.size(), 2);
+    EXPECT_TRUE(vistos[0].texto.startsWith(QStringLiteral("2627 : ")));
+    EXPECT_EQ(vistos[1].texto, QStringLiteral("El numero asignado es: 0001 ") + libre.mid(4));
+    EXPECT_EQ(vistos[1].titulo, QStringLiteral("Aviso al Operador"));
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE IDCOMPROBANTE = '%1'").arg(tomado)), 0);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTEACCIONES WHERE SYSTEMUSER LIKE '%%1%'").arg(tomado)), 0);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_VIAJES WHERE IDCOMPROBANTE = '%1'").arg(libre)), 1);
+    EXPECT_GT(Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTEACCIONES WHERE SYSTEMUSER = 'Asignado A %1'").arg(libre)), 0);
+}
+
+TEST_F(Grabar, SinDocumentosMarcadosOFechaInvalidaNoSeEscribeNada)
+{
+    frmReparto& v = Nuevo();
+    MensajesGuionados::instancia().esperaMensajes(1);
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+    EXPECT_EQ(MensajesGuionados::instancia().textos(), QStringList{QStringLiteral("Debe seleccionar al menos un Comprobante!")});
+
+    v.CmTodos->click();
+    Campo("Fecha")->setText(QStringLiteral("99/99/9999"));
+    MensajesGuionados::instancia().esperaMensajes(1);
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+    EXPECT_EQ(MensajesGuionados::instancia().mensajes().last().texto, QStringLiteral("Debe informar una Fecha de Reparto Valida"));
+    EXPECT_EQ(MensajesGuionados::instancia().mensajes().last().titulo, QStringLiteral("Aviso al Operador"));
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_VIAJES WHERE IDCOMPROBANTE = '000100000050X'")), 0);
+    EXPECT_EQ(dialogos_, 0);
+}
+
+TEST_F(Grabar, UnDocumentoQueFallaQuedaPendienteConSusReservasYLosDemasSeAsignan)
+{
+    frmReparto& v = Nuevo();
+    v.CmTodos->click();
+    const long marcadas = v.ListView1->ListItems().Count();
+    const QString repartoAntes =
+        Texto(QStringLiteral("SELECT IDREPARTO FROM V_MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE = '000100000303A'"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(base_->ruta().toUtf8().constData(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db,
+                                "CREATE TRIGGER TR_RECHAZA BEFORE INSERT ON MV_APLICACION "
+                                "WHEN NEW.IDCOMPROBANTE_ORIGEN = '000100000303A' "
+                                "BEGIN SELECT RAISE(ABORT, 'Aplicacion rechazada'); END",
+                                nullptr, nullptr, &error);
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK);
+
+    MensajesGuionados::instancia().esperaMensajes(1);
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+
+    const auto& vistos = MensajesGuionados::instancia().mensajes();
+    ASSERT_EQ(vistos.size(), 1);
+    EXPECT_EQ(vistos[0].texto, QStringLiteral("Los siguientes comprobantes no fueron asignados al viaje 000100000050X "
+                                              "y siguen pendientes:\r\nFC 000100000303A"));
+    EXPECT_EQ(vistos[0].titulo, QStringLiteral("Aviso al Operador"));
+    EXPECT_EQ(dialogos_, 1);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT IDREPARTO FROM V_MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE = '000100000303A'")),
+              repartoAntes);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_RESERVAS WHERE IdComprobante = '000100000303A'")), 2);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK WHERE ControladoPor = 'VJ 000100000050X'")), 0);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE IDCOMPROBANTE = '000100000050X'")),
+              marcadas - 1);
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT SYSTEMUSER FROM V_MV_CPTEACCIONES WHERE IdComprobante = '000100000303A' "
+                                          "ORDER BY ID")),
+              (QStringList{QStringLiteral("(HUBO ERROR) Insertando Aplicacion. VJ000100000050X-ERR:Aplicacion rechazada"),
+                           QStringLiteral("(HUBO ERROR)Asignado A 000100000050X")}));
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTEACCIONES WHERE SYSTEMUSER = 'Asignado A 000100000050X'")),
+              marcadas - 1);
+}
+
+} // namespace
