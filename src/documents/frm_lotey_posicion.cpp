@@ -3,6 +3,7 @@
 #include "data/db_dll.h"
 #include "documents/clscmncptes.h"
 #include "documents/frm_carga_lotesy_series_interno.h"
+#include "documents/frm_lotey_posicion_interno.h"
 #include "documents/stock_unidades.h"
 #include "documents/vista_grilla.h"
 #include "platform/ado/recordset.h"
@@ -19,15 +20,12 @@
 #include <QStyle>
 #include <QToolBar>
 
-using lotes_series::kAviso;
-using lotes_series::kAvisoPregunta;
-using lotes_series::kCampoCantidad;
 using lotes_series::NumeroTexto;
 using lotes_series::Valor;
+using namespace lote_posicion;
 
 namespace {
 
-enum : long { ColPosicion = 0, ColLote = 1, ColUnidad = 2, ColDisponible = 3, ColCantidad = 4 };
 constexpr long kTwips = GrillaTexto::kTwipsPorPixel;
 constexpr long kMargenCelda = 10 * kTwips;
 constexpr int kAltoBoton = 23;

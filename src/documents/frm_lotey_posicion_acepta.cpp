@@ -5,6 +5,7 @@
 
 #include "data/db_dll.h"
 #include "documents/frm_carga_lotesy_series_interno.h"
+#include "documents/frm_lotey_posicion_interno.h"
 #include "documents/vista_grilla.h"
 #include "platform/errors/rutina.h"
 #include "platform/ui/mensajes.h"
@@ -19,9 +20,9 @@ using lotes_series::kAvisoPregunta;
 using lotes_series::kCampoCantidad;
 using lotes_series::NumeroTexto;
 using lotes_series::Valor;
+using namespace lote_posicion;
 
 namespace {
-enum : long { ColPosicion = 0, ColLote = 1, ColDisponible = 3, ColCantidad = 4 };
 constexpr long kErrorTipos = 13;
 } // namespace
 
