@@ -276,6 +276,26 @@ public:
                             GrillaTexto& MSFlexGrid4, const TiraPestanas& SSTab1, bool AbiertoPorRubro,
                             bool AbiertoPorTipo);
     // ==== end of summary grid ================================================
+    // ==== Lot, serial and position prompts (clscmncptes_pide_lotes.cpp) ======
+    // Each opens a fresh dialog for one line and returns the new lists; the
+    // grid is never written. A cancelled dialog gives back the lists it was
+    // given. Errors go to the error dialog as "PideSerieLote".
+    void PideSerieLote(const QString& Articulo, double Cantidad, const QString& SerieAnt, const QString& LoteAnt,
+                       bool Serie, bool Lote, bool Talle, QString& SerieNvo, QString& LoteNvo);
+    // An empty deposit becomes "DepositoDefault" first. Unseen
+    // (MostrarForm false) the dialog accepts at once.
+    void PideSerieLote_Salidas(const GrillaTexto& Grilla, const QString& Articulo, const QString& Descripcion,
+                               double& Cantidad, QString& Deposito, const QString& SeriesLoteAnt,
+                               const QString& CantidadANT, bool Lote, bool Serie, bool Talle, bool MostrarForm,
+                               QString& SeriesLoteNvo, QString& CantidadesNvo);
+    // The lots (column 24) and quantities (column 25) of every row of the
+    // article, joined into one list each.
+    void CuentaLotesEnGrilla(const GrillaTexto& Grilla, const QString& Articulo, QString& LotesEnGrid,
+                             QString& CantidadesEnGrid);
+    void PidePosicionLote(const QString& Articulo, const QString& IdUnidad, double Cantidad, const QString& Deposito,
+                          const QString& PosicionAnt, const QString& LoteAnt, bool Posicion, bool Lote,
+                          QString& PosicionNVO, QString& LoteNvo);
+    // ==== end of lot, serial and position prompts ============================
 private:
     // The three row loops of the loader, in the order it runs them.
     void CargaFilasTareas(CargaComprobante& carga);

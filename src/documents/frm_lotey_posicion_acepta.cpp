@@ -1,0 +1,258 @@
+// FrmLoteyPosicion: the cell editor, the quantity check and the accept that
+// builds the result lists.
+
+#include "documents/frm_lotey_posicion.h"
+
+#include "data/db_dll.h"
+#include "documents/frm_carga_lotesy_series_interno.h"
+#include "documents/frm_lotey_posicion_interno.h"
+#include "documents/vista_grilla.h"
+#include "platform/errors/rutina.h"
+#include "platform/ui/mensajes.h"
+#include "platform/vexanor/cls_controles.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+
+using lotes_series::kAviso;
+using lotes_series::kAvisoPregunta;
+using lotes_series::kCampoCantidad;
+using lotes_series::NumeroTexto;
+using lotes_series::Valor;
+using namespace lote_posicion;
+
+namespace {
+constexpr long kErrorTipos = 13;
+} // namespace
+
+// --------------------------------------------------------------- the editor
+
+void FrmLoteyPosicion::Text_Propiedades(long columna)
+{
+    edicion_.Text_Propiedades(Grilla(), editor_, columna);
+}
+
+void FrmLoteyPosicion::MsflexGridEdt(int KeyAscii)
+{
+    int cursor = 0;
+    edicion_.MsflexGridEdt(Grilla(), editor_, KeyAscii, &cursor);
+    if (TxtEdit->isVisibleTo(this))
+        TxtEdit->setCursorPosition(cursor);
+}
+
+void FrmLoteyPosicion::EditKeyCode(int KeyCode, int Shift)
+{
+    edicion_.EditKeyCode(Grilla(), editor_, KeyCode, Shift);
+}
+
+bool FrmLoteyPosicion::TeclaEditor(int KeyCode)
+{
+    return edicion_.TeclaEditor(Grilla(), editor_, KeyCode);
+}
+
+bool FrmLoteyPosicion::SeleccionaCelda(long fila, long columna)
+{
+    if (!edicion_.Confirma(Grilla(), editor_))
+        return false;
+    Grilla().SetRow(fila);
+    Grilla().SetCol(columna);
+    return true;
+}
+
+void FrmLoteyPosicion::ColocaEditor()
+{
+    GrillaTexto& g = Grilla();
+    const QModelIndex indice = MSFlexGrid1->model()->index(int(g.Row() - 1), int(g.Col()));
+    const QRect celda = MSFlexGrid1->visualRect(indice);
+    TxtEdit->setGeometry(QRect(MSFlexGrid1->viewport()->mapTo(this, celda.topLeft()), celda.size()));
+    TxtEdit->show();
+    TxtEdit->raise();
+    TxtEdit->setFocus();
+}
+
+void FrmLoteyPosicion::FocoGrilla()
+{
+    MSFlexGrid1->setFocus();
+}
+
+void FrmLoteyPosicion::FocoAceptar()
+{
+    CmdAceptar->setFocus();
+}
+
+void FrmLoteyPosicion::MuestraCeldaActual()
+{
+    GrillaTexto& g = Grilla();
+    if (g.Row() >= 1)
+        MSFlexGrid1->scrollTo(MSFlexGrid1->model()->index(int(g.Row() - 1), int(g.Col())));
+}
+
+bool FrmLoteyPosicion::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == TxtEdit && evento->type() == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        switch (tecla->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (gControles->EsTeclaAceptar(EditorCeldaDialogo::kTeclaEnter))
+                TeclaEditor(EditorCeldaDialogo::kTeclaEnter);
+            return true;
+        case Qt::Key_Escape:
+            return TeclaEditor(EditorCeldaDialogo::kTeclaEsc);
+        case Qt::Key_Up:
+            return TeclaEditor(EditorCeldaDialogo::kTeclaArriba);
+        case Qt::Key_Down:
+            return TeclaEditor(EditorCeldaDialogo::kTeclaAbajo);
+        default:
+            break;
+        }
+        if (tecla->text().size() == 1 && tecla->text().at(0).unicode() >= 32) {
+            const int filtrada = gControles->FiltraTecla(TxtEdit, tecla->text().at(0).unicode());
+            if (filtrada == 0)
+                return true;
+            if (filtrada != tecla->text().at(0).unicode()) {
+                TxtEdit->insert(QString(QChar(filtrada)));
+                return true;
+            }
+        }
+        return false;
+    }
+    if (objeto == MSFlexGrid1 && evento->type() == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        const QString texto = tecla->text();
+        if (texto.size() == 1 && tecla->key() != Qt::Key_Escape && tecla->key() != Qt::Key_Tab) {
+            MsflexGridEdt(texto.at(0).unicode());
+            return true;
+        }
+        return false;
+    }
+    if (objeto == MSFlexGrid1->viewport() && evento->type() == QEvent::MouseButtonPress) {
+        auto* raton = static_cast<QMouseEvent*>(evento);
+        const QModelIndex indice = MSFlexGrid1->indexAt(raton->position().toPoint());
+        if (!indice.isValid())
+            return false;
+        if (SeleccionaCelda(indice.row() + 1, indice.column()))
+            return false;
+        TxtEdit->setFocus();
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+// ---------------------------------------------------------- quantity check
+
+bool FrmLoteyPosicion::CampoValida(CajaEdicion& editor)
+{
+    fallaValidacion_ = false;
+    GrillaTexto& g = Grilla();
+    const QString texto = editor.Text().trimmed();
+    const bool esCantidad = editor.DataField().compare(kCampoCantidad, Qt::CaseInsensitive) == 0;
+    // A text that is no number (an empty one included) is never a quantity:
+    // the error dialog shows, and whatever its answer the text is refused.
+    const bool noEsNumero = esCantidad && !vb::IsNumeric(vb::Variant(texto));
+    auto rechaza = [&](const char* mensaje) {
+        vb::MsgBox(QString::fromUtf8(mensaje), vb::vbCritical, kAviso);
+        fallaValidacion_ = true;
+    };
+    errores::Rutina r([](const vb::ErrorVB& e) {
+        return gDB->TratamientoErrores(e, std::nullopt, QStringLiteral("CampoValida"));
+    });
+    r.paso([&] {
+        if (!esCantidad) {
+            if (g.Row() == 1) {
+                g.SetTextMatrix(1, g.Col(), texto);
+                CompletaTodoIgual();
+            }
+            return;
+        }
+        if (noEsNumero)
+            vb::Raise(kErrorTipos, QStringLiteral("Type mismatch"));
+        const double valor = Valor(texto);
+        if (valor < 0)
+            return rechaza("La Cantidad no puede ser Menor a Cero");
+        if (valor > Valor(g.TextMatrix(g.Row(), ColDisponible)))
+            return rechaza("No hay disponible para esa posicion");
+    });
+    // Ignore goes on as a failed check.
+    r.paso([&] {
+        if (noEsNumero && !fallaValidacion_)
+            rechaza("No hay disponible para esa posicion");
+    });
+    if (noEsNumero)
+        fallaValidacion_ = true;
+    return !fallaValidacion_;
+}
+
+double FrmLoteyPosicion::SumaFilas(long MenosCual)
+{
+    GrillaTexto& g = Grilla();
+    double suma = 0;
+    for (long fila = 1; fila < g.Rows(); ++fila) {
+        if (fila != MenosCual)
+            suma += Valor(g.TextMatrix(fila, ColCantidad));
+    }
+    return suma;
+}
+
+bool FrmLoteyPosicion::ValidaCantidadCantidadPedida()
+{
+    bool igual = false;
+    errores::Rutina r([](const vb::ErrorVB& e) { return gDB->TratamientoErrores(e, std::nullopt, QString()); });
+    r.paso([&] { igual = SumaFilas(-1) == Cantidad1; });
+    return igual;
+}
+
+// ------------------------------------------------------------------ results
+
+void FrmLoteyPosicion::CmdAceptar_Click()
+{
+    // Text still open in the editor goes through the same check as leaving the cell.
+    if (!edicion_.Confirma(Grilla(), editor_))
+        return;
+    if (!ValidaCantidadCantidadPedida()) {
+        const double total = SumaFilas(-1);
+        if (total < Cantidad1 && !MostrarForm) {
+            vb::MsgBox(QStringLiteral("La suma de cantidades informadas es Menor a la cantidad solicitada "),
+                       vb::vbInformation, kAvisoPregunta);
+            return;
+        }
+        const QString texto =
+            (total > Cantidad1
+                 ? QStringLiteral("La suma de las cantidades Informadas, supera a la solicitada en el Formulario de Carga de Datos")
+                 : QStringLiteral("La suma de las cantidades Informadas, Es Menor a la solicitada en el Formulario de Carga de Datos")) +
+            QStringLiteral("\r\n¿Desea Ajustar la Cantidad Solicitada en el Formulario?");
+        if (vb::MsgBox(texto, vb::vbYesNo + vb::vbQuestion, kAvisoPregunta) != vb::vbYes) {
+            vb::MsgBox(QStringLiteral("Debe Ajustar la suma de las cantidades a :") + NumeroTexto(Cantidad1),
+                       vb::vbCritical, kAviso);
+            return;
+        }
+        Cantidad1 = total;
+    }
+    if (EsPosicion || EsPosicionYLote) {
+        GrillaTexto& g = Grilla();
+        QString posiciones = QStringLiteral("|");
+        QString lotes = QStringLiteral("|");
+        for (long fila = 1; fila < g.Rows(); ++fila) {
+            const QString cantidad = g.TextMatrix(fila, ColCantidad).trimmed();
+            if (cantidad.isEmpty() || cantidad == QLatin1String("0"))
+                continue;
+            const bool sinPosicion = EsFilaSinPosicion(fila);
+            const QString posicion = sinPosicion ? QString() : g.TextMatrix(fila, ColPosicion).trimmed();
+            posiciones += posicion + QLatin1Char('*') + cantidad + QLatin1Char('|');
+            lotes += (sinPosicion ? QString() : g.TextMatrix(fila, ColLote).trimmed()) + QLatin1Char('|');
+        }
+        Posiciones = posiciones;
+        if (EsPosicionYLote)
+            Lotes = lotes;
+    }
+    aceptada_ = true;
+    TxtEdit->hide();
+    QDialog::accept();
+}
+
+void FrmLoteyPosicion::CmdCancelar_Click()
+{
+    TxtEdit->hide();
+    QDialog::reject();
+}
