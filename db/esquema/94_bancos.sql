@@ -44,3 +44,17 @@ GO
 -- the company).
 IF COL_LENGTH('MA_CUENTAS', 'TipoVista') IS NULL ALTER TABLE MA_CUENTAS ADD TipoVista varchar(4) NULL
 GO
+-- Documents: the document a sales document was made from.
+IF COL_LENGTH('V_MV_CPTE', 'TCORIGEN') IS NULL ALTER TABLE V_MV_CPTE ADD TCORIGEN varchar(4) NULL
+GO
+IF COL_LENGTH('V_MV_CPTE', 'COMPROBANTEORIGEN') IS NULL ALTER TABLE V_MV_CPTE ADD COMPROBANTEORIGEN varchar(13) NULL
+GO
+IF COL_LENGTH('V_MV_CPTE', 'COMPLEMENTOORIGEN') IS NULL ALTER TABLE V_MV_CPTE ADD COMPLEMENTOORIGEN varchar(10) NULL
+GO
+-- Charges applied to customers, with the balance still owed.
+CREATE TABLE V_MV_CargosAplicados (
+    ID int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    CUENTA varchar(15) NULL,
+    SALDO money NULL
+)
+GO
