@@ -295,7 +295,29 @@ public:
     void PidePosicionLote(const QString& Articulo, const QString& IdUnidad, double Cantidad, const QString& Deposito,
                           const QString& PosicionAnt, const QString& LoteAnt, bool Posicion, bool Lote,
                           QString& PosicionNVO, QString& LoteNvo);
-    // ==== end of lot, serial and position prompts ============================
+    // ==== end of lot, serial and position prompts =====================
+=======
+
+    // ==== Document services (clscmncptes_buchon.cpp) =========================
+    // Writes one action-log row of the document ('A' with lEsAlta, else 'M'
+    // with lEsModificacion, else 'B'), or with GeneraSentencia only returns
+    // its statement in SentenciaSQL. Pairs pending in gCamposValores are
+    // dropped and the list is left empty. Silent: a failing step is skipped.
+    // NroAsiento takes no part in the row.
+    void ActualizaBuchon(const QString& TC, const QString& SucNroLetra, const QString& IdComplemento, bool lEsAlta,
+                         bool lEsModificacion, bool GeneraSentencia, QString& SentenciaSQL,
+                         const QString& NroAsiento, const QString& Cuenta, const QString& ProcesoLote);
+    // The sum of the balances of the customer's applied charges; errors go
+    // to the error dialog as "ImporteCargosReales@" (0 when it is left).
+    vb::Moneda ImporteCargosReales(const QString& Cuenta);
+    // Whether a sales document names this one as its origin; annulled ones
+    // count only with TenerEnCuentaAnulados. Errors reach the caller.
+    bool EstaRelacionadoAOtroComprobante(const QString& TC, const QString& SucNroLetra, const QString& Complemento,
+                                         bool TenerEnCuentaAnulados);
+    // The sum of Importe of the documents derived from this one and not
+    // annulled. Errors reach the caller.
+    vb::Moneda ObtieneImporteCptesAsociados(const QString& TC, const QString& SucNroLetra);
+    // ==== end of document services ===========================================
 private:
     // The three row loops of the loader, in the order it runs them.
     void CargaFilasTareas(CargaComprobante& carga);

@@ -256,6 +256,11 @@ QString clsFunciones::SinNulos(const QString& texto) const
     return r;
 }
 
+bool clsFunciones::EsNoNumerico(const vb::Variant& valor) const
+{
+    return !vb::IsNumeric(valor);
+}
+
 bool clsFunciones::EstaEnLista(const QString& valor, std::initializer_list<QString> lista) const
 {
     for (const QString& v : lista)

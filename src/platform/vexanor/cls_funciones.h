@@ -71,6 +71,8 @@ public:
     // A fixed-length field's text without its filling (NUL characters and
     // trailing blanks).
     QString SinNulos(const QString& texto) const;
+    // Whether the value does not read as a number (IsNumeric's rule).
+    bool EsNoNumerico(const vb::Variant& valor) const;
     // Whether the value is one of the listed ones, ignoring case.
     bool EstaEnLista(const QString& valor, std::initializer_list<QString> lista) const;
     // The number of blank-separated words.
