@@ -16,11 +16,6 @@
 namespace cptes {
 namespace {
 
-bool EnLista(const QString& texto, std::initializer_list<const char*> lista)
-{
-    return std::any_of(lista.begin(), lista.end(), [&](const char* v) { return Igual(texto, v); });
-}
-
 // What is applied of the article on delivery notes and orders of the source;
 // 0 when nothing is.
 double CantidadAplicadaConsulta(const CargaComprobante& c, const QString& articulo)

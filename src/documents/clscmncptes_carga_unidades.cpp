@@ -17,11 +17,6 @@
 namespace cptes {
 namespace {
 
-bool EnLista(const QString& texto, std::initializer_list<const char*> lista)
-{
-    return std::any_of(lista.begin(), lista.end(), [&](const char* v) { return Igual(texto, v); });
-}
-
 QString TextoNumero(double valor)
 {
     return vb::Trim(vb::CStr(vb::Variant(valor)));
