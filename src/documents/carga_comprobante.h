@@ -7,6 +7,7 @@
 #include "platform/ado/recordset.h"
 #include "platform/errors/rutina.h"
 
+#include <QHash>
 #include <QString>
 #include <optional>
 
@@ -64,6 +65,9 @@ struct CargaComprobante {
     // One article line's quantities.
     double CantAplicada = 0;
     double CantPendiente = 0;
+    // What is still to deliver of each article on the source, shared out
+    // over its lines in source order (key: the trimmed code in upper case).
+    QHash<QString, double> PendienteArticulo;
 
     // Every step of the load and of its loops runs here: its errors go to
     // the program-wide error dialog as "AsignarDatosPresupuesto".

@@ -2,8 +2,14 @@
 
 #include "documents/clscmncptes.h"
 
+#include "documents/carga_articulo.h"
 #include "documents/carga_comprobante.h"
 
-// The row the item loop gave the line is left as the layout made it; the
-// loop's counting and rows do not depend on its cells.
-void ClsCmnCptes::CargaFilaArticulo(CargaComprobante& /*carga*/) {}
+void ClsCmnCptes::CargaFilaArticulo(CargaComprobante& carga)
+{
+    cptes::CantidadesFila(*this, carga);
+    if (!carga.activa())
+        return;
+    if (!cptes::ArticuloYCantidadesFila(*this, carga))
+        return;
+}

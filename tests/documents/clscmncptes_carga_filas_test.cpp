@@ -236,9 +236,10 @@ TEST_F(CargaFilas, SoloElIngresoDeComprobantesSaltaUnArticuloRepetido)
         EXPECT_TRUE(Asigna(QStringLiteral("RM"), clave));
         return articulos_.Rows();
     };
-    EXPECT_EQ(carga(true), 4);
+    // The filled first row is kept: the first line's row block adds its own.
+    EXPECT_EQ(carga(true), 5);
     // The load guide loads every line.
-    EXPECT_EQ(carga(false), 5);
+    EXPECT_EQ(carga(false), 6);
 }
 
 // ------------------------------------------------------------ other concepts
