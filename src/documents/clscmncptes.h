@@ -296,7 +296,6 @@ public:
                           const QString& PosicionAnt, const QString& LoteAnt, bool Posicion, bool Lote,
                           QString& PosicionNVO, QString& LoteNvo);
     // ==== end of lot, serial and position prompts =====================
-=======
 
     // ==== Document services (clscmncptes_buchon.cpp) =========================
     // Writes one action-log row of the document ('A' with lEsAlta, else 'M'
