@@ -146,7 +146,11 @@ TEST_F(Grabar, UnDocumentoQueFallaQuedaPendienteConSusReservasYLosDemasSeAsignan
     EXPECT_EQ(Texto(QStringLiteral("SELECT IDREPARTO FROM V_MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE = '000100000303A'")),
               repartoAntes);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_RESERVAS WHERE IdComprobante = '000100000303A'")), 2);
-    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK WHERE ControladoPor = 'VJ 000100000050X'")), 0);
+    // The refused document's stock went back with it; the others posted theirs.
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK WHERE IdComprobante = '000100000303A' "
+                                    "AND ControladoPor = 'VJ 000100000050X'")),
+              0);
+    EXPECT_GT(Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK WHERE ControladoPor = 'VJ 000100000050X'")), 0);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE IDCOMPROBANTE = '000100000050X'")),
               marcadas - 1);
     EXPECT_EQ(base_->filas(QStringLiteral("SELECT SYSTEMUSER FROM V_MV_CPTEACCIONES WHERE IdComprobante = '000100000303A' "
