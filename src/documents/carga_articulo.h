@@ -94,4 +94,22 @@ void ImportesFila(CargaComprobante& carga);
 // Whether the list holds prices with VAT, and the final prices.
 void ListaPreciosFila(CargaComprobante& carga);
 
+// The line's lot, serial and origin references.
+void LotesFila(CargaComprobante& carga);
+
+// The exempt flag, the counter delivery, the VAT rate, the final total and
+// the purchase-side prices and internal-tax totals.
+void TotalesFila(ClsCmnCptes& cptes, CargaComprobante& carga);
+
+// What is still to apply of the line and the source document.
+void OrigenFila(CargaComprobante& carga);
+
+// Timber mode: the measures, the price unit and the merging of the row into
+// an earlier like row (carga.FilaDestino then names that row).
+void MadereraFila(CargaComprobante& carga);
+
+// Packages, kilograms, cubic metres, the pro-forma and exempt-by-law
+// markers, an order line's cost and the closing steps, on carga.FilaDestino.
+void BultosFila(CargaComprobante& carga);
+
 } // namespace cptes

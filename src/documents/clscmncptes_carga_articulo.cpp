@@ -54,6 +54,12 @@ void ClsCmnCptes::CargaFilaArticulo(CargaComprobante& carga)
     // Converted amounts and purchase sources keep what the amounts gave.
     if (!carga.ConvertirMoneda && !carga.SistemaCompras)
         sigue([&] { cptes::ListaPreciosFila(carga); });
+    sigue([&] { cptes::LotesFila(carga); });
+    sigue([&] { cptes::TotalesFila(*this, carga); });
+    sigue([&] { cptes::OrigenFila(carga); });
+    if (gMaderera && !carga.SistemaCompras)
+        sigue([&] { cptes::MadereraFila(carga); });
+    sigue([&] { cptes::BultosFila(carga); });
     gDB->CierraRecordset(carga.rsArticulo);
     carga.ArticuloEncontrado = false;
 }

@@ -21,6 +21,8 @@ protected:
         gDB->gEsAdmin = true;
         programas_ = ProgramasClsCmnCptes();
         unidadKG_ = gUnidadKG;
+        unidadBL_ = gUnidadBL;
+        unidadM3_ = gUnidadM3;
         madTiras_ = gMadTiras;
         loteING_ = gAsignacionAutomaticaDeLoteING;
         loteINGOP_ = gAsignacionAutomaticaDeLoteINGOP;
@@ -29,6 +31,8 @@ protected:
     void TearDown() override
     {
         gUnidadKG = unidadKG_;
+        gUnidadBL = unidadBL_;
+        gUnidadM3 = unidadM3_;
         gMadTiras = madTiras_;
         gAsignacionAutomaticaDeLoteING = loteING_;
         gAsignacionAutomaticaDeLoteINGOP = loteINGOP_;
@@ -125,7 +129,7 @@ protected:
     QStringList Cantidades() const { return Columna(ColArticulos::Cantidad); }
 
     ProgramasCptes programas_;
-    QString unidadKG_, madTiras_;
+    QString unidadKG_, unidadBL_, unidadM3_, madTiras_;
     bool loteING_ = false, loteINGOP_ = false;
     std::unique_ptr<ClsCmnCptes> cptes_;
     GrillaTexto tareas_, articulos_, otros_;
