@@ -159,6 +159,18 @@ public:
     void PaintListviewItem(QTreeWidgetItem* listviewItem, long Color, bool bold);
     void PerformSearch(const QString& ean);
 
+    // The articles service (setting "WSArticulos"): the description of a
+    // barcode, its category, brand and unit names turned into codes, then the
+    // picture and reference prices; the product-information service when the
+    // service cannot be reached or knows no description. `pError` and
+    // `mensaje` are set on the not-found and blank-code roads only.
+    QString ObtenerDescMaestra(const QString& codigo, bool& pError, QString& mensaje);
+    // The picture of the barcode from the picture server, shown and kept as
+    // "TMP_" + code + ".jpg" below the picture folder for the save.
+    void DescargarImagen();
+    // The picture server's address (tests point it at their own server).
+    static QString& DireccionServidorImagenes();
+
     // The reference prices of the last successful lookup.
     const QList<PrecioReferencia>& PreciosReferencia() const { return preciosReferencia_; }
 
@@ -192,6 +204,8 @@ private:
     QString ObtieneCarpetaTemporal();
     qint16 ObtieneIndiceIcono(const QString& clave);
     void AddGetPriceListItem(QTreeWidget* lista, const PrecioReferencia& precio);
+    // The status banner's text on a background colour (a VB colour number).
+    void MuestraProceso(const QString& texto, long colorVB);
 
     // --- Private state -----------------------------------------------------------
     bool HuboError = false;
@@ -236,4 +250,5 @@ private:
     // --- end of reset and display: private part ------------------------------------
 
     friend struct AccesoFrmArtAlta;
+    friend struct AccesoFrmArtAltaServicio;
 };
