@@ -4,3 +4,11 @@ UPDATE V_TA_TPV SET INTERNET = 0, BAJA = 0, OL_ExceptoArticulos = 0, OL_ExceptoP
 GO
 INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, VALORAUX, PoliticaNegocio) VALUES ('GRP_Deshabilitado', 'DATOS', '1', '', 0)
 GO
+-- The article window: the cost is kept as price class 2 of retail shops, no
+-- automatic barcode, and a box of twelve units for every article.
+INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, VALORAUX, PoliticaNegocio) VALUES ('ClasePrecioListaProv', 'DATOS', '2', '', 0)
+GO
+INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, VALORAUX, PoliticaNegocio) VALUES ('CodigoBarraAutomatico', 'DATOS', 'NO', '', 0)
+GO
+UPDATE S_TA_EQUIV SET PARATODOS = 1 WHERE IdArticulo = '1001' AND IDUNIDAD = 'CJ' AND IDUNIDAD_EQUIV = 'UN'
+GO

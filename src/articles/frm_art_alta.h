@@ -159,6 +159,15 @@ public:
     void PaintListviewItem(QTreeWidgetItem* listviewItem, long Color, bool bold);
     void PerformSearch(const QString& ean);
 
+    // Writes the article the window shows: its category, brand and unit
+    // codes from their descriptions, the article row (updated when
+    // EsExistente, inserted when EsNuevo), its price-list row, the unit
+    // equivalences of a new article, its picture with thumbnails and its
+    // replication, and the automatic barcode. HuboError tells the caller
+    // whether the save failed.
+    void ActualizarDatos();
+    bool HuboErrorGrabacion() const { return HuboError; }
+
     // The articles service (setting "WSArticulos"): the description of a
     // barcode, its category, brand and unit names turned into codes, then the
     // picture and reference prices; the product-information service when the
@@ -204,6 +213,15 @@ private:
     QString ObtieneCarpetaTemporal();
     qint16 ObtieneIndiceIcono(const QString& clave);
     void AddGetPriceListItem(QTreeWidget* lista, const PrecioReferencia& precio);
+    // Steps of ActualizarDatos.
+    void CodigosMaestros();
+    void SentenciaArticulo(const QString& claseProveedor, int& contador);
+    void FilaPrecio(const QString& id, const QString& claseProveedor, const QString& tipoLista);
+    void PrecioArticuloNuevo(const QString& tipoLista);
+    void EquivalenciasNuevo();
+    void FotoYReplicacion(const QString& id);
+    void CodigoBarraAutomatico(const QString& id);
+    QString NombreLista();
     // The status banner's text on a background colour (a VB colour number).
     void MuestraProceso(const QString& texto, long colorVB);
 
@@ -227,6 +245,9 @@ private:
     std::unique_ptr<clsDialogos> DialogoArchivo;
 
     QList<PrecioReferencia> preciosReferencia_;
+    // The statements of the save script, and the price list of its price row.
+    QStringList mSentencias;
+    QString mIdLista;
 
     // --- Reset and display of a stored article: private part -------------------
     // Keeps sale price, cost and margin consistent: price from margin, or
@@ -251,4 +272,5 @@ private:
 
     friend struct AccesoFrmArtAlta;
     friend struct AccesoFrmArtAltaServicio;
+    friend struct AccesoFrmArtAltaGrabar;
 };
