@@ -40,3 +40,11 @@ GO
 -- Unit equivalences that hold for every article, not only the one named.
 IF COL_LENGTH('S_TA_EQUIV', 'PARATODOS') IS NULL ALTER TABLE S_TA_EQUIV ADD PARATODOS bit NULL DEFAULT 0
 GO
+-- Dates of an article's registration and of its last cost; whether a price
+-- row's price includes VAT.
+IF COL_LENGTH('V_MA_ARTICULOS', 'fhultimocosto') IS NULL ALTER TABLE V_MA_ARTICULOS ADD fhultimocosto datetime NULL
+GO
+IF COL_LENGTH('V_MA_ARTICULOS', 'fhalta') IS NULL ALTER TABLE V_MA_ARTICULOS ADD fhalta datetime NULL
+GO
+IF COL_LENGTH('V_MA_PRECIOS', 'ConIVA') IS NULL ALTER TABLE V_MA_PRECIOS ADD ConIVA bit NULL DEFAULT 0
+GO

@@ -167,6 +167,11 @@ public:
     // whether the save failed.
     void ActualizarDatos();
     bool HuboErrorGrabacion() const { return HuboError; }
+    // The save: an article that exists (by barcode, else by description)
+    // goes to ActualizarDatos; a new one is registered under the next
+    // automatic code with its master rows, picture, scale barcode and price
+    // row, all in one transaction, and replicated after it.
+    void AltaArticulos();
 
     // The articles service (setting "WSArticulos"): the description of a
     // barcode, its category, brand and unit names turned into codes, then the
@@ -213,6 +218,14 @@ private:
     QString ObtieneCarpetaTemporal();
     qint16 ObtieneIndiceIcono(const QString& clave);
     void AddGetPriceListItem(QTreeWidget* lista, const PrecioReferencia& precio);
+    // The new article's code: the first free number after a gap in the
+    // automatic codes, else the last one plus one.
+    void BuscaCodigoLibre(QString& Codigo);
+    // The new article's rows inside the save's transaction; the first
+    // provider error (its native number in `nativo`), empty when all went in.
+    QString GrabaArticuloNuevo(const QString& codigo, const QString& barras, const QString& descripcion,
+                               const QString& m, const QString& n, bool& replicar, QString& rutaGuardada,
+                               long& nativo);
     // Steps of ActualizarDatos.
     void CodigosMaestros();
     void SentenciaArticulo(const QString& claseProveedor, int& contador);
@@ -248,6 +261,9 @@ private:
     // The statements of the save script, and the price list of its price row.
     QStringList mSentencias;
     QString mIdLista;
+    // Runs with the chosen code just before the new article's transaction
+    // (tests stand another workstation there).
+    std::function<void(const QString& codigo)> antesDeGrabar_;
 
     // --- Reset and display of a stored article: private part -------------------
     // Keeps sale price, cost and margin consistent: price from margin, or

@@ -22,6 +22,7 @@ struct AccesoFrmArtAltaGrabar {
     static vb::Variant& EsNuevo(FrmArtAlta& v) { return v.EsNuevo; }
     static QString& CarpetaImagenes(FrmArtAlta& v) { return v.CarpetaImagenes; }
     static qint16& DigitosCodigoBalanza(FrmArtAlta& v) { return v.DigitosCodigoBalanza; }
+    static std::function<void(const QString&)>& AntesDeGrabar(FrmArtAlta& v) { return v.antesDeGrabar_; }
     static void SinCatalogo(FrmArtAlta& v)
     {
         v.consultaCatalogo_ = [](const QString&, bool, const QString&, bool) { return QString(); };
@@ -271,6 +272,145 @@ TEST_F(GrabaArticulo, UnArticuloNuevoConYSinLista)
         EXPECT_EQ(Filas(QStringLiteral("SELECT IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente, PARATODOS FROM S_TA_EQUIV "
                                        "WHERE IdArticulo = '%1'").arg(id)),
                   QStringList{"CJ\tUN\t12\t1"});
+    }
+}
+
+// A new article typed into the window as the operator leaves it before F2.
+class AltaArticulo : public GrabaArticulo {
+protected:
+    void SetUp() override
+    {
+        GrabaArticulo::SetUp();
+        // Above every automatic code of the demo.
+        base_->ejecuta(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IdArticulo, Descripcion) VALUES ('8999', 'TOPE')"));
+        v().Inicializa();
+    }
+    void Completa()
+    {
+        Caja("Codigo")->setText(QStringLiteral("7790009000017"));
+        Caja("Descripcion")->setText(QStringLiteral("ALFAJOR O'SUR"));
+        Descripcion("IdRubro")->setText(QStringLiteral("GOLOSINAS"));
+        Caja("Costo")->setText(QStringLiteral("100"));
+        Caja("Precio")->setText(QStringLiteral("150"));
+    }
+    QStringList Articulo(const QString& id)
+    {
+        return Filas(QStringLiteral("SELECT Descripcion, IDUNIDAD, PRECIO1, PRECIO2, RutaImagen, CODIGOBARRA "
+                                    "FROM V_MA_ARTICULOS WHERE IdArticulo = '%1'").arg(id));
+    }
+};
+
+TEST_F(AltaArticulo, UnArticuloNuevoConSusFilasImagenYReplica)
+{
+    Completa();
+    ConImagen(Imagen());
+    v().AltaArticulos();
+    EXPECT_FALSE(v().HuboErrorGrabacion());
+    EXPECT_TRUE(mensajes.mensajes().isEmpty());
+    EXPECT_EQ(v().CodArtNuevo, QStringLiteral("9000"));
+    EXPECT_EQ(Caja("IdArticulo")->text(), QStringLiteral("9000"));
+    EXPECT_EQ(Articulo("9000"), QStringList{"ALFAJOR O'SUR\tUD\t150\t100\tIMAGENES\\9000.jpg\t7790009000017"});
+    const QString rubro = Filas(QStringLiteral("SELECT IDRubro FROM V_TA_Rubros WHERE DESCRIPCION = 'GOLOSINAS'")).value(0);
+    EXPECT_FALSE(rubro.trimmed().isEmpty());
+    EXPECT_EQ(Filas(QStringLiteral("SELECT IdRubro FROM V_MA_ARTICULOS WHERE IdArticulo = '9000'")), QStringList{rubro});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT Descripcion FROM V_TA_UNIDAD WHERE IdUnidad = 'UD'")), QStringList{"UNIDAD"});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT IDLISTA, TIPOLISTA, PRECIO1, PRECIO2, NOMBRE, DESCRIPCIONARTICULO "
+                                   "FROM V_MA_PRECIOS WHERE IDARTICULO = '9000'")),
+              QStringList{"   1\tV\t150\t100\tLISTA GENERAL\tALFAJOR O'SUR"});
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(QFile::exists(CarpetaFotos() + QStringLiteral("/thumbs%1/9000.bmp").arg(i))) << i;
+    EXPECT_EQ(pdv_->filas(QStringLiteral("SELECT IdArticulo, Descripcion FROM V_MA_ARTICULOS")),
+              QStringList{"9000\tALFAJOR O'SUR"});
+}
+
+TEST_F(AltaArticulo, UnCodigoDeBarrasConocidoActualizaElArticulo)
+{
+    Caja("Codigo")->setText(QStringLiteral("7790001000011"));
+    Caja("Descripcion")->setText(QStringLiteral("ACEITE DE GIRASOL"));
+    Caja("Precio")->setText(QStringLiteral("2400"));
+    v().AltaArticulos();
+    EXPECT_FALSE(v().HuboErrorGrabacion());
+    EXPECT_EQ(Caja("IdArticulo")->text(), QStringLiteral("1001"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT Descripcion, PRECIO1 FROM V_MA_ARTICULOS WHERE IdArticulo = '1001'")),
+              QStringList{"ACEITE DE GIRASOL\t2400"});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IdArticulo = '9000'")), QStringList{"0"});
+}
+
+TEST_F(AltaArticulo, UnPrecioRechazadoNoDejaNada)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(base_->ruta().toUtf8().constData(), &db), SQLITE_OK);
+    const int rc = sqlite3_exec(db,
+                                "CREATE TRIGGER TR_RECHAZA BEFORE INSERT ON V_MA_PRECIOS "
+                                "BEGIN SELECT RAISE(ABORT, 'lista cerrada'); END",
+                                nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK);
+    Completa();
+    ConImagen(Imagen());
+    mensajes.responde(vb::vbOK);
+    v().AltaArticulos();
+    EXPECT_TRUE(v().HuboErrorGrabacion());
+    ASSERT_EQ(mensajes.mensajes().size(), 1);
+    EXPECT_TRUE(mensajes.mensajes()[0].texto.contains(QStringLiteral("lista cerrada")));
+    EXPECT_EQ(Articulo("9000"), QStringList());
+    EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM V_TA_Rubros WHERE DESCRIPCION = 'GOLOSINAS'")), QStringList{"0"});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE IDARTICULO = '9000'")), QStringList{"0"});
+    EXPECT_FALSE(QFile::exists(CarpetaFotos() + QStringLiteral("/9000.jpg")));
+    EXPECT_EQ(v().CodArtNuevo, QString());
+    EXPECT_EQ(pdv_->filas(QStringLiteral("SELECT IdArticulo FROM V_MA_ARTICULOS")), QStringList());
+}
+
+TEST_F(AltaArticulo, OtroPuestoTomaElCodigoYSeEligeElSiguiente)
+{
+    Completa();
+    int llamadas = 0;
+    Acceso::AntesDeGrabar(v()) = [&](const QString& codigo) {
+        if (llamadas++ == 0)
+            base_->ejecuta(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IdArticulo, Descripcion) VALUES ('%1', 'OTRO PUESTO')")
+                               .arg(codigo));
+    };
+    v().AltaArticulos();
+    EXPECT_FALSE(v().HuboErrorGrabacion());
+    EXPECT_EQ(llamadas, 2);
+    EXPECT_EQ(v().CodArtNuevo, QStringLiteral("9001"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT IdArticulo, Descripcion FROM V_MA_ARTICULOS WHERE IdArticulo IN ('9000', '9001') "
+                                   "ORDER BY IdArticulo")),
+              (QStringList{"9000\tOTRO PUESTO", "9001\tALFAJOR O'SUR"}));
+    EXPECT_TRUE(mensajes.mensajes().isEmpty());
+}
+
+// The automatic code from the articles present, by case.
+TEST_F(AltaArticulo, ElCodigoAutomatico)
+{
+    const struct {
+        const char* caso;
+        QStringList codigos;     // the articles present
+        const char* barras;      // a further article's barcode ("" none)
+        const char* esperado;
+    } casos[] = {
+        {"ninguno", {}, "", "1"},
+        {"ceros a la izquierda", {"7", "00041"}, "", "00042"},
+        {"crece el largo", {"999", "12"}, "", "1000"},
+        {"letras no cuentan", {"12", "A99", "1E5"}, "", "13"},
+        {"ocupado como barras: el primer hueco", {"1", "2", "4"}, "5", "3"},
+        {"ocupado sin hueco: el siguiente", {"1", "2", "3"}, "4", "5"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        base_->ejecuta(QStringLiteral("DELETE FROM V_MA_ARTICULOS"));
+        base_->ejecuta(QStringLiteral("DELETE FROM V_MA_PRECIOS"));
+        for (const QString& codigo : c.codigos)
+            base_->ejecuta(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IdArticulo, Descripcion) VALUES ('%1', 'X')").arg(codigo));
+        if (*c.barras)
+            base_->ejecuta(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IdArticulo, Descripcion, CODIGOBARRA) VALUES "
+                                          "('BARRAS', 'B', '%1')").arg(QLatin1String(c.barras)));
+        v().Inicializa();
+        Caja("Descripcion")->setText(QStringLiteral("NUEVO ") + QLatin1String(c.caso));
+        Caja("Codigo")->clear();
+        v().AltaArticulos();
+        EXPECT_FALSE(v().HuboErrorGrabacion());
+        EXPECT_EQ(v().CodArtNuevo, QLatin1String(c.esperado));
     }
 }
 
