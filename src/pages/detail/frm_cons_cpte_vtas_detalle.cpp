@@ -1,5 +1,6 @@
 #include "pages/detail/frm_cons_cpte_vtas_detalle.h"
 #include "pages/detail/secciones_documento.h"
+#include "pages/detail/secciones_relacionadas.h"
 #include "pages/detail/secciones_detalle.h"
 
 #include "common/pagina_html.h"
@@ -140,6 +141,7 @@ FrmConsCpteVtasDetalle* FrmConsCpteVtasDetalle::CompartidaActual()
 void InstalaDetalleComprobante()
 {
     InstalaSeccionesDocumento(seccionesDetalle());
+    InstalaSeccionesRelacionadas(seccionesDetalle());
     serviciosPaginas().detalleComprobante = [](const QString& iTc, const QString& iSucursal, const QString& iNumero,
                                                const QString& iLetra, bool EsVenta, const QString& Cuenta) {
         QPointer<FrmConsCpteVtasDetalle> ventana = FrmConsCpteVtasDetalle::Compartida();
