@@ -1,6 +1,7 @@
 #include "pages/detail/frm_cons_cpte_vtas_detalle.h"
 #include "pages/detail/secciones_documento.h"
 #include "pages/detail/secciones_detalle.h"
+#include "pages/detail/solicitud_pnl.h"
 
 #include "common/pagina_html.h"
 #include "platform/errors/rutina.h"
@@ -140,6 +141,7 @@ FrmConsCpteVtasDetalle* FrmConsCpteVtasDetalle::CompartidaActual()
 void InstalaDetalleComprobante()
 {
     InstalaSeccionesDocumento(seccionesDetalle());
+    InstalaSolicitudPNL(seccionesDetalle());
     serviciosPaginas().detalleComprobante = [](const QString& iTc, const QString& iSucursal, const QString& iNumero,
                                                const QString& iLetra, bool EsVenta, const QString& Cuenta) {
         QPointer<FrmConsCpteVtasDetalle> ventana = FrmConsCpteVtasDetalle::Compartida();

@@ -2,6 +2,7 @@
 
 #include "common/pagina_html.h"
 #include "pages/kit/hoja_estilo.h"
+#include "pages/kit/niveles_cuenta.h"
 
 void clsConsCptesVtas::writeStyleCSS(const QString& strDirectorio)
 {
@@ -11,4 +12,32 @@ void clsConsCptesVtas::writeStyleCSS(const QString& strDirectorio)
 QString clsConsCptesVtas::getCabeceraHTML(const QString& title, bool blnWithFrames) const
 {
     return ::getCabeceraHTML(title, blnWithFrames, ValoresEnlace::SinComillas);
+}
+
+QString clsConsCptesVtas::ObtenerColorNivel(const QString& Cuenta) const
+{
+    return NivelDeCuenta(Cuenta).color;
+}
+
+qint16 clsConsCptesVtas::ObtenerProximaCuenta(const QString& Cuenta) const
+{
+    return NivelDeCuenta(Cuenta).proxima;
+}
+
+qint16 clsConsCptesVtas::ObtenerAnteriorCuenta(const QString& Cuenta) const
+{
+    return NivelDeCuenta(Cuenta).anterior;
+}
+
+void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const vb::Variant& Titulo,
+                                 const QString& /*Subtitulo*/, const QString& Fecha_Desde, const QString& Fecha_Hasta,
+                                 const QString& Cuenta_Desde, const QString& Cuenta_Hasta, const QString& NombreLike,
+                                 const QString& Tc_Origen, const QString& Suc_Origen, const QString& Numero_Origen,
+                                 const QString& Letra_Origen, const QStringList& /*Estados*/, const QString& Usuario,
+                                 bool ConDetalle, const QString& Vendedor)
+{
+    const FiltrosListadoComprobantes f{Fecha_Desde, Fecha_Hasta,   Cuenta_Desde,  Cuenta_Hasta,
+                                       NombreLike,  Tc_Origen,     Suc_Origen,    Numero_Origen,
+                                       Letra_Origen, Usuario,      Vendedor};
+    writeHTML(strNombreArchivo, Titulo, f, ConDetalle);
 }
