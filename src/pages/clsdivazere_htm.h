@@ -4,6 +4,7 @@
 // detail window's kit; its style sheet leaves out the ".TableRow2" rule.
 
 #include <QString>
+#include <QtGlobal>
 
 class clsDivaZere_HTM {
 public:
@@ -13,4 +14,10 @@ public:
     // The page head with its style-sheet link written bare, "<BODY>" unless
     // blnWithFrames.
     QString getCabeceraHTML(const QString& title, bool blnWithFrames) const;
+
+    // The level of an account code: its colour and the code lengths of the
+    // next and the previous level, read afresh from the settings.
+    QString ObtenerColorNivel(const QString& Cuenta) const;
+    qint16 ObtenerProximaCuenta(const QString& Cuenta) const;
+    qint16 ObtenerAnteriorCuenta(const QString& Cuenta) const;
 };
