@@ -21,3 +21,13 @@ INSERT INTO V_MV_CPTEACCIONES (TC, IdComprobante, IdComplemento, Tipo_accion, FE
 GO
 INSERT INTO V_MV_CPTEACCIONES (TC, IdComprobante, IdComplemento, Tipo_accion, FECHAHORA, Usuario, PC, SYSTEMUSER, Tipo_Reg, Mes_Operativo, NUMEROASIENTO) VALUES ('CB', '000100000010A', 0, 'ER', '2024-03-05 10:05:00', 'OPERADOR', 'CAJA2', 'Reimpresion', 'CB', 3, 57)
 GO
+-- Two entries of type NCPE not yet reconciled (state 2, and one without a
+-- state), each with its header account and origin document on its first line.
+INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, Renglon, Secuencia, Fecha, Cuenta, Debe, Haber, Importe, [DEBE-HABER], TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO], Detalle, UNegocio, CABImporte, CABCuenta, CABNombre, TC_ORIGEN, CPTE_ORIGEN, conciliado, Estado) VALUES ('NCPE', '0001', '00000001', 'A', 1, 1, '2024-03-04 00:00:00', '1.1.02', 1500.5, 0, 1500.5, 'D', 'NCPE', 3, 58, 'Deposito de la factura 55', '   1', 1500.5, 'F001', 'FERRETERIA EL TORNILLO', 'FC', '000100000055A', 0, 2)
+GO
+INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, Renglon, Secuencia, Fecha, Cuenta, Debe, Haber, Importe, [DEBE-HABER], TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO], Detalle, UNegocio, CABImporte, CABCuenta, CABNombre, TC_ORIGEN, CPTE_ORIGEN, conciliado, Estado) VALUES ('NCPE', '0001', '00000001', 'A', 2, 2, '2024-03-04 00:00:00', 'F001', 0, 1500.5, 1500.5, 'H', 'NCPE', 3, 58, 'Deposito de la factura 55', '   1', 1500.5, 'F001', 'FERRETERIA EL TORNILLO', 'FC', '000100000055A', 0, 2)
+GO
+INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, Renglon, Secuencia, Fecha, Cuenta, Debe, Haber, Importe, [DEBE-HABER], TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO], Detalle, UNegocio, CABImporte, CABCuenta, CABNombre, TC_ORIGEN, CPTE_ORIGEN, conciliado, Estado) VALUES ('NCPE', '0001', '00000002', 'A', 1, 1, '2024-03-06 00:00:00', '1.1.01', 250, 0, 250, 'D', 'NCPE', 3, 59, 'Cobro de la factura 56', '   1', 250, 'F001', 'FERRETERIA EL TORNILLO', 'FC', '000100000056A', 0, NULL)
+GO
+INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, Renglon, Secuencia, Fecha, Cuenta, Debe, Haber, Importe, [DEBE-HABER], TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO], Detalle, UNegocio, CABImporte, CABCuenta, CABNombre, TC_ORIGEN, CPTE_ORIGEN, conciliado, Estado) VALUES ('NCPE', '0001', '00000002', 'A', 2, 2, '2024-03-06 00:00:00', 'F001', 0, 250, 250, 'H', 'NCPE', 3, 59, 'Cobro de la factura 56', '   1', 250, 'F001', 'FERRETERIA EL TORNILLO', 'FC', '000100000056A', 0, NULL)
+GO
