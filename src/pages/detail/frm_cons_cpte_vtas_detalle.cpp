@@ -1,5 +1,6 @@
 #include "pages/detail/frm_cons_cpte_vtas_detalle.h"
 #include "pages/detail/secciones_documento.h"
+#include "pages/detail/secciones_relacionadas.h"
 #include "pages/detail/secciones_detalle.h"
 #include "pages/detail/solicitud_pnl.h"
 
@@ -141,6 +142,7 @@ FrmConsCpteVtasDetalle* FrmConsCpteVtasDetalle::CompartidaActual()
 void InstalaDetalleComprobante()
 {
     InstalaSeccionesDocumento(seccionesDetalle());
+    InstalaSeccionesRelacionadas(seccionesDetalle());
     InstalaSolicitudPNL(seccionesDetalle());
     serviciosPaginas().detalleComprobante = [](const QString& iTc, const QString& iSucursal, const QString& iNumero,
                                                const QString& iLetra, bool EsVenta, const QString& Cuenta) {
