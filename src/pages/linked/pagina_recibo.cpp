@@ -2,6 +2,7 @@
 
 #include "pages/clsdivazere_htm.h"
 #include "pages/kit/bloque_titulo.h"
+#include "pages/kit/nombres_enlace.h"
 #include "pages/linked/partes_vinculadas.h"
 #include "pages/partes_pagina.h"
 
@@ -215,10 +216,11 @@ void GenerarRecibo(const clsDivaZere_HTM& kit, const QString& Ruta, const QStrin
                        + QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT >APLICADO</TD></TR>");
             },
             [&] {
+                auto texto = [&](const char* columna) { return gFunciones->ValorCampo(ValorColumna(rs, columna)).toString(); };
                 return QStringLiteral("<TR VALIGN=TOP>") + Celda(CampoPagina(rs, "fecha"))
-                       + QStringLiteral("<TD CLASS=TableRowdETALLE><A HREF=_TC_") + CampoPagina(rs, "Tco_Origen")
-                       + QStringLiteral("_SUCURSAL_") + CampoPagina(rs, "Sucursal_Origen") + QStringLiteral("_NUMERO_")
-                       + CampoPagina(rs, "Numero_Origen") + QStringLiteral("_LETRA_") + CampoPagina(rs, "Letra_Origen")
+                       + QStringLiteral("<TD CLASS=TableRowdETALLE><A HREF=")
+                       + EnlaceDocumento(texto("Tco_Origen"), texto("Sucursal_Origen"), texto("Numero_Origen"),
+                                         texto("Letra_Origen"))
                        + QStringLiteral(">") + CampoPagina(rs, "Tco_Origen") + QStringLiteral(" ")
                        + CampoPagina(rs, "IDCOMPROBANTE_ORIGEN") + QStringLiteral("</TD>") + kImporte
                        + CampoPagina(rs, "Importe") + QStringLiteral("</TD>") + kImporte + CampoPagina(rs, "Aplicado")
@@ -295,9 +297,8 @@ void GenerarRecibo(const clsDivaZere_HTM& kit, const QString& Ruta, const QStrin
     }
     linea([] { return QStringLiteral("</font></TABLE>"); });
     linea([&] {
-        return QStringLiteral("<br> <HR NOSHADE> <A HREF=_VER_ASIENTOTC_") + EscapaHTML(TC)
-               + QStringLiteral("_SUCURSAL_") + EscapaHTML(Sucursal) + QStringLiteral("_NUMERO_") + EscapaHTML(Numero)
-               + QStringLiteral("_LETRA_") + EscapaHTML(Letra) + QStringLiteral("> [VER ASIENTO] <HR NOSHADE>");
+        return QStringLiteral("<br> <HR NOSHADE> <A HREF=") + EnlaceAsiento(TC, Sucursal, Numero, Letra)
+               + QStringLiteral("> [VER ASIENTO] <HR NOSHADE>");
     });
     linea([] { return QStringLiteral("</body></html>"); });
     r.paso([&] { pagina.Cierra(); });
