@@ -15,6 +15,7 @@
 #include "lookup/lib_clscons3.h"
 #include "lookup/mascara_consulta.h"
 #include "pages/detail/frm_cons_cpte_vtas_detalle.h"
+#include "pages/linked/frm_control_diferencias_cbtectable.h"
 #include "pages/frm_rpw_pendiente_entrega.h"
 #include "platform/reportes/dll_print.h"
 #include "startup/acceso_usuario.h"
@@ -37,6 +38,7 @@ void InstalaServiciosPrograma()
     EstableceAbridorURL(&AbrirURL);
     InstalaVentanasPagina();
     InstalaDetalleComprobante();
+    InstalaVentanasVinculadas();
     FuenteFechaServidor() = [] { return FechaServidor(); };
     EstableceConsultaEnLista([](const QString& sql, const QString& campoDevuelto) {
         QString campoBusqueda;
