@@ -3,6 +3,7 @@
 // movement, document, receipt, accounting entry). The same head as the
 // detail window's kit; its style sheet leaves out the ".TableRow2" rule.
 
+#include "pages/kit/niveles_cuenta.h"
 #include "platform/vb/variant.h"
 
 #include <QString>
@@ -23,7 +24,9 @@ struct FiltrosListadoAsientos {
 // a whole number raises error 13 (type mismatch).
 QString CondicionListadoAsientos(const FiltrosListadoAsientos& f);
 
-class clsDivaZere_HTM {
+// The level of an account code (ObtenerColorNivel, ObtenerProximaCuenta,
+// ObtenerAnteriorCuenta) comes from NivelesCuenta.
+class clsDivaZere_HTM : public NivelesCuenta {
 public:
     // "Style_DivaZERE.css" without ".TableRow2" (29 lines), into the folder.
     // A failure raises the file statement's VB error to the caller.
@@ -42,10 +45,4 @@ public:
                    const QString& Suc_Origen, const QString& Numero_Origen, const QString& Letra_Origen,
                    const QStringList& Estados);
     void writeHTML(const QString& strNombreArchivo, const vb::Variant& Titulo, const FiltrosListadoAsientos& f);
-
-    // The level of an account code: its colour and the code lengths of the
-    // next and the previous level, read afresh from the settings.
-    QString ObtenerColorNivel(const QString& Cuenta) const;
-    qint16 ObtenerProximaCuenta(const QString& Cuenta) const;
-    qint16 ObtenerAnteriorCuenta(const QString& Cuenta) const;
 };

@@ -212,16 +212,6 @@ TEST_F(ListadoComprobantes, UnaConsultaFallidaSeRespondeEnElDialogo)
 
 TEST_F(ListadoComprobantes, LosNivelesDeUnaCuentaSiguenLosLargosConfigurados)
 {
-    auto digitos = [&](const QList<int>& d) {
-        base_->ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE LIKE 'Digitos_%'"));
-        const char* claves[] = {"Digitos_Capitulo", "Digitos_SubCapitulo", "Digitos_Rubro",
-                                "Digitos_SubRubro", "Digitos_Cuenta",      "Digitos_SubCuenta"};
-        for (int k = 0; k < d.size(); ++k)
-            base_->ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, VALORAUX, "
-                                          "PoliticaNegocio) VALUES ('%1', 'DATOS', '%2', '', 0)")
-                               .arg(QLatin1String(claves[k]))
-                               .arg(d[k]));
-    };
     struct Caso {
         const char* nombre;
         QList<int> digitos;
@@ -242,7 +232,7 @@ TEST_F(ListadoComprobantes, LosNivelesDeUnaCuentaSiguenLosLargosConfigurados)
     };
     clsConsCptesVtas kit;
     for (const Caso& c : casos) {
-        digitos(c.digitos);
+        DigitosPlanCuentas(c.digitos);
         const QString cuenta(c.largo, QLatin1Char('1'));
         EXPECT_EQ(kit.ObtenerColorNivel(cuenta), QLatin1String(c.color)) << c.nombre;
         EXPECT_EQ(kit.ObtenerProximaCuenta(cuenta), c.proxima) << c.nombre;
@@ -250,6 +240,6 @@ TEST_F(ListadoComprobantes, LosNivelesDeUnaCuentaSiguenLosLargosConfigurados)
     }
     // The settings count at every call, and an overflowing one reaches the
     // caller.
-    digitos({40000});
+    DigitosPlanCuentas({40000});
     EXPECT_THROW(kit.ObtenerColorNivel(QStringLiteral("1")), vb::ErrorVB);
 }

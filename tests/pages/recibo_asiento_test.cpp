@@ -81,16 +81,6 @@ TEST_F(PaginasVinculadas, LaCabeceraTerminaSegunLosMarcos)
 
 TEST_F(PaginasVinculadas, LosNivelesDelKitSiguenLosDigitosConfigurados)
 {
-    auto digitos = [&](const QList<int>& d) {
-        base_->ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE LIKE 'Digitos_%'"));
-        const char* claves[] = {"Digitos_Capitulo", "Digitos_SubCapitulo", "Digitos_Rubro",
-                                "Digitos_SubRubro", "Digitos_Cuenta",      "Digitos_SubCuenta"};
-        for (int k = 0; k < d.size(); ++k)
-            base_->ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, VALORAUX, "
-                                          "PoliticaNegocio) VALUES ('%1', 'DATOS', '%2', '', 0)")
-                               .arg(QLatin1String(claves[k]))
-                               .arg(d[k]));
-    };
     struct Caso {
         const char* nombre;
         QList<int> digitos;
@@ -106,7 +96,7 @@ TEST_F(PaginasVinculadas, LosNivelesDelKitSiguenLosDigitosConfigurados)
         {"sin niveles", {}, "X", "#f0cac0", 0, 0},
     };
     for (const Caso& c : casos) {
-        digitos(c.digitos);
+        DigitosPlanCuentas(c.digitos);
         const QString cuenta = QLatin1String(c.cuenta);
         EXPECT_EQ(kit_.ObtenerColorNivel(cuenta), QLatin1String(c.color)) << c.nombre;
         EXPECT_EQ(kit_.ObtenerProximaCuenta(cuenta), c.proxima) << c.nombre;
@@ -172,7 +162,7 @@ TEST_F(PaginasVinculadas, UnaFallaEnLasLineasSeRespondeEnElDialogo)
         bool totales;
     };
     const Caso casos[] = {
-        {"seguir", vb::vbIgnore, 3, true},
+        {"seguir", vb::vbIgnore, 5, true},
         {"anular", vb::vbAbort, 2, false},
     };
     for (const Caso& c : casos) {

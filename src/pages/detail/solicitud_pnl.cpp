@@ -128,11 +128,7 @@ void GenerarSolicitud(const clsConsCptesVtas& kit, const QString& Ruta, const QS
                        + QStringLiteral("<TD CLASS=TableCABDetalle ALIGN=right >CANTIDAD</TD>")
                        + QStringLiteral("<TD CLASS=TableCABDetalle ALIGN=RIGHT >IMPORTE</TD></TR>");
             });
-            for (;;) {
-                // A failed test goes on with the row.
-                bool fin = false;
-                if (!r.paso([&] { fin = lineas.EOF_(); }) || fin)
-                    break;
+            RecorreFilas(r, lineas, [&] {
                 linea([&] {
                     const QString derecha = QStringLiteral("<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>");
                     return QStringLiteral("<TR VALIGN=TOP>")
@@ -143,16 +139,8 @@ void GenerarSolicitud(const clsConsCptesVtas& kit, const QString& Ruta, const QS
                            + QStringLiteral("<TD CLASS=TableROWDetalle>") + Campo(lineas, "UNIMED")
                            + QStringLiteral("</TD>") + derecha + Campo(lineas, "CANTIDAD") + QStringLiteral("</TD>")
                            + derecha + Campo(lineas, "PRECIO") + QStringLiteral("</TD>") + QStringLiteral("</TR>");
-                });
-                bool movido = false;
-                r.paso([&] {
-                    lineas.MoveNext();
-                    movido = true;
-                });
-                // A recordset that cannot move would write its row for ever.
-                if (!movido)
-                    break;
-            }
+            });
+            });
             linea([] { return QStringLiteral("</TABLE>"); });
         }
     }

@@ -2,7 +2,6 @@
 
 #include "common/pagina_html.h"
 #include "pages/kit/hoja_estilo.h"
-#include "pages/kit/niveles_cuenta.h"
 
 void clsConsCptesVtas::writeStyleCSS(const QString& strDirectorio)
 {
@@ -12,21 +11,6 @@ void clsConsCptesVtas::writeStyleCSS(const QString& strDirectorio)
 QString clsConsCptesVtas::getCabeceraHTML(const QString& title, bool blnWithFrames) const
 {
     return ::getCabeceraHTML(title, blnWithFrames, ValoresEnlace::SinComillas);
-}
-
-QString clsConsCptesVtas::ObtenerColorNivel(const QString& Cuenta) const
-{
-    return NivelDeCuenta(Cuenta).color;
-}
-
-qint16 clsConsCptesVtas::ObtenerProximaCuenta(const QString& Cuenta) const
-{
-    return NivelDeCuenta(Cuenta).proxima;
-}
-
-qint16 clsConsCptesVtas::ObtenerAnteriorCuenta(const QString& Cuenta) const
-{
-    return NivelDeCuenta(Cuenta).anterior;
 }
 
 void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const vb::Variant& Titulo,

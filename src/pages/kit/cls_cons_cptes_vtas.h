@@ -4,6 +4,7 @@
 // listing page of sales documents and answers the level of an account code,
 // for callers of the suite.
 
+#include "pages/kit/niveles_cuenta.h"
 #include "platform/vb/variant.h"
 
 #include <QString>
@@ -26,7 +27,9 @@ struct FiltrosListadoComprobantes {
 // before the others; every value goes in as an SQL literal.
 QString FiltroListadoComprobantes(const FiltrosListadoComprobantes& f);
 
-class clsConsCptesVtas {
+// The level of an account code (ObtenerColorNivel, ObtenerProximaCuenta,
+// ObtenerAnteriorCuenta) comes from NivelesCuenta.
+class clsConsCptesVtas : public NivelesCuenta {
 public:
     // "Style_DivaZERE.css" with every rule, into the folder.
     void writeStyleCSS(const QString& strDirectorio);
@@ -45,10 +48,4 @@ public:
                    const QStringList& Estados, const QString& Usuario, bool ConDetalle, const QString& Vendedor);
     void writeHTML(const QString& strNombreArchivo, const vb::Variant& Titulo, const FiltrosListadoComprobantes& f,
                    bool ConDetalle);
-
-    // The level of an account code: its colour and the code lengths of the
-    // next and the previous level, read afresh from the settings.
-    QString ObtenerColorNivel(const QString& Cuenta) const;
-    qint16 ObtenerProximaCuenta(const QString& Cuenta) const;
-    qint16 ObtenerAnteriorCuenta(const QString& Cuenta) const;
 };

@@ -187,20 +187,13 @@ void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const vb::Vari
     auto linea = [&](const QString& texto) { return r.paso([&] { pagina.Linea(texto); }); };
 
     r.paso([&] { pagina.Abre(strNombreArchivo); });
-    r.paso([&] { pagina.Linea(getCabeceraHTML(QStringLiteral("DivaZere"), false)); });
-    r.paso([&] {
-        pagina.Linea(QStringLiteral("<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td "
-                                    "ALIGN=center >")
-                     + Texto(Titulo) + QStringLiteral("</td><TD ALIGN=right ></td></TR></TABLE>&nbsp"));
-    });
-    linea(QStringLiteral("<TABLE CLASS=TableDetalles WIDTH=100%>"));
-    linea(QStringLiteral("<TR> "));
+    QStringList titulos;
     for (const char* t : kTitulos)
-        linea(QLatin1String(t));
+        titulos << QLatin1String(t);
     if (ConDetalle)
         for (const char* t : kTitulosDetalle)
-            linea(QLatin1String(t));
-    linea(QStringLiteral("</TR>"));
+            titulos << QLatin1String(t);
+    EscribeCabeceraListado(r, pagina, getCabeceraHTML(QStringLiteral("DivaZere"), false), Titulo, titulos);
 
     QString sql;
     r.paso([&] { sql = ConsultaListado(FiltroListadoComprobantes(f), ConDetalle); });
@@ -210,10 +203,7 @@ void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const vb::Vari
     r.paso([&] { vacio = rs.BOF() && rs.EOF_(); });
     if (!vacio && r.activa()) {
         r.paso([&] { rs.MoveFirst(); });
-        for (;;) {
-            bool fin = false;
-            if (!r.paso([&] { fin = rs.EOF_(); }) || fin)
-                break;
+        RecorreFilas(r, rs, [&] {
             r.paso([&] { vb::DoEvents(); });
             linea(QStringLiteral("<TR>"));
             // A failed test goes on with the annulled form, and then with the
@@ -232,15 +222,7 @@ void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const vb::Vari
                     r.paso([&] { celdas += CeldasArticulo(rs); });
             }
             linea(celdas + QStringLiteral("</TR>"));
-            bool movido = false;
-            r.paso([&] {
-                rs.MoveNext();
-                movido = true;
-            });
-            // A recordset that cannot move would list its row for ever.
-            if (!movido)
-                break;
-        }
+        });
         linea(QStringLiteral("</TABLE>"));
     }
     linea(QStringLiteral("<BR>Se resaltan los comprobantes anulado<BR></body></html>"));

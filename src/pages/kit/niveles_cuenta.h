@@ -16,3 +16,11 @@ struct NivelCuenta {
 // changed setting counts at once), then takes the first level the code's
 // length fits. Traps nothing: a setting beyond 16 bits raises overflow.
 NivelCuenta NivelDeCuenta(const QString& codigo);
+
+// The three level questions of the page kits, answered by NivelDeCuenta.
+class NivelesCuenta {
+public:
+    QString ObtenerColorNivel(const QString& Cuenta) const { return NivelDeCuenta(Cuenta).color; }
+    qint16 ObtenerProximaCuenta(const QString& Cuenta) const { return NivelDeCuenta(Cuenta).proxima; }
+    qint16 ObtenerAnteriorCuenta(const QString& Cuenta) const { return NivelDeCuenta(Cuenta).anterior; }
+};

@@ -91,22 +91,15 @@ void clsDivaZere_HTM::writeHTML(const QString& strNombreArchivo, const vb::Varia
     auto linea = [&](const QString& texto) { return r.paso([&] { pagina.Linea(texto); }); };
 
     r.paso([&] { pagina.Abre(strNombreArchivo); });
-    r.paso([&] { pagina.Linea(getCabeceraHTML(QStringLiteral("DivaZere"), false)); });
-    r.paso([&] {
-        pagina.Linea(QStringLiteral("<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td "
-                                    "ALIGN=center >")
-                     + ValorPagina(Titulo) + QStringLiteral("</td><TD ALIGN=right ></td></TR></TABLE>&nbsp"));
-    });
-    linea(QStringLiteral("<TABLE CLASS=TableDetalles WIDTH=100%>"));
-    linea(QStringLiteral("<TR> "));
-    for (const char* titulo :
-         {"<TD CLASS=TableCaption> Fecha </TD>", "<TD CLASS=TableCaption> Tc Orig </TD>",
-          "<TD CLASS=TableCaption> Numero Orig </TD>", "<TD CLASS=TableCaption> Cuenta </TD>",
-          "<TD CLASS=TableCaption> Nombre </TD>", "<TD CLASS=TableCaption align=right> Importe </TD>",
-          "<TD CLASS=TableCaption> Cpte </TD>", "<TD CLASS=TableCaption> Numero </TD>",
-          "<TD CLASS=TableCaption> Estado </TD>", "<TD CLASS=TableCaption>  </TD>", "<TD CLASS=TableCaption>  </TD>"})
-        linea(QLatin1String(titulo));
-    linea(QStringLiteral("</TR>"));
+    EscribeCabeceraListado(
+        r, pagina, getCabeceraHTML(QStringLiteral("DivaZere"), false), Titulo,
+        {QStringLiteral("<TD CLASS=TableCaption> Fecha </TD>"), QStringLiteral("<TD CLASS=TableCaption> Tc Orig </TD>"),
+         QStringLiteral("<TD CLASS=TableCaption> Numero Orig </TD>"), QStringLiteral("<TD CLASS=TableCaption> Cuenta </TD>"),
+         QStringLiteral("<TD CLASS=TableCaption> Nombre </TD>"),
+         QStringLiteral("<TD CLASS=TableCaption align=right> Importe </TD>"),
+         QStringLiteral("<TD CLASS=TableCaption> Cpte </TD>"), QStringLiteral("<TD CLASS=TableCaption> Numero </TD>"),
+         QStringLiteral("<TD CLASS=TableCaption> Estado </TD>"), QStringLiteral("<TD CLASS=TableCaption>  </TD>"),
+         QStringLiteral("<TD CLASS=TableCaption>  </TD>")});
 
     QString sql;
     r.paso([&] {
@@ -117,14 +110,11 @@ void clsDivaZere_HTM::writeHTML(const QString& strNombreArchivo, const vb::Varia
     // Conditions that could not be made run no query.
     if (!sql.isEmpty() && r.activa()) {
         r.paso([&] { AbreLectura(sql, rs); });
-        // A failed test goes on with the rows; a failed end test ends them.
+        // A failed test goes on with the rows.
         bool hayFilas = true;
         r.paso([&] { hayFilas = !rs.BOF(); });
         if (hayFilas && r.activa()) {
-            for (;;) {
-                bool fin = true;
-                if (!r.paso([&] { fin = rs.EOF_(); }) || fin)
-                    break;
+            RecorreFilas(r, rs, [&] {
                 linea(QStringLiteral("<TR>"));
                 r.paso([&] {
                     const QString td = QStringLiteral("<TD CLASS=TableRow>");
@@ -160,15 +150,7 @@ void clsDivaZere_HTM::writeHTML(const QString& strNombreArchivo, const vb::Varia
                                  + QStringLiteral("><font color=white><U><B>Modificar</B></U></font></TD>")
                                  + QStringLiteral("</TR>"));
                 });
-                bool movido = false;
-                r.paso([&] {
-                    rs.MoveNext();
-                    movido = true;
-                });
-                // A recordset that cannot move would list its row for ever.
-                if (!movido)
-                    break;
-            }
+            });
             linea(QStringLiteral("</TABLE>"));
         }
     }

@@ -28,18 +28,6 @@ struct ClaveAsiento {
 // A stored number as SQL: whole, Null read as 0.
 qint64 Entero(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? 0 : gFunciones->ValorEntero(v); }
 
-QString Accion(const vb::Variant& tipo)
-{
-    const QString t = tipo.isNull() || tipo.isEmpty() ? QString() : tipo.toString();
-    if (t.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("ALTA");
-    if (t.compare(QLatin1String("B"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("BAJA/MODIFIC");
-    if (t.compare(QLatin1String("M"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("MODIFICACION");
-    return EscapaHTML(t);
-}
-
 // The last `ancho` characters of the value after a row of zeros.
 QString Relleno(const vb::Variant& v, int ancho)
 {
@@ -202,33 +190,9 @@ void GenerarAsiento(const clsDivaZere_HTM& kit, const QString& Ruta, const QStri
                         + (clave ? QStringLiteral("'  and ") + condicionClave("NumeroAsiento") : QStringLiteral("'")),
                     rs);
     });
-    EscribeTablaFilas(
-        r, pagina, rs,
-        [] {
-            return QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61></TABLE><br><FONT SIZE=1 "
-                                  "FACE=' Times New Roman '>")
-                   + QStringLiteral("<B>HISTORIAL DE ACCIONES</B>") + TablaAncha()
-                   + QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0>")
-                   + QStringLiteral("<TD CLASS=TableCABDetalle>TIPO ACCION</TD>")
-                   + QStringLiteral("<TD CLASS=TableCABDetalle>COMENTARIO</TD>")
-                   + QStringLiteral("<TD CLASS=TableCABDetalle>FECHA HORA</TD>")
-                   + QStringLiteral("<TD CLASS=TableCABDetalle>USUARIO</TD>")
-                   + QStringLiteral("<TD CLASS=TableCABDetalle>PC</TD></TR>");
-        },
-        [&] {
-            const QString td = QStringLiteral("<TD CLASS=TableRowDetalle>");
-            return QStringLiteral("<TR VALIGN=TOP>") + td + Accion(ValorColumna(rs, "TIPO_ACCION"))
-                   + QStringLiteral("</TD>") + td + CampoPagina(rs, "SYSTEMUSER") + QStringLiteral("</TD>") + td
-                   + CampoPagina(rs, "FechaHora") + QStringLiteral("</TD>") + td + CampoPagina(rs, "Usuario")
-                   + QStringLiteral("</TD>") + td + CampoPagina(rs, "PC") + QStringLiteral("</TD>")
-                   + QStringLiteral("</TR>");
-        });
+    EscribeHistorialAcciones(r, pagina, rs, QStringLiteral("BAJA/MODIFIC"));
 
-    linea([&] {
-        return QStringLiteral("<br> <HR NOSHADE> <font size=2 FACE=' Tahoma ' color=ff000e><b>  Unidad de negocio:  ")
-               + CampoPagina(f, "UNegocio") + QStringLiteral(" - ") + CampoPagina(f, "unegociodescripcion")
-               + QStringLiteral("</b></font>");
-    });
+    linea([&] { return LineaUnidadNegocio(f); });
     linea([] { return QStringLiteral("</body></html>"); });
     r.paso([&] { pagina.Cierra(); });
     // Left early: the page ends where it stands.

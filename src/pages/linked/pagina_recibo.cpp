@@ -21,18 +21,6 @@ bool EsPago(const QString& tc)
     return gFunciones->EstaEnLista(tc, {QStringLiteral("PG"), QStringLiteral("OPG"), QStringLiteral("PGFP")});
 }
 
-QString Accion(const vb::Variant& tipo)
-{
-    const QString t = tipo.isNull() || tipo.isEmpty() ? QString() : tipo.toString();
-    if (t.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("ALTA");
-    if (t.compare(QLatin1String("B"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("BAJA/MODIF");
-    if (t.compare(QLatin1String("M"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("MODIFICACION");
-    return EscapaHTML(t);
-}
-
 // The header's complement as a number: a Null one reads 0.
 QString Complemento(const ado::Recordset& cabecera)
 {
@@ -267,33 +255,9 @@ void GenerarRecibo(const clsDivaZere_HTM& kit, const QString& Ruta, const QStrin
                 sql += QStringLiteral(" AND IDCOMPLEMENTO='") + Complemento(f) + QStringLiteral("'");
             AbreLectura(sql, rs);
         });
-        EscribeTablaFilas(
-            r, pagina, rs,
-            [] {
-                return QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61></TABLE><br><FONT "
-                                      "SIZE=1 FACE=' Times New Roman '>")
-                       + QStringLiteral("<B>HISTORIAL DE ACCIONES</B>") + TablaAncha()
-                       + QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0>")
-                       + QStringLiteral("<TD CLASS=TableCABDetalle>TIPO ACCION</TD>")
-                       + QStringLiteral("<TD CLASS=TableCABDetalle>COMENTARIO</TD>")
-                       + QStringLiteral("<TD CLASS=TableCABDetalle>FECHA HORA</TD>")
-                       + QStringLiteral("<TD CLASS=TableCABDetalle>USUARIO</TD>")
-                       + QStringLiteral("<TD CLASS=TableCABDetalle>PC</TD></TR>");
-            },
-            [&] {
-                const QString td = QStringLiteral("<TD CLASS=TableRowDetalle>");
-                return QStringLiteral("<TR VALIGN=TOP>") + td + Accion(ValorColumna(rs, "TIPO_ACCION"))
-                       + QStringLiteral("</TD>") + td + CampoPagina(rs, "SYSTEMUSER") + QStringLiteral("</TD>") + td
-                       + CampoPagina(rs, "FechaHora") + QStringLiteral("</TD>") + td + CampoPagina(rs, "Usuario")
-                       + QStringLiteral("</TD>") + td + CampoPagina(rs, "PC") + QStringLiteral("</TD>")
-                       + QStringLiteral("</TR>");
-            });
+        EscribeHistorialAcciones(r, pagina, rs, QStringLiteral("BAJA/MODIF"));
 
-        linea([&] {
-            return QStringLiteral("<br> <HR NOSHADE> <font size=2 FACE=' Tahoma ' color=ff000e><b>  Unidad de negocio:  ")
-                   + CampoPagina(f, "UNegocio") + QStringLiteral(" - ") + CampoPagina(f, "unegociodescripcion")
-                   + QStringLiteral("</b></font>");
-        });
+        linea([&] { return LineaUnidadNegocio(f); });
     }
     linea([] { return QStringLiteral("</font></TABLE>"); });
     linea([&] {

@@ -19,11 +19,19 @@ vb::Variant ValorColumna(const ado::Recordset& rs, const char* columna);
 
 // The rows of an open query as a table: nothing at all without rows, else
 // the heading line, one line per row and "</TABLE>". Each is a step of the
-// routine; a failed test of rows goes on into the table, a failed end test
-// ends the rows.
+// routine; a failed test of rows goes on into the table.
 void EscribeTablaFilas(errores::Rutina& r, ArchivoPagina& pagina, ado::Recordset& rs,
                        const std::function<QString()>& encabezado, const std::function<QString()>& fila);
 
 // "<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61><br>" and the
 // small bold title of a table of rows, with its wide table opened.
 QString TituloTablaFilas(const QString& titulo);
+
+// The word of an action type: "A" ALTA, "B" `baja`, "M" MODIFICACION (case
+// ignored), any other the stored code.
+QString PalabraAccion(const vb::Variant& tipo, const QString& baja);
+// "HISTORIAL DE ACCIONES" over the open history query: the action word,
+// SYSTEMUSER, the time, the user and the PC of each action.
+void EscribeHistorialAcciones(errores::Rutina& r, ArchivoPagina& pagina, ado::Recordset& rs, const QString& baja);
+// The business-unit line of the header row.
+QString LineaUnidadNegocio(const ado::Recordset& cabecera);
