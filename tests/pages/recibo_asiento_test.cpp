@@ -14,7 +14,7 @@
 
 namespace {
 
-class PaginasVinculadas : public PruebaPaginas {
+class ReciboYAsiento : public PruebaPaginas {
 protected:
     void SetUp() override
     {
@@ -60,7 +60,7 @@ protected:
 
 } // namespace
 
-TEST_F(PaginasVinculadas, LaHojaDelKitTieneVeintinueveLineasSinTableRow2)
+TEST_F(ReciboYAsiento, LaHojaDelKitTieneVeintinueveLineasSinTableRow2)
 {
     kit_.writeStyleCSS(carpeta_.path());
     kit_.writeStyleCSS(carpeta_.path() + QLatin1Char('/'));
@@ -70,7 +70,7 @@ TEST_F(PaginasVinculadas, LaHojaDelKitTieneVeintinueveLineasSinTableRow2)
     EXPECT_EQ(hoja, Esperado("estilo_vinculadas.css"));
 }
 
-TEST_F(PaginasVinculadas, LaCabeceraTerminaSegunLosMarcos)
+TEST_F(ReciboYAsiento, LaCabeceraTerminaSegunLosMarcos)
 {
     const QString conMarcos = kit_.getCabeceraHTML(QStringLiteral("<b>Titulo</b>"), true);
     const QString sinMarcos = kit_.getCabeceraHTML(QStringLiteral("<b>Titulo</b>"), false);
@@ -79,7 +79,7 @@ TEST_F(PaginasVinculadas, LaCabeceraTerminaSegunLosMarcos)
     EXPECT_TRUE(sinMarcos.contains(QStringLiteral("<TITLE> <b>Titulo</b></TITLE>")));
 }
 
-TEST_F(PaginasVinculadas, LosNivelesDelKitSiguenLosDigitosConfigurados)
+TEST_F(ReciboYAsiento, LosNivelesDelKitSiguenLosDigitosConfigurados)
 {
     struct Caso {
         const char* nombre;
@@ -104,7 +104,7 @@ TEST_F(PaginasVinculadas, LosNivelesDelKitSiguenLosDigitosConfigurados)
     }
 }
 
-TEST_F(PaginasVinculadas, CadaAsientoDaSuPagina)
+TEST_F(ReciboYAsiento, CadaAsientoDaSuPagina)
 {
     struct Caso {
         const char* nombre;
@@ -124,7 +124,7 @@ TEST_F(PaginasVinculadas, CadaAsientoDaSuPagina)
             << c.nombre;
 }
 
-TEST_F(PaginasVinculadas, SoloDebeYHaberSumanYEnDinero)
+TEST_F(ReciboYAsiento, SoloDebeYHaberSumanYEnDinero)
 {
     LineaAsiento("1.1.01", "D", "1000");
     LineaAsiento("4.1.01", "H", "600");
@@ -143,14 +143,14 @@ TEST_F(PaginasVinculadas, SoloDebeYHaberSumanYEnDinero)
     EXPECT_TRUE(pagina.contains("<TD class=TableCabeceraValor>11-00001234</TD>"));
 }
 
-TEST_F(PaginasVinculadas, ElDetalleDelAsientoSeEscapa)
+TEST_F(ReciboYAsiento, ElDetalleDelAsientoSeEscapa)
 {
     LineaAsiento("1.1.01", "D", "1", "<b>Cobro</b>");
     const QByteArray pagina = Asiento(QStringLiteral("XX"), QStringLiteral("00000099"), {});
     EXPECT_TRUE(pagina.contains("&nbsp;&lt;b&gt;Cobro&lt;/b&gt;</TD></tr>"));
 }
 
-TEST_F(PaginasVinculadas, UnaFallaEnLasLineasSeRespondeEnElDialogo)
+TEST_F(ReciboYAsiento, UnaFallaEnLasLineasSeRespondeEnElDialogo)
 {
     // Without the banks the lines query fails in the data layer's dialog
     // (left with Abort), and the test of its rows in the page's.
@@ -178,7 +178,7 @@ TEST_F(PaginasVinculadas, UnaFallaEnLasLineasSeRespondeEnElDialogo)
     }
 }
 
-TEST_F(PaginasVinculadas, CadaReciboDaSuPagina)
+TEST_F(ReciboYAsiento, CadaReciboDaSuPagina)
 {
     // A payment of a supplier that settles a purchase invoice.
     for (const char* sql : {
@@ -209,7 +209,7 @@ TEST_F(PaginasVinculadas, CadaReciboDaSuPagina)
     EXPECT_TRUE(Recibo(QStringLiteral("PG"), QStringLiteral("00000020")).contains("&nbsp;&nbsp;cero con 00/100 (0)</td>"));
 }
 
-TEST_F(PaginasVinculadas, ElLadoDeComprasDejaVaciasLasCeldasQueNoLee)
+TEST_F(ReciboYAsiento, ElLadoDeComprasDejaVaciasLasCeldasQueNoLee)
 {
     base_->ejecuta(QStringLiteral("INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, SUCURSAL, NUMERO, LETRA, FECHA, CUENTA, "
                                   "NOMBRE, IMPORTE) VALUES ('CB', '000100000010A', '0001', '00000010', 'A', "

@@ -7,6 +7,7 @@
 
 #include "pages/linked/frm_control_diferencias_cbtectable.h"
 #include "pages/linked/frm_control_diferencias_recibo_detalle.h"
+#include "pages/linked/frm_control_diferencias_cbte_detalle.h"
 #include "pages/linked/rutas_enlace.h"
 #include "data/estado_inicio.h"
 #include "platform/files/archivos.h"
@@ -38,7 +39,7 @@ protected:
             if (qobject_cast<VentanaVinculada*>(w))
                 delete w;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        abridoresVinculados() = AbridoresVinculados();
+        aperturasEnlace() = AperturasEnlace();
         mensajes.verificaSinPendientes();
         PruebaPaginas::TearDown();
     }
@@ -60,12 +61,7 @@ protected:
     void SetUp() override
     {
         VentanasVinculadas::SetUp();
-        AbridoresVinculados& a = abridoresVinculados();
-        a.documento = [this](const QString& tc, const QString& s, const QString& n, const QString& l, bool EsVenta,
-                             const QString& cuenta) {
-            abiertos << QStringLiteral("documento %1 %2%3%4 %5 [%6]")
-                            .arg(tc, s, n, l, EsVenta ? QStringLiteral("True") : QStringLiteral("False"), cuenta);
-        };
+        AperturasEnlace& a = aperturasEnlace();
         a.recibo = [this](const QString& tc, const QString& s, const QString& n, const QString& l, bool EsVenta) {
             abiertos << QStringLiteral("recibo %1 %2%3%4 %5")
                             .arg(tc, s, n, l, EsVenta ? QStringLiteral("True") : QStringLiteral("False"));
@@ -77,10 +73,15 @@ protected:
         a.programa = [this](const QString& texto) { abiertos << QStringLiteral("programa ") + texto; };
     }
     // A navigation the page asks for, then the events that open its window.
-    bool Navega(VentanaVinculada& v, const QUrl& destino)
+    bool Navega(VentanaPagina& v, const QUrl& destino)
     {
         const bool acepta = v.AceptaNavegacion(destino);
         QCoreApplication::processEvents();
+        // The linked document windows the link opened, noted and closed.
+        for (FrmControlDiferenciasCBTEDetalle* d : Ventanas<FrmControlDiferenciasCBTEDetalle>()) {
+            abiertos << QStringLiteral("documento ") + d->windowTitle();
+            delete d;
+        }
         return acepta;
     }
     static QUrl Enlace(const VentanaVinculada& v, const QString& nombre)
@@ -95,7 +96,7 @@ protected:
 TEST_F(VentanasVinculadas, CadaReciboAbreSuVentanaEnSuCarpeta)
 {
     InstalaVentanasVinculadas();
-    const auto& recibo = abridoresVinculados().recibo;
+    const auto& recibo = aperturasEnlace().recibo;
     recibo(QStringLiteral("CB"), QStringLiteral("0001"), QStringLiteral("00000010"), QStringLiteral("A"), true);
     ASSERT_EQ(Ventanas<FrmControlDiferenciasRECIBODetalle>().size(), 1);
     FrmControlDiferenciasRECIBODetalle* primera = Ventanas<FrmControlDiferenciasRECIBODetalle>().at(0);
@@ -123,7 +124,7 @@ TEST_F(VentanasVinculadas, CadaReciboAbreSuVentanaEnSuCarpeta)
 TEST_F(VentanasVinculadas, LosEnlacesDeAsientoUsanUnaVentanaCompartida)
 {
     InstalaVentanasVinculadas();
-    const auto& asiento = abridoresVinculados().asiento;
+    const auto& asiento = aperturasEnlace().asiento;
     asiento(QStringLiteral("CB"), QStringLiteral("0001"), QStringLiteral("00000010"), QStringLiteral("A"), {});
     QPointer<FrmControlDiferenciasCBTECTABLE> primera = FrmControlDiferenciasCBTECTABLE::CompartidaActual();
     ASSERT_TRUE(primera);
@@ -180,16 +181,16 @@ TEST_F(RutasVinculadas, CadaEnlaceAbreLoQueSuTablaDice)
         const char* abre;  // nullptr: nothing opens
     };
     const Caso casos[] = {
-        {"recibo FC", recibo, "_TC_FC_SUCURSAL_0001_NUMERO_00000055_LETRA_A", "documento FC 000100000055A True []"},
-        {"recibo fc", recibo, "_TC_fc_SUCURSAL_0001_NUMERO_00000055_LETRA_A", "documento fc 000100000055A True []"},
-        {"recibo FCC", recibo, "_TC_FCC_SUCURSAL_0001_NUMERO_00000777_LETRA_A", "documento FCC 000100000777A False []"},
+        {"recibo FC", recibo, "_TC_FC_SUCURSAL_0001_NUMERO_00000055_LETRA_A", "documento Detalle del Comprobante FC 000100000055A"},
+        {"recibo fc", recibo, "_TC_fc_SUCURSAL_0001_NUMERO_00000055_LETRA_A", "documento Detalle del Comprobante fc 000100000055A"},
+        {"recibo FCC", recibo, "_TC_FCC_SUCURSAL_0001_NUMERO_00000777_LETRA_A", "documento Detalle del Comprobante FCC 000100000777A"},
         {"recibo CB", recibo, "_TC_CB_SUCURSAL_0001_NUMERO_00000011_LETRA_A", "recibo CB 000100000011A True"},
         {"recibo IR", recibo, "_TC_IR_SUCURSAL_0001_NUMERO_00000001_LETRA_X", nullptr},
         {"recibo NCPE", recibo, "_TC_NCPE_SUCURSAL_0001_NUMERO_00000001_LETRA_A", nullptr},
         {"recibo PR", recibo, "_TC_PR_SUCURSAL_0001_NUMERO_00000001_LETRA_A", nullptr},
         {"recibo ver asiento", recibo, "_VER_ASIENTOTC_CB_SUCURSAL_0001_NUMERO_00000010_LETRA_A",
          "asiento CB 000100000010A []"},
-        {"asiento FC", asiento, "_TC_FC_SUCURSAL_0001_NUMERO_00000055_LETRA_A", "documento FC 000100000055A True []"},
+        {"asiento FC", asiento, "_TC_FC_SUCURSAL_0001_NUMERO_00000055_LETRA_A", "documento Detalle del Comprobante FC 000100000055A"},
         {"asiento CB", asiento, "_TC_CB_SUCURSAL_0001_NUMERO_00000010_LETRA_A", "recibo CB 000100000010A True"},
         {"asiento IR", asiento, "_TC_IR_SUCURSAL_0001_NUMERO_00000001_LETRA_X", nullptr},
         {"asiento ver asiento", asiento, "_VER_ASIENTOTC_CB_SUCURSAL_0001_NUMERO_00000010_LETRA_A", nullptr},
@@ -226,4 +227,34 @@ TEST_F(RutasVinculadas, UnArticuloSoloArrancaSiSuProgramaEsta)
     QFile::remove(programa);
     EXPECT_EQ(abiertos, (QStringList{QStringLiteral("programa shell:ARTICULOS @idarticulo=7"),
                                      QStringLiteral("programa shell:ARTICULOS @idarticulo=7")}));
+}
+
+TEST_F(RutasVinculadas, LaPaginaDelDocumentoVinculadoLlevaAsientosYNoArticulos)
+{
+    const QString carpeta = QStringLiteral("/tmp/pagina/");
+    struct Caso {
+        const char* nombre;
+        const char* enlace;
+        bool esEnlace;
+        VentanaEnlace ventana;
+        const char* abre;
+    };
+    const Caso casos[] = {
+        {"IR", "_TC_IR_SUCURSAL_0001_NUMERO_00000001_LETRA_X_CUENTA_", true, VentanaEnlace::Stock, nullptr},
+        {"NCPE", "_TC_NCPE_SUCURSAL_0001_NUMERO_00000001_LETRA_A_CUENTA_", true, VentanaEnlace::Asiento,
+         "asiento NCPE 000100000001A []"},
+        {"entry link with account", "_VER_ASIENTOTC_CB_SUCURSAL_0001_NUMERO_00000010_LETRA_A_CABCUENTA_1105", true,
+         VentanaEnlace::Asiento, "asiento CB 000100000010A [1105]"},
+        {"article", "ARTICULO_7", false, VentanaEnlace::Ninguna, nullptr},
+    };
+    for (const Caso& c : casos) {
+        abiertos.clear();
+        const DestinoEnlace d =
+            DecideEnlace(QUrl::fromLocalFile(carpeta + QLatin1String(c.enlace)), OrigenEnlace::Vinculada);
+        EXPECT_EQ(d.esEnlace, c.esEnlace) << c.nombre;
+        EXPECT_EQ(d.ventana, c.ventana) << c.nombre;
+        if (d.ventana == VentanaEnlace::Asiento)
+            AbreDestino(d);
+        EXPECT_EQ(abiertos, c.abre ? QStringList{QLatin1String(c.abre)} : QStringList()) << c.nombre;
+    }
 }

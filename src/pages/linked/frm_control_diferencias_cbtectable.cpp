@@ -3,8 +3,6 @@
 #include "pages/linked/frm_control_diferencias_recibo_detalle.h"
 #include "pages/linked/pagina_asiento.h"
 
-#include "startup/lanzador.h"
-
 #include <QPointer>
 
 namespace {
@@ -18,7 +16,7 @@ QPointer<FrmControlDiferenciasCBTECTABLE>& compartida()
 } // namespace
 
 FrmControlDiferenciasCBTECTABLE::FrmControlDiferenciasCBTECTABLE(QWidget* parent)
-    : VentanaVinculada(PaginaVinculada::Asiento, NombrePagina(), parent)
+    : VentanaContable(OrigenEnlace::Asiento, NombrePagina(), parent)
 {
     setObjectName(QStringLiteral("FrmControlDiferenciasCBTECTABLE"));
     setWindowTitle(QStringLiteral("Detalle del Comprobante Contable"));
@@ -35,7 +33,7 @@ FrmControlDiferenciasCBTECTABLE::~FrmControlDiferenciasCBTECTABLE()
 void FrmControlDiferenciasCBTECTABLE::Mostrar(const QString& iTc, const QString& iSucursal, const QString& iNumero,
                                               const QString& iLetra, const QString& iCuenta)
 {
-    Construye(QStringLiteral("Detalle del Comprobante Contable ") + iTc + QStringLiteral(" ") + iSucursal + iNumero
+    Construye(iTc, iSucursal, iNumero, iLetra, QStringLiteral("Detalle del Comprobante Contable ") + iTc + QStringLiteral(" ") + iSucursal + iNumero
                   + iLetra,
               [=, this](const QString& Ruta) { GenerarAsiento(Kit(), Ruta, iTc, iSucursal, iNumero, iLetra, iCuenta); });
 }
@@ -60,7 +58,7 @@ void FrmControlDiferenciasCBTECTABLE::SueltaCompartida()
 
 void InstalaVentanasVinculadas()
 {
-    AbridoresVinculados& a = abridoresVinculados();
+    AperturasEnlace& a = aperturasEnlace();
     a.recibo = [](const QString& tc, const QString& s, const QString& n, const QString& l, bool EsVenta) {
         QPointer<FrmControlDiferenciasRECIBODetalle> ventana = new FrmControlDiferenciasRECIBODetalle;
         ventana->Mostrar(tc, s, n, l, EsVenta);
@@ -72,11 +70,5 @@ void InstalaVentanasVinculadas()
         ventana->Mostrar(tc, s, n, l, cuenta);
         if (ventana)
             ventana->show();
-    };
-    a.programa = [](const QString& Texto) {
-        QString texto = Texto;
-        QString adicional;
-        qint32 resultado = 0;
-        MenuExes(texto, adicional, resultado);
     };
 }

@@ -3,9 +3,9 @@
 // use one shared window, made when first needed and shown again by each
 // link; closing it lets it go, so the next link makes a new one.
 
-#include "pages/linked/ventana_vinculada.h"
+#include "pages/linked/ventana_contable.h"
 
-class FrmControlDiferenciasCBTECTABLE : public VentanaVinculada
+class FrmControlDiferenciasCBTECTABLE : public VentanaContable
 {
     Q_OBJECT
 
@@ -30,6 +30,6 @@ protected:
     void SueltaCompartida() override;
 };
 
-// Sets the openers of the receipt, entry and linked document windows for the
-// links of every page window (called once at start-up).
+// Sets the openers of the receipt and entry windows for the links of every
+// page window (called once at start-up).
 void InstalaVentanasVinculadas();

@@ -3,7 +3,7 @@
 #include "pages/linked/pagina_recibo.h"
 
 FrmControlDiferenciasRECIBODetalle::FrmControlDiferenciasRECIBODetalle(QWidget* parent)
-    : VentanaVinculada(PaginaVinculada::Recibo, NombrePagina(), parent)
+    : VentanaContable(OrigenEnlace::Recibo, NombrePagina(), parent)
 {
     setObjectName(QStringLiteral("FrmControlDiferenciasRECIBODetalle"));
     setWindowTitle(QStringLiteral("Detalle del Recibo"));
@@ -15,6 +15,6 @@ FrmControlDiferenciasRECIBODetalle::FrmControlDiferenciasRECIBODetalle(QWidget* 
 void FrmControlDiferenciasRECIBODetalle::Mostrar(const QString& iTc, const QString& iSucursal, const QString& iNumero,
                                                  const QString& iLetra, bool EsVenta)
 {
-    Construye(QStringLiteral("Detalle de ") + iTc + QStringLiteral(" ") + iSucursal + iNumero + iLetra,
+    Construye(iTc, iSucursal, iNumero, iLetra, QStringLiteral("Detalle de ") + iTc + QStringLiteral(" ") + iSucursal + iNumero + iLetra,
               [=, this](const QString& Ruta) { GenerarRecibo(Kit(), Ruta, iTc, iSucursal, iNumero, iLetra, EsVenta); });
 }

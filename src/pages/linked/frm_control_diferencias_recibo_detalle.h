@@ -3,9 +3,9 @@
 // opens a new one, shown modeless; its page's links open documents,
 // receipts, the shared entry window and the article program.
 
-#include "pages/linked/ventana_vinculada.h"
+#include "pages/linked/ventana_contable.h"
 
-class FrmControlDiferenciasRECIBODetalle : public VentanaVinculada
+class FrmControlDiferenciasRECIBODetalle : public VentanaContable
 {
     Q_OBJECT
 

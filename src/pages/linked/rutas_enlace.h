@@ -1,7 +1,10 @@
 #pragma once
-// The links of the receipt and accounting-entry pages: what a navigation of
-// their browser means (a document, a receipt, an entry, an article, the
-// window's own page, or nothing), and who opens the windows they lead to.
+// The link routing of the page windows: which window a document, entry or
+// article link opens, from the detail window, the stock-movement window,
+// the linked document window or the receipt and accounting-entry windows,
+// and the opening itself. The receipt and the
+// accounting-entry windows belong to a library above; their openers are set
+// by it at start-up, and until then such a link opens nothing.
 
 #include "pages/kit/nombres_enlace.h"
 
@@ -9,50 +12,55 @@
 #include <QUrl>
 #include <functional>
 
+class VentanaPagina;
+
+enum class OrigenEnlace { Detalle, Stock, Vinculada, Recibo, Asiento };
+enum class VentanaEnlace { Ninguna, Stock, Documento, Recibo, Asiento, Articulo };
+
 // The suite's article-maintenance program, started from the program folder
-// for an article link; nothing starts when its file is not there.
+// for an article link of the receipt and entry pages; nothing starts when
+// its file is not there.
 inline constexpr const char* kProgramaArticulos = "ARTICULOS";
 
-enum class PaginaVinculada { Recibo, Asiento };
-
-struct DecisionEnlace {
-    enum class Accion {
-        Seguir,     // the window's own page: the view loads it
-        Rechazar,   // no link of this page: refused
-        Nada,       // a recognised link that opens nothing
-        Documento,  // the linked document window (EsVenta)
-        Recibo,     // a new receipt window
-        Asiento,    // the shared accounting-entry window (cuenta)
-        Articulo,   // the article program for `articulo`
-    };
-    Accion accion = Accion::Rechazar;
+struct DestinoEnlace {
+    // False: not a link; the browser follows the address (if the window
+    // lets it).
+    bool esEnlace = false;
+    VentanaEnlace ventana = VentanaEnlace::Ninguna;
     ClaveEnlace clave;
     bool EsVenta = true;
-    QString cuenta;
+    // The account handed to the linked document or entry window.
+    QString Cuenta;
+    bool modal = false;
+    // The article of an article link.
     QString articulo;
 };
 
-// Markers are looked for in the link name, case ignored: "ARTICULO_", then
-// "_TC_" (sales and purchase documents, receipts; stock, NCPE and any other
-// type open nothing), then, on the receipt page only, "_VER_ASIENTOTC_".
-// The letter runs to the end of the name.
-DecisionEnlace RutaEnlace(const QUrl& destino, const QUrl& paginaPropia, PaginaVinculada pagina);
+// The receipt and entry pages also take article links ("ARTICULO_" + id,
+// looked for first); on them stock and NCPE links open nothing, and only the
+// receipt page takes an entry link (account "").
+DestinoEnlace DecideEnlace(const QUrl& destino, OrigenEnlace origen);
 
-// Who opens the windows of the links (set by InstalaVentanasVinculadas;
-// tests put recording ones). Unset, the link opens nothing.
-struct AbridoresVinculados {
-    std::function<void(const QString& tc, const QString& s, const QString& n, const QString& l, bool EsVenta,
-                       const QString& cuenta)>
-        documento;
-    std::function<void(const QString& tc, const QString& s, const QString& n, const QString& l, bool EsVenta)> recibo;
-    std::function<void(const QString& tc, const QString& s, const QString& n, const QString& l,
-                       const QString& cuenta)>
+// Creates the window (a new one; the entry window is the opener's shared
+// one), fills it and shows it; a modal one is waited for. Failures are
+// passed over.
+void AbreDestino(const DestinoEnlace& d);
+
+// The before-navigation answer of a page window: a link is always refused
+// and its window opened just after (never inside the browser's callback);
+// anything else is up to the window's own rule.
+bool AtiendeNavegacion(VentanaPagina& ventana, const QUrl& destino, OrigenEnlace origen);
+
+struct AperturasEnlace {
+    // A new receipt window, filled and shown modeless.
+    std::function<void(const QString& iTc, const QString& iSucursal, const QString& iNumero, const QString& iLetra,
+                       bool EsVenta)>
+        recibo;
+    // The shared accounting-entry window, filled and shown modeless.
+    std::function<void(const QString& iTc, const QString& iSucursal, const QString& iNumero, const QString& iLetra,
+                       const QString& Cuenta)>
         asiento;
-    // Starts a program of the suite ("shell:" target), as MenuExes does.
+    // Starts a program of the suite ("shell:" target); unset, MenuExes.
     std::function<void(const QString& Texto)> programa;
 };
-AbridoresVinculados& abridoresVinculados();
-
-// Carries out a decision: opens what it names (its failures passed over).
-// Returns whether the navigation goes on.
-bool CumpleDecision(const DecisionEnlace& d);
+AperturasEnlace& aperturasEnlace();

@@ -4,13 +4,18 @@
 #include "platform/vexanor/cls_funciones.h"
 
 #include <QCloseEvent>
-#include <QShowEvent>
-#include <QTimer>
+#include <QEventLoop>
+#include <QHideEvent>
+#include <QPointer>
 
-VentanaVinculada::VentanaVinculada(PaginaVinculada pagina, const QString& nombrePagina, QWidget* parent)
-    : VentanaPagina(parent), pagina_(pagina), nombrePagina_(nombrePagina)
+VentanaVinculada::VentanaVinculada(QWidget* parent) : VentanaPagina(parent)
 {
+    setWindowTitle(QStringLiteral("Detalle del Comprobante"));
+    setAttribute(Qt::WA_DeleteOnClose);
     CreaToolbar1();
+    // 8895 x 6750 twips at 1110, 345.
+    move(74, 23);
+    resize(593, 450);
 }
 
 VentanaVinculada::~VentanaVinculada() = default;
@@ -22,79 +27,56 @@ clsDivaZere_HTM& VentanaVinculada::Kit()
     return *kit_;
 }
 
-void VentanaVinculada::Form_Load()
+void VentanaVinculada::Prepara(const QString& nombrePagina, const QString& iTc, const QString& iSucursal,
+                               const QString& iNumero, const QString& iLetra)
 {
-    if (cargada_)
-        return;
-    cargada_ = true;
-    CargaConVerificacion();
-}
-
-void VentanaVinculada::showEvent(QShowEvent* event)
-{
-    Form_Load();
-    VentanaPagina::showEvent(event);
-}
-
-void VentanaVinculada::Construye(const QString& titulo, const std::function<void(const QString& Ruta)>& generar)
-{
-    auto construye = [this, titulo, generar] {
-        // The window's own folder in the private temporary folder: two
-        // windows never write one page or one sheet.
-        CarpetaTrabajo = gFunciones->AgregaBarra(CarpetaPropia());
-        RutaPagina = CarpetaTrabajo + nombrePagina_;
-        Form_Load();
-        setWindowTitle(titulo);
-        Kit().writeStyleCSS(CarpetaTrabajo);
-        generar(RutaPagina);
-        errores::Rutina::silenciosa().paso([&] { NavegarPagina(RutaPagina); });
-    };
-    // The data layer lets events run during a build: a request that arrives
-    // then waits, so that two builds never write the one page file.
-    if (construyendo_) {
-        pendiente_ = construye;
-        return;
+    if (!cargada_) {
+        cargada_ = true;
+        CargaConVerificacion();
     }
-    construyendo_ = true;
-    struct Fin {
-        bool& bandera;
-        ~Fin() { bandera = false; }
-    } fin{construyendo_};
-    construye();
-    while (pendiente_) {
-        const std::function<void()> siguiente = std::move(pendiente_);
-        pendiente_ = nullptr;
-        siguiente();
-    }
+    // Each window writes into its own folder: no window overwrites
+    // another's page or style sheet.
+    CarpetaTrabajo = gFunciones->AgregaBarra(CarpetaPropia());
+    RutaPagina = CarpetaTrabajo + nombrePagina;
+    setWindowTitle(QStringLiteral("Detalle del Comprobante ") + iTc + QStringLiteral(" ") + iSucursal + iNumero + iLetra);
+    Kit().writeStyleCSS(CarpetaTrabajo);
 }
 
-bool VentanaVinculada::AceptaNavegacion(const QUrl& destino)
+void VentanaVinculada::MuestraModal()
 {
-    const DecisionEnlace d = RutaEnlace(destino, PaginaPropia(), pagina_);
-    if (d.accion == DecisionEnlace::Accion::Seguir)
-        return true;
-    // The view gets its answer first; no window opens inside its callback.
-    if (d.accion != DecisionEnlace::Accion::Rechazar && d.accion != DecisionEnlace::Accion::Nada)
-        QTimer::singleShot(0, [d] { CumpleDecision(d); });
-    return false;
+    QPointer<VentanaVinculada> ventana(this);
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    QEventLoop espera;
+    connect(this, &VentanaVinculada::Oculta, &espera, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &espera, &QEventLoop::quit);
+    if (ventana && isVisible())
+        espera.exec();
 }
 
 void VentanaVinculada::Form_KeyDown(int KeyCode, int /*Shift*/)
 {
     if (KeyCode == 3)
-        Form_Unload();
+        errores::Rutina::silenciosa().paso([&] { hide(); });
 }
 
-void VentanaVinculada::Form_Unload()
+void VentanaVinculada::Toolbar1_ButtonClick(const QString& Key)
 {
-    errores::Rutina r = errores::Rutina::silenciosa();
-    r.paso([&] { hide(); });
-    r.paso([&] { SueltaCompartida(); });
+    if (Key.compare(QLatin1String("MAIL"), Qt::CaseInsensitive) == 0)
+        return;
+    VentanaPagina::Toolbar1_ButtonClick(Key);
+}
+
+void VentanaVinculada::hideEvent(QHideEvent* event)
+{
+    VentanaPagina::hideEvent(event);
+    // A minimised window is not closed.
+    if (!event->spontaneous())
+        emit Oculta();
 }
 
 void VentanaVinculada::closeEvent(QCloseEvent* event)
 {
-    Form_Unload();
+    errores::Rutina::silenciosa().paso([&] { hide(); });
     event->accept();
-    deleteLater();
 }
