@@ -43,6 +43,19 @@ protected:
     }
 
     static QByteArray Bytes(const QString& ruta) { return LeeBytes(ruta); }
+    // The chart of accounts' level digits, from the first level on; the
+    // levels left out have no setting.
+    void DigitosPlanCuentas(const QList<int>& digitos)
+    {
+        base_->ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE LIKE 'Digitos_%'"));
+        const char* claves[] = {"Digitos_Capitulo", "Digitos_SubCapitulo", "Digitos_Rubro",
+                                "Digitos_SubRubro", "Digitos_Cuenta",      "Digitos_SubCuenta"};
+        for (int k = 0; k < digitos.size() && k < 6; ++k)
+            base_->ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, VALORAUX, "
+                                          "PoliticaNegocio) VALUES ('%1', 'DATOS', '%2', '', 0)")
+                               .arg(QLatin1String(claves[k]))
+                               .arg(digitos[k]));
+    }
     static QByteArray Esperado(const char* nombre)
     {
         return BytesEsperados(QStringLiteral(REPARTO_TEST_DIR "/paginas"), nombre);
