@@ -51,7 +51,7 @@ FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* padre)
                   return c;
               },
               false,
-              {EditorCeldaDialogo::kLlamadaNoValida, EditorCeldaDialogo::kColumnaNoValida}},
+              {EditorCeldaDialogo::kLlamadaNoValida, EditorCeldaDialogo::kColumnaNoValida}, {}, {}, false},
           *this)
 {
     setObjectName(QStringLiteral("FrmCargaLotesySeries"));

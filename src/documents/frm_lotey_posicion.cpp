@@ -45,7 +45,7 @@ FrmLoteyPosicion::FrmLoteyPosicion(QWidget* padre)
                                       return (bajo && EsPosicionYLote) ? ColCantidad : c;
                                   },
                                   true,
-                                  {EditorCeldaDialogo::kLlamadaNoValida}},
+                                  {EditorCeldaDialogo::kLlamadaNoValida}, {}, {}, false},
                *this)
 {
     setObjectName(QStringLiteral("FrmLoteyPosicion"));
