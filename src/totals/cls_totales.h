@@ -227,6 +227,21 @@ public:
                                   bool ExIvaOtros = false);
     // The running totals of the last Totalizar call.
     AcumuladosTotalizar mAcumTotalizar;
+
+    // Three steps of Totalizar on the way to the window, in this order.
+    // For a purchase with "UsaMultiplesDescuentosCompras", a supplier (not
+    // "NOENVIADO") and a condition: the condition's five discounts of
+    // C_PROVEEDORES_CCOMPRA into MPorcMDescuento1 to 5 (kept when there is
+    // no row), then handed to the window's PorcMDescuento1 to 5.
+    void DescuentosCondicionCompra(errores::Rutina& r, const QString& Proveedor, const QString& CondicionCpra);
+    // For a sale whose window is shown: the discount and VAT-rate fields
+    // ("PorcentDescuento", "ImpDescuento", "AlicIva", "AlicIvaRec",
+    // "AlicIva2") enabled only when the logged user's row exists and its
+    // V_Descuentos is true.
+    void DerechosDescuentos(errores::Rutina& r, bool MuestraFormTotales);
+    // For a purchase whose window is shown: slot 1's rate as text into the
+    // window's pAlicIVA and its "AlicIVA" field.
+    void AlicuotaCompra(errores::Rutina& r, bool MuestraFormTotales);
     // ---- end of document totals -------------------------------------------
 
 private:

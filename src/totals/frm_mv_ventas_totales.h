@@ -189,6 +189,9 @@ public:
     vb::Moneda scImporte;
     qint16 EnvioEmail = 0;
     bool IvaComputable = false;
+    // The document's own other-concepts grid, whose "Recargo" rows carry the
+    // card surcharge; none: no surcharge. The totals class hands it over.
+    GrillaTexto* pGrillaOtrosConceptos = nullptr;
 
     // ---- Window state shared by the window's members -----------------------
     bool mAceptando = false;
@@ -274,6 +277,12 @@ public:
     void MuestraVuelto();
     void RecalculaPercepcion(bool ForzarRecalcular);
     void CmdConsultar();
+    // Whether another row of the payment grid (the current row skipped)
+    // holds the same cheque: bank, series and number each trimmed and
+    // compared ignoring case. Enfila receives the first such row; an
+    // all-empty cheque matches nothing. CodigoCuenta is not read.
+    bool PagoCpteMPDuplicado(const QString& CodigoCuenta, const QString& Banco, const QString& Serie,
+                             const QString& Numero, qint16& Enfila);
     // PorcDto percent of Importe; 0 when either is 0.
     vb::Moneda ImportePorcentajeDto(vb::Moneda Importe, double PorcDto) const;
     // Importe less its PorcDto percent; unchanged when either is 0.
