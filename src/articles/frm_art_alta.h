@@ -159,6 +159,32 @@ public:
     void PaintListviewItem(QTreeWidgetItem* listviewItem, long Color, bool bold);
     void PerformSearch(const QString& ean);
 
+    // Writes the article the window shows: its category, brand and unit
+    // codes from their descriptions, the article row (updated when
+    // EsExistente, inserted when EsNuevo), its price-list row, the unit
+    // equivalences of a new article, its picture with thumbnails and its
+    // replication, and the automatic barcode. HuboError tells the caller
+    // whether the save failed.
+    void ActualizarDatos();
+    bool HuboErrorGrabacion() const { return HuboError; }
+    // The save: an article that exists (by barcode, else by description)
+    // goes to ActualizarDatos; a new one is registered under the next
+    // automatic code with its master rows, picture, scale barcode and price
+    // row, all in one transaction, and replicated after it.
+    void AltaArticulos();
+
+    // The articles service (setting "WSArticulos"): the description of a
+    // barcode, its category, brand and unit names turned into codes, then the
+    // picture and reference prices; the product-information service when the
+    // service cannot be reached or knows no description. `pError` and
+    // `mensaje` are set on the not-found and blank-code roads only.
+    QString ObtenerDescMaestra(const QString& codigo, bool& pError, QString& mensaje);
+    // The picture of the barcode from the picture server, shown and kept as
+    // "TMP_" + code + ".jpg" below the picture folder for the save.
+    void DescargarImagen();
+    // The picture server's address (tests point it at their own server).
+    static QString& DireccionServidorImagenes();
+
     // The reference prices of the last successful lookup.
     const QList<PrecioReferencia>& PreciosReferencia() const { return preciosReferencia_; }
 
@@ -192,6 +218,25 @@ private:
     QString ObtieneCarpetaTemporal();
     qint16 ObtieneIndiceIcono(const QString& clave);
     void AddGetPriceListItem(QTreeWidget* lista, const PrecioReferencia& precio);
+    // The new article's code: the first free number after a gap in the
+    // automatic codes, else the last one plus one.
+    void BuscaCodigoLibre(QString& Codigo);
+    // The new article's rows inside the save's transaction; the first
+    // provider error (its native number in `nativo`), empty when all went in.
+    QString GrabaArticuloNuevo(const QString& codigo, const QString& barras, const QString& descripcion,
+                               const QString& m, const QString& n, bool& replicar, QString& rutaGuardada,
+                               long& nativo);
+    // Steps of ActualizarDatos.
+    void CodigosMaestros();
+    void SentenciaArticulo(const QString& claseProveedor, int& contador);
+    void FilaPrecio(const QString& id, const QString& claseProveedor, const QString& tipoLista);
+    void PrecioArticuloNuevo(const QString& tipoLista);
+    void EquivalenciasNuevo();
+    void FotoYReplicacion(const QString& id);
+    void CodigoBarraAutomatico(const QString& id);
+    QString NombreLista();
+    // The status banner's text on a background colour (a VB colour number).
+    void MuestraProceso(const QString& texto, long colorVB);
 
     // --- Private state -----------------------------------------------------------
     bool HuboError = false;
@@ -213,6 +258,12 @@ private:
     std::unique_ptr<clsDialogos> DialogoArchivo;
 
     QList<PrecioReferencia> preciosReferencia_;
+    // The statements of the save script, and the price list of its price row.
+    QStringList mSentencias;
+    QString mIdLista;
+    // Runs with the chosen code just before the new article's transaction
+    // (tests stand another workstation there).
+    std::function<void(const QString& codigo)> antesDeGrabar_;
 
     // --- Reset and display of a stored article: private part -------------------
     // Keeps sale price, cost and margin consistent: price from margin, or
@@ -236,4 +287,6 @@ private:
     // --- end of reset and display: private part ------------------------------------
 
     friend struct AccesoFrmArtAlta;
+    friend struct AccesoFrmArtAltaServicio;
+    friend struct AccesoFrmArtAltaGrabar;
 };

@@ -301,13 +301,7 @@ QString FrmArtAlta::ObtenerDescMaestra2025(const QString& codigo, bool pError, c
         pImageLinkToDownload.clear();
         pImageName.clear();
     });
-    rutina.paso([&] {
-        LblProceso->setText(QStringLiteral("Consultando Base Maestra..."));
-        QPalette p = LblProceso->palette();
-        p.setColor(QPalette::Window, ColorVB(kAmarillo));
-        LblProceso->setPalette(p);
-        LblProceso->repaint();
-    });
+    rutina.paso([&] { MuestraProceso(QStringLiteral("Consultando Base Maestra..."), kAmarillo); });
     bool encontrado = false;
     rutina.paso([&] { encontrado = GetProductInfo(codigo); });
     if (!rutina.activa())

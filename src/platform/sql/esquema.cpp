@@ -410,8 +410,22 @@ std::vector<QString> Altera(Nodos& v)
             if (def.empty())
                 NoTraducible(QStringLiteral("ALTER TABLE ADD"));
             const Columna c = LeeColumna(def);
-            if (c.identidad || c.clave)
-                NoTraducible(QStringLiteral("ALTER TABLE ADD con IDENTITY o PRIMARY KEY"));
+            if (c.clave)
+                NoTraducible(QStringLiteral("ALTER TABLE ADD con PRIMARY KEY"));
+            if (c.identidad) {
+                // SQLite adds no autonumbered column to a table: the rows
+                // present are numbered in the order they were stored, and a
+                // trigger numbers each new row after the highest number.
+                const QString col = Comillas(c.nombre);
+                r.push_back(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER").arg(Comillas(tabla), col));
+                r.push_back(QStringLiteral("UPDATE %1 SET %2 = rowid").arg(Comillas(tabla), col));
+                r.push_back(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.%3 IS NULL BEGIN "
+                                           "UPDATE %2 SET %3 = (SELECT COALESCE(MAX(%3), 0) + 1 FROM %2) "
+                                           "WHERE rowid = NEW.rowid; END")
+                                .arg(NombreDisparador("identidad", tabla, c.nombre, "insert"), Comillas(tabla), col));
+                AprendeTipos(tabla, {{c.nombre, QStringLiteral("INTEGER")}}, true);
+                continue;
+            }
             r.push_back(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Comillas(tabla), DefineColumna(c, false)));
             AprendeTipos(tabla, {{c.nombre, c.tipo}}, true);
             for (QString& d : Disparadores(tabla, c, tabla.startsWith(u'#')))
@@ -423,7 +437,7 @@ std::vector<QString> Altera(Nodos& v)
         for (const Nodos& col : Lista(v, 5, v.size())) {
             // The column's own triggers would keep SQLite from dropping it.
             const QString nombre = NombreSimple(col.at(0));
-            for (const char* clase : {"fecha", "escala"})
+            for (const char* clase : {"fecha", "escala", "identidad"})
                 for (const char* cuando : {"insert", "update"})
                     r.push_back(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(NombreDisparador(clase, tabla, nombre, cuando)));
             r.push_back(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(Comillas(tabla), Comillas(nombre)));
