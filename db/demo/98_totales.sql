@@ -29,3 +29,6 @@ UPDATE TA_USUARIOS SET V_Descuentos = 1 WHERE NOMBRE = 'ADMIN'
 GO
 UPDATE TA_USUARIOS SET V_Descuentos = 0 WHERE NOMBRE = 'OPERADOR'
 GO
+-- The largest general discount a sale may carry.
+INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, VALORAUX, PoliticaNegocio) VALUES ('MaxDto', 'DATOS', '15', '', 0)
+GO

@@ -15,7 +15,9 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <memory>
 
+class FrmCargaPercepciones;
 class GrillaTexto;
 class QCheckBox;
 class QFrame;
@@ -272,10 +274,28 @@ public:
 
     // ---- Members of the other topics ----------------------------------------
     void CalcularTotales(bool CalcularIVA, bool ReCalcularNeto);
+    // ---- Payment grid and payment totals ----------------------------------
     void InicializaGrids();
+    // Proposes the cash payment of the pending amount, or books the change
+    // as a negative cash row; then the change or shortfall caption.
     void MediosPagoDefault();
     void MuestraVuelto();
+    // The payment totals from the grid's rows and the discounts box; lerror
+    // comes back True (never False) when a row gives back the whole document.
+    void ObtieneTotales(bool& lerror);
+    void Tot_Retenciones();
+    void PintarImportes();
+    void PagoCpteMPVaciaLinea(long Enfila);
+    void BlanqueaFila(GrillaTexto& MSFlexGrid, long Fila, long Desde);
+    bool CargoMediosDePago();
+    // (debits + surcharge) - collected, from the boxes.
+    vb::Moneda ImportePendiente();
+
+    // ---- Perceptions and validation ---------------------------------------
     void RecalculaPercepcion(bool ForzarRecalcular);
+    // Validates the box being left by its DataField; the outcome is
+    // mErrorValidacion. Refusals show their message.
+    void CampoValida(QLineEdit* texto);
     void CmdConsultar();
     // Whether another row of the payment grid (the current row skipped)
     // holds the same cheque: bank, series and number each trimmed and
@@ -299,10 +319,14 @@ private:
     void CreaSolapaMediosDePago(QWidget* solapa);
     void CreaBotones();
     void BotonesRapidos();
+    // The receipt box from "ImprimeRecibo_" and the program's name.
+    void MarcaImprimeRecibo();
     qint16 ErrorCarga(const vb::ErrorVB& error);
 
     ControlesTotales c_;
     bool cargada_ = false;
     bool creada_ = false;
     int solapaAnterior_ = 0;
+    // Kept while the window lives, with the provinces typed in it.
+    std::unique_ptr<FrmCargaPercepciones> percepciones_;
 };

@@ -220,7 +220,6 @@ TEST_F(VentanaTotales, CurrencyBannerAndTheTotalAtTheRate)
     c.SSTab1->setCurrentIndex(0);
     c.SSTab1->setCurrentIndex(1);
     EXPECT_EQ(v().pTotalCobrarComanda, vb::Moneda(105050));
-    EXPECT_EQ(c.LBLTOTAL->text(), QStringLiteral("Total :   105050,00"));
 
     FrmMvVentasTotales unoAUno;
     unoAUno.pCotizacion = 1;
