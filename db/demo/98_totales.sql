@@ -32,3 +32,8 @@ GO
 -- The largest general discount a sale may carry.
 INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, VALORAUX, PoliticaNegocio) VALUES ('MaxDto', 'DATOS', '15', '', 0)
 GO
+-- The sale task is taxed; the freight is exempt.
+UPDATE V_TA_TAREAS SET Exento = 0 WHERE IDTAREA = 'VTA'
+GO
+UPDATE V_TA_TAREAS SET Exento = 1 WHERE IDTAREA = 'FLE'
+GO
