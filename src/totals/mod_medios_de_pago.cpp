@@ -4,6 +4,9 @@
 #include "documents/grilla_texto.h"
 #include "documents/medidor_texto.h"
 #include "platform/errors/rutina.h"
+#include "totals/frm_datos_tarjeta.h"
+
+#include <memory>
 
 namespace {
 
@@ -60,4 +63,37 @@ void InicializaGridsMP(GrillaTexto& grilla, const MedidorTexto& ventana)
             return;
         ++paso;
     }
+}
+
+void PideDatosTarjetaCredito(QString& CodigoCta, QString& DescripcionCta, QString& SocioNro, QString& CuponNro,
+                             QString& Cuotas, QString& Autorizacion, QString& Observaciones)
+{
+    errores::Rutina r([](const vb::ErrorVB& e) {
+        return int(gDB->TratamientoErrores(e, std::nullopt, QStringLiteral("PideDatosTarjetaCredito")));
+    });
+    std::unique_ptr<FrmDatosTarjeta> ventana;
+    r.paso([&] { ventana = std::make_unique<FrmDatosTarjeta>(); });
+    if (!ventana)
+        return;
+    FrmDatosTarjeta& v = *ventana;
+    r.paso([&] {
+        v.pCodigoCta = CodigoCta;
+        v.pDescripcionCta = DescripcionCta;
+        v.SocioNro = SocioNro;
+        v.CuponNro = CuponNro;
+        v.Cuotas = Cuotas;
+        v.Autorizacion = Autorizacion;
+        v.Observaciones = Observaciones;
+    });
+    r.paso([&] { v.exec(); });
+    r.paso([&] {
+        CodigoCta = v.pCodigoCta;
+        DescripcionCta = v.pDescripcionCta;
+        SocioNro = v.SocioNro;
+        CuponNro = v.CuponNro;
+        Cuotas = v.Cuotas;
+        Autorizacion = v.Autorizacion;
+        Observaciones = v.Observaciones;
+    });
+    r.paso([&] { ventana.reset(); });
 }

@@ -7,6 +7,8 @@
 // number, 10 coupon, 11 instalments, 12 authorisation or destination bank,
 // 13 observations, 14 origin account, 15 payment kind, 16 currency, 17 rate.
 
+#include <QString>
+
 class GrillaTexto;
 class MedidorTexto;
 
@@ -22,3 +24,9 @@ enum : long {
 // widths in runs of "X" measured by `ventana` (a narrower set when the grid
 // is 8000 twips wide or less). Errors go to gDB's error dialog.
 void InicializaGridsMP(GrillaTexto& grilla, const MedidorTexto& ventana);
+
+// Asks the card data of a payment in a fresh FrmDatosTarjeta and hands the
+// seven texts back (the account's code and description unchanged; five
+// empty card values after a cancel). Errors go to gDB's error dialog.
+void PideDatosTarjetaCredito(QString& CodigoCta, QString& DescripcionCta, QString& SocioNro, QString& CuponNro,
+                             QString& Cuotas, QString& Autorizacion, QString& Observaciones);
