@@ -16,7 +16,10 @@
 #include "lookup/mascara_consulta.h"
 #include "pages/detail/frm_cons_cpte_vtas_detalle.h"
 #include "pages/frm_rpw_pendiente_entrega.h"
+#include "pages/ventana_pagina.h"
 #include "platform/reportes/dll_print.h"
+#include "platform/reportes/servicios_reportes.h"
+#include "sending/frm_enviar.h"
 #include "startup/acceso_usuario.h"
 #include "startup/conexiones_qz.h"
 #include "startup/configuracion.h"
@@ -29,6 +32,16 @@
 #include <QApplication>
 #include <QScreen>
 
+namespace {
+
+// A report run's PDF goes to the sending window as its only attachment.
+class CorreoVentanaEnvio : public reportes::CorreoReportes {
+public:
+    void Envia(const QString& archivoPdf, const QString&) override { FrmEnviarCompartida().EnviarArchivo(archivoPdf); }
+};
+
+} // namespace
+
 void InstalaServiciosPrograma()
 {
     InstalaDialogoConexion();
@@ -37,6 +50,13 @@ void InstalaServiciosPrograma()
     EstableceAbridorURL(&AbrirURL);
     InstalaVentanasPagina();
     InstalaDetalleComprobante();
+    // MAIL of the page windows and the report output's mail destination
+    // open the sending window.
+    VentanaPagina::fijaEnvioMail([](QString& cuenta, QString& archivo) {
+        FrmEnviarCompartida().EnviarMail_Especial(cuenta, archivo);
+    });
+    static CorreoVentanaEnvio correo;
+    reportes::instalaCorreo(&correo);
     FuenteFechaServidor() = [] { return FechaServidor(); };
     EstableceConsultaEnLista([](const QString& sql, const QString& campoDevuelto) {
         QString campoBusqueda;

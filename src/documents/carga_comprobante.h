@@ -68,6 +68,14 @@ struct CargaComprobante {
     // What is still to deliver of each article on the source, shared out
     // over its lines in source order (key: the trimmed code in upper case).
     QHash<QString, double> PendienteArticulo;
+    // The master row of the line's article, open from the master-data step
+    // until the row ends; ArticuloEncontrado tells whether it holds one.
+    ado::Recordset rsArticulo;
+    bool ArticuloEncontrado = false;
+    // The row the line's closing steps address: the row just filled, or the
+    // earlier row a timber line was merged into (FilaFusionada true).
+    long FilaDestino = 0;
+    bool FilaFusionada = false;
 
     // Every step of the load and of its loops runs here: its errors go to
     // the program-wide error dialog as "AsignarDatosPresupuesto".

@@ -3,7 +3,6 @@
 
 #include "documents/carga_articulo.h"
 
-#include "common/existe_articulo.h"
 #include "documents/carga_comprobante.h"
 #include "documents/clscmncptes.h"
 #include "documents/clscmncptes_interno.h"
@@ -17,11 +16,6 @@
 namespace cptes {
 namespace {
 
-QString TextoNumero(double valor)
-{
-    return vb::Trim(vb::CStr(vb::Variant(valor)));
-}
-
 bool MismoTexto(const QString& a, const QString& b)
 {
     return vb::Trim(a).compare(vb::Trim(b), Qt::CaseInsensitive) == 0;
@@ -29,17 +23,11 @@ bool MismoTexto(const QString& a, const QString& b)
 
 // An article of another business unit, for a destination that does not take
 // one: the line is dropped.
-bool DeOtraUnidad(const CargaComprobante& c, const ado::Recordset& rs)
+bool DeOtraUnidad(const CargaComprobante& c)
 {
-    QString codigo = TextoCampo(rs, QStringLiteral("IdArticulo"));
     ado::Recordset rsArticulo;
-    bool exacto = false;
-    QString descripcion, unidad, lote;
-    double cantidad = 0;
-    vb::Moneda importe;
     qint16 modo = 1;
-    const bool existe = ExisteArticulo(codigo, rsArticulo, true, exacto, descripcion, {}, unidad, {}, cantidad,
-                                       importe, lote, {}, modo);
+    const bool existe = BuscaArticuloLinea(c, rsArticulo, modo);
     return existe && !EnLista(c.CpteDestino, {"FP", "NCFP"}) && modo == 2;
 }
 
@@ -50,7 +38,7 @@ bool ArticuloYCantidadesFila(ClsCmnCptes& cptes, CargaComprobante& c)
     GrillaTexto& g = *c.GrillaArticulos;
     ado::Recordset& rs = c.rsInsumos;
     bool baja = false;
-    c.paso([&] { baja = DeOtraUnidad(c, rs); });
+    c.paso([&] { baja = DeOtraUnidad(c); });
     c.OtraUnidad = baja;
     if (baja) {
         if (c.ContadorItems > 0)

@@ -7,10 +7,8 @@
 #include "startup/configuracion.h"
 #include "startup/estilo_formulario.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
@@ -28,31 +26,7 @@ int Px(long twips) { return int(twips / kTwips); }
 } // namespace
 
 FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* padre)
-    : QDialog(padre),
-      editor_(nullptr),
-      edicion_(
-          AjustesEditorCelda{
-              ColumnaEditable,
-              [](const GrillaTexto& g, long c) { return EsSalidas(g) && (c == ColStock || c == ColCantidad); },
-              [this](const GrillaTexto& g) -> long {
-                  if (EsSalidas(g))
-                      return ColCantidad;
-                  if (g.Cols() == 2)
-                      return 1;
-                  return EsSerieYLote ? 3 : 2;
-              },
-              [this](const GrillaTexto& g, long c, bool bajo) -> long {
-                  if (EsSalidas(g))
-                      return ColCantidad;
-                  if (EsSerieYLote && bajo)
-                      return 2;
-                  if (!bajo && c < g.Cols() - 1)
-                      return c + 1;
-                  return c;
-              },
-              false,
-              {EditorCeldaDialogo::kLlamadaNoValida, EditorCeldaDialogo::kColumnaNoValida}},
-          *this)
+    : QDialog(padre)
 {
     setObjectName(QStringLiteral("FrmCargaLotesySeries"));
     setWindowTitle(QStringLiteral("Numeros de Serie"));
@@ -87,15 +61,11 @@ FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* padre)
     MSFlexGrid1->setGeometry(0, Px(720), Px(6615), Px(2895));
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->grilla().SetFixedCols(1);
-    MSFlexGrid1->installEventFilter(this);
-    MSFlexGrid1->viewport()->installEventFilter(this);
 
     TxtEdit = new QLineEdit(this);
     TxtEdit->setObjectName(QStringLiteral("TxtEdit"));
     TxtEdit->setFrame(false);
     TxtEdit->hide();
-    TxtEdit->installEventFilter(this);
-    editor_ = CajaEdicionQt(TxtEdit);
 
     CmdAceptar = new QPushButton(QStringLiteral("F2 &Aceptar"), this);
     CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
@@ -107,6 +77,30 @@ FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* padre)
     CmdCancelar->setAutoDefault(false);
     connect(CmdAceptar, &QPushButton::clicked, this, &FrmCargaLotesySeries::CmdAceptar_Click);
     connect(CmdCancelar, &QPushButton::clicked, this, &FrmCargaLotesySeries::CmdCancelar_Click);
+    edicion_ = new EditorCeldaVista(
+        this, MSFlexGrid1, TxtEdit,
+        AjustesEditorCelda{
+            ColumnaEditable,
+            [](const GrillaTexto& g, long c) { return EsSalidas(g) && (c == ColStock || c == ColCantidad); },
+            [this](const GrillaTexto& g) -> long {
+                if (EsSalidas(g))
+                    return ColCantidad;
+                if (g.Cols() == 2)
+                    return 1;
+                return EsSerieYLote ? 3 : 2;
+            },
+            [this](const GrillaTexto& g, long c, bool bajo) -> long {
+                if (EsSalidas(g))
+                    return ColCantidad;
+                if (EsSerieYLote && bajo)
+                    return 2;
+                if (!bajo && c < g.Cols() - 1)
+                    return c + 1;
+                return c;
+            },
+            false,
+            {EditorCeldaDialogo::kLlamadaNoValida, EditorCeldaDialogo::kColumnaNoValida}},
+        [this](CajaEdicion& caja) { return CampoValida(caja); }, CmdAceptar);
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(f2, &QShortcut::activated, this, &FrmCargaLotesySeries::CmdAceptar_Click);
 
@@ -133,34 +127,27 @@ ClsCmnCptes& FrmCargaLotesySeries::Cptes()
 
 void FrmCargaLotesySeries::Text_Propiedades(long columna)
 {
-    edicion_.Text_Propiedades(Grilla(), editor_, columna);
+    edicion_->Text_Propiedades(columna);
 }
 
 void FrmCargaLotesySeries::MsflexGridEdt(int KeyAscii)
 {
-    int cursor = 0;
-    edicion_.MsflexGridEdt(Grilla(), editor_, KeyAscii, &cursor);
-    if (TxtEdit->isVisibleTo(this))
-        TxtEdit->setCursorPosition(cursor);
+    edicion_->MsflexGridEdt(KeyAscii);
 }
 
 void FrmCargaLotesySeries::EditKeyCode(int KeyCode, int Shift)
 {
-    edicion_.EditKeyCode(Grilla(), editor_, KeyCode, Shift);
+    edicion_->EditKeyCode(KeyCode, Shift);
 }
 
 bool FrmCargaLotesySeries::TeclaEditor(int KeyCode)
 {
-    return edicion_.TeclaEditor(Grilla(), editor_, KeyCode);
+    return edicion_->TeclaEditor(KeyCode);
 }
 
 bool FrmCargaLotesySeries::SeleccionaCelda(long fila, long columna)
 {
-    if (!edicion_.Confirma(Grilla(), editor_))
-        return false;
-    Grilla().SetRow(fila);
-    Grilla().SetCol(columna);
-    return true;
+    return edicion_->SeleccionaCelda(fila, columna);
 }
 
 void FrmCargaLotesySeries::LlenaCeldas()
@@ -182,83 +169,3 @@ void FrmCargaLotesySeries::BlanqueaCeldas()
         g.SetTextMatrix(fila, g.Col(), QString());
 }
 
-void FrmCargaLotesySeries::ColocaEditor()
-{
-    GrillaTexto& g = Grilla();
-    const QModelIndex indice = MSFlexGrid1->model()->index(int(g.Row() - 1), int(g.Col()));
-    const QRect celda = MSFlexGrid1->visualRect(indice);
-    TxtEdit->setGeometry(QRect(MSFlexGrid1->viewport()->mapTo(this, celda.topLeft()), celda.size()));
-    TxtEdit->show();
-    TxtEdit->raise();
-    TxtEdit->setFocus();
-}
-
-void FrmCargaLotesySeries::FocoGrilla()
-{
-    MSFlexGrid1->setFocus();
-}
-
-void FrmCargaLotesySeries::FocoAceptar()
-{
-    CmdAceptar->setFocus();
-}
-
-void FrmCargaLotesySeries::MuestraCeldaActual()
-{
-    GrillaTexto& g = Grilla();
-    if (g.Row() >= 1)
-        MSFlexGrid1->scrollTo(MSFlexGrid1->model()->index(int(g.Row() - 1), int(g.Col())));
-}
-
-bool FrmCargaLotesySeries::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (objeto == TxtEdit && evento->type() == QEvent::KeyPress) {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        switch (tecla->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (gControles->EsTeclaAceptar(EditorCeldaDialogo::kTeclaEnter))
-                TeclaEditor(EditorCeldaDialogo::kTeclaEnter);
-            return true;
-        case Qt::Key_Escape:
-            return TeclaEditor(EditorCeldaDialogo::kTeclaEsc);
-        case Qt::Key_Up:
-            return TeclaEditor(EditorCeldaDialogo::kTeclaArriba);
-        case Qt::Key_Down:
-            return TeclaEditor(EditorCeldaDialogo::kTeclaAbajo);
-        default:
-            break;
-        }
-        if (tecla->text().size() == 1 && tecla->text().at(0).unicode() >= 32) {
-            const int filtrada = gControles->FiltraTecla(TxtEdit, tecla->text().at(0).unicode());
-            if (filtrada == 0)
-                return true;
-            if (filtrada != tecla->text().at(0).unicode()) {
-                TxtEdit->insert(QString(QChar(filtrada)));
-                return true;
-            }
-        }
-        return false;
-    }
-    if (objeto == MSFlexGrid1 && evento->type() == QEvent::KeyPress) {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        const QString texto = tecla->text();
-        if (texto.size() == 1 && tecla->key() != Qt::Key_Escape && tecla->key() != Qt::Key_Tab) {
-            MsflexGridEdt(texto.at(0).unicode());
-            return true;
-        }
-        return false;
-    }
-    if (objeto == MSFlexGrid1->viewport() && evento->type() == QEvent::MouseButtonPress) {
-        auto* raton = static_cast<QMouseEvent*>(evento);
-        const QModelIndex indice = MSFlexGrid1->indexAt(raton->position().toPoint());
-        if (!indice.isValid())
-            return false;
-        // A refused text keeps the editor, and the current cell, where they are.
-        if (SeleccionaCelda(indice.row() + 1, indice.column()))
-            return false;
-        TxtEdit->setFocus();
-        return true;
-    }
-    return QDialog::eventFilter(objeto, evento);
-}

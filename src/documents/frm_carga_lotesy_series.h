@@ -9,8 +9,7 @@
 // modally or (MostrarForm false) calls CmdAceptar_Click at once, and reads
 // Series, Lotes and Cantidad back. Accept and cancel only hide it.
 
-#include "documents/caja_edicion_qt.h"
-#include "documents/editor_celda_dialogo.h"
+#include "documents/editor_celda_vista.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -23,7 +22,7 @@ class QPushButton;
 class QToolBar;
 class VistaGrilla;
 
-class FrmCargaLotesySeries : public QDialog, private AnfitrionEditorCelda {
+class FrmCargaLotesySeries : public QDialog {
     Q_OBJECT
 public:
     explicit FrmCargaLotesySeries(QWidget* padre = nullptr);
@@ -65,7 +64,7 @@ public:
     // First-fit of Cantidad over the rows' stock into column 3.
     void CompletaCantidades();
     // The editor's validation: true when the text is accepted.
-    bool CampoValida(CajaEdicion& editor) override;
+    bool CampoValida(CajaEdicion& editor);
     // The sum of column 3 leaving out row MenosCual (-1: none).
     double SumaFilas(long MenosCual);
     bool ValidaCantidadCantidadPedida();
@@ -85,17 +84,9 @@ public:
     void BlanqueaCeldas();
 
     GrillaTexto& Grilla();
-    CajaEdicion& Editor() { return editor_; }
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    CajaEdicion& Editor() { return edicion_->Editor(); }
 
 private:
-    void ColocaEditor() override;
-    void FocoGrilla() override;
-    void FocoAceptar() override;
-    void MuestraCeldaActual() override;
-
     void AjustaAnchoColumnas();
     void ProponeCantidades();
     void VerificaAnterioresSalidas();
@@ -115,8 +106,7 @@ private:
     QPushButton* CmdAceptar = nullptr;
     QPushButton* CmdCancelar = nullptr;
 
-    CajaEdicionQt editor_;
-    EditorCeldaDialogo edicion_;
+    EditorCeldaVista* edicion_ = nullptr;
     std::unique_ptr<ClsCmnCptes> cptes_;
     bool fallaValidacion_ = false;
     bool formatoAsterisco_ = false;

@@ -96,7 +96,7 @@ QString FrmCargaLotesySeries::ListaClaves()
 void FrmCargaLotesySeries::CmdAceptar_Click()
 {
     // The operator's last entry still in the editor counts, once valid.
-    if (!edicion_.Confirma(Grilla(), editor_))
+    if (!edicion_->Confirma())
         return;
     errores::Rutina r([](const vb::ErrorVB& e) { return gDB->TratamientoErrores(e, std::nullopt, QString()); });
     bool hecho = false;

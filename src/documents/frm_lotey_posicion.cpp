@@ -38,15 +38,7 @@ const QString kDepositoFila = QStringLiteral("DEPOSITO ");
 } // namespace
 
 FrmLoteyPosicion::FrmLoteyPosicion(QWidget* padre)
-    : QDialog(padre),
-      editor_(nullptr),
-      edicion_(AjustesEditorCelda{SoloCantidad, SoloCantidad, [](const GrillaTexto&) -> long { return ColCantidad; },
-                                  [this](const GrillaTexto&, long c, bool bajo) -> long {
-                                      return (bajo && EsPosicionYLote) ? ColCantidad : c;
-                                  },
-                                  true,
-                                  {EditorCeldaDialogo::kLlamadaNoValida}},
-               *this)
+    : QDialog(padre)
 {
     setObjectName(QStringLiteral("FrmLoteyPosicion"));
     setWindowTitle(QStringLiteral("Posiciones"));
@@ -83,15 +75,11 @@ FrmLoteyPosicion::FrmLoteyPosicion(QWidget* padre)
     MSFlexGrid1 = new VistaGrilla(QStringLiteral("MSFlexGrid1"), this);
     MSFlexGrid1->setGeometry(0, Px(720), Px(6615), Px(2895));
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MSFlexGrid1->installEventFilter(this);
-    MSFlexGrid1->viewport()->installEventFilter(this);
 
     TxtEdit = new QLineEdit(this);
     TxtEdit->setObjectName(QStringLiteral("TxtEdit"));
     TxtEdit->setFrame(false);
     TxtEdit->hide();
-    TxtEdit->installEventFilter(this);
-    editor_ = CajaEdicionQt(TxtEdit);
 
     CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
@@ -103,6 +91,17 @@ FrmLoteyPosicion::FrmLoteyPosicion(QWidget* padre)
     CmdCancelar->setAutoDefault(false);
     connect(CmdAceptar, &QPushButton::clicked, this, &FrmLoteyPosicion::CmdAceptar_Click);
     connect(CmdCancelar, &QPushButton::clicked, this, &FrmLoteyPosicion::CmdCancelar_Click);
+
+    // Enter on the last row gives the focus to the accept button.
+    edicion_ = new EditorCeldaVista(
+        this, MSFlexGrid1, TxtEdit,
+        AjustesEditorCelda{SoloCantidad, SoloCantidad, [](const GrillaTexto&) -> long { return ColCantidad; },
+                           [this](const GrillaTexto&, long c, bool bajo) -> long {
+                               return (bajo && EsPosicionYLote) ? ColCantidad : c;
+                           },
+                           true,
+                           {EditorCeldaDialogo::kLlamadaNoValida}},
+        [this](CajaEdicion& caja) { return CampoValida(caja); }, CmdAceptar);
 
     gFunciones->InicializaFormulario(this, false);
     AsignaIconoYEstiloBarra(this);

@@ -9,8 +9,7 @@
 // reads Posiciones, Lotes and Cantidad1 back; Aceptada() tells whether the
 // operator accepted.
 
-#include "documents/caja_edicion_qt.h"
-#include "documents/editor_celda_dialogo.h"
+#include "documents/editor_celda_vista.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -23,7 +22,7 @@ class QPushButton;
 class QToolBar;
 class VistaGrilla;
 
-class FrmLoteyPosicion : public QDialog, private AnfitrionEditorCelda {
+class FrmLoteyPosicion : public QDialog {
     Q_OBJECT
 public:
     explicit FrmLoteyPosicion(QWidget* padre = nullptr);
@@ -58,7 +57,7 @@ public:
     // earlier lists put back or the proposal.
     void VerificaAnteriores();
     void CompletaTodoIgual();
-    bool CampoValida(CajaEdicion& editor) override;
+    bool CampoValida(CajaEdicion& editor);
     double SumaFilas(long MenosCual);
     bool ValidaCantidadCantidadPedida();
     // The proposal: first fit of Cantidad1 over DISPONIBLE into CANT.
@@ -76,18 +75,10 @@ public:
     bool SeleccionaCelda(long fila, long columna);
 
     GrillaTexto& Grilla();
-    CajaEdicion& Editor() { return editor_; }
+    CajaEdicion& Editor() { return edicion_->Editor(); }
     QLabel& EtiquetaArticulo() { return *lblArticulo; }
 
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-
 private:
-    void ColocaEditor() override;
-    void FocoGrilla() override;
-    void FocoAceptar() override;
-    void MuestraCeldaActual() override;
-
     void AjustaAnchoColumnas();
     void CargaSaldos(bool conLote);
     void CargaSinPosicion();
@@ -103,8 +94,7 @@ private:
     QPushButton* CmdAceptar = nullptr;
     QPushButton* CmdCancelar = nullptr;
 
-    CajaEdicionQt editor_;
-    EditorCeldaDialogo edicion_;
+    EditorCeldaVista* edicion_ = nullptr;
     std::unique_ptr<ClsCmnCptes> cptes_;
     bool fallaValidacion_ = false;
     bool aceptada_ = false;

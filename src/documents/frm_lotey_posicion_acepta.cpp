@@ -11,8 +11,6 @@
 #include "platform/ui/mensajes.h"
 #include "platform/vexanor/cls_controles.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPushButton>
 
 using lotes_series::kAviso;
@@ -30,114 +28,27 @@ constexpr long kErrorTipos = 13;
 
 void FrmLoteyPosicion::Text_Propiedades(long columna)
 {
-    edicion_.Text_Propiedades(Grilla(), editor_, columna);
+    edicion_->Text_Propiedades(columna);
 }
 
 void FrmLoteyPosicion::MsflexGridEdt(int KeyAscii)
 {
-    int cursor = 0;
-    edicion_.MsflexGridEdt(Grilla(), editor_, KeyAscii, &cursor);
-    if (TxtEdit->isVisibleTo(this))
-        TxtEdit->setCursorPosition(cursor);
+    edicion_->MsflexGridEdt(KeyAscii);
 }
 
 void FrmLoteyPosicion::EditKeyCode(int KeyCode, int Shift)
 {
-    edicion_.EditKeyCode(Grilla(), editor_, KeyCode, Shift);
+    edicion_->EditKeyCode(KeyCode, Shift);
 }
 
 bool FrmLoteyPosicion::TeclaEditor(int KeyCode)
 {
-    return edicion_.TeclaEditor(Grilla(), editor_, KeyCode);
+    return edicion_->TeclaEditor(KeyCode);
 }
 
 bool FrmLoteyPosicion::SeleccionaCelda(long fila, long columna)
 {
-    if (!edicion_.Confirma(Grilla(), editor_))
-        return false;
-    Grilla().SetRow(fila);
-    Grilla().SetCol(columna);
-    return true;
-}
-
-void FrmLoteyPosicion::ColocaEditor()
-{
-    GrillaTexto& g = Grilla();
-    const QModelIndex indice = MSFlexGrid1->model()->index(int(g.Row() - 1), int(g.Col()));
-    const QRect celda = MSFlexGrid1->visualRect(indice);
-    TxtEdit->setGeometry(QRect(MSFlexGrid1->viewport()->mapTo(this, celda.topLeft()), celda.size()));
-    TxtEdit->show();
-    TxtEdit->raise();
-    TxtEdit->setFocus();
-}
-
-void FrmLoteyPosicion::FocoGrilla()
-{
-    MSFlexGrid1->setFocus();
-}
-
-void FrmLoteyPosicion::FocoAceptar()
-{
-    CmdAceptar->setFocus();
-}
-
-void FrmLoteyPosicion::MuestraCeldaActual()
-{
-    GrillaTexto& g = Grilla();
-    if (g.Row() >= 1)
-        MSFlexGrid1->scrollTo(MSFlexGrid1->model()->index(int(g.Row() - 1), int(g.Col())));
-}
-
-bool FrmLoteyPosicion::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (objeto == TxtEdit && evento->type() == QEvent::KeyPress) {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        switch (tecla->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (gControles->EsTeclaAceptar(EditorCeldaDialogo::kTeclaEnter))
-                TeclaEditor(EditorCeldaDialogo::kTeclaEnter);
-            return true;
-        case Qt::Key_Escape:
-            return TeclaEditor(EditorCeldaDialogo::kTeclaEsc);
-        case Qt::Key_Up:
-            return TeclaEditor(EditorCeldaDialogo::kTeclaArriba);
-        case Qt::Key_Down:
-            return TeclaEditor(EditorCeldaDialogo::kTeclaAbajo);
-        default:
-            break;
-        }
-        if (tecla->text().size() == 1 && tecla->text().at(0).unicode() >= 32) {
-            const int filtrada = gControles->FiltraTecla(TxtEdit, tecla->text().at(0).unicode());
-            if (filtrada == 0)
-                return true;
-            if (filtrada != tecla->text().at(0).unicode()) {
-                TxtEdit->insert(QString(QChar(filtrada)));
-                return true;
-            }
-        }
-        return false;
-    }
-    if (objeto == MSFlexGrid1 && evento->type() == QEvent::KeyPress) {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        const QString texto = tecla->text();
-        if (texto.size() == 1 && tecla->key() != Qt::Key_Escape && tecla->key() != Qt::Key_Tab) {
-            MsflexGridEdt(texto.at(0).unicode());
-            return true;
-        }
-        return false;
-    }
-    if (objeto == MSFlexGrid1->viewport() && evento->type() == QEvent::MouseButtonPress) {
-        auto* raton = static_cast<QMouseEvent*>(evento);
-        const QModelIndex indice = MSFlexGrid1->indexAt(raton->position().toPoint());
-        if (!indice.isValid())
-            return false;
-        if (SeleccionaCelda(indice.row() + 1, indice.column()))
-            return false;
-        TxtEdit->setFocus();
-        return true;
-    }
-    return QDialog::eventFilter(objeto, evento);
+    return edicion_->SeleccionaCelda(fila, columna);
 }
 
 // ---------------------------------------------------------- quantity check
@@ -208,7 +119,7 @@ bool FrmLoteyPosicion::ValidaCantidadCantidadPedida()
 void FrmLoteyPosicion::CmdAceptar_Click()
 {
     // Text still open in the editor goes through the same check as leaving the cell.
-    if (!edicion_.Confirma(Grilla(), editor_))
+    if (!edicion_->Confirma())
         return;
     if (!ValidaCantidadCantidadPedida()) {
         const double total = SumaFilas(-1);

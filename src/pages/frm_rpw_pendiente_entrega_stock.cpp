@@ -7,6 +7,7 @@
 
 #include "common/pagina_html.h"
 #include "pages/kit/bloque_titulo.h"
+#include "pages/kit/nombres_enlace.h"
 #include "pages/partes_pagina.h"
 #include "platform/errors/rutina.h"
 #include "platform/vb/fechas.h"
@@ -29,18 +30,12 @@ QString C(const ado::Recordset& rs, const QString& nombre)
 }
 QString H(const QString& texto) { return EscapaHTML(texto); }
 
-QString Vinculo(const QString& t, const QString& s, const QString& n, const QString& l)
-{
-    return QStringLiteral("_TC_") + t + QStringLiteral("_SUCURSAL_") + s + QStringLiteral("_NUMERO_") + n
-        + QStringLiteral("_LETRA_") + l;
-}
-
 // One application row: type and number linking the other document, amount.
 QString FilaAplicacion(const ado::Recordset& rs, const char* tc, const char* sucursal, const char* numero,
                        const char* letra, const char* id)
 {
-    const QString destino = Vinculo(C(rs, QLatin1String(tc)), C(rs, QLatin1String(sucursal)),
-                                    C(rs, QLatin1String(numero)), C(rs, QLatin1String(letra)));
+    const QString destino = EnlaceDocumento(TextoCampo(rs, QLatin1String(tc)), TextoCampo(rs, QLatin1String(sucursal)),
+                                            TextoCampo(rs, QLatin1String(numero)), TextoCampo(rs, QLatin1String(letra)));
     return QStringLiteral("<TR VALIGN=TOP>") + QStringLiteral("<TD CLASS=TableRowdETALLE><A HREF=") + destino
         + QStringLiteral(">") + C(rs, QLatin1String(tc)) + QStringLiteral("</TD>")
         + QStringLiteral("<TD CLASS=TableRowdETALLE><A HREF=") + destino + QStringLiteral(">")
@@ -56,23 +51,6 @@ QString CabezaAplicaciones(const QString& titulo)
         + QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>TC</TD>")
         + QStringLiteral("<TD CLASS=TableCABDetalle>COMPROBANTE</TD>")
         + QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT >IMPORTE</TD></TR>");
-}
-
-// The part of a link between the end of the first `desde` and the first
-// `hasta` (to the end when `hasta` is empty); empty when a marker is missing
-// or out of order. Markers are found without regard to case.
-QString Parte(const QString& url, const QString& desde, const QString& hasta)
-{
-    const qsizetype inicio = url.indexOf(desde, 0, Qt::CaseInsensitive);
-    if (inicio < 0)
-        return {};
-    const qsizetype desdeFin = inicio + desde.size();
-    if (hasta.isEmpty())
-        return url.mid(desdeFin);
-    const qsizetype fin = url.indexOf(hasta, 0, Qt::CaseInsensitive);
-    if (fin < desdeFin)
-        return {};
-    return url.mid(desdeFin, fin - desdeFin);
 }
 
 FrmRPW_PendienteEntrega::AbreDocumento& abreDocumento()
@@ -94,13 +72,10 @@ bool FrmRPW_PendienteEntrega::AceptaNavegacion(const QUrl& destino)
 {
     // Only the last part of the address is read, so that a folder whose name
     // holds a marker is not taken for a link.
-    const QString nombre = destino.fileName(QUrl::FullyDecoded);
-    if (!nombre.contains(QStringLiteral("_TC_"), Qt::CaseInsensitive))
+    const ClaveEnlace clave = LeeEnlace(NombreEnlace(destino));
+    if (clave.familia != FamiliaEnlace::Documento)
         return VentanaPagina::AceptaNavegacion(destino);
-    const QString tc = Parte(nombre, QStringLiteral("_TC_"), QStringLiteral("_SUCURSAL_"));
-    const QString sucursal = Parte(nombre, QStringLiteral("_SUCURSAL_"), QStringLiteral("_NUMERO_"));
-    const QString numero = Parte(nombre, QStringLiteral("_NUMERO_"), QStringLiteral("_LETRA_"));
-    const QString letra = Parte(nombre, QStringLiteral("_LETRA_"), QString());
+    const QString &tc = clave.tc, &sucursal = clave.sucursal, &numero = clave.numero, &letra = clave.letra;
     if (const AbreDocumento& abre = abreDocumento()) {
         abre(tc, sucursal, numero, letra);
     } else {

@@ -16,16 +16,6 @@
 #include <functional>
 #include <vector>
 
-namespace FrmMvVentas {
-
-serie::PuertoSerie& MSComm1()
-{
-    static serie::PuertoSerie puerto;
-    return puerto;
-}
-
-} // namespace FrmMvVentas
-
 namespace {
 
 constexpr int kAnchoPartida = 27;    // description characters per line of an order ticket

@@ -9,6 +9,7 @@
 //   ImprimeEnComandera("PE", "000100000001X", "Comandera : Cocina", true, false);
 
 #include "platform/serie/puerto_serie.h"
+#include "totals/frm_mv_ventas.h"
 #include "platform/vb/moneda.h"
 
 #include <QString>
@@ -27,8 +28,3 @@ void ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const Q
 // keeps every digit and makes the line longer).
 QString FormateaLineaComandera(const QString& Texto, vb::Moneda Importe, int Ancho);
 
-namespace FrmMvVentas {
-// The order-ticket printers' serial port. It lives for the whole program
-// and keeps the last port number it was given.
-serie::PuertoSerie& MSComm1();
-} // namespace FrmMvVentas

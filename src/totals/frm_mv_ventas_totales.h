@@ -1,67 +1,138 @@
 #pragma once
 // FrmMvVentasTotales ("Totales"): the totals and payment-methods window of a
 // sales or purchase document. The totals class fills its public variables,
-// shows it modally and reads the accepted figures back. Creating the object
-// loads and shows nothing, and setting a variable does not either; each
-// variable keeps its value until it is set again or the object is released.
+// shows it modally and reads the accepted figures back.
+//
+// Creating the object loads and shows nothing, and setting a variable does
+// not either; each variable keeps its value until it is set again or the
+// object is released. The first use of a control (Controles(), Campo(),
+// MSFlexGrid2()) or Show() runs the window's load, once per object. The
+// window's members live in frm_mv_ventas_totales_*.cpp by topic.
 
 #include "platform/vb/moneda.h"
 
+#include <QDialog>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
-class FrmMvVentasTotales {
+class GrillaTexto;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class VistaGrilla;
+namespace vb { struct ErrorVB; }
+
+// Program-wide flags the window shares with the rest of the suite.
+extern bool gEnviarMailAlAceptar;       // set by "Aceptar / enviar e-mail"
+extern bool gAceptarTotalesAlCargar;    // the load ends by queuing F2
+extern bool gAceptarTotalesAlActivar;   // Activate runs the F2 handling
+
+// The window's controls, named as its code knows them. Control arrays are
+// lists in index order; each element carries its "Index" (and the totals
+// fields their "DataField") as dynamic properties.
+struct ControlesTotales {
+    QTabWidget* SSTab1 = nullptr;
+    // Tab 0 "&Totales".
+    QFrame* FrameTot = nullptr;
+    QList<QLineEdit*> TxtFields;  // 0 to 37
+    QList<QLabel*> lblTotales;    // 0 to 21
+    QList<QLabel*> lblPorcDto;    // 0 to 2
+    QLabel* lbldescServicios = nullptr;
+    QLabel* lbldescArticulos = nullptr;
+    QLabel* LblOtrosConceptos = nullptr;
+    QFrame* Frame1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* lblLineaDtos = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* lblTotalDescontado = nullptr;
+    QPushButton* CmdCargaPercepciones = nullptr;
+    QCheckBox* ChkNoPasarACosto = nullptr;
+    // Tab 1 "Carga de &Medios de pago".
+    QLabel* LBLTOTAL = nullptr;
+    QLabel* lblVuelto = nullptr;
+    QList<QLabel*> Label6;  // 0 to 2
+    QLineEdit* TxtAux1 = nullptr;
+    QLabel* LblDescAux = nullptr;
+    QLineEdit* TxtAux2 = nullptr;
+    QLabel* Label2 = nullptr;
+    VistaGrilla* MSFlexGrid2 = nullptr;
+    QLineEdit* txtEdit2 = nullptr;
+    QList<QLabel*> ImgMP;      // 0 to 9; "Tag" holds the payment code
+    QList<QLabel*> LblCod;     // 0 to 9
+    QList<QLabel*> LblMPDesc;  // 0 to 9
+    QGroupBox* FrmTotales = nullptr;
+    QLineEdit* TxtTot_Debitos = nullptr;
+    QLineEdit* TxtTot_Cobrado = nullptr;
+    QLineEdit* TxtTot_Creditos = nullptr;
+    QLineEdit* TxtTot_Descuentos = nullptr;
+    QLineEdit* TxtAnticipo = nullptr;
+    QLineEdit* TxtImporteRecargo = nullptr;
+    QCheckBox* ChkImprimeCobranza = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QLineEdit* TxtTot_RetGan2 = nullptr;
+    QLineEdit* TxtTot_RetIB2 = nullptr;
+    QLineEdit* TxtTot_RetIVA2 = nullptr;
+    // The button frame below the tabs.
+    QFrame* FrmBtn = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* CmdAceptar = nullptr;
+    QPushButton* CmdConsulta = nullptr;
+    QPushButton* CmdCancelar = nullptr;
+};
+
+class FrmMvVentasTotales : public QDialog {
+    Q_OBJECT
 public:
-    FrmMvVentasTotales() = default;
+    explicit FrmMvVentasTotales(QWidget* padre = nullptr);
+    ~FrmMvVentasTotales() override;
     FrmMvVentasTotales(const FrmMvVentasTotales&) = delete;
     FrmMvVentasTotales& operator=(const FrmMvVentasTotales&) = delete;
 
-    // Document identity and texts.
-    QString apTC;                  // document type code
-    QString apCpte;                // document key
-    QString pCondicionIVA;         // the customer's VAT condition code
-    QString pIdPercepIVA;          // perception ids
-    QString pIdPercepIB;
-    QString TcCtrol;               // control document type
-    QString pAlicIVA;              // VAT rates as text
-    QString pAlicIVARec;
-    QString pAlicIVA2;
-    QString pAlicIVA3;
-    QString pCtaPercepcionesOtras; // account of the other perceptions
-    QString MpNombreEfectivo;      // cash payment method used
-    QString MpNombreTarjeta;       // card payment method used
-
-    // Flags.
+    // ---- Public variables (the contract with the totals class) -------------
+    QString pCtaPercepcionesOtras;
+    bool PEnControladorFiscal = false;
     bool pesModificacion = false;
-    bool pTotalManual = false;
+    QString pIdPercepIVA;
+    QString pIdPercepIB;
     bool pNoHabilitarMediosDePago = false;
     bool pEsProveedores = false;
     bool pEsFacturaContado = false;
-    bool pTieneTasaIVADiferencial = false;
-    bool YaPaso = false;
-    bool PEnControladorFiscal = false;
-    bool pAcepto = false;
-    bool pCargoMediosDePago = false;
-    bool pImprimirRecibo = false;
-    bool esSolicitudCredito = false;
-    bool IvaComputable = false;
-
-    // Instalments of a credit application.
-    qint16 scCuotas = 0;
-
-    // Percentages.
+    vb::Moneda pParcial;
+    vb::Moneda pTotalCobrarComanda;
+    vb::Moneda pCotizacion;
+    QString MpNombreEfectivo;
+    QString MpNombreTarjeta;
+    QString apTC;
+    QString apCpte;
     double pDescuento = 0;
     double pDescuento1 = 0;
     double pDescuento2 = 0;
     double pDescuento3 = 0;
-    double PorcMDescuento1 = 0;
-    double PorcMDescuento2 = 0;
-    double PorcMDescuento3 = 0;
-    double PorcMDescuento4 = 0;
-    double PorcMDescuento5 = 0;
-
-    // Amounts.
-    vb::Moneda pParcial;
+    vb::Moneda pImporteFCAnticipo;
+    vb::Moneda pImporteDescuento;
+    vb::Moneda pImporteDescuento1;
+    vb::Moneda pImporteDescuento2;
+    vb::Moneda pImporteDescuento3;
+    vb::Moneda pSubtotal;
+    QString pAlicIVA;
+    QString pAlicIVARec;
+    QString pAlicIVA1;
+    QString pAlicIVA2;
+    QString pAlicIVA3;
+    vb::Moneda pImporteIVA;
+    vb::Moneda pImporteIVARec;
+    vb::Moneda pImporteIVA2;
+    vb::Moneda pImporteIVA3;
+    vb::Moneda pPercepcionOTRAS;
+    vb::Moneda pPercepcionIVA;
+    vb::Moneda pPercepcionIBrutos;
+    vb::Moneda pPercepcionGan;
     vb::Moneda pImpuestoInterno;
     vb::Moneda pimpuestoITC;
     vb::Moneda pNetoGravado;
@@ -69,47 +140,160 @@ public:
     vb::Moneda pNetoGravado2;
     vb::Moneda pNetoGravado3;
     vb::Moneda pNetoNoGravado;
+    vb::Moneda pTotal;
     vb::Moneda pNetoGravado1CDto;
     vb::Moneda pNetoGravado2CDto;
     vb::Moneda pNetoGravado3CDto;
-    vb::Moneda pImporteIVA;
-    vb::Moneda pImporteIVARec;
-    vb::Moneda pImporteIVA2;
-    vb::Moneda pImporteIVA3;
-    vb::Moneda pImporteFCAnticipo;
-    vb::Moneda pImporteDescuento;
-    vb::Moneda pImporteDescuento1;
-    vb::Moneda pImporteDescuento2;
-    vb::Moneda pImporteDescuento3;
-    vb::Moneda pSubtotal;
+    QString pCondicionIVA;
+    bool pAcepto = false;
     vb::Moneda pServiciosSinIVA;
     vb::Moneda pRepuestosSinIVA;
     vb::Moneda pOtrosSinIVA;
-    vb::Moneda pImporteIvaServicios;
-    vb::Moneda pNetoGravadoServicios;
-    vb::Moneda pNetoNOGravadoServicios;
-    vb::Moneda pImporteIvaInsumos;
-    vb::Moneda pNetoGravadoInsumos;
-    vb::Moneda pNetoNOGravadoInsumos;
-    vb::Moneda pImporteIvaOtrosC;
-    vb::Moneda pNetoGravadoOtrosC;
-    vb::Moneda pNetoNOGravadoOtrosC;
-    vb::Moneda pPercepcionIVA;
-    vb::Moneda pPercepcionOTRAS;
-    vb::Moneda pPercepcionIBrutos;
-    vb::Moneda pPercepcionGan;
-    vb::Moneda pTotalCobrarComanda;
-    vb::Moneda pCotizacion;
-    vb::Moneda pTotal;
-    vb::Moneda scImporte;
+    bool pCargoMediosDePago = false;
+    bool pImprimirRecibo = false;
+    double PorcMDescuento1 = 0;
+    double PorcMDescuento2 = 0;
+    double PorcMDescuento3 = 0;
+    double PorcMDescuento4 = 0;
+    double PorcMDescuento5 = 0;
     vb::Moneda ImpMDescuento1;
     vb::Moneda ImpMDescuento2;
     vb::Moneda ImpMDescuento3;
     vb::Moneda ImpMDescuento4;
     vb::Moneda ImpMDescuento5;
-    // Retentions received in the payment grid.
+    vb::Moneda mTotalDebitos;
+    vb::Moneda mTotalCobrado;
+    vb::Moneda mTotalCreditos;
+    vb::Moneda mTotalDescuentos;
     vb::Moneda mTotalRetGan;
     vb::Moneda mTotalRetIB;
     vb::Moneda mTotalRetIVA;
     vb::Moneda mTotalRetOTRAS;
+    vb::Moneda mTotalAnticipo;
+    vb::Moneda pImporteIvaServicios;
+    vb::Moneda pImporteIvaInsumos;
+    vb::Moneda pImporteIvaOtrosC;
+    vb::Moneda pNetoGravadoServicios;
+    vb::Moneda pNetoGravadoInsumos;
+    vb::Moneda pNetoGravadoOtrosC;
+    vb::Moneda pNetoNOGravadoServicios;
+    vb::Moneda pNetoNOGravadoInsumos;
+    vb::Moneda pNetoNOGravadoOtrosC;
+    QString pFechaCpte;
+    bool pTotalManual = false;
+    bool pTieneTasaIVADiferencial = false;
+    bool YaPaso = false;
+    QString TcCtrol;
+    qint16 scCuotas = 0;
+    bool esSolicitudCredito = false;
+    vb::Moneda scImporte;
+    qint16 EnvioEmail = 0;
+    bool IvaComputable = false;
+
+    // ---- Window state shared by the window's members -----------------------
+    bool mAceptando = false;
+    qint16 mIntentosMediosPago = 0;
+    QString mMedioDePagoContado;
+    bool mRecalcularIVA = false;
+    bool mRecalcularIVARec = false;
+    bool mRecalcularIVA2 = false;
+    bool mRecalcularIVA3 = false;
+    // Field texts as the window showed them, which an edit is compared with.
+    QString mAnteriorPorcentDescuento;
+    QString mAnteriorPorcentDescuento1;
+    QString mAnteriorPorcentDescuento2;
+    QString mAnteriorPorcentDescuento3;
+    QString mAnteriorAlicIva;
+    QString mAnteriorAlicIvaRec;
+    QString mAnteriorAlicIva2;
+    QString mAnteriorAlicIva3;
+    QString mTextoImporteIVA;
+    QString mTextoImpIVARec;
+    QString mTextoImpIVA2;
+    QString mTextoImpIVA3;
+    QString mAnteriorImpuestoInt;
+    QString mAnteriorPercepIVA;
+    QString mAnteriorPercepIB;
+    // Amounts as handed over, from which every discount starts again.
+    vb::Moneda mParcialInicial;
+    vb::Moneda mNetoGravadoInicial;
+    vb::Moneda mNetoGravado1Inicial;
+    vb::Moneda mNetoGravado2Inicial;
+    vb::Moneda mNetoGravado3Inicial;
+    vb::Moneda mNetoNoGravadoInicial;
+    vb::Moneda mServiciosSinIVAInicial;
+    vb::Moneda mRepuestosSinIVAInicial;
+    vb::Moneda mOtrosSinIVAInicial;
+    bool mUsaMultiplesDescuentos = false;
+    bool mErrorValidacion = false;
+    qint16 mIndiceActual = 0;
+    QLineEdit* mCampoActual = nullptr;
+    // Card surcharge of the sale with and without VAT; instalments and card
+    // amount of the last accepted instalment plan.
+    vb::Moneda mRecargoConIVA;
+    vb::Moneda mRecargoSinIVA;
+    qint16 mCuotasTjt = 0;
+    vb::Moneda mImporteTjt;
+
+    // ---- Controls -----------------------------------------------------------
+    // Each of these is a touch of the window: it loads it first.
+    ControlesTotales& Controles();
+    // The totals field whose DataField is `DataField` (case ignored); raises
+    // VB error 340 (no such element) when none is.
+    QLineEdit* Campo(const QString& DataField);
+    GrillaTexto& MSFlexGrid2();
+
+    // ---- Life of the window ------------------------------------------------
+    // Runs the load once per object.
+    void Carga();
+    bool Cargada() const { return cargada_; }
+    // Show 1 shows the window modally and returns when it hides itself;
+    // raises VB error 400 when it is visible already and 402 under another
+    // modal window. Show 0 shows it and returns.
+    void Show(int modo = 0);
+    void Hide();
+
+    // ---- Events --------------------------------------------------------------
+    void Form_Load();
+    void Form_Activate();
+    // The window's keys before any control's; KeyCode comes back 0 when
+    // the key was used up (Shift+Enter).
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void SSTab1_Click(int PreviousTab);
+    void Command1_Click();
+    void Command2_Click();
+    void CmdConsulta_Click();
+    void CmdCancelar_Click();
+    void CmdAceptar_Click();
+    void CmdCargaPercepciones_Click();
+
+    // ---- Members of the other topics ----------------------------------------
+    void CalcularTotales(bool CalcularIVA, bool ReCalcularNeto);
+    void InicializaGrids();
+    void MediosPagoDefault();
+    void MuestraVuelto();
+    void RecalculaPercepcion(bool ForzarRecalcular);
+    void CmdConsultar();
+    // PorcDto percent of Importe; 0 when either is 0.
+    vb::Moneda ImportePorcentajeDto(vb::Moneda Importe, double PorcDto) const;
+    // Importe less its PorcDto percent; unchanged when either is 0.
+    vb::Moneda ImporteMenosPorcDto(vb::Moneda Importe, double PorcDto) const;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    void reject() override;
+
+private:
+    void CreaControles();
+    void CreaSolapaTotales(QWidget* solapa);
+    void CreaSolapaMediosDePago(QWidget* solapa);
+    void CreaBotones();
+    void BotonesRapidos();
+    qint16 ErrorCarga(const vb::ErrorVB& error);
+
+    ControlesTotales c_;
+    bool cargada_ = false;
+    bool creada_ = false;
+    int solapaAnterior_ = 0;
 };

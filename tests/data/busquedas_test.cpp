@@ -30,7 +30,7 @@ TEST_F(Busquedas, DatosTablaLeeUnaColumna)
     const vb::Variant nadie = dato("NADIE");
     EXPECT_EQ(nadie.tipo(), vb::Variant::Tipo::String);
     EXPECT_TRUE(nadie.toString().isEmpty());
-    EXPECT_EQ(gDB->DatosTabla(QStringLiteral("ta_usuarios"), QStringLiteral("ADMIN"), QStringLiteral("email_usuario"),
+    EXPECT_EQ(gDB->DatosTabla(QStringLiteral("ta_usuarios"), QStringLiteral("OPERADOR"), QStringLiteral("email_usuario"),
                               QStringLiteral("nombre")).toString(),
               QString()); // Null reads as an empty text
 }

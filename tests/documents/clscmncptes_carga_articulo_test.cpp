@@ -1,89 +1,13 @@
 // The loader's article rows: applied and pending quantities, the article
 // check, units and quantity columns.
 
-#include "entorno_grillas.h"
-
-#include "platform/ui/mensajes.h"
+#include "entorno_carga.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString kClave = QStringLiteral("000100000600X");
-
-class CargaArticulo : public PruebaGrillas {
-protected:
-    void SetUp() override
-    {
-        PruebaGrillas::SetUp();
-        gDB->gEsAdmin = true;
-        programas_ = ProgramasClsCmnCptes();
-        unidadKG_ = gUnidadKG;
-        gUnidadKG = QStringLiteral("KG");
-    }
-    void TearDown() override
-    {
-        gUnidadKG = unidadKG_;
-        ProgramasClsCmnCptes() = programas_;
-        mensajes.verificaSinPendientes();
-        PruebaGrillas::TearDown();
-    }
-
-    void Cabecera(const QString& tc, long reparto = -1)
-    {
-        base_->ejecuta(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, SUCURSAL, NUMERO, LETRA, FECHA, "
-                                      "CUENTA, NOMBRE, IDREPARTO, CONDICIONIVA, COTIZACION) VALUES ('%1', '%2', "
-                                      "'0001', '00000600', 'X', GETDATE(), 'K001', 'KIOSCO LA ESTACION', %3, '1', 1)")
-                           .arg(tc, kClave)
-                           .arg(reparto));
-    }
-    // An item line of `cantidad` in unit UN; `columnas` and `valores` add to it.
-    void Linea(const QString& tc, const QString& articulo, double cantidad, const QString& columnas = {},
-               const QString& valores = {})
-    {
-        base_->ejecuta(QStringLiteral("INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IdArticulo, Descripcion, "
-                                      "IdUnidad, IdUnidadBase, Cantidad, CantidadUd, CANTIDADAFACTURAR%5) VALUES "
-                                      "('%1', '%2', '%3', 'ARTICULO %3', 'UN', 'UN', %4, %4, %4%6)")
-                           .arg(tc, kClave, articulo)
-                           .arg(cantidad)
-                           .arg(columnas, valores));
-    }
-    // Stock already posted for the article on the document.
-    void Posteado(const QString& tc, const QString& articulo, double cantidad)
-    {
-        base_->ejecuta(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, Secuencia, IdArticulo, IdUnidad, "
-                                      "Cantidad) VALUES ('%1', '%2', 1, '%3', 'UN', %4)")
-                           .arg(tc, kClave, articulo)
-                           .arg(-cantidad));
-    }
-    bool Asigna(const QString& tc, const QString& destino = QStringLiteral("FC"), bool modificacion = false)
-    {
-        cptes_ = std::make_unique<ClsCmnCptes>();
-        tareas_ = GrillaTexto(QStringLiteral("MSFlexGrid1"));
-        articulos_ = GrillaTexto(QStringLiteral("MSFlexGrid2"));
-        otros_ = GrillaTexto(QStringLiteral("MSFlexGrid3"));
-        cptes_->InicializaGrids(&tareas_, &articulos_, &otros_, &txtEdit_, nullptr, &txtEdit3_, medidor_, {}, nullptr);
-        qint16 reparto = -1;
-        QString letra;
-        return cptes_->AsignarDatosComprobante(tc, kClave, QStringLiteral("0"), &tareas_, &articulos_, &otros_, false,
-                                               nullptr, false, {}, reparto, false, {}, destino, letra,
-                                               vb::Variant(modificacion), {});
-    }
-    QString Celda(long fila, long columna) const { return articulos_.TextMatrix(fila, columna); }
-    QStringList Cantidades() const
-    {
-        QStringList r;
-        for (long fila = 1; fila < articulos_.Rows() - 1; ++fila)
-            r << Celda(fila, ColArticulos::Cantidad);
-        return r;
-    }
-
-    ProgramasCptes programas_;
-    QString unidadKG_;
-    std::unique_ptr<ClsCmnCptes> cptes_;
-    GrillaTexto tareas_, articulos_, otros_;
-    CajaPrueba txtEdit_{QStringLiteral("TxtEdit")}, txtEdit3_{QStringLiteral("txtEdit3")};
-};
+class CargaArticulo : public PruebaCarga {};
 
 // ------------------------------------------------------------ quantities
 
@@ -134,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCantidad{"factura", "FC", -1, 10, 4, "NC", "10"},
         // An order on a trip with no applied row applies nothing.
         CasoCantidad{"pedido_en_viaje_sin_aplicado", "NP", -2, 10, 4, "FC", "10"}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+    [](const auto& caso) { return std::string(caso.param.nombre); });
 
 TEST_F(CargaArticulo, UnRemitoEnEsperaDaAlaFacturaLoPendienteYLaEquivalenciaEntera)
 {

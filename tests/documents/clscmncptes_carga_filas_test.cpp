@@ -100,8 +100,8 @@ TEST_F(CargaFilas, ElRemitoDelDemoLlenaSusTresGrillas)
     EXPECT_EQ(tareas_.TextMatrix(1, ColTareas::ImporteSinIVA), "5000,00");
     EXPECT_EQ(tareas_.TextMatrix(1, ColTareas::Total), "6050,00");
     EXPECT_EQ(ColumnasEscritas(tareas_, 2), QList<long>{});
-    // Three article lines, then the empty row.
-    EXPECT_EQ(articulos_.Rows(), 5);
+    // Four article lines, then the empty row.
+    EXPECT_EQ(articulos_.Rows(), 6);
     // The returnable containers with their account.
     ASSERT_EQ(otros_.Rows(), 3);
     EXPECT_EQ(otros_.TextMatrix(1, ColOtrosConceptos::OCDescripcion), "110501002 ENVASES RETORNABLES");

@@ -4,6 +4,7 @@
 #include "pages/detail/secciones_detalle.h"
 #include "pages/kit/cls_cons_cptes_vtas.h"
 #include "pages/kit/hoja_estilo.h"
+#include "pages/clsdivazere_htm.h"
 #include "data/estado_inicio.h"
 #include "platform/files/archivos.h"
 #include "platform/vb/error.h"
@@ -97,6 +98,19 @@ TEST_F(Detalle, LaCabeceraLlevaLosValoresDelEnlaceSinComillas)
     clsConsCptesVtas kit;
     EXPECT_EQ(kit.getCabeceraHTML(QStringLiteral("BSC001CBTEdetalle"), false), kHead19 + QStringLiteral("<BODY>"));
     EXPECT_EQ(kit.getCabeceraHTML(QStringLiteral("BSC001CBTEdetalle"), true), kHead19);
+}
+
+TEST_F(Detalle, ElKitDeLasPaginasVinculadasDejaFueraTableRow2)
+{
+    clsDivaZere_HTM kit;
+    const QString hoja = carpeta_.filePath(QStringLiteral("Style_DivaZERE.css"));
+    kit.writeStyleCSS(carpeta_.path());
+    EXPECT_EQ(Bytes(hoja), Esperado("estilo_vinculadas.css"));
+    EXPECT_EQ(Bytes(hoja).count("\r\n"), 29);
+    EXPECT_FALSE(Bytes(hoja).contains(".TableRow2"));
+    EXPECT_EQ(kit.getCabeceraHTML(QStringLiteral("BSC001CBTEdetalle"), false), kHead19 + QStringLiteral("<BODY>"));
+    EXPECT_EQ(kit.getCabeceraHTML(QStringLiteral("BSC001RECIBOdetalle"), true),
+              QString(kHead19).replace(QStringLiteral("BSC001CBTEdetalle"), QStringLiteral("BSC001RECIBOdetalle")));
 }
 
 TEST_F(Detalle, UnTipoConDescripcionYUnoSinEllaDanSusPaginas)

@@ -1,12 +1,17 @@
 #include "pages/detail/frm_cons_cpte_vtas_detalle.h"
 #include "pages/detail/secciones_documento.h"
+#include "pages/detail/secciones_relacionadas.h"
 #include "pages/detail/secciones_detalle.h"
+#include "pages/frm_rpw_pendiente_entrega.h"
+#include "pages/linked/rutas_enlace.h"
 
 #include "common/pagina_html.h"
 #include "platform/errors/rutina.h"
 #include "platform/vexanor/cls_funciones.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QPointer>
 #include <QShowEvent>
 
@@ -102,6 +107,11 @@ void FrmConsCpteVtasDetalle::Construye(const Pedido& p)
     r.paso([&] { NavegarPagina(RutaPagina); });
 }
 
+bool FrmConsCpteVtasDetalle::AceptaNavegacion(const QUrl& destino)
+{
+    return AtiendeNavegacion(*this, destino, OrigenEnlace::Detalle);
+}
+
 void FrmConsCpteVtasDetalle::Form_KeyDown(int KeyCode, int /*Shift*/)
 {
     if (KeyCode == 3)
@@ -140,6 +150,15 @@ FrmConsCpteVtasDetalle* FrmConsCpteVtasDetalle::CompartidaActual()
 void InstalaDetalleComprobante()
 {
     InstalaSeccionesDocumento(seccionesDetalle());
+    InstalaSeccionesRelacionadas(seccionesDetalle());
+    // The document links of the delivery window's stock page go where the
+    // detail page's go.
+    FrmRPW_PendienteEntrega::fijaAbreDocumento([](const QString& iTc, const QString& iSucursal,
+                                                  const QString& iNumero, const QString& iLetra) {
+        const DestinoEnlace d =
+            DecideEnlace(QUrl(EnlaceDocumento(iTc, iSucursal, iNumero, iLetra)), OrigenEnlace::Detalle);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [d] { AbreDestino(d); }, Qt::QueuedConnection);
+    });
     serviciosPaginas().detalleComprobante = [](const QString& iTc, const QString& iSucursal, const QString& iNumero,
                                                const QString& iLetra, bool EsVenta, const QString& Cuenta) {
         QPointer<FrmConsCpteVtasDetalle> ventana = FrmConsCpteVtasDetalle::Compartida();

@@ -42,6 +42,10 @@ public:
     // The window's page-kit object, made at first use.
     clsConsCptesVtas& Kit();
 
+    // A link of the page opens its document's window (a sales document's
+    // modal); the page itself loads.
+    bool AceptaNavegacion(const QUrl& destino) override;
+
     // Ctrl+Break: hidden and forgotten as the shared window, not closed.
     void Form_KeyDown(int KeyCode, int Shift) override;
 

@@ -36,22 +36,12 @@ QString IdComprobante(const ConstruccionDetalle& c)
 
 QString Cuenta(const ConstruccionDetalle& c) { return gFunciones->TextoSQL(c.Cuenta); }
 
-// The header's complement as a number: a Null one reads 0, so the line
-// statements stay whole.
-QString Complemento(const ConstruccionDetalle& c)
-{
-    const vb::Variant v = c.FilaCabecera["IDCOMPLEMENTO"].Value();
-    if (v.isNull() || v.isEmpty())
-        return QStringLiteral("0");
-    return QString::number(v.toLong());
-}
-
 // What closes the key of a line statement: the sales complement, or the
 // page's account on a purchase document.
 QString FinClave(const ConstruccionDetalle& c)
 {
     if (c.EsVenta)
-        return QStringLiteral("' and idcomplemento=") + Complemento(c);
+        return QStringLiteral("' and idcomplemento=") + ComplementoCabecera(c);
     return QStringLiteral("' and cuenta = '") + Cuenta(c) + QStringLiteral("'");
 }
 
@@ -65,30 +55,10 @@ QString Titulo(const char* titulo)
 const QString kDerecha = QStringLiteral("<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>");
 const QString kCelda = QStringLiteral("<TD CLASS=TableROWDetalle>");
 
-// One table: its statement, the heading when it has rows, a line per row and
-// the closing tag.
 void Tabla(ConstruccionDetalle& c, const QString& sql, const QString& encabezado,
            const std::function<QString(const ado::Recordset&)>& fila)
 {
-    ado::Recordset rs;
-    c.rutina.paso([&] { AbreLectura(sql, rs); });
-    bool hayFilas = true;
-    c.rutina.paso([&] { hayFilas = !rs.BOF(); });
-    if (!hayFilas)
-        return;
-    c.rutina.paso([&] { rs.MoveFirst(); });
-    c.rutina.paso([&] { c.pagina.Linea(encabezado); });
-    for (;;) {
-        bool fin = true;
-        if (!c.rutina.paso([&] { fin = rs.EOF_(); }) || fin)
-            break;
-        c.rutina.paso([&] { c.pagina.Linea(QStringLiteral("<TR VALIGN=TOP>") + fila(rs) + QStringLiteral("</TR>")); });
-        bool movido = false;
-        c.rutina.paso([&] { rs.MoveNext(); movido = true; });
-        if (!movido)
-            break;
-    }
-    c.rutina.paso([&] { c.pagina.Linea(QStringLiteral("</TABLE>")); });
+    EscribeTablaConsulta(c, sql, [&](const ado::Recordset&) { return QStringList{encabezado}; }, fila);
 }
 
 QString Neto(const ado::Recordset& rs)
@@ -113,6 +83,43 @@ QString Horas(const ado::Recordset& rs)
 bool Nulo(const vb::Variant& v) { return v.isNull() || v.isEmpty(); }
 
 } // namespace
+
+// A Null complement reads 0, so that the statements that take it stay whole.
+QString ComplementoCabecera(const ConstruccionDetalle& c)
+{
+    const vb::Variant v = c.FilaCabecera["IDCOMPLEMENTO"].Value();
+    if (v.isNull() || v.isEmpty())
+        return QStringLiteral("0");
+    return QString::number(v.toLong());
+}
+
+void EscribeTablaConsulta(ConstruccionDetalle& c, const QString& sql, const LineasFila& encabezado,
+                          const std::function<QString(const ado::Recordset&)>& fila, bool cierra)
+{
+    ado::Recordset rs;
+    c.rutina.paso([&] { AbreLectura(sql, rs); });
+    bool hayFilas = true;
+    c.rutina.paso([&] { hayFilas = !rs.BOF(); });
+    if (!hayFilas)
+        return;
+    c.rutina.paso([&] { rs.MoveFirst(); });
+    QStringList cabeza;
+    c.rutina.paso([&] { cabeza = encabezado(rs); });
+    for (const QString& linea : cabeza)
+        c.rutina.paso([&] { c.pagina.Linea(linea); });
+    for (;;) {
+        bool fin = true;
+        if (!c.rutina.paso([&] { fin = rs.EOF_(); }) || fin)
+            break;
+        c.rutina.paso([&] { c.pagina.Linea(QStringLiteral("<TR VALIGN=TOP>") + fila(rs) + QStringLiteral("</TR>")); });
+        bool movido = false;
+        c.rutina.paso([&] { rs.MoveNext(); movido = true; });
+        if (!movido)
+            break;
+    }
+    if (cierra)
+        c.rutina.paso([&] { c.pagina.Linea(QStringLiteral("</TABLE>")); });
+}
 
 void ConsultaCabeceraDocumento(ConstruccionDetalle& c, FormaPagina forma)
 {

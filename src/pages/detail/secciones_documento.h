@@ -6,7 +6,21 @@
 
 #include "pages/detail/secciones_detalle.h"
 
-enum class FormaPagina { Detalle, Vinculada };
+#include <QStringList>
+
+// The detail page, the linked document page, and the stock-movement page
+// (which shares only the related sections).
+enum class FormaPagina { Detalle, Vinculada, Stock };
+
+// One table of a query: nothing when it has no row; else the heading lines
+// (read on the first row), one line per row and "</TABLE>" when `cierra`.
+// Every line is a step of the page's routine.
+using LineasFila = std::function<QStringList(const ado::Recordset&)>;
+void EscribeTablaConsulta(ConstruccionDetalle& c, const QString& sql, const LineasFila& encabezado,
+                          const std::function<QString(const ado::Recordset&)>& fila, bool cierra = true);
+
+// The header row's complement as a number; a Null one reads 0.
+QString ComplementoCabecera(const ConstruccionDetalle& c);
 
 // Opens FilaCabecera. On a purchase document found without a given account,
 // the page's account becomes the supplier of the row found, so that the line

@@ -1,0 +1,58 @@
+#pragma once
+// What the files of the sending window share: sizes in twips, text access
+// to its boxes, and the suite's modules that change its behaviour.
+
+#include <QColor>
+#include <QDateTime>
+#include <QPalette>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+namespace envio {
+
+inline constexpr int kTwipsPorPixel = 15;
+// A member that is not available in this program.
+inline constexpr long kErrorNoDisponible = 20526;
+inline constexpr int kAnchoPaneles = 9600;  // the panels' width
+inline constexpr int kAnchoBarra = 1800;    // the toolbar's width
+
+inline int Px(int twips) { return twips / kTwipsPorPixel; }
+inline int AnchoTwips(const QWidget* w) { return w->width() * kTwipsPorPixel; }
+
+// A background given as &HBBGGRR.
+inline void PintaFondo(QWidget* w, int color)
+{
+    QPalette p = w->palette();
+    const QColor c(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+}
+
+// The executable names (no extension, any case) of the suite's modules that
+// make the window behave otherwise; this program is none of them.
+struct ModulosSuite {
+    QStringList crm;                    // no WhatsApp mode
+    QStringList facturacionAutomatica;  // no last message kept
+    QStringList tareasProgramadas;      // the preview over the message box
+};
+ModulosSuite& modulosSuite();
+
+// The running program's name as the suite's settings keys use it.
+QString NombreEjecutable();
+
+// A text box's text (lines joined by CR LF), and its setting.
+QString TextoDe(const QWidget* w);
+void PonTexto(QWidget* w, const QString& texto);
+
+// The server's date and time now (the window's server clock), and a
+// moment as year, month, day, hour, minute and second without leading
+// zeros, joined ("2024-05-01 15:09:30" -> "20245115930").
+QDateTime AhoraServidor();
+QString SelloSinCeros(const QDateTime& momento);
+
+// Whether `texto` holds `buscado`, letter case ignored.
+bool Contiene(const QString& texto, const QString& buscado);
+
+} // namespace envio

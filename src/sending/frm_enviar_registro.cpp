@@ -1,0 +1,143 @@
+// The end of every send attempt: the send log row, the success and failure
+// reports, and the status helpers of the frame "Estado".
+
+#include "sending/frm_enviar.h"
+
+#include "sending/frm_enviar_interno.h"
+
+#include "common/fecha_servidor.h"
+#include "common/frm_msgbox.h"
+#include "data/db_dll.h"
+#include "data/estado_inicio.h"
+#include "data/tratamiento_errores.h"
+#include "platform/errors/rutina.h"
+#include "platform/ui/mensajes.h"
+#include "platform/vexanor/cls_funciones.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+void FrmEnviar::RegistrarEnvio(bool HayError, const QString&, QString& CodigoActivador,
+                               const vb::Variant& esWhatsapp)
+{
+    const bool whatsapp = !esWhatsapp.isNull() && !esWhatsapp.isEmpty() && esWhatsapp.toBool();
+    errores::Rutina r([](const vb::ErrorVB& e) { return int(TratamientoErroresGlobal(e, {}, QStringLiteral("RegistrarEnvio"))); });
+    ado::Recordset rs;
+    r.paso([&] {
+        QString sql = QStringLiteral("select top 1 * from v_ma_emailmov");
+        gDB->AbrirRecordset(sql, rs, &gDB->gCnn, ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
+    });
+    r.paso([&] { rs.AddNew(); });
+    const auto pon = [&](const char* columna, const vb::Variant& valor) {
+        r.paso([&] { rs.Fields(QString::fromLatin1(columna)).setValue(valor); });
+    };
+    if (whatsapp) {
+        pon("De", gUsuarioLogeado);
+        QString numero = txtParaWhatsapp->text();
+        numero = gFunciones->LimpiaCaracteres(gFunciones->QuitaCaracteres(numero, {QStringLiteral(" "), QStringLiteral("-"), QStringLiteral("/")}));
+        pon("Para", numero);
+        pon("Asunto", QStringLiteral("Enviado Via Whatsapp"));
+        pon("mensaje", envio::TextoDe(txtMensajeWhatsapp));
+        pon("Adjunto", QString());
+    } else {
+        pon("De", TextoCampo(QStringLiteral("De")));
+        pon("Para", paraEnvio_.isEmpty() ? TextoCampo(QStringLiteral("Para")) : paraEnvio_);
+        pon("Asunto", TextoCampo(QStringLiteral("Asunto")));
+        pon("mensaje", TextoCampo(QStringLiteral("Mensaje")));
+        pon("Adjunto", txtAttach->text());
+    }
+    pon("CodigoActivador", CodigoActivador);
+    pon("FechaHora", vb::Variant::Fecha(FechaServidor()));
+    pon("Usuario", gUsuarioLogeado);
+    pon("TC", TC);
+    pon("IdComprobante", IdComprobante);
+    if (!HayError) {
+        pon("status", QStringLiteral("OK"));
+    } else {
+        if (!whatsapp && CodigoActivador.isEmpty())
+            CodigoActivador = QStringLiteral("ERROR AL ENVIAR: ");
+        pon("status", CodigoActivador);
+    }
+    pon("Cuenta", Cuenta);
+    pon("CuentaEmail", whatsapp ? QStringLiteral("Whatsapp") : mEmailUsuario);
+    pon("Tipo", QStringLiteral("E"));
+    r.paso([&] { rs.Update(); });
+    r.paso([&] { gDB->CierraRecordset(rs); });
+}
+
+void FrmEnviar::InformarEnvioCorrecto()
+{
+    errores::Rutina r = errores::Rutina::silenciosa();
+    r.paso([&] {
+        QString codigo;
+        RegistrarEnvio(false, QString(), codigo, vb::Variant(false));
+    });
+    if (!IdEvento.isEmpty()) {
+        r.paso([&] { lblProgress->clear(); });
+        r.paso([&] { hide(); });
+        return;
+    }
+    if (gDestinatarios.size() - 1 > 1 || gDestinatarios.isEmpty()) {
+        r.paso([&] { lblProgress->clear(); });
+        return;
+    }
+    r.paso([&] {
+        if (pSilencioso)
+            return;
+        FrmMsgBox aviso(this);
+        aviso.mensaje = QStringLiteral("Mensaje Enviado correctamente");
+        aviso.Titulo = QStringLiteral("Aviso del mail");
+        aviso.Espera = 2;
+        aviso.exec();
+    });
+    r.paso([&] { lblProgress->clear(); });
+}
+
+void FrmEnviar::InformarErrorCuenta()
+{
+    InformarEnvioFallido(QStringLiteral("No se pudo enviar el correo, verifique la configuracion de la cuenta"));
+}
+
+void FrmEnviar::InformarEnvioFallido(const QString& TextoError)
+{
+    AvisaEnvioFallido(TextoError);
+    QString codigo;
+    RegistrarEnvio(true, TextoError, codigo, vb::Variant(false));
+}
+
+void FrmEnviar::AvisaEnvioFallido(const QString& TextoError)
+{
+    if (MostrarAntes && !pSilencioso)
+        vb::MsgBox(QString::fromUtf8("El envï¿½o del Email fallï¿½ por las posibles razones:: ") + QStringLiteral("\r\n")
+                       + TextoError,
+                   vb::vbOKOnly, envio::NombreEjecutable());
+    lblProgress->clear();
+    gFunciones->PunteroEspera(false);
+    cmdSend->setEnabled(true);
+}
+
+void FrmEnviar::ActualizaContestado(const QString& Usuario, const QString& UIDL, const QString&)
+{
+    if (UIDL.trimmed().isEmpty())
+        return;
+    QString sql = QStringLiteral("Update V_MA_EMAILMOV set STATUS='HTML',contestadopor=")
+                  + gDB->SQLValue(Usuario.trimmed(), QStringLiteral("'")).toString() + QStringLiteral(" where uidl=")
+                  + gDB->SQLValue(UIDL, QStringLiteral("'")).toString();
+    gDB->EjecutaConsultaSQL(sql);
+}
+
+void FrmEnviar::MostrarPorcentaje(int Porcentaje)
+{
+    lblProgress->setText(QString::number(Porcentaje) + QLatin1Char('%'));
+}
+
+void FrmEnviar::AgregarEstado(const QString& Texto)
+{
+    lstStatus->addItem(Texto);
+    lstStatus->setCurrentRow(lstStatus->count() - 1);
+    lstStatus->scrollToItem(lstStatus->item(lstStatus->count() - 1));
+    lstStatus->setCurrentRow(-1);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// What the totals window's tests start from: the demo database on gDB (see
+// PruebaTotales), two configured decimals, the program-wide flags and the
+// company's VAT condition as the program starts, and a fresh window.
+
+#include "prueba_totales.h"
+
+#include "common/formatos.h"
+#include "startup/configuracion_precargada.h"
+#include "totals/frm_mv_ventas_totales.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <memory>
+
+class PruebaVentanaTotales : public PruebaTotales {
+protected:
+    void SetUp() override
+    {
+        PruebaTotales::SetUp();
+        decimalesAnteriores_ = fuentesFormatos().cantidadDecimales;
+        fuentesFormatos().cantidadDecimales = [] { return QStringLiteral("2"); };
+        condicionAnterior_ = gCondIvaEmpresa;
+        gCondIvaEmpresa = 1;
+        gEnviarMailAlAceptar = false;
+        gAceptarTotalesAlCargar = false;
+        gAceptarTotalesAlActivar = false;
+        v_ = std::make_unique<FrmMvVentasTotales>();
+    }
+    void TearDown() override
+    {
+        v_.reset();
+        gEnviarMailAlAceptar = false;
+        gCondIvaEmpresa = condicionAnterior_;
+        fuentesFormatos().cantidadDecimales = decimalesAnteriores_;
+        PruebaTotales::TearDown();
+    }
+
+    FrmMvVentasTotales& v() { return *v_; }
+    QString Texto(const char* dataField) { return v().Campo(QString::fromLatin1(dataField))->text(); }
+
+    std::unique_ptr<FrmMvVentasTotales> v_;
+
+private:
+    std::function<QString()> decimalesAnteriores_;
+    qint16 condicionAnterior_ = 0;
+};
