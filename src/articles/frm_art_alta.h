@@ -262,6 +262,14 @@ private:
     QString GrabaArticuloNuevo(const QString& codigo, const QString& barras, const QString& descripcion,
                                const QString& m, const QString& n, bool& replicar, QString& rutaGuardada,
                                long& nativo);
+    // The two statements that keep a master row (0 category, 1 brand, 2
+    // unit) with that code: the insert when missing (with `descripcionAlta`)
+    // and the rename when present (with `descripcion`).
+    static QStringList SentenciasMaestro(int maestro, const QString& codigo, const QString& descripcionAlta,
+                                         const QString& descripcion);
+    // The DataField and the code table of each master row.
+    static QString DataFieldMaestro(int maestro);
+    static QString TablaMaestro(int maestro);
     // Steps of ActualizarDatos.
     void CodigosMaestros();
     void SentenciaArticulo(const QString& claseProveedor, int& contador);
@@ -307,6 +315,8 @@ private:
     void ChequeaCodigo(const QString& texto, const QString& tabla, const QString& clave);
     void ChequeaProveedor(QLineEdit* caja, const QString& texto);
     void BarraFlujo(const QString& texto);
+    // The article on which RsArticulo stands, shown as a stored one.
+    void MuestraExistente();
     void ProcesaOpcion(QCheckBox* caja);
     QString ArchivoIni() const;
     QString SeccionIni() const;

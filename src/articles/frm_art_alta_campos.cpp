@@ -240,12 +240,7 @@ void FrmArtAlta::BarraFlujo(const QString& texto)
         EsExistente = false;
     } else if (gDB->ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), gFunciones->TextoSQL(texto.trimmed(), 25),
                                   QStringLiteral("codigobarra"), &RsArticulo, 8, QString(), true)) {
-        AsignarDatos();
-        VerRelacion();
-        for (int i = 0; i <= 2; ++i)
-            TxtDesc[i]->setText(lblDesc[i]->text());
-        EsNuevo = vb::Variant(false);
-        EsExistente = true;
+        MuestraExistente();
     } else {
         bool error = false;
         QString mensaje;
@@ -264,6 +259,16 @@ void FrmArtAlta::BarraFlujo(const QString& texto)
     if (imglogo->Picture().isNull() && ChkBuscarImagen->isChecked())
         DescargarImagen();
     CajaDataField(QStringLiteral("Precio"))->setFocus();
+}
+
+void FrmArtAlta::MuestraExistente()
+{
+    AsignarDatos();
+    VerRelacion();
+    for (int i = 0; i <= 2; ++i)
+        TxtDesc[i]->setText(lblDesc[i]->text());
+    EsNuevo = vb::Variant(false);
+    EsExistente = true;
 }
 
 void FrmArtAlta::ChequeaCodigo(const QString& texto, const QString& tabla, const QString& clave)
@@ -350,12 +355,7 @@ void FrmArtAlta::Consultar()
                                    QStringLiteral("IDARTICULO"), &RsArticulo, 8, QString(), true)) {
                 const QString barras = TextoDe(RsArticulo.Fields(QStringLiteral("codigobarra")).Value());
                 txtFields[8]->setText(barras);
-                AsignarDatos();
-                VerRelacion();
-                for (int i = 0; i <= 2; ++i)
-                    TxtDesc[i]->setText(lblDesc[i]->text());
-                EsNuevo = vb::Variant(false);
-                EsExistente = true;
+                MuestraExistente();
                 caja->setText(barras.trimmed());
                 terminado = true;
             }

@@ -1,5 +1,4 @@
-#include "../data/entorno_datos.h"
-#include "articles/frm_art_alta.h"
+#include "entorno_articulo.h"
 #include "platform/files/archivos.h"
 #include "platform/vexanor/cls_sistema.h"
 
@@ -20,41 +19,25 @@
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 static void PrintTo(const QStringList& l, std::ostream* os) { *os << "{\n  " << l.join("\n  ").toStdString() << " }"; }
 
-struct AccesoFrmArtAltaCiclo {
-    static bool HuboError(FrmArtAlta& v) { return v.HuboError; }
-    static bool EsExistente(FrmArtAlta& v) { return v.EsExistente; }
-    static qint16 Digitos(FrmArtAlta& v) { return v.DigitosCodigoBalanza; }
-    static QString CarpetaImagenes(FrmArtAlta& v) { return v.CarpetaImagenes; }
-    static std::function<QString(const QString&)>& ConsultaTabla(FrmArtAlta& v) { return v.consultaTabla_; }
-    static void SinCatalogo(FrmArtAlta& v)
-    {
-        v.consultaCatalogo_ = [](const QString&, bool, const QString&, bool) { return QString(); };
-    }
-};
-using Acceso = AccesoFrmArtAltaCiclo;
+using Acceso = AccesoFrmArtAltaGrabar;
+
+using namespace articulo;
 
 namespace {
 
-QString CarpetaFotos() { return archivos::CarpetaPrograma() + QStringLiteral("/IMAGENES"); }
-
 // The demo database as the earlier saves leave it, the point of sale
 // DEMO_PDV, and the window loaded and shown off screen.
-class VentanaAlta : public PruebaDatos {
+class VentanaAlta : public PruebaVentanaArticulo {
 protected:
     void SetUp() override
     {
-        PruebaDatos::SetUp();
-        base_ = AbreDemoEnGDB(QStringLiteral("CICLO"));
-        pdv_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Vacia, QStringLiteral("DEMO_PDV"));
+        Prepara(QStringLiteral("CICLO"));
         // Above every automatic code of the demo.
         base_->ejecuta(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IdArticulo, Descripcion) VALUES ('8999', 'TOPE')"));
-        QDir(CarpetaFotos()).removeRecursively();
         abridorAnterior_ = clsSistema::fijaAbridor([this](const QUrl& url) {
             abiertas_ << url.toString();
             return true;
         });
-        ventana_ = std::make_unique<FrmArtAlta>();
-        Acceso::SinCatalogo(v());
         v().show();
         QApplication::setActiveWindow(&v());
         v().ChkBaseMaestra->setChecked(false);
@@ -62,29 +45,10 @@ protected:
     }
     void TearDown() override
     {
-        ventana_.reset();
         clsSistema::fijaAbridor(abridorAnterior_);
-        QDir(CarpetaFotos()).removeRecursively();
-        PruebaDatos::TearDown();
-        pdv_.reset();
-        base_.reset();
+        PruebaVentanaArticulo::TearDown();
     }
 
-    FrmArtAlta& v() { return *ventana_; }
-    QLineEdit* Caja(const char* dataField)
-    {
-        for (QLineEdit* c : v().txtFields)
-            if (c && c->property("DataField").toString().compare(QLatin1String(dataField), Qt::CaseInsensitive) == 0)
-                return c;
-        return nullptr;
-    }
-    QLineEdit* Descripcion(const char* dataField)
-    {
-        for (QLineEdit* c : v().TxtDesc)
-            if (c && c->property("DataField").toString().compare(QLatin1String(dataField), Qt::CaseInsensitive) == 0)
-                return c;
-        return nullptr;
-    }
     // The focus into a box; leaving the barcode box runs its check, which
     // moves the focus on its own, so the box is asked for again.
     void Enfoca(QLineEdit* caja)
@@ -101,11 +65,6 @@ protected:
         QTest::keyClick(caja, Qt::Key_Return);
     }
     QString Foco() const { return ventana_->focusWidget() ? ventana_->focusWidget()->property("DataField").toString() : QString(); }
-    QStringList Filas(const QString& sql) { return base_->filas(sql); }
-
-    std::unique_ptr<BasePrueba> base_;
-    std::unique_ptr<BasePrueba> pdv_;
-    std::unique_ptr<FrmArtAlta> ventana_;
     QStringList abiertas_;
     clsSistema::Abridor abridorAnterior_;
 };
@@ -113,12 +72,12 @@ protected:
 TEST_F(VentanaAlta, LaCargaLeeLosAjustesYArmaLaBarra)
 {
     EXPECT_EQ(Acceso::CarpetaImagenes(v()), QStringLiteral("IMAGENES\\"));
-    EXPECT_EQ(Acceso::Digitos(v()), 5);
+    EXPECT_EQ(Acceso::DigitosCodigoBalanza(v()), 5);
     FrmArtAlta otra;
     base_->ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, VALORAUX) VALUES ('TIPOEAN', 'DATOS', "
                                   "' 2cc0000 ', '')"));
     otra.Carga();
-    EXPECT_EQ(Acceso::Digitos(otra), 2);
+    EXPECT_EQ(Acceso::DigitosCodigoBalanza(otra), 2);
 }
 
 TEST_F(VentanaAlta, UnaAlicuotaFueraDeRangoNoDejaSalir)
