@@ -68,17 +68,6 @@ void GrillaTexto::AddItem(const QString& texto, long fila)
     Avisa(CambioEstructura | CambioCeldas);
 }
 
-void GrillaTexto::RemoveItem(long fila)
-{
-    CompruebaFila(fila);
-    if (fila < filasFijas_)
-        CompruebaFila(-1);
-    celdas_.remove(fila * columnas_, columnas_);
-    --filas_;
-    fila_ = qBound(0L, fila_, qMax(0L, filas_ - 1));
-    Avisa(CambioEstructura | CambioCeldas);
-}
-
 void GrillaTexto::SetRows(long filas)
 {
     if (filas < 0 || filas < filasFijas_)
@@ -97,7 +86,7 @@ void GrillaTexto::RemoveItem(long fila)
     celdas_.remove(fila * columnas_, columnas_);
     --filas_;
     fila_ = qBound(0L, fila_, qMax(0L, filas_ - 1));
-    Avisa(CambioEstructura);
+    Avisa(CambioEstructura | CambioCeldas);
 }
 
 void GrillaTexto::SetCols(long columnas)
