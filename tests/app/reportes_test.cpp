@@ -60,7 +60,9 @@ protected:
 TEST_F(ReportesDelPrograma, UnUsuarioSinTodosLosPermisosVeSoloLasFilasDeLaVista)
 {
     gDB->gEsAdmin = false;
-    EXPECT_EQ(Cuentas(conexion_), QStringList{QStringLiteral("CAJA")});
+    // The cash accounts (payment method "EF") only, in code order.
+    EXPECT_EQ(Cuentas(conexion_),
+              base_->filas(QStringLiteral("SELECT Descripcion FROM MA_CUENTAS WHERE MedioDePago = 'EF' ORDER BY Codigo")));
     gDB->gEsAdmin = true;
     // Every account of the demo.
     QStringList todas = Cuentas(conexion_);
