@@ -92,8 +92,9 @@ TEST_F(Arranque, CadaIntentoFallidoQuedaEnElRegistroDeAcciones)
     Verifica(QStringLiteral("otra"));
 
     EXPECT_EQ(finesDePrograma, 1);
+    // The rows the failed logins wrote (the demo's own history has a document).
     EXPECT_EQ(base_->filas(QStringLiteral("SELECT TC, IdComprobante, IdComplemento, Tipo_accion, SYSTEMUSER "
-                                          "FROM V_MV_CPTEACCIONES")),
+                                          "FROM V_MV_CPTEACCIONES WHERE IdComprobante IS NULL OR IdComprobante = ''")),
               QStringList(3, QStringLiteral("\t\t0\tA\tIntento de inicio de sesion fallido")));
     EXPECT_EQ(base_->valor(QStringLiteral("SELECT COUNT(*) FROM CONTROL_ACCESO")).toInt(), 0);
 }
