@@ -204,8 +204,9 @@ TEST_F(ListadoComprobantes, UnaConsultaFallidaSeRespondeEnElDialogo)
         EXPECT_EQ(mensajes.mensajes().size(), c.dialogos) << c.nombre << mensajes.textos().join("|").toStdString();
         EXPECT_EQ(pagina.endsWith("<BR>Se resaltan los comprobantes anulado<BR></body></html>\r\n"), c.cierre)
             << c.nombre;
-        if (!c.cierre)
+        if (!c.cierre) {
             EXPECT_TRUE(pagina.endsWith("<TD CLASS=TableCaption> Moneda </TD>\r\n</TR>\r\n")) << c.nombre;
+        }
         mensajes.verificaSinPendientes();
     }
 }

@@ -172,8 +172,9 @@ TEST_F(ReciboYAsiento, UnaFallaEnLasLineasSeRespondeEnElDialogo)
         const QByteArray pagina = Asiento(QStringLiteral("CB"), QStringLiteral("00000010"), {});
         EXPECT_EQ(mensajes.mensajes().size(), c.dialogos) << c.nombre;
         EXPECT_EQ(pagina.contains("Suma de Debitos y Creditos"), c.totales) << c.nombre;
-        if (!c.totales)
+        if (!c.totales) {
             EXPECT_TRUE(pagina.endsWith("</TD></tr>\r\n</TABLE>\r\n")) << c.nombre;
+        }
         mensajes.verificaSinPendientes();
     }
 }

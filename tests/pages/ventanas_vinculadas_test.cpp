@@ -7,6 +7,7 @@
 
 #include "pages/linked/frm_control_diferencias_cbtectable.h"
 #include "pages/linked/frm_control_diferencias_recibo_detalle.h"
+#include "pages/detail/frm_cons_cpte_vtas_detalle.h"
 #include "pages/linked/frm_control_diferencias_cbte_detalle.h"
 #include "pages/linked/rutas_enlace.h"
 #include "data/estado_inicio.h"
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QSignalSpy>
+#include <QWebEngineView>
 #include <QToolBar>
 
 namespace {
@@ -257,4 +260,63 @@ TEST_F(RutasVinculadas, LaPaginaDelDocumentoVinculadoLlevaAsientosYNoArticulos)
             AbreDestino(d);
         EXPECT_EQ(abiertos, c.abre ? QStringList{QLatin1String(c.abre)} : QStringList()) << c.nombre;
     }
+}
+
+namespace {
+
+// Waits for the view to finish loading its page (a real browser load).
+bool EsperaCarga(QWebEngineView* vista)
+{
+    QSignalSpy carga(vista, &QWebEngineView::loadFinished);
+    return carga.count() > 0 || carga.wait(15000);
+}
+
+// The first link name of the page file that starts with `inicio`.
+QString PrimerEnlace(const QByteArray& pagina, const QByteArray& inicio)
+{
+    const qsizetype desde = pagina.indexOf("HREF=" + inicio);
+    if (desde < 0)
+        return {};
+    const qsizetype fin = pagina.indexOf('>', desde);
+    return QString::fromLatin1(pagina.mid(desde + 5, fin - desde - 5));
+}
+
+} // namespace
+
+TEST_F(VentanasVinculadas, DelDetalleDeLaFacturaAlReciboYSuAsiento)
+{
+    InstalaDetalleComprobante();
+    InstalaVentanasVinculadas();
+    serviciosPaginas().detalleComprobante(QStringLiteral("FC"), QStringLiteral("0001"), QStringLiteral("00000055"),
+                                          QStringLiteral("A"), true, {});
+    FrmConsCpteVtasDetalle* detalle = FrmConsCpteVtasDetalle::CompartidaActual();
+    ASSERT_TRUE(detalle);
+    EXPECT_TRUE(EsperaCarga(detalle->wbExplorer));
+    const QByteArray paginaDetalle = Bytes(detalle->RutaPagina);
+    ASSERT_TRUE(paginaDetalle.contains("COMPROBANTES QUE APLICAN A"));
+    const QString enlaceRecibo = PrimerEnlace(paginaDetalle, "_TC_CB_");
+    EXPECT_EQ(enlaceRecibo, QStringLiteral("_TC_CB_SUCURSAL_0001_NUMERO_00000010_LETRA_A"));
+
+    // The click on the receipt's link, as the browser asks for it.
+    EXPECT_FALSE(detalle->AceptaNavegacion(QUrl::fromLocalFile(detalle->CarpetaTrabajo + enlaceRecibo)));
+    QCoreApplication::processEvents();
+    const QList<FrmControlDiferenciasRECIBODetalle*> recibos = Ventanas<FrmControlDiferenciasRECIBODetalle>();
+    ASSERT_EQ(recibos.size(), 1);
+    FrmControlDiferenciasRECIBODetalle* recibo = recibos.at(0);
+    EXPECT_EQ(recibo->windowTitle(), QStringLiteral("Detalle de CB 000100000010A"));
+    EXPECT_TRUE(recibo->isVisible());
+    EXPECT_TRUE(EsperaCarga(recibo->wbExplorer));
+    const QByteArray paginaRecibo = Bytes(recibo->RutaPagina);
+    EXPECT_TRUE(paginaRecibo.contains("DETALLES DEL PAGO"));
+
+    const QString enlaceAsiento = PrimerEnlace(paginaRecibo, "_VER_ASIENTOTC_");
+    EXPECT_FALSE(recibo->AceptaNavegacion(QUrl::fromLocalFile(recibo->CarpetaTrabajo + enlaceAsiento)));
+    QCoreApplication::processEvents();
+    FrmControlDiferenciasCBTECTABLE* asiento = FrmControlDiferenciasCBTECTABLE::CompartidaActual();
+    ASSERT_TRUE(asiento);
+    EXPECT_EQ(asiento->windowTitle(), QStringLiteral("Detalle del Comprobante Contable CB 000100000010A"));
+    EXPECT_TRUE(asiento->isVisible());
+    EXPECT_TRUE(EsperaCarga(asiento->wbExplorer));
+    EXPECT_TRUE(Bytes(asiento->RutaPagina).contains("03-00000057"));
+    delete detalle;
 }
