@@ -29,6 +29,9 @@
 #include <optional>
 
 class QCheckBox;
+class QCloseEvent;
+class QKeyEvent;
+class QShowEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -173,6 +176,39 @@ public:
     // row, all in one transaction, and replicated after it.
     void AltaArticulos();
 
+    // --- Field checks, lookups and the barcode flow (frm_art_alta_campos.cpp)
+    // Checks one box by its DataField; sets HuboError and shows the failure.
+    void CampoValida(QLineEdit* Texto);
+    // The lookup of the box that last had the focus, by its Tag.
+    void Consultar();
+    // Every description label from the code box of its DataField.
+    void VerRelacion();
+    vb::Variant EnfocaProveedor();
+
+    // --- Life cycle and commands (frm_art_alta_ciclo.cpp) --------------------
+    // The load: runs at the first Show or on the caller's first use.
+    void Carga();
+    void cargarbotones();
+    // The window's keys (F2 113, ESC 27, F5 116, F7 118); true when taken.
+    bool TeclaVentana(int KeyCode);
+    // The toolbar's click, by tag (letter case ignored).
+    void UtilDex1_click(const QString& BTag);
+    void CmdAlta_Click();
+    void CmdCancelar_Click();
+    void CmdMaestro_Click();
+    void Command1_Click();
+    void CmdGoogle_Click();
+    void ListView1_DblClick();
+    void CmdPegar_Click();
+    void CmdBuscar1_Click();
+    void CmdQuitar1_Click();
+    // Saved option boxes put back (every activation) and the window's state
+    // saved (unload).
+    void Activa();
+    void Descarga();
+    // The web search engine's result page.
+    static QString DireccionBuscador();
+
     // The articles service (setting "WSArticulos"): the description of a
     // barcode, its category, brand and unit names turned into codes, then the
     // picture and reference prices; the product-information service when the
@@ -226,6 +262,14 @@ private:
     QString GrabaArticuloNuevo(const QString& codigo, const QString& barras, const QString& descripcion,
                                const QString& m, const QString& n, bool& replicar, QString& rutaGuardada,
                                long& nativo);
+    // The two statements that keep a master row (0 category, 1 brand, 2
+    // unit) with that code: the insert when missing (with `descripcionAlta`)
+    // and the rename when present (with `descripcion`).
+    static QStringList SentenciasMaestro(int maestro, const QString& codigo, const QString& descripcionAlta,
+                                         const QString& descripcion);
+    // The DataField and the code table of each master row.
+    static QString DataFieldMaestro(int maestro);
+    static QString TablaMaestro(int maestro);
     // Steps of ActualizarDatos.
     void CodigosMaestros();
     void SentenciaArticulo(const QString& claseProveedor, int& contador);
@@ -261,6 +305,27 @@ private:
     // The statements of the save script, and the price list of its price row.
     QStringList mSentencias;
     QString mIdLista;
+    // The Enter reaction and the check on leaving a box.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    void AlEntrar(QLineEdit* caja);
+    void AlPulsarEnter(QLineEdit* caja);
+    void ChequeaCodigo(const QString& texto, const QString& tabla, const QString& clave);
+    void ChequeaProveedor(QLineEdit* caja, const QString& texto);
+    void BarraFlujo(const QString& texto);
+    // The article on which RsArticulo stands, shown as a stored one.
+    void MuestraExistente();
+    void ProcesaOpcion(QCheckBox* caja);
+    QString ArchivoIni() const;
+    QString SeccionIni() const;
+    bool cargada_ = false;
+    bool cargando_ = false;
+    QList<bool> validaAlSalir_;
+    // The generic lookup of a table (ConsultaTabla unless a test puts its
+    // own): the chosen key, "" when cancelled.
+    std::function<QString(const QString& tabla)> consultaTabla_;
     // Runs with the chosen code just before the new article's transaction
     // (tests stand another workstation there).
     std::function<void(const QString& codigo)> antesDeGrabar_;
@@ -289,4 +354,5 @@ private:
     friend struct AccesoFrmArtAlta;
     friend struct AccesoFrmArtAltaServicio;
     friend struct AccesoFrmArtAltaGrabar;
+    friend struct AccesoFrmArtAltaCiclo;
 };

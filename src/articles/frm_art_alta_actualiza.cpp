@@ -145,64 +145,75 @@ void FrmArtAlta::ActualizarDatos()
     rutina.paso([&] { CodigoBarraAutomatico(id); });
 }
 
+namespace {
+
+const struct Maestro {
+    const char* dataField;
+    const char* tabla;
+    const char* existe;
+    const char* inserta;
+    const char* actualiza;
+    const char* donde;
+    const char* fin;
+} kMaestros[] = {
+    {"idRubro", "v_ta_rubros", "select idrubro from v_ta_rubros where idrubro = ",
+     " insert into v_ta_rubros (idrubro, descripcion) values (", " update v_ta_rubros set descripcion = ",
+     " where idrubro = ", " "},
+    {"idTipo", "V_TA_TipoArticulo", "select idtipo from v_ta_tipoArticulo where idTipo = ",
+     " insert into v_ta_TipoArticulo (idTipo, descripcion) values (", " update v_ta_TipoArticulo set descripcion = ",
+     " where idTipo = ", ""},
+    {"idunidad", "v_ta_unidad", "select idunidad from v_ta_unidad where idunidad = ",
+     " insert into v_ta_unidad (idunidad, descripcion) values (", " update v_ta_unidad set descripcion = ",
+     " where idunidad = ", ""},
+};
+
+} // namespace
+
+QString FrmArtAlta::DataFieldMaestro(int maestro) { return QString::fromLatin1(kMaestros[maestro].dataField); }
+
+QString FrmArtAlta::TablaMaestro(int maestro) { return QString::fromLatin1(kMaestros[maestro].tabla); }
+
+QStringList FrmArtAlta::SentenciasMaestro(int maestro, const QString& codigo, const QString& descripcionAlta,
+                                          const QString& descripcion)
+{
+    const Maestro& m = kMaestros[maestro];
+    auto literal = [](const QString& v) { return gDB->SQLValue(vb::Variant(v), QStringLiteral("'")).toString(); };
+    const QString c = literal(codigo);
+    return {QStringLiteral("if not exists(") + QLatin1String(m.existe) + c + QStringLiteral(") ") + kCrLf
+                + QLatin1String(m.inserta) + c + QStringLiteral(",") + literal(descripcionAlta) + QStringLiteral(")"),
+            QStringLiteral("if exists(") + QLatin1String(m.existe) + c + QStringLiteral(") ") + kCrLf
+                + QLatin1String(m.actualiza) + literal(descripcion) + QLatin1String(m.donde) + c + QLatin1String(m.fin)};
+}
+
 void FrmArtAlta::CodigosMaestros()
 {
-    static const struct {
-        const char* dataField;
-        const char* tabla;
-        const char* existe;
-        const char* inserta;
-        const char* actualiza;
-        const char* clave;
-        const char* fin;
-    } maestros[] = {
-        {"idRubro", "v_ta_rubros", "select idrubro from v_ta_rubros where idrubro = ",
-         " insert into v_ta_rubros (idrubro, descripcion) values (", " update v_ta_rubros set descripcion = ",
-         " where idrubro = ", " "},
-        {"idTipo", "V_TA_TipoArticulo", "select idtipo from v_ta_tipoArticulo where idTipo = ",
-         " insert into v_ta_TipoArticulo (idTipo, descripcion) values (",
-         " update v_ta_TipoArticulo set descripcion = ", " where idTipo = ", ""},
-        {"idunidad", "v_ta_unidad", "select idunidad from v_ta_unidad where idunidad = ",
-         " insert into v_ta_unidad (idunidad, descripcion) values (", " update v_ta_unidad set descripcion = ",
-         " where idunidad = ", ""},
-    };
     QString codigos[3];
     bool conDescripcion[3];
     for (int i = 0; i < 3; ++i)
-        conDescripcion[i] = !PorDataField(TxtDesc, QString::fromLatin1(maestros[i].dataField))->text().trimmed().isEmpty();
+        conDescripcion[i] = !PorDataField(TxtDesc, DataFieldMaestro(i))->text().trimmed().isEmpty();
     // Each code from its description; a second pass for one still empty.
     for (int pasada = 0; pasada < 2; ++pasada)
         for (int i = 0; i < 3; ++i) {
             if (!conDescripcion[i] || !codigos[i].trimmed().isEmpty())
                 continue;
-            QString descripcion = PorDataField(TxtDesc, QString::fromLatin1(maestros[i].dataField))->text();
-            codigos[i] = ElCodigo(QString::fromLatin1(maestros[i].tabla), descripcion);
+            QString descripcion = PorDataField(TxtDesc, DataFieldMaestro(i))->text();
+            codigos[i] = ElCodigo(TablaMaestro(i), descripcion);
         }
     // A blank description keeps the code the box shows.
     for (int i = 0; i < 3; ++i)
         if (!conDescripcion[i])
-            codigos[i] = CajaDataField(QString::fromLatin1(maestros[i].dataField))->text().trimmed();
+            codigos[i] = CajaDataField(DataFieldMaestro(i))->text().trimmed();
     if (codigos[2].trimmed().isEmpty())
         codigos[2] = QStringLiteral("UD");
     for (int i = 0; i < 3; ++i)
-        CajaDataField(QString::fromLatin1(maestros[i].dataField))->setText(gFunciones->TextoSQL(codigos[i], 4).tecleado());
+        CajaDataField(DataFieldMaestro(i))->setText(gFunciones->TextoSQL(codigos[i], 4).tecleado());
 
     for (int i = 0; i < 3; ++i) {
         if (!conDescripcion[i])
             continue;
-        const auto& m = maestros[i];
-        const QString c = gDB->SQLValue(vb::Variant(codigos[i]), QStringLiteral("'")).toString();
-        const QString rotulo = PorDataField(lblDesc, QString::fromLatin1(m.dataField))->text();
-        const QString descripcion = PorDataField(TxtDesc, QString::fromLatin1(m.dataField))->text();
-        QString sentencias[2] = {
-            QStringLiteral("if not exists(") + QLatin1String(m.existe) + c + QStringLiteral(") ") + kCrLf
-                + QLatin1String(m.inserta) + c + QStringLiteral(",")
-                + gDB->SQLValue(vb::Variant(rotulo), QStringLiteral("'")).toString() + QStringLiteral(")"),
-            QStringLiteral("if exists(") + QLatin1String(m.existe) + c + QStringLiteral(") ") + kCrLf
-                + QLatin1String(m.actualiza) + gDB->SQLValue(vb::Variant(descripcion), QStringLiteral("'")).toString()
-                + QLatin1String(m.clave) + c + QLatin1String(m.fin),
-        };
-        for (QString& sentencia : sentencias) {
+        const QString rotulo = PorDataField(lblDesc, DataFieldMaestro(i))->text();
+        const QString descripcion = PorDataField(TxtDesc, DataFieldMaestro(i))->text();
+        for (QString sentencia : SentenciasMaestro(i, codigos[i], rotulo, descripcion)) {
             gDB->gCnn.Errors().Clear();
             gDB->EjecutaConsultaSQL(sentencia);
             const ado::Errors& errores = gDB->gCnn.Errors();

@@ -284,36 +284,16 @@ QString FrmArtAlta::GrabaArticuloNuevo(const QString& codigo, const QString& bar
     const QString clave = gFunciones->TextoSQL(codigo, 25).tecleado();
 
     // 5. Master rows.
-    static const struct {
-        const char* dataField;
-        const char* tabla;
-        const char* existe;
-        const char* inserta;
-        const char* actualiza;
-        const char* donde;
-        const char* fin;
-    } maestros[] = {
-        {"idRubro", "v_ta_rubros", "select idrubro from v_ta_rubros where idrubro = ",
-         " insert into v_ta_rubros (idrubro, descripcion) values (", " update v_ta_rubros set descripcion = ",
-         " where idrubro = ", " "},
-        {"idTipo", "V_TA_TipoArticulo", "select idtipo from v_ta_tipoArticulo where idTipo = ",
-         " insert into v_ta_TipoArticulo (idTipo, descripcion) values (", " update v_ta_TipoArticulo set descripcion = ",
-         " where idTipo = ", ""},
-        {"idunidad", "v_ta_unidad", "select idunidad from v_ta_unidad where idunidad = ",
-         " insert into v_ta_unidad (idunidad, descripcion) values (", " update v_ta_unidad set descripcion = ",
-         " where idunidad = ", ""},
-    };
     QString codigos[3];
     for (int i = 0; i < 3; ++i) {
-        const auto& mt = maestros[i];
-        const QString dataField = QString::fromLatin1(mt.dataField);
+        const QString dataField = DataFieldMaestro(i);
         QString cod = gFunciones->TextoSQL(CajaDataField(dataField)->text().trimmed(), 4).tecleado();
         QString desc;
         for (QLineEdit* d : TxtDesc)
             if (d && d->property("DataField").toString().compare(dataField, Qt::CaseInsensitive) == 0)
                 desc = d->text();
         if (cod.trimmed().isEmpty() && !desc.trimmed().isEmpty())
-            cod = ElCodigo(QString::fromLatin1(mt.tabla), desc);
+            cod = ElCodigo(TablaMaestro(i), desc);
         if (i == 2) {
             if (cod.trimmed().isEmpty())
                 cod = QStringLiteral("UD");
@@ -324,14 +304,7 @@ QString FrmArtAlta::GrabaArticuloNuevo(const QString& codigo, const QString& bar
         // A category or brand without code writes no master row.
         if (cod.trimmed().isEmpty())
             continue;
-        const QString c = texto(cod);
-        const QString sentencias[2] = {
-            QStringLiteral("if not exists(") + QLatin1String(mt.existe) + c + QStringLiteral(") ") + kCrLf
-                + QLatin1String(mt.inserta) + c + QStringLiteral(",") + texto(desc) + QStringLiteral(")"),
-            QStringLiteral("if exists(") + QLatin1String(mt.existe) + c + QStringLiteral(") ") + kCrLf
-                + QLatin1String(mt.actualiza) + texto(desc) + QLatin1String(mt.donde) + c + QLatin1String(mt.fin),
-        };
-        for (const QString& s : sentencias) {
+        for (const QString& s : SentenciasMaestro(i, cod, desc, desc)) {
             const QString error = ejecuta(s);
             if (!error.isEmpty())
                 return error;

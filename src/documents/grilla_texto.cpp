@@ -89,6 +89,17 @@ void GrillaTexto::SetRows(long filas)
     Avisa(CambioEstructura);
 }
 
+void GrillaTexto::RemoveItem(long fila)
+{
+    CompruebaFila(fila);
+    if (fila < filasFijas_ || filas_ - 1 < filasFijas_)
+        ValorNoValido();
+    celdas_.remove(fila * columnas_, columnas_);
+    --filas_;
+    fila_ = qBound(0L, fila_, qMax(0L, filas_ - 1));
+    Avisa(CambioEstructura);
+}
+
 void GrillaTexto::SetCols(long columnas)
 {
     if (columnas < 0 || columnas < columnasFijas_)

@@ -46,6 +46,8 @@ public:
     // Setting either keeps the cells of the rows and columns that stay.
     long Rows() const { return filas_; }
     void SetRows(long filas);
+    // Removes row `fila` (never a fixed one): the rows below move up.
+    void RemoveItem(long fila);
     long Cols() const { return columnas_; }
     void SetCols(long columnas);
     long FixedRows() const { return filasFijas_; }

@@ -144,7 +144,8 @@ TEST_F(Replicacion, UnaTablaDeOchoClavesSeBuscaPorLasOcho)
 {
     Ajuste(QStringLiteral("GRP_Tablas"), QString(), QStringLiteral("|V_MA_ARTICULOS|MV_APLICACION|"));
     for (BasePrueba* b : {base_.get(), grupo_.get()}) {
-        b->ejecuta(QStringLiteral("ALTER TABLE MV_APLICACION ADD IDCOMPROBANTE_PRINT varchar(13) NULL"));
+        b->ejecuta(QStringLiteral("IF COL_LENGTH('MV_APLICACION', 'IDCOMPROBANTE_PRINT') IS NULL "
+                                  "ALTER TABLE MV_APLICACION ADD IDCOMPROBANTE_PRINT varchar(13) NULL"));
         b->ejecuta(QStringLiteral("ALTER TABLE MV_APLICACION ADD FECHA datetime NULL"));
     }
     const QString fila = QStringLiteral(

@@ -1,5 +1,4 @@
-#include "../data/entorno_datos.h"
-#include "articles/frm_art_alta.h"
+#include "entorno_articulo.h"
 #include "articles/programa_compras.h"
 #include "platform/files/archivos.h"
 
@@ -16,64 +15,28 @@
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 static void PrintTo(const QStringList& l, std::ostream* os) { *os << "{\n  " << l.join("\n  ").toStdString() << " }"; }
 
-struct AccesoFrmArtAltaGrabar {
-    static ado::Recordset& RsArticulo(FrmArtAlta& v) { return v.RsArticulo; }
-    static bool& EsExistente(FrmArtAlta& v) { return v.EsExistente; }
-    static vb::Variant& EsNuevo(FrmArtAlta& v) { return v.EsNuevo; }
-    static QString& CarpetaImagenes(FrmArtAlta& v) { return v.CarpetaImagenes; }
-    static qint16& DigitosCodigoBalanza(FrmArtAlta& v) { return v.DigitosCodigoBalanza; }
-    static std::function<void(const QString&)>& AntesDeGrabar(FrmArtAlta& v) { return v.antesDeGrabar_; }
-    static void SinCatalogo(FrmArtAlta& v)
-    {
-        v.consultaCatalogo_ = [](const QString&, bool, const QString&, bool) { return QString(); };
-    }
-};
 using Acceso = AccesoFrmArtAltaGrabar;
+
+using namespace articulo;
 
 namespace {
 
-QString CarpetaFotos() { return archivos::CarpetaPrograma() + QStringLiteral("/IMAGENES"); }
-
 // The demo database on gDB with its point of sale DEMO_PDV (empty), and a
 // fresh window set up as its load leaves it.
-class GrabaArticulo : public PruebaDatos {
+class GrabaArticulo : public PruebaVentanaArticulo {
 protected:
     void SetUp() override
     {
-        PruebaDatos::SetUp();
-        base_ = AbreDemoEnGDB(QStringLiteral("GRABAR"));
-        pdv_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Vacia, QStringLiteral("DEMO_PDV"));
-        QDir(CarpetaFotos()).removeRecursively();
-        ventana_ = std::make_unique<FrmArtAlta>();
-        Acceso::SinCatalogo(v());
+        Prepara(QStringLiteral("GRABAR"));
         Acceso::CarpetaImagenes(v()) = QStringLiteral("IMAGENES\\");
         Acceso::DigitosCodigoBalanza(v()) = 5;
     }
     void TearDown() override
     {
-        ventana_.reset();
         FuerzaModuloCompras(std::nullopt);
-        QDir(CarpetaFotos()).removeRecursively();
-        PruebaDatos::TearDown();
-        pdv_.reset();
-        base_.reset();
+        PruebaVentanaArticulo::TearDown();
     }
 
-    FrmArtAlta& v() { return *ventana_; }
-    QLineEdit* Caja(const char* dataField)
-    {
-        for (QLineEdit* c : v().txtFields)
-            if (c && c->property("DataField").toString().compare(QLatin1String(dataField), Qt::CaseInsensitive) == 0)
-                return c;
-        return nullptr;
-    }
-    QLineEdit* Descripcion(const char* dataField)
-    {
-        for (QLineEdit* c : v().TxtDesc)
-            if (c && c->property("DataField").toString().compare(QLatin1String(dataField), Qt::CaseInsensitive) == 0)
-                return c;
-        return nullptr;
-    }
     void Ajuste(const QString& clave, const QString& valor)
     {
         base_->ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '") + clave + "'");
@@ -92,7 +55,6 @@ protected:
             base_->valor(QStringLiteral("SELECT CODIGOBARRA FROM V_MA_ARTICULOS WHERE IdArticulo = '") + id + "'");
         Caja("Codigo")->setText(barras.isNull() ? QString() : barras.toString());
     }
-    QStringList Filas(const QString& sql) { return base_->filas(sql); }
     // A picture file to hand to the window.
     QString Imagen()
     {
@@ -110,9 +72,6 @@ protected:
         Caja("RutaImagen")->setText(ruta);
     }
 
-    std::unique_ptr<BasePrueba> base_;
-    std::unique_ptr<BasePrueba> pdv_;
-    std::unique_ptr<FrmArtAlta> ventana_;
 };
 
 TEST_F(GrabaArticulo, UnArticuloGuardadoGrabaSuFilaYSuPrecioDeLista)
