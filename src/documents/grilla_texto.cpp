@@ -1,9 +1,8 @@
 #include "documents/grilla_texto.h"
 
-#include <QStringList>
-
 #include "platform/vb/error.h"
 
+#include <QStringList>
 #include <QStringLiteral>
 
 namespace {
@@ -65,17 +64,6 @@ void GrillaTexto::AddItem(const QString& texto, long fila)
     for (long c = 0; c < columnas_; ++c)
         celdas_[fila * columnas_ + c] = nuevas[c];
     ++filas_;
-    Avisa(CambioEstructura | CambioCeldas);
-}
-
-void GrillaTexto::RemoveItem(long fila)
-{
-    CompruebaFila(fila);
-    if (fila < filasFijas_)
-        CompruebaFila(-1);
-    celdas_.remove(fila * columnas_, columnas_);
-    --filas_;
-    fila_ = qBound(0L, fila_, qMax(0L, filas_ - 1));
     Avisa(CambioEstructura | CambioCeldas);
 }
 

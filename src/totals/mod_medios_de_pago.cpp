@@ -46,6 +46,13 @@ const Columna kColumnas[] = {
     {17, "Cotizacion", 0, 0},
 };
 
+// A prompt's steps: errors to the data layer's dialog under its name.
+errores::Rutina RutinaPrompt(const QString& nombre)
+{
+    return errores::Rutina(
+        [nombre](const vb::ErrorVB& e) { return int(gDB->TratamientoErrores(e, std::nullopt, nombre)); });
+}
+
 } // namespace
 
 void InicializaGridsMP(GrillaTexto& grilla, const MedidorTexto& ventana)
@@ -75,9 +82,7 @@ void InicializaGridsMP(GrillaTexto& grilla, const MedidorTexto& ventana)
 void PideDatosTarjetaCredito(QString& CodigoCta, QString& DescripcionCta, QString& SocioNro, QString& CuponNro,
                              QString& Cuotas, QString& Autorizacion, QString& Observaciones)
 {
-    errores::Rutina r([](const vb::ErrorVB& e) {
-        return int(gDB->TratamientoErrores(e, std::nullopt, QStringLiteral("PideDatosTarjetaCredito")));
-    });
+    errores::Rutina r = RutinaPrompt(QStringLiteral("PideDatosTarjetaCredito"));
     std::unique_ptr<FrmDatosTarjeta> ventana;
     r.paso([&] { ventana = std::make_unique<FrmDatosTarjeta>(); });
     if (!ventana)
@@ -107,9 +112,7 @@ void PideDatosTarjetaCredito(QString& CodigoCta, QString& DescripcionCta, QStrin
 
 void PideDatosMoneda(QString& Moneda, QString& Cotizacion, QString& Cantidad, QString& Importe, QString& Fecha)
 {
-    errores::Rutina r([](const vb::ErrorVB& e) {
-        return int(gDB->TratamientoErrores(e, std::nullopt, QStringLiteral("PideDatosMoneda")));
-    });
+    errores::Rutina r = RutinaPrompt(QStringLiteral("PideDatosMoneda"));
     std::unique_ptr<FrmCotiz> ventana;
     r.paso([&] { ventana = std::make_unique<FrmCotiz>(); });
     if (!ventana)

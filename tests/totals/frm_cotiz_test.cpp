@@ -1,6 +1,7 @@
 // The currency prompt on the demo database: the currency by its code, the
 // rate of the date, the amount as quantity x rate, the refused rates and
 // amounts, and a cancel that hands nothing back.
+#include "espera_modal.h"
 #include "prueba_ventana_totales.h"
 
 #include "totals/frm_cotiz.h"
@@ -15,18 +16,9 @@
 
 namespace {
 
-void CuandoHayaModal(std::function<void(FrmCotiz*)> accion)
+void CuandoHayaCotizacion(std::function<void(FrmCotiz*)> accion)
 {
-    auto* reloj = new QTimer;
-    QObject::connect(reloj, &QTimer::timeout, [reloj, accion] {
-        auto* modal = qobject_cast<FrmCotiz*>(QApplication::activeModalWidget());
-        if (!modal || !modal->isVisible())
-            return;
-        reloj->stop();
-        reloj->deleteLater();
-        accion(modal);
-    });
-    reloj->start(5);
+    CuandoHayaCotizacion([accion](QWidget* modal) { accion(static_cast<FrmCotiz*>(modal)); });
 }
 
 } // namespace
@@ -42,7 +34,7 @@ TEST_F(Cotizacion, TheDollarAtItsRateOfTheDay)
     QString fecha = QStringLiteral("02/01/2026");
     bool listaBloqueada = false;
     QString rotulo;
-    CuandoHayaModal([&](FrmCotiz* v) {
+    CuandoHayaCotizacion([&](FrmCotiz* v) {
         listaBloqueada = !v->CmbMoneda->isEnabled();
         rotulo = v->CmbMoneda->currentText();
         v->CmdOK->click();
@@ -63,7 +55,7 @@ TEST_F(Cotizacion, CancelLeavesTheArgumentsAsGiven)
     QString cantidad = QStringLiteral("5");
     QString importe = QStringLiteral("y");
     QString fecha = QStringLiteral("02/01/2026");
-    CuandoHayaModal([](FrmCotiz* v) {
+    CuandoHayaCotizacion([](FrmCotiz* v) {
         v->TxtCantidad->setText(QStringLiteral("9"));
         v->CmdCancelar->click();
     });
