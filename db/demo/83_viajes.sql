@@ -2,7 +2,8 @@
 -- FC 000100000090A, whose stock rows its save posted (marked by the trip), and
 -- the delivery note RM 000100000190R, whose stock was moved before the trip;
 -- both carry their sale condition and balance. A delivery note committed long
--- ago and still waiting without a zone (RM 000100000045A), an annulled one
+-- ago and still waiting without a zone (RM 000100000045A, made with its lines
+-- by the detail pages' demo file), an annulled one
 -- (RM 000100000046A) and one on the finalised trip 000100000002X
 -- (RM 000100000047A) are for the search by type and number. None of them is
 -- waiting in a zone, so the zone counts stay as they were. The trip's stock
@@ -21,8 +22,6 @@ GO
 INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdDeposito, IdPosicion, IdArticulo, Descripcion, ControladoPor, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, EQUIV_UDBASE, UNEGOCIO) VALUES ('RM', '000100000190R', 0, 1, DATEADD(day, -1, GETDATE()), '   1', '', '7002', 'CODO GALVANIZADO 1/2', NULL, 'UN', -12, -12, 'UN', 1, '   1')
 GO
 INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdDeposito, IdPosicion, IdArticulo, Descripcion, ControladoPor, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, EQUIV_UDBASE, UNEGOCIO) VALUES ('RM', '000100000190R', 0, 2, DATEADD(day, -1, GETDATE()), '   1', '', '7101', 'LATEX INTERIOR 20 L', NULL, 'UN', -24, -24, 'UN', 1, '   1')
-GO
-INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, SUCURSAL, NUMERO, LETRA, FECHA, CUENTA, NOMBRE, DOMICILIO, LOCALIDAD, IDDEPOSITO, UNEGOCIO, Unegocio_Destino, IDVENDEDOR, IDPALM, IDCOND_CPRA_VTA, FechaEstInicio, IDREPARTO, ANULADA, IMPORTE, KG, BL, M3) VALUES ('RM', '000100000045A', '0001', '00000045', 'A', DATEADD(month, -6, GETDATE()), 'A001', 'ALMACEN LA ESQUINA', 'BELGRANO 120', 'SAN MIGUEL', '   1', '   1', '   1', '   1', '', '   1', DATEADD(month, -6, GETDATE()), -1, 0, 0, 45, 3, 0.2)
 GO
 INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, SUCURSAL, NUMERO, LETRA, FECHA, CUENTA, NOMBRE, DOMICILIO, LOCALIDAD, IDDEPOSITO, UNEGOCIO, Unegocio_Destino, IDVENDEDOR, IDPALM, IDCOND_CPRA_VTA, FechaEstInicio, IDREPARTO, ANULADA, IMPORTE, KG, BL, M3) VALUES ('RM', '000100000046A', '0001', '00000046', 'A', DATEADD(month, -6, GETDATE()), 'A001', 'ALMACEN LA ESQUINA', 'BELGRANO 120', 'SAN MIGUEL', '   1', '   1', '   1', '   1', '', '   1', DATEADD(month, -6, GETDATE()), -1, 1, 0, 30, 2, 0.1)
 GO

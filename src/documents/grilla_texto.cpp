@@ -1,8 +1,9 @@
 #include "documents/grilla_texto.h"
 
+#include <QStringList>
+
 #include "platform/vb/error.h"
 
-#include <QStringList>
 #include <QStringLiteral>
 
 namespace {
@@ -85,7 +86,7 @@ void GrillaTexto::RemoveItem(long fila)
     celdas_.remove(fila * columnas_, columnas_);
     --filas_;
     fila_ = qBound(0L, fila_, qMax(0L, filas_ - 1));
-    Avisa(CambioEstructura);
+    Avisa(CambioEstructura | CambioCeldas);
 }
 
 void GrillaTexto::SetCols(long columnas)

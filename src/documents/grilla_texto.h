@@ -46,8 +46,6 @@ public:
     // Setting either keeps the cells of the rows and columns that stay.
     long Rows() const { return filas_; }
     void SetRows(long filas);
-    // Removes row `fila` (never a fixed one): the rows below move up.
-    void RemoveItem(long fila);
     long Cols() const { return columnas_; }
     void SetCols(long columnas);
     long FixedRows() const { return filasFijas_; }
@@ -102,6 +100,9 @@ public:
     // A row added at `fila` (at the end when -1), its cells taken from
     // `texto` split at tabs; VB error 381 for a place out of range.
     void AddItem(const QString& texto, long fila = -1);
+    // Removes row `fila`: the rows below move up; VB error 381 for a row out
+    // of range or a fixed row.
+    void RemoveItem(long fila);
     // Empties every cell's text and format; rows, columns and widths stay.
     void Clear();
     // Tells the observer to show the grid again.
