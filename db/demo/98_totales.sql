@@ -37,3 +37,8 @@ UPDATE V_TA_TAREAS SET Exento = 0 WHERE IDTAREA = 'VTA'
 GO
 UPDATE V_TA_TAREAS SET Exento = 1 WHERE IDTAREA = 'FLE'
 GO
+-- Currencies by code for the currency prompt.
+IF NOT EXISTS (SELECT 1 FROM ta_monedas WHERE Codigo = '3') INSERT INTO ta_monedas (Codigo, Descripcion) VALUES ('3', 'EUROS')
+GO
+IF NOT EXISTS (SELECT 1 FROM ta_monedas WHERE Codigo = '4') INSERT INTO ta_monedas (Codigo, Descripcion) VALUES ('4', 'REALES')
+GO

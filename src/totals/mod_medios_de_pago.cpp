@@ -4,7 +4,14 @@
 #include "documents/grilla_texto.h"
 #include "documents/medidor_texto.h"
 #include "platform/errors/rutina.h"
+#include "common/rutinas_comunes.h"
+#include "platform/vb/conversion.h"
+#include "platform/vb/fechas.h"
+#include "totals/frm_cotiz.h"
 #include "totals/frm_datos_tarjeta.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <memory>
 
@@ -39,6 +46,13 @@ const Columna kColumnas[] = {
     {17, "Cotizacion", 0, 0},
 };
 
+// A prompt's steps: errors to the data layer's dialog under its name.
+errores::Rutina RutinaPrompt(const QString& nombre)
+{
+    return errores::Rutina(
+        [nombre](const vb::ErrorVB& e) { return int(gDB->TratamientoErrores(e, std::nullopt, nombre)); });
+}
+
 } // namespace
 
 void InicializaGridsMP(GrillaTexto& grilla, const MedidorTexto& ventana)
@@ -68,9 +82,7 @@ void InicializaGridsMP(GrillaTexto& grilla, const MedidorTexto& ventana)
 void PideDatosTarjetaCredito(QString& CodigoCta, QString& DescripcionCta, QString& SocioNro, QString& CuponNro,
                              QString& Cuotas, QString& Autorizacion, QString& Observaciones)
 {
-    errores::Rutina r([](const vb::ErrorVB& e) {
-        return int(gDB->TratamientoErrores(e, std::nullopt, QStringLiteral("PideDatosTarjetaCredito")));
-    });
+    errores::Rutina r = RutinaPrompt(QStringLiteral("PideDatosTarjetaCredito"));
     std::unique_ptr<FrmDatosTarjeta> ventana;
     r.paso([&] { ventana = std::make_unique<FrmDatosTarjeta>(); });
     if (!ventana)
@@ -95,5 +107,49 @@ void PideDatosTarjetaCredito(QString& CodigoCta, QString& DescripcionCta, QStrin
         Autorizacion = v.Autorizacion;
         Observaciones = v.Observaciones;
     });
+    r.paso([&] { ventana.reset(); });
+}
+
+void PideDatosMoneda(QString& Moneda, QString& Cotizacion, QString& Cantidad, QString& Importe, QString& Fecha)
+{
+    errores::Rutina r = RutinaPrompt(QStringLiteral("PideDatosMoneda"));
+    std::unique_ptr<FrmCotiz> ventana;
+    r.paso([&] { ventana = std::make_unique<FrmCotiz>(); });
+    if (!ventana)
+        return;
+    FrmCotiz& v = *ventana;
+    const auto posicion = [&] {
+        const int indice = int(vb::Val(Moneda)) - 1;
+        if (indice < 0 || indice >= v.CmbMoneda->count())
+            vb::Raise(380);
+        return indice;
+    };
+    r.paso([&] {
+        v.Carga();
+        v.TxtCantidad->setText(Cantidad);
+    });
+    r.paso([&] { v.TxtImporte->setText(Importe); });
+    r.paso([&] { v.CmbMoneda->setCurrentIndex(posicion()); });
+    r.paso([&] {
+        if (!vb::IsDate(Fecha))
+            vb::Raise(vb::errores::TiposNoCoinciden);
+        v.FechaAsiento = Fecha;
+    });
+    r.paso([&] { v.CmbMoneda->setCurrentIndex(posicion()); });
+    r.paso([&] { v.CmbMoneda->setEnabled(false); });
+    r.paso([&] {
+        QString moneda = Moneda;
+        QString fecha = Fecha;
+        v.TxtCotiz->setText(ObtieneCotizacion(moneda, fecha).toString());
+    });
+    r.paso([&] { v.exec(); });
+    // A cancelled window hands back nothing: the caller keeps its values.
+    if (!v.Cancelar)
+        r.paso([&] {
+            Cantidad = v.TxtCantidad->text();
+            Cotizacion = v.TxtCotiz->text();
+            Importe = v.TxtImporte->text();
+            Moneda = QString::number(v.CmbMoneda->currentIndex() + 1);
+        });
     r.paso([&] { ventana.reset(); });
 }

@@ -30,3 +30,10 @@ void InicializaGridsMP(GrillaTexto& grilla, const MedidorTexto& ventana);
 // empty card values after a cancel). Errors go to gDB's error dialog.
 void PideDatosTarjetaCredito(QString& CodigoCta, QString& DescripcionCta, QString& SocioNro, QString& CuponNro,
                              QString& Cuotas, QString& Autorizacion, QString& Observaciones);
+
+// Asks a foreign-currency payment's quantity and rate in a fresh FrmCotiz
+// (the currency given by its code and not changeable; the rate of that
+// date proposed) and hands back the code, rate, quantity and amount. A
+// cancelled window leaves the five arguments as they were given. Errors go
+// to gDB's error dialog as "PideDatosMoneda".
+void PideDatosMoneda(QString& Moneda, QString& Cotizacion, QString& Cantidad, QString& Importe, QString& Fecha);

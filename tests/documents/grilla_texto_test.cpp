@@ -166,3 +166,22 @@ TEST(GrillaTexto, LaLimpiezaDeFilaComunSirveALaGrilla)
 }
 
 } // namespace
+
+TEST(GrillaTexto, AddItemInsertaUnaFilaConSusCeldasSeparadasPorTabuladores)
+{
+    GrillaTexto g(QStringLiteral("MSFlexGrid2"), 2, 3);
+    g.SetTextMatrix(1, 0, QStringLiteral("uno"));
+    g.AddItem(QStringLiteral("a\tb\tc\td"));
+    g.AddItem(QStringLiteral("x"), 1);
+    ASSERT_EQ(g.Rows(), 4);
+    EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("x"));
+    EXPECT_EQ(g.TextMatrix(1, 1), QString());
+    EXPECT_EQ(g.TextMatrix(2, 0), QStringLiteral("uno"));
+    EXPECT_EQ(g.TextMatrix(3, 2), QStringLiteral("c"));
+    try {
+        g.AddItem(QStringLiteral("y"), 9);
+        ADD_FAILURE() << "sin error";
+    } catch (const vb::ErrorVB& e) {
+        EXPECT_EQ(e.Number, 381);
+    }
+}

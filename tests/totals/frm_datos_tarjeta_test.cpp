@@ -3,6 +3,7 @@
 #include "totals/frm_datos_tarjeta.h"
 #include "totals/mod_medios_de_pago.h"
 
+#include "espera_modal.h"
 #include "support/mensajes_guionados.h"
 
 #include <QApplication>
@@ -21,21 +22,6 @@ void Desliza(FrmDatosTarjeta& v, const char* texto)
 {
     v.PoneTextoCampo(QStringLiteral("SOCIO"), QString::fromLatin1(texto));
     v.TxtFields_KeyDown(v.Campo(QStringLiteral("SOCIO")), kEnter);
-}
-
-// Runs `accion` once a modal dialog is on screen.
-void CuandoHayaModal(std::function<void(QWidget*)> accion)
-{
-    auto* reloj = new QTimer;
-    QObject::connect(reloj, &QTimer::timeout, [reloj, accion] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        reloj->stop();
-        reloj->deleteLater();
-        accion(modal);
-    });
-    reloj->start(5);
 }
 
 } // namespace

@@ -1,0 +1,234 @@
+#include "totals/frm_cotiz.h"
+
+#include "common/formatos.h"
+#include "common/ventana_fija.h"
+#include "controls/utildex.h"
+#include "data/db_dll.h"
+#include "data/estado_inicio.h"
+#include "platform/ado/recordset.h"
+#include "platform/errors/rutina.h"
+#include "platform/ui/mensajes.h"
+#include "platform/vb/conversion.h"
+#include "platform/vexanor/cls_controles.h"
+#include "platform/vexanor/cls_funciones.h"
+#include "totals/uc_teclado_num.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Aviso al operador");
+
+void Colores(QWidget* w, QColor fondo, QColor letra)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, fondo);
+    p.setColor(QPalette::Text, letra);
+    w->setPalette(p);
+}
+
+QColor ColorVB(qint32 c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+} // namespace
+
+FrmCotiz::FrmCotiz(QWidget* padre) : QDialog(padre)
+{
+    DisenoVentana(this, "FrmCotiz", QStringLiteral("Ingrese Moneda y Cotización"), 6885, 3405);
+    // No close box: accept and cancel are the only ways out.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    auto* marco = new QFrame(this);
+    marco->setGeometry(RectTwips(60, 60, 3015, 1575));
+    marco->setFrameShape(QFrame::Box);
+    const char* const rotulos[] = {"Moneda:", "Cotización:", "Cantidad", "Importe"};
+    for (int i = 0; i < 4; ++i) {
+        auto* l = new QLabel(QString::fromUtf8(rotulos[i]), marco);
+        l->setGeometry(RectTwips(60, 90 + i * 360, 1000, 285));
+    }
+    CmbMoneda = new QComboBox(marco);
+    CmbMoneda->setObjectName(QStringLiteral("CmbMoneda"));
+    CmbMoneda->setGeometry(RectTwips(1100, 60, 1850, 315));
+    const auto caja = [&](const char* nombre, int fila) {
+        auto* t = new QLineEdit(marco);
+        t->setObjectName(QString::fromLatin1(nombre));
+        t->setAlignment(Qt::AlignRight);
+        t->setGeometry(RectTwips(1100, 90 + fila * 360, 1850, 285));
+        t->installEventFilter(this);
+        return t;
+    };
+    TxtCotiz = caja("TxtCotiz", 1);
+    TxtCantidad = caja("TxtCantidad", 2);
+    TxtImporte = caja("TxtImporte", 3);
+    Colores(TxtImporte, ColorVB(0xFFFFC0), Qt::black);
+    CmbMoneda->installEventFilter(this);
+    CmdOK = new QPushButton(QStringLiteral("&Aceptar"), this);
+    CmdOK->setObjectName(QStringLiteral("CmdOK"));
+    CmdOK->setGeometry(RectTwips(60, 1800, 1450, 480));
+    CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
+    CmdCancelar->setGeometry(RectTwips(1620, 1800, 1450, 480));
+    for (QPushButton* b : {CmdOK, CmdCancelar})
+        b->setAutoDefault(false);
+    UCTecladoNum1 = new UCTecladoNum(this);
+    UCTecladoNum1->setObjectName(QStringLiteral("UCTecladoNum1"));
+    UCTecladoNum1->move(3120 / 15, 0);
+
+    setTabOrder(TxtCantidad, CmdOK);
+    setTabOrder(CmdOK, TxtCotiz);
+    setTabOrder(TxtCotiz, CmbMoneda);
+    setTabOrder(CmbMoneda, TxtImporte);
+    setTabOrder(TxtImporte, CmdCancelar);
+
+    connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
+    connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
+    for (QLineEdit* t : {TxtCotiz, TxtCantidad})
+        connect(t, &QLineEdit::textChanged, this, [this](const QString& texto) { UCTecladoNum1->Importe(texto); });
+    connect(UCTecladoNum1, &UCTecladoNum::CambioImporte, this, [this](QString& importe) { CambioTeclado(importe); });
+    connect(UCTecladoNum1, &UCTecladoNum::Aceptado, this, [this] {
+        QWidget* desde = focusWidget() ? focusWidget() : TxtCantidad;
+        gControles->PasaFoco(desde, 13);
+        ObtieneTxtImporte();
+    });
+    connect(CmbMoneda, &QComboBox::activated, this, [this](int indice) { CargarCotizacionMoneda(indice + 1); });
+}
+
+void FrmCotiz::Carga()
+{
+    if (cargada_)
+        return;
+    cargada_ = true;
+    gFunciones->InicializaFormulario(this, 0);
+    CargarMonedas();
+    Cancelar = false;
+    TxtCantidad->setFocus();
+}
+
+void FrmCotiz::CargarMonedas()
+{
+    errores::Rutina r([](const vb::ErrorVB&) { return 0; });
+    ado::Recordset rs;
+    r.paso([&] {
+        QString sql = QStringLiteral("SELECT * FROM TA_MONEDAS  with(nolock)  ORDER BY CODIGO");
+        gDB->AbrirRecordset(sql, rs, &gDB->gCnn);
+    });
+    r.paso([&] { CmbMoneda->clear(); });
+    r.paso([&] {
+        for (; !rs.EOF_(); rs.MoveNext())
+            CmbMoneda->addItem(vb::CStr(gFunciones->ValorCampo(rs["Descripcion"].Value())).trimmed());
+    });
+    r.paso([&] {
+        CmbMoneda->setCurrentIndex(0);
+        CargarCotizacionMoneda(CmbMoneda->currentIndex() + 1);
+    });
+    gDB->CierraRecordset(rs);
+}
+
+void FrmCotiz::CargarCotizacionMoneda(int) {}
+
+void FrmCotiz::ObtieneTxtImporte()
+{
+    try {
+        const vb::Moneda producto =
+            gFunciones->ValorMoneda(TxtCantidad->text()) * gFunciones->ValorMoneda(TxtCotiz->text());
+        TxtImporte->setText(FmtMoneda(producto.toString(), kDecimalesConfig, false));
+    } catch (const vb::ErrorVB&) {
+        // Beyond the amount range: no amount, which accept refuses.
+        TxtImporte->clear();
+    }
+}
+
+void FrmCotiz::CmdOK_Click()
+{
+    ObtieneTxtImporte();
+    const QString cotizacion = TxtCotiz->text().trimmed();
+    if (!vb::IsNumeric(cotizacion)) {
+        vb::MsgBox(QStringLiteral("El campo cotización debe ser numérico"), vb::vbCritical, kTitulo);
+        return;
+    }
+    if (gFunciones->ValorMoneda(cotizacion) == vb::Moneda()) {
+        vb::MsgBox(QStringLiteral("La cotización no puede ser un Cero (0)"), vb::vbCritical, kTitulo);
+        return;
+    }
+    if (TxtImporte->text().isEmpty()) {
+        vb::MsgBox(QStringLiteral("El importe excede el máximo permitido"), vb::vbCritical, kTitulo);
+        return;
+    }
+    Moneda = QString::number(CmbMoneda->currentIndex() + 1).trimmed();
+    Cotizacion = gFunciones->ValorMoneda(cotizacion);
+    hide();
+}
+
+void FrmCotiz::CmdCancelar_Click()
+{
+    Cancelar = true;
+    hide();
+}
+
+void FrmCotiz::reject() {}
+
+void FrmCotiz::closeEvent(QCloseEvent* evento) { evento->ignore(); }
+
+void FrmCotiz::EntraCampo(QLineEdit* campo)
+{
+    if (campo == TxtCotiz)
+        campoActivo_ = 1;
+    else if (campo == TxtCantidad)
+        campoActivo_ = 2;
+    else if (campo == TxtImporte)
+        campoActivo_ = 3;
+    if (campo != TxtImporte)
+        Colores(campo, ColorVB(gColorFondo), ColorVB(gColorLetra));
+    UCTecladoNum1->Importe(campo->text());
+}
+
+void FrmCotiz::SaleCampo(QLineEdit* campo)
+{
+    if (campo == TxtImporte)
+        return;
+    Colores(campo, Qt::white, Qt::black);
+    ObtieneTxtImporte();
+}
+
+void FrmCotiz::CambioTeclado(const QString& importe)
+{
+    QLineEdit* const campos[] = {nullptr, TxtCotiz, TxtCantidad, TxtImporte};
+    if (campoActivo_ >= 1 && campoActivo_ <= 3 && campos[campoActivo_]->text() != importe)
+        campos[campoActivo_]->setText(importe);
+    ObtieneTxtImporte();
+}
+
+void FrmCotiz::TeclaAceptar(QWidget* campo)
+{
+    if (campo == TxtCantidad)
+        ObtieneTxtImporte();
+    gControles->PasaFoco(campo, 13);
+}
+
+bool FrmCotiz::eventFilter(QObject* objeto, QEvent* evento)
+{
+    auto* caja = qobject_cast<QLineEdit*>(objeto);
+    if (caja && evento->type() == QEvent::FocusIn)
+        EntraCampo(caja);
+    else if (caja && evento->type() == QEvent::FocusOut)
+        SaleCampo(caja);
+    if (evento->type() == QEvent::KeyPress) {
+        const int codigo = UtilDex::CodigoTeclaVB(static_cast<QKeyEvent*>(evento)->key());
+        const bool aceptar = gControles->EsTeclaAceptar(codigo);
+        if (objeto == CmbMoneda) {
+            // The list answers the accept key only.
+            if (aceptar)
+                TeclaAceptar(CmbMoneda);
+            return true;
+        }
+        if (aceptar && (objeto == TxtCotiz || objeto == TxtCantidad)) {
+            TeclaAceptar(static_cast<QWidget*>(objeto));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
