@@ -1,8 +1,6 @@
 -- What the document loader reads of the demo articles: presentation,
 -- abbreviated description, account, VAT rate and flags. The cheese is kept
--- in kilograms and also sold by the wheel (HO, 3.5 kg); the eggs are exempt.
-IF NOT EXISTS (SELECT 1 FROM V_TA_UNIDAD WHERE IdUnidad = 'HO') INSERT INTO V_TA_UNIDAD (IdUnidad, Descripcion) VALUES ('HO', 'HORMA')
-GO
+-- in kilograms and also sold by the box (CJ, 3.5 kg); the eggs are exempt.
 UPDATE V_MA_ARTICULOS SET Presentacion = 'BOTELLA PET', Descripabrev = 'ACEITE 1.5', CuentaContable = '110501001', TasaIVA = 21, UsaTalle = 0, PIDEEQUIVALENCIA = 0, PIDEMEDIDAS = 'NO' WHERE IdArticulo = '1001'
 GO
 UPDATE V_MA_ARTICULOS SET Presentacion = 'PAQUETE', Descripabrev = 'YERBA 1 KG', CuentaContable = '110501001', TasaIVA = 21, UsaTalle = 0, PIDEEQUIVALENCIA = 0, PIDEMEDIDAS = 'NO' WHERE IdArticulo = '1002'
@@ -15,7 +13,7 @@ UPDATE V_MA_ARTICULOS SET Presentacion = 'CAJA', Descripabrev = 'HELADERA 300', 
 GO
 UPDATE V_MA_ARTICULOS SET Presentacion = 'COMBO', Descripabrev = 'COMBO MATE', CuentaContable = '110501001', TasaIVA = 21, UsaTalle = 0, PIDEEQUIVALENCIA = 0, PIDEMEDIDAS = 'NO' WHERE IdArticulo = '5001'
 GO
-IF NOT EXISTS (SELECT 1 FROM S_TA_EQUIV WHERE IdArticulo = '3001' AND IDUNIDAD = 'HO') INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente) VALUES ('3001', 'HO', 'KG', 3.5)
+IF NOT EXISTS (SELECT 1 FROM S_TA_EQUIV WHERE IdArticulo = '3001' AND IDUNIDAD = 'CJ') INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente) VALUES ('3001', 'CJ', 'KG', 3.5)
 GO
 INSERT INTO V_MA_ARTICULOS (IdArticulo, Descripcion, CODIGOBARRA, IDUNIDAD, idTipo, USASERIE, USALOTE, Perecedero, Exento, Pesable, PROCEDENCIA, Costo, Presentacion, Descripabrev, CuentaContable, TasaIVA, UsaTalle, PIDEEQUIVALENCIA, PIDEMEDIDAS) VALUES ('6001', 'HUEVOS BLANCOS X 30', '7790006000012', 'UN', '   1', 0, 0, 1, 1, 0, 'EXENTO LEY', 2900, 'MAPLE', 'HUEVOS X 30', '110501001', 0, 0, 0, 'NO')
 GO

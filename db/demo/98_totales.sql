@@ -24,3 +24,16 @@ INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, VALORAUX, PoliticaNegocio) VA
 GO
 INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, VALORAUX, PoliticaNegocio) VALUES ('SolapaOConceptos', 'DATOS', 'OTROS CONCEPTOS', '', 0)
 GO
+-- The administrator may change discounts and VAT rates in the totals window; the operator may not.
+UPDATE TA_USUARIOS SET V_Descuentos = 1 WHERE NOMBRE = 'ADMIN'
+GO
+UPDATE TA_USUARIOS SET V_Descuentos = 0 WHERE NOMBRE = 'OPERADOR'
+GO
+-- The largest general discount a sale may carry.
+INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, VALORAUX, PoliticaNegocio) VALUES ('MaxDto', 'DATOS', '15', '', 0)
+GO
+-- The sale task is taxed; the freight is exempt.
+UPDATE V_TA_TAREAS SET Exento = 0 WHERE IDTAREA = 'VTA'
+GO
+UPDATE V_TA_TAREAS SET Exento = 1 WHERE IDTAREA = 'FLE'
+GO

@@ -15,6 +15,7 @@
 #include "lookup/lib_clscons3.h"
 #include "lookup/mascara_consulta.h"
 #include "pages/detail/frm_cons_cpte_vtas_detalle.h"
+#include "pages/linked/frm_control_diferencias_cbtectable.h"
 #include "pages/frm_rpw_pendiente_entrega.h"
 #include "pages/ventana_pagina.h"
 #include "platform/reportes/dll_print.h"
@@ -57,6 +58,7 @@ void InstalaServiciosPrograma()
     });
     static CorreoVentanaEnvio correo;
     reportes::instalaCorreo(&correo);
+    InstalaVentanasVinculadas();
     FuenteFechaServidor() = [] { return FechaServidor(); };
     EstableceConsultaEnLista([](const QString& sql, const QString& campoDevuelto) {
         QString campoBusqueda;

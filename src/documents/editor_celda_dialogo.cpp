@@ -25,6 +25,10 @@ EditorCeldaDialogo::EditorCeldaDialogo(AjustesEditorCelda ajustes, AnfitrionEdit
 
 void EditorCeldaDialogo::Text_Propiedades(const GrillaTexto& grilla, CajaEdicion& editor, long columna) const
 {
+    if (ajustes_.propiedades) {
+        ajustes_.propiedades(editor, columna);
+        return;
+    }
     const bool cantidad = ajustes_.cantidad(grilla, columna);
     editor.SetDataField(cantidad ? QStringLiteral("Cantidad") : QString());
     editor.SetMaxLength(cantidad ? 0 : kLargoTexto);
@@ -114,6 +118,10 @@ void EditorCeldaDialogo::EditKeyCode(GrillaTexto& grilla, CajaEdicion& editor, i
     case kTeclaEnter: {
         r.paso([&] { anfitrion_.FocoGrilla(); });
         r.paso([&] { Escribe(grilla, editor); });
+        if (ajustes_.moverTrasEnter) {
+            r.paso([&] { ajustes_.moverTrasEnter(grilla); });
+            break;
+        }
         const long ultima = UltimaEditable(grilla);
         if (grilla.Col() == ultima) {
             bool bajo = false;
@@ -148,8 +156,11 @@ void EditorCeldaDialogo::EditKeyCode(GrillaTexto& grilla, CajaEdicion& editor, i
         // The row moves down and the column stays: the leading columns are fixed.
         r.paso([&] { anfitrion_.FocoGrilla(); });
         r.paso([&] {
-            if (grilla.Row() < ultimaFila)
+            if (grilla.Row() < ultimaFila) {
                 grilla.SetRow(grilla.Row() + 1);
+                if (ajustes_.abajoAColumnaCero)
+                    grilla.SetCol(0);
+            }
         });
         break;
     default:

@@ -29,6 +29,14 @@ struct AjustesEditorCelda {
     bool ultimaFilaVaAlBotonAceptar = false;
     // Grid errors passed over without a message.
     QList<long> erroresPasados;
+    // When set, the box's DataField, Tag and MaxLength for a column come
+    // from here instead of the quantity rule.
+    std::function<void(CajaEdicion&, long columna)> propiedades;
+    // When set, Enter moves the current cell this way (after writing the box
+    // back) instead of by the last editable column.
+    std::function<void(GrillaTexto&)> moverTrasEnter;
+    // Down also goes back to column 0.
+    bool abajoAColumnaCero = false;
 };
 
 // The dialog that hosts the editor.

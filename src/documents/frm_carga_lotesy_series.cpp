@@ -99,7 +99,7 @@ FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* padre)
                 return c;
             },
             false,
-            {EditorCeldaDialogo::kLlamadaNoValida, EditorCeldaDialogo::kColumnaNoValida}},
+            {EditorCeldaDialogo::kLlamadaNoValida, EditorCeldaDialogo::kColumnaNoValida}, {}, {}, false},
         [this](CajaEdicion& caja) { return CampoValida(caja); }, CmdAceptar);
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(f2, &QShortcut::activated, this, &FrmCargaLotesySeries::CmdAceptar_Click);

@@ -100,7 +100,7 @@ FrmLoteyPosicion::FrmLoteyPosicion(QWidget* padre)
                                return (bajo && EsPosicionYLote) ? ColCantidad : c;
                            },
                            true,
-                           {EditorCeldaDialogo::kLlamadaNoValida}},
+                           {EditorCeldaDialogo::kLlamadaNoValida}, {}, {}, false},
         [this](CajaEdicion& caja) { return CampoValida(caja); }, CmdAceptar);
 
     gFunciones->InicializaFormulario(this, false);

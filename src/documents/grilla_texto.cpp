@@ -1,5 +1,7 @@
 #include "documents/grilla_texto.h"
 
+#include <QStringList>
+
 #include "platform/vb/error.h"
 
 #include <QStringLiteral>
@@ -49,6 +51,23 @@ void GrillaTexto::Redimensiona(long filas, long columnas)
     columna_ = qBound(0L, columna_, qMax(0L, columnas_ - 1));
 }
 
+void GrillaTexto::AddItem(const QString& texto, long fila)
+{
+    if (fila == -1)
+        fila = filas_;
+    if (fila < 0 || fila > filas_)
+        CompruebaFila(fila);
+    QVector<Celda> nuevas(columnas_);
+    const QStringList partes = texto.split(QLatin1Char('\t'));
+    for (long c = 0; c < columnas_ && c < partes.size(); ++c)
+        nuevas[c].texto = partes[c];
+    celdas_.insert(fila * columnas_, columnas_, Celda());
+    for (long c = 0; c < columnas_; ++c)
+        celdas_[fila * columnas_ + c] = nuevas[c];
+    ++filas_;
+    Avisa(CambioEstructura | CambioCeldas);
+}
+
 void GrillaTexto::SetRows(long filas)
 {
     if (filas < 0 || filas < filasFijas_)
@@ -57,6 +76,17 @@ void GrillaTexto::SetRows(long filas)
         return;
     Redimensiona(filas, columnas_);
     Avisa(CambioEstructura);
+}
+
+void GrillaTexto::RemoveItem(long fila)
+{
+    CompruebaFila(fila);
+    if (fila < filasFijas_ || filas_ - 1 < filasFijas_)
+        ValorNoValido();
+    celdas_.remove(fila * columnas_, columnas_);
+    --filas_;
+    fila_ = qBound(0L, fila_, qMax(0L, filas_ - 1));
+    Avisa(CambioEstructura | CambioCeldas);
 }
 
 void GrillaTexto::SetCols(long columnas)

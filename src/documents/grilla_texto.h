@@ -97,6 +97,12 @@ public:
     // With Redraw off the observer is told once, when it is back on.
     bool Redraw() const { return redibuja_; }
     void SetRedraw(bool redibuja);
+    // A row added at `fila` (at the end when -1), its cells taken from
+    // `texto` split at tabs; VB error 381 for a place out of range.
+    void AddItem(const QString& texto, long fila = -1);
+    // Removes row `fila`: the rows below move up; VB error 381 for a row out
+    // of range or a fixed row.
+    void RemoveItem(long fila);
     // Empties every cell's text and format; rows, columns and widths stay.
     void Clear();
     // Tells the observer to show the grid again.

@@ -34,3 +34,38 @@ QString TablaAncha()
     return QStringLiteral("<TABLE ALIGN=BLEEDLEFT WIDTH=100% CELLSPACING=0 CELLPADDING=0 BORDER=0>");
 }
 
+
+void RecorreFilas(errores::Rutina& r, ado::Recordset& rs, const std::function<void()>& fila)
+{
+    for (;;) {
+        bool fin = false;
+        if (!r.paso([&] { fin = rs.EOF_(); }) || fin)
+            return;
+        fila();
+        bool movido = false;
+        r.paso([&] {
+            rs.MoveNext();
+            movido = true;
+        });
+        if (!movido)
+            return;
+    }
+}
+
+void EscribeCabeceraListado(errores::Rutina& r, ArchivoPagina& pagina, const QString& cabeceraHTML,
+                            const vb::Variant& titulo, const QStringList& titulos)
+{
+    auto linea = [&](const QString& texto) { r.paso([&] { pagina.Linea(texto); }); };
+    linea(cabeceraHTML);
+    r.paso([&] {
+        pagina.Linea(QStringLiteral("<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td "
+                                    "ALIGN=center >")
+                     + (titulo.isNull() || titulo.isEmpty() ? QString() : EscapaHTML(titulo.toString()))
+                     + QStringLiteral("</td><TD ALIGN=right ></td></TR></TABLE>&nbsp"));
+    });
+    linea(QStringLiteral("<TABLE CLASS=TableDetalles WIDTH=100%>"));
+    linea(QStringLiteral("<TR> "));
+    for (const QString& t : titulos)
+        linea(t);
+    linea(QStringLiteral("</TR>"));
+}

@@ -7,6 +7,8 @@
 #include "platform/errors/rutina.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 // The builders' step runner: errors go to the error dialog as "Generar".
 errores::Rutina RutinaGenerar();
@@ -25,3 +27,16 @@ QString TextoCampo(const ado::Recordset& rs, const QString& nombre);
 // "<TABLE ALIGN=BLEEDLEFT WIDTH=100% ...>", the table of the page's top lines.
 QString TablaAncha();
 
+// Runs the steps of `fila` for each row of an open query, from the current
+// row to the last, and moves on. A failed end test goes on with the row, as
+// the error model's next statement; a failed move ends the rows (a closed
+// recordset would repeat its row for ever).
+void RecorreFilas(errores::Rutina& r, ado::Recordset& rs, const std::function<void()>& fila);
+
+
+// The top of a listing page, each line a step: the head, the title row with
+// `titulo` (escaped; Null writes nothing), the listing's table, its caption
+// row "<TR> " + one line per caption + "</TR>".
+class ArchivoPagina;
+void EscribeCabeceraListado(errores::Rutina& r, ArchivoPagina& pagina, const QString& cabeceraHTML,
+                            const vb::Variant& titulo, const QStringList& titulos);

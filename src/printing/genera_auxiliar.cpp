@@ -1,4 +1,5 @@
 #include "printing/genera_auxiliar.h"
+#include "printing/genera_auxiliar_interno.h"
 
 #include "common/archivos_comunes.h"
 #include "common/formatos.h"
@@ -29,22 +30,6 @@ EstacionImpresion& estacion()
     return e;
 }
 
-QString NombrePC()
-{
-    return estacion().NombrePC ? estacion().NombrePC() : gSistema->NombrePC();
-}
-
-QString UsuarioWindows()
-{
-    return estacion().UsuarioWindows ? estacion().UsuarioWindows() : gSistema->UsuarioWindows();
-}
-
-// A setting of group DATOS counts as set when it says "SI" in any case.
-bool Activa(const QString& clave, bool recorta)
-{
-    const QString valor = Cfg(clave);
-    return (recorta ? valor.trimmed() : valor).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
-}
 
 QString Literal(const QString& texto)
 {
@@ -67,9 +52,9 @@ QString PosicionDelLogo(const QString& tcArgumento, const QString& tipoDeLaLista
             clave = QStringLiteral("PrintLogo_Proforma");
     } else
         clave = QStringLiteral("PrintLogo_Otros");
-    if (clave.isEmpty() || !Activa(clave, true))
+    if (clave.isEmpty() || !CfgActiva(clave, true))
         return QStringLiteral("NO");
-    return Activa(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"), true) ? QStringLiteral("IZ") : QStringLiteral("CE");
+    return CfgActiva(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"), true) ? QStringLiteral("IZ") : QStringLiteral("CE");
 }
 
 // Digits of a tax id or document number: dashes, blanks and slashes go.
@@ -79,13 +64,56 @@ QString SoloCifras(QString texto)
     return texto;
 }
 
+} // namespace
+
+QString NombrePC()
+{
+    return estacion().NombrePC ? estacion().NombrePC() : gSistema->NombrePC();
+}
+
+QString UsuarioWindows()
+{
+    return estacion().UsuarioWindows ? estacion().UsuarioWindows() : gSistema->UsuarioWindows();
+}
+
+bool CfgActiva(const QString& clave, bool recorta)
+{
+    const QString valor = Cfg(clave);
+    return (recorta ? valor.trimmed() : valor).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+}
+
 QString TextoCampo(const ado::Recordset& rs, const char* campo)
 {
     const vb::Variant v = rs[campo].Value();
     return v.isNull() ? QString() : v.toString();
 }
 
-} // namespace
+QString GeneradorImpresion::Texto(const QString& texto)
+{
+    return QStringLiteral("'") + Literal(texto) + QStringLiteral("'");
+}
+
+void GeneradorImpresion::Par(const QString& campo, const QString& literal)
+{
+    gCamposValores.push_back({campo, literal});
+}
+
+void GeneradorImpresion::ParesDocumento(const QString& tipo)
+{
+    gCamposValores.clear();
+    Par(QStringLiteral("Usuario"), Texto(Clave()));
+    Par(QStringLiteral("TC"), Texto(TC));
+    Par(QStringLiteral("IdComprobante"), Texto(Sucursal + Numero + Letra));
+    Par(QStringLiteral("IdComplemento"), QString::number(long(vb::Val(IdComplemento))));
+    Par(QStringLiteral("Tipo"), Texto(tipo));
+}
+
+bool GeneradorImpresion::InsertaFila(const QString& paso)
+{
+    QString sentencia = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
+    ArmaSentenciaInsert(sentencia, gCamposValores, true);
+    return Ejecuta(paso, sentencia);
+}
 
 EstacionImpresion FijaEstacionImpresion(EstacionImpresion nueva)
 {
@@ -318,9 +346,19 @@ void GeneradorImpresion::Cadena()
         return;
     if (!AgregaImagenesQR())
         return;
-    // The task, item, pending-order, other-concept and footer rows and the
-    // updates of the amount in words, header text and payment terms follow
-    // here in that order.
+    if (!AgregaTareas())
+        return;
+    if (!AgregaInsumosComprobante())
+        return;
+    // The retail setting is read for every document.
+    if (TC.compare(QLatin1String("RM"), Qt::CaseInsensitive) == 0 && CfgActiva(QStringLiteral("RETAIL"), false)
+        && !AgregaInsumosPendientesPedido())
+        return;
+    if (!AgregaOtrosConceptos() || !AgregaPieDePagina())
+        return;
+    if (!ActualizaImporteEnLetras() || !ActualizaEncabezado())
+        return;
+    ActualizaFormaDePago();
 }
 
 ResultadoImpresion GeneraAuxiliarComprobantes(QString& TC, const QString& Sucursal, const QString& Numero,
@@ -333,6 +371,8 @@ ResultadoImpresion GeneraAuxiliarComprobantes(QString& TC, const QString& Sucurs
     GeneradorImpresion g;
     g.LineasTitulo = LineasTitulo;
     g.IdTarea = IdTarea;
+    g.EntregadoMostrador = CfgActiva(QStringLiteral("entregado_mostrador"), false);
+    g.NoMostrarImportesOT = CfgActiva(QStringLiteral("NoMostrarImportesEnOT"), false);
 
     // An id list goes into SQL bare: only whole numbers and commas pass.
     const QString ids = ListaIds.trimmed();

@@ -60,6 +60,8 @@ public:
     int LineasTitulo = 3;
     QString IdTarea;
     QString PosicionLogo = QStringLiteral("NO");
+    bool EntregadoMostrador = false;
+    bool NoMostrarImportesOT = false;
 
     // Values of the current document.
     ado::Recordset Documento;
@@ -69,6 +71,12 @@ public:
     QString Moneda;
     QString ImporteLetras;
     QString Seccion;
+
+    // Lots of the current document and of its current line.
+    QString LotesDocumento;
+    QString LotesItem;
+    QString TextoLote;
+    QString LoteBuscado;
 
     ResultadoImpresion Resultado;
 
@@ -86,4 +94,30 @@ public:
     bool AgregaFilaEncabezado();
     bool AgregaImagenesQR();
     bool AgregaTituloSeccion();
+    bool AgregaTareas();
+    bool AgregaInsumosComprobante();
+    bool TextosLote(const ado::Recordset& linea);
+    bool AgregaTextoDespacho();
+    bool AgregaFilaDespacho();
+    bool AgregaFilaLotes();
+    bool AgregaInsumosPendientesPedido();
+    bool AgregaOtrosConceptos();
+    bool AgregaPieDePagina();
+    bool ActualizaImporteEnLetras();
+    bool ActualizaEncabezado();
+    bool ActualizaFormaDePago();
+    // The rows of the current document in this run (trimmed key).
+    QString CondicionFilasDocumento() const;
+
+    // A text as the literal of a statement: between apostrophes, its own
+    // apostrophes doubled.
+    static QString Texto(const QString& texto);
+    // Starts the column list of a new row with the document's key columns.
+    void ParesDocumento(const QString& tipo);
+    void Par(const QString& campo, const QString& literal);
+    // "INSERT INTO AUX_MV_CPTE " with the collected columns.
+    bool InsertaFila(const QString& paso);
 };
+
+// A field's text; Null reads as an empty text.
+QString TextoCampo(const ado::Recordset& rs, const char* campo);

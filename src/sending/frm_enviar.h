@@ -15,7 +15,8 @@
 // Members are split over files by topic: frm_enviar.cpp (spine, modes,
 // toolbar, keys, exits), _cuenta (mail account), _contactos, _registro (send
 // log and reports), _link (budget link), _adjuntos (attachments and the
-// picture), _whatsapp, _subida (web upload), _correo (mail).
+// picture), _whatsapp, _subida (web upload), _correo (mail), _outlook (the
+// Outlook companion, its page and work files).
 
 #include "platform/vb/variant.h"
 
@@ -288,8 +289,6 @@ private:
     // A contact box's prompt: cleared when it takes the focus, shown again
     // in grey when it leaves empty.
     void PromptFoco(QLineEdit* caja, bool entra);
-    // What a member not yet available tells the operator.
-    void AvisoNoDisponible(const QString& que);
 
     bool cargada_ = false;
     bool cargando_ = false;

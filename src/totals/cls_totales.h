@@ -227,6 +227,36 @@ public:
                                   bool ExIvaOtros = false);
     // The running totals of the last Totalizar call.
     AcumuladosTotalizar mAcumTotalizar;
+
+    // ---- Line totals: one row of a document grid worked out again ---------
+    // A task row: its price with or without VAT by letter and exemptions,
+    // and its total for the hours worked; with TotalFinal only the total.
+    void TotalizaLineaTareas(GrillaTexto& MSFlexGrid1, long Linea, const QString& Letra, const QString& IDTAREA,
+                             bool TotalFinal = false, bool EsExentoDeIvaServicios = false);
+    // An other-concepts row: its amount formatted and with its VAT; nothing
+    // with TotalFinal.
+    void TotalizaLineaOtrosConceptos(GrillaTexto& MSFlexGrid3, long Linea, const QString& Letra,
+                                     bool TotalFinal = false, bool Compras = false, bool ExentoIva = false);
+    // An article row: shown price, discount, totals with internal taxes and
+    // rounding. A letter "C" (or any with final prices) becomes "B" in Letra.
+    void TotalizaLineaArticulos(GrillaTexto& MSFlexGrid2, long Linea, QString& Letra, const QString& IdArticulo,
+                                bool TotalFinal = false, bool Compras = false, bool EsExentoDeIvaArticulos = false,
+                                bool Redondear = true, const QString& TC = {}, bool RobaIvaProforma = true);
+
+    // Three steps of Totalizar on the way to the window, in this order.
+    // For a purchase with "UsaMultiplesDescuentosCompras", a supplier (not
+    // "NOENVIADO") and a condition: the condition's five discounts of
+    // C_PROVEEDORES_CCOMPRA into MPorcMDescuento1 to 5 (kept when there is
+    // no row), then handed to the window's PorcMDescuento1 to 5.
+    void DescuentosCondicionCompra(errores::Rutina& r, const QString& Proveedor, const QString& CondicionCpra);
+    // For a sale whose window is shown: the discount and VAT-rate fields
+    // ("PorcentDescuento", "ImpDescuento", "AlicIva", "AlicIvaRec",
+    // "AlicIva2") enabled only when the logged user's row exists and its
+    // V_Descuentos is true.
+    void DerechosDescuentos(errores::Rutina& r, bool MuestraFormTotales);
+    // For a purchase whose window is shown: slot 1's rate as text into the
+    // window's pAlicIVA and its "AlicIVA" field.
+    void AlicuotaCompra(errores::Rutina& r, bool MuestraFormTotales);
     // ---- end of document totals -------------------------------------------
 
 private:

@@ -15,7 +15,9 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <memory>
 
+class FrmCargaPercepciones;
 class GrillaTexto;
 class QCheckBox;
 class QFrame;
@@ -189,6 +191,9 @@ public:
     vb::Moneda scImporte;
     qint16 EnvioEmail = 0;
     bool IvaComputable = false;
+    // The document's own other-concepts grid, whose "Recargo" rows carry the
+    // card surcharge; none: no surcharge. The totals class hands it over.
+    GrillaTexto* pGrillaOtrosConceptos = nullptr;
 
     // ---- Window state shared by the window's members -----------------------
     bool mAceptando = false;
@@ -269,11 +274,35 @@ public:
 
     // ---- Members of the other topics ----------------------------------------
     void CalcularTotales(bool CalcularIVA, bool ReCalcularNeto);
+    // ---- Payment grid and payment totals ----------------------------------
     void InicializaGrids();
+    // Proposes the cash payment of the pending amount, or books the change
+    // as a negative cash row; then the change or shortfall caption.
     void MediosPagoDefault();
     void MuestraVuelto();
+    // The payment totals from the grid's rows and the discounts box; lerror
+    // comes back True (never False) when a row gives back the whole document.
+    void ObtieneTotales(bool& lerror);
+    void Tot_Retenciones();
+    void PintarImportes();
+    void PagoCpteMPVaciaLinea(long Enfila);
+    void BlanqueaFila(GrillaTexto& MSFlexGrid, long Fila, long Desde);
+    bool CargoMediosDePago();
+    // (debits + surcharge) - collected, from the boxes.
+    vb::Moneda ImportePendiente();
+
+    // ---- Perceptions and validation ---------------------------------------
     void RecalculaPercepcion(bool ForzarRecalcular);
+    // Validates the box being left by its DataField; the outcome is
+    // mErrorValidacion. Refusals show their message.
+    void CampoValida(QLineEdit* texto);
     void CmdConsultar();
+    // Whether another row of the payment grid (the current row skipped)
+    // holds the same cheque: bank, series and number each trimmed and
+    // compared ignoring case. Enfila receives the first such row; an
+    // all-empty cheque matches nothing. CodigoCuenta is not read.
+    bool PagoCpteMPDuplicado(const QString& CodigoCuenta, const QString& Banco, const QString& Serie,
+                             const QString& Numero, qint16& Enfila);
     // PorcDto percent of Importe; 0 when either is 0.
     vb::Moneda ImportePorcentajeDto(vb::Moneda Importe, double PorcDto) const;
     // Importe less its PorcDto percent; unchanged when either is 0.
@@ -290,10 +319,14 @@ private:
     void CreaSolapaMediosDePago(QWidget* solapa);
     void CreaBotones();
     void BotonesRapidos();
+    // The receipt box from "ImprimeRecibo_" and the program's name.
+    void MarcaImprimeRecibo();
     qint16 ErrorCarga(const vb::ErrorVB& error);
 
     ControlesTotales c_;
     bool cargada_ = false;
     bool creada_ = false;
     int solapaAnterior_ = 0;
+    // Kept while the window lives, with the provinces typed in it.
+    std::unique_ptr<FrmCargaPercepciones> percepciones_;
 };

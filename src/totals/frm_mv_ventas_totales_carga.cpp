@@ -215,14 +215,17 @@ void FrmMvVentasTotales::Form_Load()
             PintaFondo(c_.Label2, kCian);
         }
     });
-    r.paso([&] {
-        const int valor = vb::CInt(vb::Val(Cfg(QStringLiteral("ImprimeRecibo_") + NombrePrograma())));
-        c_.ChkImprimeCobranza->setCheckState(valor == 1   ? Qt::Checked
-                                             : valor == 2 ? Qt::PartiallyChecked
-                                                          : Qt::Unchecked);
-    });
+    r.paso([&] { MarcaImprimeRecibo(); });
     if (r.activa())
         BotonesRapidos();
+}
+
+void FrmMvVentasTotales::MarcaImprimeRecibo()
+{
+    const int valor = vb::CInt(vb::Val(Cfg(QStringLiteral("ImprimeRecibo_") + NombrePrograma())));
+    c_.ChkImprimeCobranza->setCheckState(valor == 1   ? Qt::Checked
+                                         : valor == 2 ? Qt::PartiallyChecked
+                                                      : Qt::Unchecked);
 }
 
 void FrmMvVentasTotales::BotonesRapidos()

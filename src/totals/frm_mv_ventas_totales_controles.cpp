@@ -3,6 +3,7 @@
 #include "totals/frm_mv_ventas_totales.h"
 #include "totals/frm_mv_ventas_totales_interno.h"
 
+#include "common/frm_carga_percepciones.h"
 #include "common/ventana_fija.h"
 
 #include <QCheckBox>

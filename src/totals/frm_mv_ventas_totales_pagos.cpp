@@ -1,7 +1,280 @@
-// The payment tab: the grid's layout, the default cash row and the change
-// or shortfall caption.
+// The payment tab: the grid's layout, the payment totals with the
+// retentions, the default cash row and the change or shortfall caption, the
+// colouring of amounts, and the removal and blanking of rows.
 #include "totals/frm_mv_ventas_totales.h"
+#include "totals/frm_mv_ventas_totales_calculo.h"
+#include "totals/frm_mv_ventas_totales_interno.h"
+#include "totals/mod_medios_de_pago.h"
 
-void FrmMvVentasTotales::InicializaGrids() {}
-void FrmMvVentasTotales::MediosPagoDefault() {}
-void FrmMvVentasTotales::MuestraVuelto() {}
+#include "common/formatos.h"
+#include "common/rutinas_comunes.h"
+#include "data/db_dll.h"
+#include "data/estado_inicio.h"
+#include "documents/bancos.h"
+#include "documents/grilla_texto.h"
+#include "platform/ado/recordset.h"
+#include "platform/errors/rutina.h"
+#include "platform/ui/mensajes.h"
+#include "platform/vb/conversion.h"
+#include "platform/vexanor/cls_funciones.h"
+#include "startup/configuracion.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace totales_ventana;
+using totales_calculo::Lee;
+using totales_calculo::Muestra;
+
+namespace {
+
+// The change caption: white letters on black, or on red for change given.
+void Vuelto(QLabel* etiqueta, const QString& texto, bool rojo)
+{
+    etiqueta->setText(texto);
+    PintaFondo(etiqueta, rojo ? kRojo : kNegro);
+    PintaTexto(etiqueta, kBlanco);
+}
+
+} // namespace
+
+void FrmMvVentasTotales::InicializaGrids()
+{
+    Carga();
+    errores::Rutina r = errores::Rutina::silenciosa();
+    r.paso([&] { InicializaGridsMP(c_.MSFlexGrid2->grilla(), MedidorFuente(this)); });
+    r.paso([&] { c_.MSFlexGrid2->grilla().Refresh(); });
+    r.paso([&] { c_.txtEdit2->hide(); });
+    r.paso([&] { MarcaImprimeRecibo(); });
+}
+
+void FrmMvVentasTotales::ObtieneTotales(bool& lerror)
+{
+    Carga();
+    errores::Rutina r = errores::Rutina::silenciosa();
+    GrillaTexto& g = c_.MSFlexGrid2->grilla();
+    vb::Moneda cobrado;
+    vb::Moneda creditos;
+    vb::Moneda recargo;
+    for (long fila = 1; fila < g.Rows(); ++fila) {
+        r.paso([&] { cobrado += Lee(g.TextMatrix(fila, 7)); });
+        r.paso([&] {
+            const QString observaciones = g.TextMatrix(fila, 13);
+            if (observaciones.startsWith(QLatin1Char('@')))
+                recargo += Lee(observaciones.mid(1));
+        });
+        r.paso([&] { g.SetTextMatrix(fila, 7, Muestra(Lee(g.TextMatrix(fila, 7)))); });
+    }
+    r.paso([&] { cobrado += Lee(c_.TxtTot_Descuentos->text()); });
+    r.paso([&] { c_.TxtTot_Cobrado->setText(Muestra(cobrado)); });
+    r.paso([&] { c_.TxtTot_Creditos->setText(Muestra(creditos)); });
+    r.paso([&] { c_.TxtImporteRecargo->setText(Muestra(recargo)); });
+    r.paso([&] {
+        vb::Moneda anticipo = (cobrado + creditos) - (Lee(c_.TxtTot_Debitos->text()) + recargo);
+        if (anticipo < vb::Moneda())
+            anticipo = vb::Moneda();
+        c_.TxtAnticipo->setText(Muestra(anticipo));
+    });
+    r.paso([&] { Tot_Retenciones(); });
+    r.paso([&] { c_.LBLTOTAL->setText(TextoTotal((Lee(Campo(QStringLiteral("total"))->text()) + recargo).toString())); });
+    r.paso([&] {
+        const vb::Moneda debitos = Lee(c_.TxtTot_Debitos->text());
+        for (long fila = 1; fila < g.Rows(); ++fila) {
+            const vb::Moneda importe = Lee(g.TextMatrix(fila, 7));
+            if (importe < vb::Moneda() && -importe == debitos) {
+                vb::MsgBox(QStringLiteral("Medios de pago incorrectos, verifique duplicados."), vb::vbCritical,
+                           QStringLiteral("Aviso"));
+                lerror = true;
+                return;
+            }
+        }
+    });
+}
+
+void FrmMvVentasTotales::Tot_Retenciones()
+{
+    GrillaTexto& g = MSFlexGrid2();
+    vb::Moneda iva;
+    vb::Moneda ib;
+    vb::Moneda ganancias;
+    for (long fila = 1; fila < g.Rows(); ++fila) {
+        const QString tipo = g.TextMatrix(fila, 15).trimmed().toUpper();
+        const vb::Moneda importe = Lee(g.TextMatrix(fila, 7));
+        if (tipo == QLatin1String("RI"))
+            iva += importe;
+        else if (tipo == QLatin1String("RB"))
+            ib += importe;
+        else if (tipo == QLatin1String("RG"))
+            ganancias += importe;
+    }
+    mTotalRetIVA = iva;
+    mTotalRetIB = ib;
+    mTotalRetGan = ganancias;
+}
+
+vb::Moneda FrmMvVentasTotales::ImportePendiente()
+{
+    Carga();
+    // The collected box already holds the discounts box: counting it again
+    // would leave the document short of what was typed.
+    return (Lee(c_.TxtTot_Debitos->text()) + Lee(c_.TxtImporteRecargo->text())) - Lee(c_.TxtTot_Cobrado->text());
+}
+
+void FrmMvVentasTotales::MuestraVuelto()
+{
+    Carga();
+    bool error = false;
+    ObtieneTotales(error);
+    const vb::Moneda pendiente = ImportePendiente();
+    if (pendiente > vb::Moneda())
+        Vuelto(c_.lblVuelto, QStringLiteral("Faltante: ") + Muestra(pendiente), false);
+    else if (pendiente == vb::Moneda())
+        Vuelto(c_.lblVuelto, QStringLiteral("Su vuelto: 0"), false);
+    else
+        Vuelto(c_.lblVuelto, QStringLiteral("Su vuelto: ") + Muestra(-pendiente), true);
+}
+
+void FrmMvVentasTotales::MediosPagoDefault()
+{
+    Carga();
+    if (mAceptando)
+        return;
+    errores::Rutina r = errores::Rutina::silenciosa();
+    GrillaTexto& g = c_.MSFlexGrid2->grilla();
+    vb::Moneda pendiente;
+    r.paso([&] {
+        bool error = false;
+        ObtieneTotales(error);
+    });
+    r.paso([&] { pendiente = ImportePendiente(); });
+    r.paso([&] {
+        if (pTotalCobrarComanda > vb::Moneda() && !YaPaso) {
+            pendiente = pTotalCobrarComanda;
+            c_.TxtTot_Debitos->setText(pendiente.toString());
+        }
+    });
+    long destino = -1;
+    r.paso([&] {
+        if (pendiente == vb::Moneda() || pEsProveedores || mMedioDePagoContado.trimmed().isEmpty())
+            return;
+        const long actual = g.Row();
+        if (g.TextMatrix(actual, 0).isEmpty()) {
+            destino = actual;
+        } else if (actual + 1 < g.Rows()) {
+            if (g.TextMatrix(actual + 1, 0).isEmpty())
+                destino = actual + 1;
+        } else if (pendiente < vb::Moneda()) {
+            g.SetRows(g.Rows() + 1);
+            destino = g.Rows() - 1;
+        }
+    });
+    if (destino > 0) {
+        r.paso([&] { g.SetRow(destino); });
+        const auto cuenta = [&](ado::Recordset& rs) {
+            return ExisteValorEnTabla(QStringLiteral("ma_cuentas"), mMedioDePagoContado.trimmed(),
+                                      QStringLiteral("CodigoOpcional"), &rs, 8, QString(), true);
+        };
+        r.paso([&] {
+            if (g.Rows() != 2)
+                return;
+            c_.TxtAux1->setText(mMedioDePagoContado);
+            ado::Recordset rs;
+            if (cuenta(rs)) {
+                c_.LblDescAux->setText(vb::CStr(gFunciones->ValorCampo(rs["Descripcion"].Value())));
+                c_.TxtAux2->setText(pendiente.toString().trimmed());
+            }
+            gDB->CierraRecordset(rs);
+        });
+        bool termina = false;
+        if (pendiente < vb::Moneda()) {
+            r.paso([&] {
+                g.SetTextMatrix(destino, 0, mMedioDePagoContado);
+                ado::Recordset rs;
+                const bool existe = cuenta(rs);
+                if (existe) {
+                    g.SetTextMatrix(destino, 1, vb::CStr(gFunciones->ValorCampo(rs["Descripcion"].Value())));
+                    const QString tipoVista = vb::CStr(gFunciones->ValorCampo(rs["TipoVista"].Value())).trimmed();
+                    if (tipoVista.compare(QLatin1String("BC"), Qt::CaseInsensitive) == 0)
+                        g.SetTextMatrix(destino, 2,
+                                        ObtieneIdBanco(rs["codigo"].Value(), QStringLiteral("NOENVIADA"), false));
+                    g.SetTextMatrix(destino, 7, pendiente.toString());
+                }
+                gDB->CierraRecordset(rs);
+                if (!existe)
+                    return;
+                PintarImportes();
+                bool error = false;
+                ObtieneTotales(error);
+                if (error) {
+                    mErrorValidacion = true;
+                    termina = true;
+                    return;
+                }
+                g.SetCol(0);
+            });
+        } else if (pendiente > vb::Moneda()) {
+            r.paso([&] { PintarImportes(); });
+            r.paso([&] {
+                bool error = false;
+                ObtieneTotales(error);
+            });
+        }
+        if (termina)
+            return;
+    }
+    r.paso([&] {
+        if (pendiente > vb::Moneda())
+            Vuelto(c_.lblVuelto, QStringLiteral("Faltante: ") + Muestra(pendiente), false);
+        else
+            Vuelto(c_.lblVuelto, QStringLiteral("Su vuelto: ") + Muestra(-pendiente), true);
+    });
+}
+
+void FrmMvVentasTotales::PintarImportes()
+{
+    GrillaTexto& g = MSFlexGrid2();
+    for (long fila = 1; fila < g.Rows(); ++fila) {
+        // An empty amount (the quick entry's last row) reads 0; any other
+        // text must be an amount.
+        const QString texto = g.TextMatrix(fila, 7).trimmed();
+        const vb::Moneda importe = texto.isEmpty() ? vb::Moneda() : vb::Moneda::fromText(texto);
+        g.SetRow(fila);
+        g.SetCol(7);
+        const bool negativo = importe < vb::Moneda();
+        g.SetCellBackColor(negativo ? kRojo : kBlanco);
+        g.SetCellForeColor(negativo ? kBlanco : kNegro);
+    }
+}
+
+void FrmMvVentasTotales::PagoCpteMPVaciaLinea(long Enfila)
+{
+    GrillaTexto& g = MSFlexGrid2();
+    if (g.Rows() > 2)
+        g.RemoveItem(Enfila);
+    else
+        BlanqueaFila(g, Enfila, 0);
+    bool error = false;
+    ObtieneTotales(error);
+}
+
+void FrmMvVentasTotales::BlanqueaFila(GrillaTexto& MSFlexGrid, long Fila, long Desde)
+{
+    for (long columna = Desde; columna < MSFlexGrid.Cols(); ++columna)
+        MSFlexGrid.SetTextMatrix(Fila, columna, QString());
+}
+
+bool FrmMvVentasTotales::CargoMediosDePago()
+{
+    errores::Rutina r([](const vb::ErrorVB& e) {
+        return int(gDB->TratamientoErrores(e, std::nullopt, QStringLiteral("CargoMediosDePago")));
+    });
+    bool cargo = false;
+    GrillaTexto* g = nullptr;
+    r.paso([&] { g = &MSFlexGrid2(); });
+    if (!g)
+        return false;
+    for (long fila = 1; fila < g->Rows() && !cargo && r.activa(); ++fila)
+        r.paso([&] { cargo = !g->TextMatrix(fila, 0).trimmed().isEmpty(); });
+    return cargo;
+}

@@ -4,6 +4,7 @@
 #include "controls/utildex.h"
 #include "documents/caja_edicion_qt.h"
 #include "documents/clscmncptes.h"
+#include "documents/editor_celda_dialogo.h"
 #include "documents/vista_grilla.h"
 #include "data/db_dll.h"
 #include "data/estado_inicio.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -67,6 +69,8 @@ frmReparto::frmReparto(QWidget* parent) : QMainWindow(parent)
     CreaGrillas();
     ConectaPendientes();
     ConectaListas();
+    ConectaViaje();
+    ConectaQuitar();
     qApp->installEventFilter(this);
 }
 
@@ -221,6 +225,7 @@ void frmReparto::Inicializa()
     });
     r.paso([&] { FrmEnc->setEnabled(false); });
     r.paso([&] { LblAnulado->setText(QString()); });
+    ClaveMostrada.clear();
 }
 
 void frmReparto::InicializaDetalle()
@@ -288,6 +293,14 @@ bool frmReparto::DatosValidos()
 
 bool frmReparto::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (!descargada_ && (IndiceGrilla(objeto) >= 0 || IndiceCaja(objeto) >= 0)) {
+        try {
+            if (EventoGrillas(objeto, evento))
+                return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
     if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut) {
         const int indice = IndiceDe(objeto);
         if (indice >= 0 && !descargada_) {
@@ -295,6 +308,17 @@ bool frmReparto::eventFilter(QObject* objeto, QEvent* evento)
                 txtfields_GotFocus(indice);
             else
                 txtfields_LostFocus(indice);
+        }
+        return QMainWindow::eventFilter(objeto, evento);
+    }
+    if (evento->type() == QEvent::MouseButtonRelease && objeto == ListView1->viewport() && !descargada_) {
+        const auto* raton = static_cast<QMouseEvent*>(evento);
+        const int boton = raton->button() == Qt::RightButton ? 2 : raton->button() == Qt::MiddleButton ? 4 : 1;
+        try {
+            ListView1_MouseUp(boton, MascaraShift(raton->modifiers()), float(Tw(int(raton->position().x()))),
+                              float(Tw(int(raton->position().y()))));
+        } catch (const std::exception&) {
+            // An event handler never lets an error out into the event loop.
         }
         return QMainWindow::eventFilter(objeto, evento);
     }

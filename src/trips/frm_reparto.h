@@ -41,6 +41,10 @@ class UtilDex;
 class ClsCmnCptes;
 class VistaGrilla;
 class CajaEdicionQt;
+class AnfitrionEditorCelda;
+class EditorCeldaDialogo;
+class GrillaTexto;
+class QModelIndex;
 
 class frmReparto : public QMainWindow
 {
@@ -253,6 +257,8 @@ public:
     // How FrmImpresion is shown modally; tests put their own.
     using MuestraModal = std::function<void(FrmImpresion&)>;
     static MuestraModal fijaMuestraImpresion(MuestraModal nueva);
+    // The way in force.
+    static const MuestraModal& MuestraImpresion();
     // The committed delivery date of the listed documents: the ticked rows
     // of tab 0 get the workstation's date and time, the unticked rows of
     // tab 1 lose it.
@@ -279,7 +285,36 @@ public:
     void GrabarViaje(bool SinImprimir);
     // The toolbar's "GRABAR": the stamp, the save with up to six numbers.
     void GrabarComando(errores::Rutina& r);
+    // ---- the grids' cell editor (frm_reparto_grillas.cpp): grid i is
+    // MSFlexGrid1 (tasks), MSFlexGrid2 (articles) or MSFlexGrid3 (other
+    // concepts) for i 0, 1, 2, with its box TxtEdit, txtEdit2, txtEdit3.
+    // Opens the box over the current cell for the key (filtered) when the
+    // cell may be edited.
+    void MsflexGridEdt(VistaGrilla* Grilla, QLineEdit* Caja, int& KeyAscii);
+    // Enter, Esc, Up and Down in the open box.
+    void EditKeyCode(VistaGrilla* Grilla, QLineEdit* Caja, int KeyCode, int Shift);
+    // Delete empties or removes the current row; End leaves the grid.
+    void MsflexKey(VistaGrilla* Grilla, int KeyCode);
+    void Grilla_Click(int i);
+    void Grilla_GotFocus(int i);
+    void Grilla_LeaveCell(int i, const QModelIndex& anterior);
+    void Grilla_KeyDown(int i, int KeyCode);
+    void Caja_GotFocus(int i);
+    void Caja_KeyPress(int i, int& KeyAscii);
+    void Caja_KeyDown(int i, int KeyCode);
+    void txtEdit3_LostFocus();
+    VistaGrilla* Grilla(int i) const;
+    QLineEdit* Caja(int i) const;
 private:
+    int IndiceGrilla(const QObject* objeto) const;
+    int IndiceCaja(const QObject* objeto) const;
+    // The window's document engine, made at first use.
+    ClsCmnCptes& Cmn();
+    bool CeldaEditable(const GrillaTexto& g, long columna);
+    void MueveTrasEnter(GrillaTexto& g);
+    bool EventoGrillas(QObject* objeto, QEvent* evento);
+    std::unique_ptr<AnfitrionEditorCelda> anfitriones_[3];
+    std::unique_ptr<EditorCeldaDialogo> editores_[3];
     void CreaGrillas();
     void EjecutaLote(const QStringList& Sentencias);
     void GrabarViajeNuevo(errores::Rutina& r);
@@ -291,6 +326,56 @@ private:
     std::unique_ptr<class CajaEdicionQt> cajas_[3];
 public:
     // ==== end of trip save ====
+    // ==== a stored trip on screen, its annulment, search and scan
+    // (frm_reparto_viaje.cpp) ====
+    // The key of the stored trip MostrarViaje shows; empty when none is
+    // shown. The annulment and the trip commands work on it.
+    QString ClaveMostrada;
+    // Fills the window with the stored trip RsGeneral stands on: header,
+    // vehicle, documents and the annulled mark.
+    void MostrarViaje();
+    // Rebuilds ListView1 from the shown trip's links and writes the load
+    // against the vehicle's capacity.
+    void CargarCptesViaje();
+    // Puts a document into the trip: the header's, or Cpte's when given.
+    // Empty texts are taken from the search fields and written back.
+    QString BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte);
+    void CmdBuscar_Click();
+    // The toolbar's "BORRAR": the annulment of the trip on screen.
+    void BorrarComando(errores::Rutina& r);
+private:
+    void AnulaViaje(errores::Rutina& r);
+    void ConectaViaje();
+public:
+    // ==== end of the stored trip ====
+    // ==== taking documents out, orders, finalising, the list's menu
+    // (frm_reparto_quitar.cpp, frm_reparto_pedidos.cpp, frm_reparto_menus.cpp) ====
+    // Takes the document out of the trip on screen: its link deleted and its
+    // state back to waiting in one transaction. True when it was removed.
+    bool Quitar(QString& Cpte, QString& TC, bool& sinaviso);
+    void CmdPendiente_Click();
+    void CmdMoverZona_Click();
+    void CmdMover_Click();
+    void CmdQuitar_Click();
+    // The header's branch, number and letter as they stand.
+    QString ClaveComoSeEscribio() const;
+    // Order variant: an order chosen in a lookup joins the trip on screen;
+    // the selected order leaves it.
+    void InsertarPedido();
+    void QuitarPedido();
+    // The filter of the pending orders' lookup, from the search fields.
+    QString FiltroPedidos();
+    void cmdFinalizar_Click();
+    // The right button over an order or a delivery note: the trip list's
+    // menu, which hands the document to another program of the suite.
+    void ListView1_MouseUp(int Button, int Shift, float x, float y);
+    // How the suite's programs are started (MenuExes); tests put their own.
+    using Lanzador = std::function<void(QString& Texto, QString& ParametroAdicional, qint32& Resultado)>;
+    static Lanzador fijaLanzador(Lanzador nuevo);
+private:
+    void ConectaQuitar();
+public:
+    // ==== end of taking documents out ====
 
 protected:
     void showEvent(QShowEvent* event) override;

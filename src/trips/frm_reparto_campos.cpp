@@ -123,6 +123,9 @@ void frmReparto::CampoValida(QLineEdit* Campo)
                 CampoPorDataField(QStringLiteral("BSUCURSAL"))->setText(vb::Mid(texto, 3, 4));
                 CampoPorDataField(QStringLiteral("BNUMERO"))->setText(vb::Mid(texto, 7, 8));
                 CampoPorDataField(QStringLiteral("BLETRA"))->setText(vb::Mid(texto, 15, 1));
+                // A trip save that failed inside the search leaves HuboError
+                // for the message step below.
+                CmdBuscar_Click();
             }
         } else if (Es(dato, "VEHICULO")) {
             lblCapKG->setText(QStringLiteral("0.00"));
@@ -174,6 +177,7 @@ void frmReparto::CampoValida(QLineEdit* Campo)
                             b->setEnabled(true);
                         UtilDex1->SetBorrarEnabled(false);
                     }
+                    MostrarViaje();
                     DetalleOn(false);
                     ListView1->setCheckBoxes(false);
                     CmdCargarCptes->setEnabled(false);
@@ -196,6 +200,7 @@ void frmReparto::CampoValida(QLineEdit* Campo)
                     ListView1->setCheckBoxes(true);
                     EsViajeNuevo = true;
                     EsViajeExistente = false;
+                    ClaveMostrada.clear();
                     InicializaDetalle();
                     CmdCargarCptes_Click();
                     DetalleOn(true);

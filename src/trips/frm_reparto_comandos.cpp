@@ -30,6 +30,8 @@ void frmReparto::UtilDex1_click(const QString& BTag)
             numero->setFocus();
             numero->setSelection(0, int(numero->text().size()));
         });
+    } else if (tag == QLatin1String("BORRAR")) {
+        BorrarComando(r);
     } else if (tag == QLatin1String("GRABAR")) {
         GrabarComando(r);
     } else if (tag == QLatin1String("PLANILLA")) {

@@ -23,48 +23,18 @@
 #include "platform/vexanor/vexanor.h"
 #include "startup/configuracion.h"
 #include "trips/lista_documentos.h"
+#include "trips/sentencias_viaje.h"
 
 #include <QLabel>
 #include <QLineEdit>
+
+using namespace sentencias_viaje;
 
 namespace {
 
 const QString kCR = QStringLiteral("\r");
 const QString kCRLF = QStringLiteral("\r\n");
 const QString kTituloAviso = QStringLiteral("Aviso al Operador");
-
-QString Literal(const QString& valor)
-{
-    return gDB->SQLValue(vb::Variant(valor), QStringLiteral("'")).toString();
-}
-
-QString Numero(const QString& valor)
-{
-    return gDB->SQLValue(vb::Variant(valor), QStringLiteral("@")).toString();
-}
-
-// The first error the database left on the connection, or empty.
-QString ErrorBase()
-{
-    const ado::Errors& errores = gDB->gCnn.Errors();
-    return errores.Count() > 0 ? errores.Item(0).Description : QString();
-}
-
-// Runs one statement or script on gDB; false with the database's
-// description when it failed.
-bool Ejecuta(QString sentencia, QString& Error)
-{
-    gDB->gCnn.Errors().Clear();
-    gDB->EjecutaConsultaSQL(sentencia);
-    Error = ErrorBase();
-    return gDB->gCnn.Errors().Count() == 0;
-}
-
-void Registra(const QString& TC, const QString& IdComprobante, const QString& Texto)
-{
-    QString complemento = QStringLiteral("0");
-    RegistraAccionComprobante(TC, IdComprobante, complemento, false, true, false, Texto, QString(), false);
-}
 
 } // namespace
 
@@ -93,8 +63,9 @@ void frmReparto::GrabarViaje(bool SinImprimir)
     } else if (EsViajeExistente) {
         if (!SinImprimir)
             ImprimeTrasGrabar(r);
+    } else if (EsAnulacion) {
+        AnulaViaje(r);
     }
-    // The annulment is a branch of its own, not built here.
 }
 
 void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
@@ -188,8 +159,7 @@ QString frmReparto::TextoStock(ado::Recordset& rs, const QString& clave, const Q
         return QString();
 
     AsignaDatosEncabezadoCpte(rs);
-    if (!CmnCptes)
-        CmnCptes = std::make_unique<ClsCmnCptes>();
+    Cmn();
     const MedidorFuente medidor(this);
     CmnCptes->InicializaGrids(&MSFlexGrid1->grilla(), &MSFlexGrid2->grilla(), &MSFlexGrid3->grilla(),
                               cajas_[0].get(), cajas_[1].get(), cajas_[2].get(), medidor, QString(), nullptr);
@@ -336,9 +306,7 @@ void frmReparto::ImprimeTrasGrabar(errores::Rutina& r)
     r.paso([&] { opciones = std::make_unique<FrmImpresion>(this); });
     if (!opciones)
         return;
-    MuestraModal muestra = fijaMuestraImpresion({});
-    fijaMuestraImpresion(muestra);
-    r.paso([&] { muestra(*opciones); });
+    r.paso([&] { MuestraImpresion()(*opciones); });
     if (r.activa() && opciones->Aceptar)
         ImprimirPapeles(*opciones, r);
     errores::Rutina::silenciosa().paso([&] { opciones->Form_Unload(); });

@@ -1,13 +1,92 @@
 // The document grids of the load guide: the engine lays out and loads each
-// document to be posted into them while a trip is saved. The operator never
-// types into them here, so they stay hidden.
+// document to be posted into them while a trip is saved. They stand on the
+// hidden tabs; each has a floating box that edits one cell in place, opened
+// by a key or a double click on the grid.
 
 #include "trips/frm_reparto.h"
 
+#include "common/formatos.h"
+#include "common/rutinas_comunes.h"
+#include "controls/utildex.h"
+#include "data/estado_inicio.h"
 #include "documents/caja_edicion_qt.h"
+#include "documents/clscmncptes.h"
+#include "documents/editor_celda_dialogo.h"
 #include "documents/vista_grilla.h"
+#include "platform/errors/rutina.h"
+#include "platform/vexanor/vexanor.h"
+#include "trips/ventana_vb.h"
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+
+using namespace ventana_vb;
+
+namespace {
+
+constexpr long kColCodigo = 0;
+constexpr long kColCantidad = 8;
+constexpr long kColImporte = 17;
+
+bool Es(const GrillaTexto& grilla, const char* nombre)
+{
+    return grilla.Name().compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0;
+}
+
+// The next-row step: the next row at column 0; false on the last row (the
+// editor never adds rows).
+bool FilaSiguiente(GrillaTexto& g)
+{
+    if (g.Row() >= g.Rows() - 1)
+        return false;
+    g.SetRow(g.Row() + 1);
+    g.SetCol(0);
+    return true;
+}
+
+// What the editor asks of the window for one grid and its box.
+class AnfitrionGrilla : public AnfitrionEditorCelda {
+public:
+    AnfitrionGrilla(frmReparto& ventana, int indice) : ventana_(ventana), indice_(indice) {}
+
+    // The box's check runs before EditKeyCode is reached (the box's keys).
+    bool CampoValida(CajaEdicion&) override { return true; }
+    void ColocaEditor() override
+    {
+        VistaGrilla* vista = ventana_.Grilla(indice_);
+        QLineEdit* caja = ventana_.Caja(indice_);
+        const GrillaTexto& g = vista->grilla();
+        const QRect celda = vista->visualRect(vista->model()->index(int(g.Row() - 1), int(g.Col())));
+        QWidget* padre = caja->parentWidget();
+        const QPoint arriba = vista->viewport()->mapTo(padre, celda.topLeft());
+        // The height stays as designed.
+        caja->setGeometry(arriba.x(), arriba.y(), celda.width(), caja->height());
+        caja->show();
+        caja->raise();
+        caja->setFocus();
+    }
+    void FocoGrilla() override
+    {
+        ventana_.Grilla(indice_)->setFocus();
+        ventana_.Grilla_GotFocus(indice_);
+    }
+    void MuestraCeldaActual() override
+    {
+        VistaGrilla* vista = ventana_.Grilla(indice_);
+        const GrillaTexto& g = vista->grilla();
+        if (g.Row() >= 1)
+            vista->scrollTo(vista->model()->index(int(g.Row() - 1), int(g.Col())));
+    }
+
+private:
+    frmReparto& ventana_;
+    int indice_;
+};
+
+} // namespace
 
 void frmReparto::CreaGrillas()
 {
@@ -20,6 +99,7 @@ void frmReparto::CreaGrillas()
     auto caja = [&](const char* nombre) {
         auto* c = new QLineEdit(this);
         c->setObjectName(QLatin1String(nombre));
+        c->setFrame(false);
         c->hide();
         return c;
     };
@@ -32,4 +112,318 @@ void frmReparto::CreaGrillas()
     cajas_[0] = std::make_unique<CajaEdicionQt>(TxtEdit);
     cajas_[1] = std::make_unique<CajaEdicionQt>(txtEdit2);
     cajas_[2] = std::make_unique<CajaEdicionQt>(txtEdit3);
+
+    for (int i = 0; i < 3; ++i) {
+        anfitriones_[i] = std::make_unique<AnfitrionGrilla>(*this, i);
+        AjustesEditorCelda ajustes;
+        ajustes.editable = [this](const GrillaTexto& g, long columna) { return CeldaEditable(g, columna); };
+        ajustes.cantidad = [](const GrillaTexto&, long) { return false; };
+        ajustes.ultimaEditable = [](const GrillaTexto&) -> long { return 0; };
+        ajustes.columnaTrasEnter = [](const GrillaTexto&, long columna, bool) { return columna; };
+        ajustes.erroresPasados = {EditorCeldaDialogo::kLlamadaNoValida};
+        ajustes.propiedades = [this](CajaEdicion& editor, long columna) { Cmn().TextPropiedades(editor, columna); };
+        ajustes.moverTrasEnter = [this](GrillaTexto& g) { MueveTrasEnter(g); };
+        ajustes.abajoAColumnaCero = true;
+        editores_[i] = std::make_unique<EditorCeldaDialogo>(std::move(ajustes), *anfitriones_[i]);
+        connect(Grilla(i)->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, i](const QModelIndex& actual, const QModelIndex& anterior) {
+                    Grilla_LeaveCell(i, anterior);
+                    if (actual.isValid())
+                        Grilla_Click(i);
+                });
+    }
+}
+
+VistaGrilla* frmReparto::Grilla(int i) const
+{
+    return i == 0 ? MSFlexGrid1 : i == 1 ? MSFlexGrid2 : MSFlexGrid3;
+}
+
+QLineEdit* frmReparto::Caja(int i) const
+{
+    return i == 0 ? TxtEdit : i == 1 ? txtEdit2 : txtEdit3;
+}
+
+int frmReparto::IndiceGrilla(const QObject* objeto) const
+{
+    for (int i = 0; i < 3; ++i)
+        if (objeto == Grilla(i) || objeto == Grilla(i)->viewport())
+            return i;
+    return -1;
+}
+
+int frmReparto::IndiceCaja(const QObject* objeto) const
+{
+    for (int i = 0; i < 3; ++i)
+        if (objeto == Caja(i))
+            return i;
+    return -1;
+}
+
+ClsCmnCptes& frmReparto::Cmn()
+{
+    if (!CmnCptes)
+        CmnCptes = std::make_unique<ClsCmnCptes>();
+    return *CmnCptes;
+}
+
+bool frmReparto::CeldaEditable(const GrillaTexto& g, long columna)
+{
+    if (Es(g, "msflexgrid1")) {
+        if (columna == 1 || columna == 4)
+            return false;
+        if (columna == kColCodigo)
+            return true;
+        return PuedeModificarImporte(g.TextMatrix(g.Row(), kColCodigo));
+    }
+    if (Es(g, "msflexgrid2"))
+        return columna == kColCantidad;
+    return true;
+}
+
+void frmReparto::MueveTrasEnter(GrillaTexto& g)
+{
+    const long columna = g.Col();
+    if (Es(g, "msflexgrid1")) {
+        if (columna == 0) {
+            const QString codigo = g.TextMatrix(g.Row(), kColCodigo).trimmed();
+            if (!codigo.isEmpty() && PuedeModificarImporte(codigo))
+                g.SetCol(2);
+            else
+                FilaSiguiente(g);
+        } else if (columna == 3 || columna == 4) {
+            FilaSiguiente(g);
+        } else {
+            g.SetCol(columna + 1);
+        }
+        return;
+    }
+    if (Es(g, "msflexgrid2")) {
+        switch (columna) {
+        case 0:
+            g.SetCol(g.TextMatrix(g.Row(), kColCodigo).trimmed() == QLatin1String("*") ? 1 : kColCantidad);
+            break;
+        case 1:
+        case 6:
+            g.SetCol(kColCantidad);
+            break;
+        case 2:
+        case 5:
+            break;
+        case kColCantidad:
+            // One move: to the amount while it is zero, else to the next row.
+            if (gFunciones->ValorMoneda(vb::Variant(g.TextMatrix(g.Row(), kColImporte))) == vb::Moneda())
+                g.SetCol(kColImporte);
+            else
+                FilaSiguiente(g);
+            break;
+        case 11:
+            g.SetCol(12);
+            break;
+        case 12:
+            g.SetCol(kColImporte);
+            break;
+        case kColImporte:
+        case 18:
+            FilaSiguiente(g);
+            break;
+        default:
+            g.SetCol(columna + 1);
+            break;
+        }
+        return;
+    }
+    if (columna == 0)
+        g.SetCol(1);
+    else if (columna == 1 || columna == 2)
+        FilaSiguiente(g);
+    else
+        g.SetCol(columna + 1);
+}
+
+// ---------------------------------------------------------------- the editor
+
+void frmReparto::MsflexGridEdt(VistaGrilla* Grilla, QLineEdit* Caja, int& KeyAscii)
+{
+    const int i = IndiceGrilla(Grilla);
+    GrillaTexto& g = Grilla->grilla();
+    if (!CeldaEditable(g, g.Col()))
+        return;
+    KeyAscii = gControles->FiltraTecla(Caja, KeyAscii);
+    int cursor = 0;
+    editores_[i]->MsflexGridEdt(g, *cajas_[i], KeyAscii, &cursor);
+    if (cajas_[i]->Visible())
+        Caja->setCursorPosition(cursor);
+}
+
+void frmReparto::EditKeyCode(VistaGrilla* Grilla, QLineEdit* Caja, int KeyCode, int Shift)
+{
+    Q_UNUSED(Caja);
+    const int i = IndiceGrilla(Grilla);
+    editores_[i]->EditKeyCode(Grilla->grilla(), *cajas_[i], KeyCode, Shift);
+}
+
+void frmReparto::MsflexKey(VistaGrilla* Grilla, int KeyCode)
+{
+    errores::Rutina r([](const vb::ErrorVB& error) {
+        return gFunciones->TrataError(error, std::nullopt, QStringLiteral("MSFlexGrid1_KeyDown"));
+    });
+    GrillaTexto& g = Grilla->grilla();
+    if (KeyCode == 46) {
+        r.paso([&] {
+            if (g.Rows() > 2)
+                g.RemoveItem(g.Row());
+            else
+                LimpiaFilaGrilla(g, qint32(g.Row()), 0);
+        });
+    } else if (KeyCode == 35) {
+        // End leaves the grid as a Tab would.
+        r.paso([&] { focusNextChild(); });
+    }
+}
+
+// ---------------------------------------------------------------- events
+
+void frmReparto::Grilla_Click(int i)
+{
+    Cmn().TextPropiedades(*cajas_[i], Grilla(i)->grilla().Col());
+}
+
+void frmReparto::Grilla_GotFocus(int i)
+{
+    Grilla_Click(i);
+    GrillaTexto& g = Grilla(i)->grilla();
+    if (cajas_[i]->Visible()) {
+        g.SetTextMatrix(g.Row(), g.Col(), Caja(i)->text());
+        cajas_[i]->SetVisible(false);
+    }
+}
+
+void frmReparto::Grilla_LeaveCell(int i, const QModelIndex& anterior)
+{
+    if (!cajas_[i]->Visible() || !anterior.isValid())
+        return;
+    Grilla(i)->grilla().SetTextMatrix(anterior.row() + 1, anterior.column(), Caja(i)->text());
+    cajas_[i]->SetVisible(false);
+}
+
+void frmReparto::Grilla_KeyDown(int i, int KeyCode)
+{
+    if (i == 0)
+        Grilla_Click(i);
+    MsflexKey(Grilla(i), KeyCode);
+    if (i != 0)
+        Grilla_Click(i);
+}
+
+void frmReparto::Caja_GotFocus(int i)
+{
+    PintaFondo(Caja(i), gColorFondo);
+    PintaTexto(Caja(i), gColorLetra);
+    Grilla_Click(i);
+}
+
+void frmReparto::Caja_KeyPress(int i, int& KeyAscii)
+{
+    if (i == 0 && Caja(i)->property("DataField").toString().compare(QLatin1String("HorasEstimadas"), Qt::CaseInsensitive) == 0) {
+        qint16 tecla = qint16(KeyAscii);
+        TeclaHora(Caja(i), tecla);
+        KeyAscii = tecla;
+    } else {
+        KeyAscii = gControles->FiltraTecla(Caja(i), KeyAscii);
+    }
+}
+
+void frmReparto::Caja_KeyDown(int i, int KeyCode)
+{
+    if (gControles->EsTeclaAceptar(KeyCode)) {
+        CampoValida(Caja(i));
+        if (HuboError)
+            return;
+        EditKeyCode(Grilla(i), Caja(i), KeyCode, 0);
+    } else if (KeyCode == 27 || KeyCode == 38 || KeyCode == 40) {
+        // Esc, Up and Down act without the field check.
+        EditKeyCode(Grilla(i), Caja(i), KeyCode, 0);
+    }
+}
+
+void frmReparto::txtEdit3_LostFocus()
+{
+    PintaFondo(txtEdit3, kColorBlanco);
+    PintaTexto(txtEdit3, 0x000000);
+    GrillaTexto& g = MSFlexGrid3->grilla();
+    g.SetTextMatrix(g.Row(), g.Col(), txtEdit3->text());
+}
+
+bool frmReparto::EventoGrillas(QObject* objeto, QEvent* evento)
+{
+    const int grilla = IndiceGrilla(objeto);
+    if (grilla >= 0) {
+        VistaGrilla* vista = Grilla(grilla);
+        switch (evento->type()) {
+        case QEvent::FocusIn:
+            if (objeto == vista)
+                Grilla_GotFocus(grilla);
+            return false;
+        case QEvent::MouseButtonDblClick:
+            if (objeto == vista->viewport()) {
+                int tecla = 32;
+                MsflexGridEdt(vista, Caja(grilla), tecla);
+                return true;
+            }
+            return false;
+        case QEvent::KeyPress: {
+            if (objeto != vista)
+                return false;
+            auto* tecla = static_cast<QKeyEvent*>(evento);
+            const int codigo = UtilDex::CodigoTeclaVB(tecla->key());
+            Grilla_KeyDown(grilla, codigo);
+            if (codigo == 46 || codigo == 35)
+                return true;
+            const QString texto = tecla->text();
+            if (texto.size() == 1 && tecla->key() != Qt::Key_Escape && tecla->key() != Qt::Key_Tab) {
+                int ascii = texto.at(0).unicode();
+                MsflexGridEdt(vista, Caja(grilla), ascii);
+                return true;
+            }
+            return false;
+        }
+        default:
+            return false;
+        }
+    }
+    const int caja = IndiceCaja(objeto);
+    if (caja < 0)
+        return false;
+    switch (evento->type()) {
+    case QEvent::FocusIn:
+        Caja_GotFocus(caja);
+        return false;
+    case QEvent::FocusOut:
+        if (caja == 2)
+            txtEdit3_LostFocus();
+        return false;
+    case QEvent::KeyPress: {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        const int codigo = UtilDex::CodigoTeclaVB(tecla->key());
+        if (codigo == 13 || codigo == 27 || codigo == 38 || codigo == 40) {
+            Caja_KeyDown(caja, codigo);
+            return true;
+        }
+        if (tecla->text().size() == 1) {
+            int ascii = tecla->text().at(0).unicode();
+            const int original = ascii;
+            Caja_KeyPress(caja, ascii);
+            if (ascii == 0)
+                return true;
+            if (ascii != original) {
+                Caja(caja)->insert(QString(QChar(ascii)));
+                return true;
+            }
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
 }

@@ -166,16 +166,22 @@ void frmReparto::ListView1_ItemCheck(const ElementoLista& Item)
 
 void frmReparto::CmTodos_Click()
 {
-    if (!MismoTexto(CmTodos->text(), QStringLiteral("Marcar")))
-        return;  // "Insertar": the order insertion's
+    if (!MismoTexto(CmTodos->text(), QStringLiteral("Marcar"))) {
+        if (MismoTexto(CmTodos->text(), QStringLiteral("Insertar")))
+            InsertarPedido();
+        return;
+    }
     MarcaFilas(ListView1, true);
     ObtenerSeleccionados(ListView1);
 }
 
 void frmReparto::CmdBorrar_Click()
 {
-    if (!MismoTexto(CmdBorrar->text(), QStringLiteral("Desmarcar")))
-        return;  // "Quitar": the order removal's
+    if (!MismoTexto(CmdBorrar->text(), QStringLiteral("Desmarcar"))) {
+        if (MismoTexto(CmdBorrar->text(), QStringLiteral("Quitar")))
+            QuitarPedido();
+        return;
+    }
     MarcaFilas(ListView1, false);
     ObtenerSeleccionados(ListView1);
 }
@@ -236,6 +242,11 @@ void frmReparto::UnSelectAll_Click()
 frmReparto::MuestraModal frmReparto::fijaMuestraImpresion(MuestraModal nueva)
 {
     return std::exchange(Muestra(), std::move(nueva));
+}
+
+const frmReparto::MuestraModal& frmReparto::MuestraImpresion()
+{
+    return Muestra();
 }
 
 void frmReparto::ReporteViaje(errores::Rutina& r)

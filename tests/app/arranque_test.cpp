@@ -92,8 +92,9 @@ TEST_F(Arranque, CadaIntentoFallidoQuedaEnElRegistroDeAcciones)
     Verifica(QStringLiteral("otra"));
 
     EXPECT_EQ(finesDePrograma, 1);
+    // The rows of no document: the demo documents' own actions left aside.
     EXPECT_EQ(base_->filas(QStringLiteral("SELECT TC, IdComprobante, IdComplemento, Tipo_accion, SYSTEMUSER "
-                                          "FROM V_MV_CPTEACCIONES")),
+                                          "FROM V_MV_CPTEACCIONES WHERE ISNULL(IdComprobante, '') = ''")),
               QStringList(3, QStringLiteral("\t\t0\tA\tIntento de inicio de sesion fallido")));
     EXPECT_EQ(base_->valor(QStringLiteral("SELECT COUNT(*) FROM CONTROL_ACCESO")).toInt(), 0);
 }

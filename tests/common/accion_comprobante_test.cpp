@@ -13,6 +13,8 @@ protected:
     {
         PruebaDatos::SetUp();
         base_ = AbreDemoEnGDB();
+        // Only the rows the routine writes: the demo's own history goes.
+        base_->ejecuta(QStringLiteral("DELETE FROM V_MV_CPTEACCIONES"));
         ASSERT_TRUE(gDB->gOpenFlag);
         gDB->gEsAdmin = true;
         gUsuarioLogeado = QStringLiteral("ADMIN");

@@ -33,6 +33,8 @@ protected:
     void SetUp() override
     {
         PruebaGrillas::SetUp();
+        // Only the lines the entry writes: the demo's own entries go.
+        base_->ejecuta(QStringLiteral("DELETE FROM MV_ASIENTOS"));
         Configura(QStringLiteral("AsientosXStock"), QStringLiteral("SI"));
         gPeriodo = 2026;
         gUsuarioLogeado = QStringLiteral("ADMIN");

@@ -21,6 +21,9 @@ protected:
         // Levels 1, 2, ...: below the one-character title come two digits.
         Configura({{"Digitos_SubCapitulo", "2"}, {"TituloBancos", "9"}, {"TITULOBANCOSDIFERIDO", "8"}});
         base_->ejecuta(QStringLiteral("DELETE FROM V_TA_CTRL_CHEQUERAS"));
+        // The cases bring their own payment accounts; the demo's quick-payment
+        // ones share their optional codes and would answer first.
+        base_->ejecuta(QStringLiteral("DELETE FROM MA_CUENTAS WHERE Codigo LIKE '1.1.9%'"));
     }
     void Chequera(const char* banco, const char* cuenta, const char* serie, int desde, int hasta)
     {

@@ -12,12 +12,6 @@ namespace {
 
 class CargaCola : public PruebaCarga {
 protected:
-    void Articulo(const QString& codigo, const QString& columnas, const QString& valores)
-    {
-        base_->ejecuta(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IdArticulo, Descripcion, IDUNIDAD, idTipo%2) "
-                                      "VALUES ('%1', 'ARTICULO %1', 'UN', '   1'%3)")
-                           .arg(codigo, columnas, valores));
-    }
     // The loaded articles grid as tab-separated rows of every cell.
     QByteArray GrillaComoTexto() const
     {
@@ -452,17 +446,7 @@ TEST_F(CargaCola, ElRemitoDelDemoCargadoEsElEsperado)
     // The demo's package and cubic-metre units.
     gUnidadBL = QStringLiteral("BU");
     gUnidadM3 = QStringLiteral("M3");
-    cptes_ = std::make_unique<ClsCmnCptes>();
-    tareas_ = GrillaTexto(QStringLiteral("MSFlexGrid1"));
-    articulos_ = GrillaTexto(QStringLiteral("MSFlexGrid2"));
-    otros_ = GrillaTexto(QStringLiteral("MSFlexGrid3"));
-    cptes_->InicializaGrids(&tareas_, &articulos_, &otros_, &txtEdit_, nullptr, &txtEdit3_, medidor_, {}, nullptr);
-    qint16 reparto = -1;
-    QString letra;
-    ado::Recordset cabecera;
-    ASSERT_TRUE(cptes_->AsignarDatosComprobante(QStringLiteral("RM"), QStringLiteral("000100000101X"),
-                                                QStringLiteral("0"), &tareas_, &articulos_, &otros_, false, &cabecera,
-                                                false, {}, reparto, false, {}, {}, letra, false, {}));
+    ASSERT_TRUE(AsignaRemitoDemo());
     EXPECT_EQ(GrillaComoTexto(), BytesEsperados(QStringLiteral(REPARTO_TEST_DIR "/carga"), "remito_demo.tsv"));
 }
 

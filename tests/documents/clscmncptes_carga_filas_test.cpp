@@ -95,7 +95,7 @@ TEST_F(CargaFilas, ElRemitoDelDemoLlenaSusTresGrillas)
     EXPECT_EQ(tareas_.TextMatrix(1, ColTareas::IdTarea), "FLE");
     EXPECT_EQ(tareas_.TextMatrix(1, ColTareas::CodigoOriginal), "FLE");
     EXPECT_EQ(tareas_.TextMatrix(1, ColTareas::Descripcion), "FLETE");
-    EXPECT_EQ(tareas_.TextMatrix(1, ColTareas::HorasEstimadas), "01:00");
+    EXPECT_EQ(tareas_.TextMatrix(1, ColTareas::HorasEstimadas), "02:05");
     EXPECT_EQ(tareas_.TextMatrix(1, ColTareas::ValorHora), "6050,00");
     EXPECT_EQ(tareas_.TextMatrix(1, ColTareas::ImporteSinIVA), "5000,00");
     EXPECT_EQ(tareas_.TextMatrix(1, ColTareas::Total), "6050,00");

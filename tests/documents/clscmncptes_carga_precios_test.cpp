@@ -10,16 +10,7 @@
 
 namespace {
 
-class CargaPrecios : public PruebaCarga {
-protected:
-    // An article of the test's own with the given master columns.
-    void Articulo(const QString& codigo, const QString& columnas, const QString& valores)
-    {
-        base_->ejecuta(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IdArticulo, Descripcion, IDUNIDAD, idTipo%2) "
-                                      "VALUES ('%1', 'ARTICULO %1', 'UN', '   1'%3)")
-                           .arg(codigo, columnas, valores));
-    }
-};
+class CargaPrecios : public PruebaCarga {};
 
 // ------------------------------------------------ unit amount, price with VAT
 
@@ -359,17 +350,7 @@ TEST_F(CargaPrecios, SinPreciosFinalesNoSeTocanElTotalNiElImporte)
 
 TEST_F(CargaPrecios, ElRemitoDelDemoSeCargaConSusCodigosCantidadesPreciosYTasas)
 {
-    cptes_ = std::make_unique<ClsCmnCptes>();
-    tareas_ = GrillaTexto(QStringLiteral("MSFlexGrid1"));
-    articulos_ = GrillaTexto(QStringLiteral("MSFlexGrid2"));
-    otros_ = GrillaTexto(QStringLiteral("MSFlexGrid3"));
-    cptes_->InicializaGrids(&tareas_, &articulos_, &otros_, &txtEdit_, nullptr, &txtEdit3_, medidor_, {}, nullptr);
-    qint16 reparto = -1;
-    QString letra;
-    ado::Recordset cabecera;
-    ASSERT_TRUE(cptes_->AsignarDatosComprobante(QStringLiteral("RM"), QStringLiteral("000100000101X"),
-                                                QStringLiteral("0"), &tareas_, &articulos_, &otros_, false, &cabecera,
-                                                false, {}, reparto, false, {}, {}, letra, false, {}));
+    ASSERT_TRUE(AsignaRemitoDemo());
     EXPECT_EQ(Columna(ColArticulos::IdArticulo), (QStringList{"1001", "1002", "2001", "3001"}));
     EXPECT_EQ(Columna(ColArticulos::IdUnidad), (QStringList{"UN", "UN", "UN", "KG"}));
     EXPECT_EQ(Columna(ColArticulos::Cantidad), (QStringList{"24", "60", "36", "3"}));

@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
              {Articulo("3001", "1", {{Col::IdUnidad, "KG"}, {Col::IdUnidadBase, "KG"}, {Col::AuxPidelote, "-1"},
                                      {Col::AuxNroLote, Lotes({"L002"})}, {Col::AuxNroSerie, Lotes({"1"})}}),
               Aceite("1")},
-             {{{"NroLote", "'L002'"}, {"ControladoPor", "'26001IC04000123X'"}, {"IdOrigen", "'   2'"}},
+             {{{"NroLote", "'L002'"}, {"ControladoPor", "'D-77'"}, {"IdOrigen", "'   2'"}},
               {{"NroLote", "NULL"}, {"ControladoPor", "''"}, {"IdOrigen", "NULL"}}}},
         Caso{"control_y_origen_de_la_fila_antes_que_el_despacho", De("RM"),
              {Articulo("3001", "1", {{Col::AuxNroLote, Lotes({"L002"})}, {Col::AuxNroSerie, Lotes({"1"})},

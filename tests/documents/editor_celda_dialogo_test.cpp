@@ -37,7 +37,7 @@ AjustesEditorCelda AjustesEntradas()
         [](const GrillaTexto&) -> long { return 1; },
         [](const GrillaTexto&, long c, bool) { return c; },
         false,
-        {EditorCeldaDialogo::kLlamadaNoValida, EditorCeldaDialogo::kColumnaNoValida}};
+        {EditorCeldaDialogo::kLlamadaNoValida, EditorCeldaDialogo::kColumnaNoValida}, {}, {}, false};
 }
 
 class EditorCelda : public PruebaGrillas {

@@ -37,7 +37,7 @@ protected:
                                [](const GrillaTexto&, long) { return false; },
                                [](const GrillaTexto&) -> long { return 1; },
                                [](const GrillaTexto&, long c, bool) { return c; }, true,
-                               {EditorCeldaDialogo::kLlamadaNoValida}},
+                               {EditorCeldaDialogo::kLlamadaNoValida}, {}, {}, false},
             [this](CajaEdicion& caja) {
                 ++validaciones_;
                 return caja.Text() != QLatin1String("MAL");

@@ -81,6 +81,13 @@ protected:
                            .arg(cantidad)
                            .arg(columnas, valores));
     }
+    // An article of the test's own with the given master columns.
+    void Articulo(const QString& codigo, const QString& columnas, const QString& valores)
+    {
+        base_->ejecuta(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IdArticulo, Descripcion, IDUNIDAD, idTipo%2) "
+                                      "VALUES ('%1', 'ARTICULO %1', 'UN', '   1'%3)")
+                           .arg(codigo, columnas, valores));
+    }
     // Stock already posted for the article on the document.
     void Posteado(const QString& tc, const QString& articulo, double cantidad)
     {
@@ -96,7 +103,9 @@ protected:
         bool convertir = false;
         bool compra = false;
     };
-    bool Asigna(const QString& tc, const Opciones& o)
+    // Any stored document into fresh grids, laid out for a sales document.
+    bool AsignaDocumento(const QString& tc, const QString& clave, const Opciones& o,
+                         ado::Recordset* cabecera = nullptr)
     {
         cptes_ = std::make_unique<ClsCmnCptes>();
         tareas_ = GrillaTexto(QStringLiteral("MSFlexGrid1"));
@@ -105,9 +114,19 @@ protected:
         cptes_->InicializaGrids(&tareas_, &articulos_, &otros_, &txtEdit_, nullptr, &txtEdit3_, medidor_, {}, nullptr);
         qint16 reparto = -1;
         QString letra;
-        return cptes_->AsignarDatosComprobante(tc, kClave, QStringLiteral("0"), &tareas_, &articulos_, &otros_, false,
-                                               nullptr, o.compra, o.compra ? kProveedor : QString(), reparto,
+        return cptes_->AsignarDatosComprobante(tc, clave, QStringLiteral("0"), &tareas_, &articulos_, &otros_, false,
+                                               cabecera, o.compra, o.compra ? kProveedor : QString(), reparto,
                                                o.convertir, {}, o.destino, letra, vb::Variant(o.modificacion), {});
+    }
+    // The test's own document.
+    bool Asigna(const QString& tc, const Opciones& o) { return AsignaDocumento(tc, kClave, o); }
+    // The demo's waiting delivery note, as the trip save loads it.
+    bool AsignaRemitoDemo()
+    {
+        Opciones o;
+        o.destino.clear();
+        ado::Recordset cabecera;
+        return AsignaDocumento(QStringLiteral("RM"), QStringLiteral("000100000101X"), o, &cabecera);
     }
     bool Asigna(const QString& tc, const QString& destino = QStringLiteral("FC"), bool modificacion = false)
     {

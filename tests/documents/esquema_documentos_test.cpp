@@ -21,7 +21,8 @@ TEST_F(EsquemaDocumentos, ElRemitoDelDemoEsperaConSusLineas)
               QStringList{QStringLiteral("0001\t00000101\tX\tNORTE\t-1\t1")});
     EXPECT_EQ(base_.filas(QStringLiteral("SELECT Secuencia, IdArticulo, Cantidad FROM V_MV_CPTEINSUMOS "
                                          "WHERE TC = 'RM' AND IDCOMPROBANTE = '000100000101X' ORDER BY ID")),
-              (QStringList{QStringLiteral("1\t1001\t24"), QStringLiteral("2\t1002\t60"), QStringLiteral("3\t2001\t36")}));
+              (QStringList{QStringLiteral("1\t1001\t24"), QStringLiteral("2\t1002\t60"), QStringLiteral("3\t2001\t36"),
+                           QStringLiteral("4\t3001\t3")}));
     EXPECT_EQ(base_.valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTETAREAS WHERE IDCOMPROBANTE = '000100000101X'"))
                   .toString(),
               "1");
@@ -41,7 +42,8 @@ TEST_F(EsquemaDocumentos, LaVistaSumaLasLineasDeCadaArticulo)
                                  "VALUES ('RM', '000100000101X', '1001', 6.5)"));
     EXPECT_EQ(base_.filas(QStringLiteral("SELECT IDARTICULO, Cantidad FROM VT_V_MV_CPTEINSUMOS_CONS2 "
                                          "WHERE TC = 'RM' AND IDCOMPROBANTE = '000100000101X' ORDER BY IDARTICULO")),
-              (QStringList{QStringLiteral("1001\t30.5"), QStringLiteral("1002\t60"), QStringLiteral("2001\t36")}));
+              (QStringList{QStringLiteral("1001\t30.5"), QStringLiteral("1002\t60"), QStringLiteral("2001\t36"),
+                             QStringLiteral("3001\t3")}));
 }
 
 TEST_F(EsquemaDocumentos, LaConfiguracionDeImpresionTomaLaPrimeraFila)

@@ -69,25 +69,9 @@ protected:
                  "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, Cuenta, Secuencia, [DEBE-HABER], Importe, "
                  "TJ_Cuotas, VENCIMIENTO) VALUES ('CB', '0001', '00000020', 'A', '1.1.2', 3, 'D', 200, 3, "
                  "'2024-04-05 00:00:00')",
-                 // Two suppliers' invoices of one number.
-                 "INSERT INTO C_MV_CPTE (ID, TC, IDCOMPROBANTE, CUENTA, SUCURSAL, NUMERO, LETRA, FECHA, IDCOMPLEMENTO, "
-                 "NOMBRE, DOMICILIO, ANULADA, IMPORTE, IMPORTE_S_IVA, ImporteImpuestosInternos, AlicIva, ImporteIva) "
-                 "VALUES (1, 'FCC', '000100000077A', 'P001', '0001', '00000077', 'A', '2024-03-01 00:00:00', 0, "
-                 "'PROVEEDOR UNO', 'CALLE 1', 0, 121, 100, 4, 21, 21)",
-                 "INSERT INTO C_MV_CPTE (ID, TC, IDCOMPROBANTE, CUENTA, SUCURSAL, NUMERO, LETRA, FECHA, IDCOMPLEMENTO, "
-                 "NOMBRE, DOMICILIO, ANULADA, IMPORTE, IMPORTE_S_IVA, ImporteImpuestosInternos, AlicIva, ImporteIva) "
-                 "VALUES (2, 'FCC', '000100000077A', 'P002', '0001', '00000077', 'A', '2024-03-02 00:00:00', 0, "
-                 "'PROVEEDOR DOS', 'CALLE 2', 0, 242, 200, 0, 21, 42)",
-                 "INSERT INTO C_MV_CPTEINSUMOS (ID, TC, IDCOMPROBANTE, CUENTA, IDCOMPLEMENTO, IdArticulo, Descripcion, "
-                 "IdUnidad, Cantidad, Importe, Total) VALUES (1, 'FCC', '000100000077A', 'P001', 0, 'ART-P1', "
-                 "'DEL UNO', 'UN', 1, 100, 100)",
-                 "INSERT INTO C_MV_CPTEINSUMOS (ID, TC, IDCOMPROBANTE, CUENTA, IDCOMPLEMENTO, IdArticulo, Descripcion, "
-                 "IdUnidad, Cantidad, Importe, Total) VALUES (2, 'FCC', '000100000077A', 'P002', 0, 'ART-P2', "
-                 "'DEL DOS', 'UN', 2, 100, 200)",
-                 "INSERT INTO C_MV_CPTE_OBSERV (ID, TC, IDCOMPROBANTE, CUENTA, IDCOMPLEMENTO, TIPO_OBS, Observacion, "
-                 "Importe) VALUES (1, 'FCC', '000100000077A', 'P002', 0, 'X', 'SOLO DEL DOS', 0)",
              })
             base_->ejecuta(QString::fromUtf8(sql));
+        ComprasDeDosProveedores();
     }
     void TearDown() override
     {

@@ -48,19 +48,6 @@ protected:
                  "INSERT INTO MV_PREPARACION (IDPREPARACION, USUARIO) VALUES (7, 'ANA')",
                  "INSERT INTO MV_PREPARACION_DETALLES (ID, IDPREPARACION, TC, IDCOMPROBANTE, IDARTICULO, CANTIDAD, "
                  "Cantidadpreparada) VALUES (1, 7, 'NP', '000100000070A', 'A1', 5, 5)",
-                 // Two suppliers' invoices of one number.
-                 "INSERT INTO C_MV_CPTE (ID, TC, IDCOMPROBANTE, CUENTA, SUCURSAL, NUMERO, LETRA, FECHA, IDCOMPLEMENTO, "
-                 "NOMBRE, ANULADA, IMPORTE) VALUES (1, 'FCC', '000100000077A', 'P001', '0001', '00000077', 'A', "
-                 "'2024-03-01 00:00:00', 0, 'PROVEEDOR UNO', 0, 121)",
-                 "INSERT INTO C_MV_CPTE (ID, TC, IDCOMPROBANTE, CUENTA, SUCURSAL, NUMERO, LETRA, FECHA, IDCOMPLEMENTO, "
-                 "NOMBRE, ANULADA, IMPORTE) VALUES (2, 'FCC', '000100000077A', 'P002', '0001', '00000077', 'A', "
-                 "'2024-03-02 00:00:00', 0, 'PROVEEDOR DOS', 0, 242)",
-                 "INSERT INTO C_MV_CPTEINSUMOS (ID, TC, IDCOMPROBANTE, CUENTA, IDCOMPLEMENTO, IdArticulo, Descripcion, "
-                 "IdUnidad, Cantidad, Importe, Total) VALUES (1, 'FCC', '000100000077A', 'P001', 0, 'ART-P1', "
-                 "'DEL UNO', 'UN', 1, 100, 100)",
-                 "INSERT INTO C_MV_CPTEINSUMOS (ID, TC, IDCOMPROBANTE, CUENTA, IDCOMPLEMENTO, IdArticulo, Descripcion, "
-                 "IdUnidad, Cantidad, Importe, Total) VALUES (2, 'FCC', '000100000077A', 'P002', 0, 'ART-P2', "
-                 "'DEL DOS', 'UN', 2, 100, 200)",
                  "INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, TCO_ORIGEN, "
                  "IDCOMPROBANTE_ORIGEN, IMPORTE) VALUES ('P001', 'PG', '0001', '00000003', 'A', '000100000003A', 'FCC', "
                  "'000100000077A', 121)",
@@ -90,6 +77,7 @@ protected:
                  "('IR', '000100000050A', 0, 'ER', 'LUIS')",
              })
             base_->ejecuta(QString::fromUtf8(sql));
+        ComprasDeDosProveedores();
         // The signed-in user whom every page window's load checks again.
         base_->ejecuta(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, Password, Administrador) VALUES "
                                       "('PEPE', 'VEXA', '")
@@ -239,8 +227,9 @@ TEST(RutasEnlace, CadaVentanaEligeSuDestino)
         const DestinoEnlace d = DecideEnlace(QUrl(QStringLiteral("file:///tmp/pagina-x/") + QLatin1String(c.enlace)), c.origen);
         EXPECT_TRUE(d.esEnlace) << c.nombre;
         EXPECT_EQ(d.ventana, c.ventana) << c.nombre;
-        if (c.ventana != VentanaEnlace::Ninguna)
+        if (c.ventana != VentanaEnlace::Ninguna) {
             EXPECT_EQ(d.EsVenta, c.EsVenta) << c.nombre;
+        }
         EXPECT_EQ(d.clave.letra, QLatin1String(c.letra)) << c.nombre;
         EXPECT_EQ(d.Cuenta, QLatin1String(c.cuenta)) << c.nombre;
         EXPECT_EQ(d.modal, c.modal) << c.nombre;

@@ -12,23 +12,6 @@ const QString kRutaCierre = QStringLiteral("/__fin_de_lectura__");
 
 } // namespace
 
-CertificadoPrueba::CertificadoPrueba()
-{
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                   "-keyout", clave, "-out", certificado, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
-                   "subjectAltName=IP:127.0.0.1"});
-    if (!openssl.waitForFinished(120000) || openssl.exitCode() != 0)
-        error = QString::fromLocal8Bit(openssl.readAllStandardError()) + openssl.errorString();
-}
-
-const CertificadoPrueba& CertificadoPrueba::una()
-{
-    static CertificadoPrueba certificado;
-    return certificado;
-}
-
 ServidorPrueba::ServidorPrueba(int status, const QString& cuerpo)
 {
     Inicia({QString::number(status), cuerpo});
@@ -54,20 +37,12 @@ ServidorPrueba::ServidorPrueba(const QList<Ruta>& rutas)
 void ServidorPrueba::Inicia(const QStringList& argumentos)
 {
     const auto& cert = CertificadoPrueba::una();
-    proceso_.start(QStringLiteral("python3"),
-                   QStringList{QStringLiteral(REPARTO_SOURCE_DIR "/tests/support/servidor_https.py"),
-                               cert.certificado, cert.clave}
-                       + argumentos);
-    const QString linea = LeeLinea();
-    if (linea.startsWith(QLatin1String("PUERTO ")))
-        puerto_ = linea.mid(7).toInt();
+    servidor_ = std::make_unique<ServidorLocal>(QStringLiteral("servidor_https.py"),
+                                                QStringList{cert.certificado, cert.clave} + argumentos);
+    puerto_ = servidor_->puerto();
 }
 
-ServidorPrueba::~ServidorPrueba()
-{
-    proceso_.kill();
-    proceso_.waitForFinished();
-}
+ServidorPrueba::~ServidorPrueba() = default;
 
 QJsonObject ServidorPrueba::Solicitud()
 {
@@ -96,8 +71,5 @@ QStringList ServidorPrueba::RutasRecibidas()
 
 QString ServidorPrueba::LeeLinea()
 {
-    while (!proceso_.canReadLine())
-        if (!proceso_.waitForReadyRead(60000))
-            return QString::fromLocal8Bit(proceso_.readAllStandardError());
-    return QString::fromUtf8(proceso_.readLine()).trimmed();
+    return servidor_->LeeLinea();
 }

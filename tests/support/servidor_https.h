@@ -3,23 +3,15 @@
 // file), started by the test that needs it with a throwaway certificate for
 // 127.0.0.1, and stopped when the object goes.
 
+#include "support/servidor_local.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
-
-// A throwaway certificate for 127.0.0.1, made once for the whole program.
-struct CertificadoPrueba {
-    QTemporaryDir carpeta;
-    QString certificado = carpeta.filePath(QStringLiteral("cert.pem"));
-    QString clave = carpeta.filePath(QStringLiteral("clave.pem"));
-    QString error;
-
-    CertificadoPrueba();
-    static const CertificadoPrueba& una();
-};
+#include <memory>
 
 class ServidorPrueba {
 public:
@@ -53,6 +45,6 @@ private:
     QString LeeLinea();
 
     QTemporaryDir carpeta_;
-    QProcess proceso_;
+    std::unique_ptr<ServidorLocal> servidor_;
     int puerto_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "prueba_ventana.h"
 
+#include "support/mensajes_guionados.h"
+
 #include "platform/vexanor/vexanor.h"
 #include "startup/configuracion_precargada.h"
 #include "trips/lista_documentos.h"
@@ -211,10 +213,14 @@ TEST_F(VentanaReparto, ElChoferExistenteDaSuApellidoAlEncabezadoYAlFiltro)
 TEST_F(VentanaReparto, UnCodigoLeidoDeQuinceCaracteresSeRepartePorPosicion)
 {
     Carga();
-    Valida("BNUMERO", QStringLiteral("FC000100000101A"));
+    // The split code is then searched: this number is no document.
+    MensajesGuionados::instancia().esperaMensajes(1);
+    Valida("BNUMERO", QStringLiteral("FC000100009999A"));
+    EXPECT_EQ(MensajesGuionados::instancia().textos(),
+              QStringList{QStringLiteral("El comprobante inexistente o no disponible para reparto!")});
     EXPECT_EQ(Campo("BTC")->text(), QStringLiteral("FC"));
     EXPECT_EQ(Campo("BSUCURSAL")->text(), QStringLiteral("0001"));
-    EXPECT_EQ(Campo("BNUMERO")->text(), QStringLiteral("00000101"));
+    EXPECT_EQ(Campo("BNUMERO")->text(), QStringLiteral("00009999"));
     EXPECT_EQ(Campo("BLETRA")->text(), QStringLiteral("A"));
 
     // 14 or 16 characters stay in their field.

@@ -162,3 +162,51 @@ TEST_F(Grabar, UnDocumentoQueFallaQuedaPendienteConSusReservasYLosDemasSeAsignan
 }
 
 } // namespace
+
+namespace {
+
+// A row of the list, ticked, as the pool lays it out.
+ElementoLista FilaMarcada(frmReparto& v, const QString& tc, const QString& celda, const QString& cuenta,
+                          const QString& estado)
+{
+    ElementoLista fila = v.ListView1->ListItems().Add();
+    fila.setSubItems(1, tc);
+    fila.setSubItems(2, celda);
+    fila.setSubItems(4, cuenta);
+    fila.setSubItems(6, QStringLiteral("0"));
+    fila.setSubItems(16, estado);
+    fila.setChecked(true);
+    return fila;
+}
+
+TEST_F(Grabar, UnPedidoYUnaEntregaParcialSeAplicanSinPostearStock)
+{
+    frmReparto& v = Nuevo();
+    FilaMarcada(v, QStringLiteral("NP"), QStringLiteral("000100000501X"), QStringLiteral("C002"), QString());
+    FilaMarcada(v, QStringLiteral("FC"), QStringLiteral("  > 000100000410A 2"), QStringLiteral("K001"),
+                QStringLiteral("IMPAGO | Parcial 2"));
+    const long stockAntes = Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK"));
+    const QString estadoParcial =
+        Texto(QStringLiteral("SELECT IDREPARTO FROM V_MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE = '000100000410A'"));
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK")), stockAntes);
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, "
+                                          "IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN FROM MV_APLICACION WHERE "
+                                          "IDCOMPROBANTE = '000100000050X' ORDER BY ID")),
+              (QStringList{QStringLiteral("NP\t0001\t00000501\tX\t000100000501X\t0"),
+                           QStringLiteral("FC\t0001\t00000410\tA\t000100000410A\t2")}));
+    // The order is on the trip; the partial delivery's document keeps its state.
+    EXPECT_EQ(Texto(QStringLiteral("SELECT IDREPARTO FROM V_MV_CPTE WHERE TC = 'NP' AND IDCOMPROBANTE = '000100000501X'")),
+              QStringLiteral("-2"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT IDREPARTO FROM V_MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE = '000100000410A'")),
+              estadoParcial);
+    // The complement's stock rows are the trip's now; the other one's are not.
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT IdComplemento, ControladoPor FROM V_MV_STOCK WHERE TC = 'FC' AND "
+                                          "IdComprobante = '000100000410A' AND IdComplemento > 0 ORDER BY IdComplemento")),
+              (QStringList{QStringLiteral("1\t"), QStringLiteral("2\tVJ 000100000050X")}));
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTEACCIONES WHERE SYSTEMUSER = 'Asignado A 000100000050X'")), 2);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTEACCIONES WHERE SYSTEMUSER LIKE '%HUBO ERROR%'")), 0);
+}
+
+} // namespace

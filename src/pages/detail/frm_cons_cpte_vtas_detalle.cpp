@@ -2,6 +2,7 @@
 #include "pages/detail/secciones_documento.h"
 #include "pages/detail/secciones_relacionadas.h"
 #include "pages/detail/secciones_detalle.h"
+#include "pages/detail/solicitud_pnl.h"
 #include "pages/frm_rpw_pendiente_entrega.h"
 #include "pages/linked/rutas_enlace.h"
 
@@ -159,6 +160,7 @@ void InstalaDetalleComprobante()
             DecideEnlace(QUrl(EnlaceDocumento(iTc, iSucursal, iNumero, iLetra)), OrigenEnlace::Detalle);
         QMetaObject::invokeMethod(QCoreApplication::instance(), [d] { AbreDestino(d); }, Qt::QueuedConnection);
     });
+    InstalaSolicitudPNL(seccionesDetalle());
     serviciosPaginas().detalleComprobante = [](const QString& iTc, const QString& iSucursal, const QString& iNumero,
                                                const QString& iLetra, bool EsVenta, const QString& Cuenta) {
         QPointer<FrmConsCpteVtasDetalle> ventana = FrmConsCpteVtasDetalle::Compartida();

@@ -45,6 +45,16 @@ QString FinClave(const ConstruccionDetalle& c)
     return QStringLiteral("' and cuenta = '") + Cuenta(c) + QStringLiteral("'");
 }
 
+// A line table's statement: its columns from the sales or the purchase
+// table, keyed by the document and its complement or supplier.
+QString ConsultaLineas(const ConstruccionDetalle& c, const QString& columnas, const char* tablaVenta,
+                       const char* tablaCompra)
+{
+    return QStringLiteral("SELECT ") + columnas + QStringLiteral(" from ")
+           + QLatin1String(c.EsVenta ? tablaVenta : tablaCompra) + QStringLiteral("  with(nolock) WHERE TC='") + Tc(c)
+           + QStringLiteral("' and idcomprobante='") + IdComprobante(c) + FinClave(c);
+}
+
 const QString kTituloTabla = QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61><br>");
 QString Titulo(const char* titulo)
 {
@@ -313,8 +323,7 @@ void EscribeInsumos(ConstruccionDetalle& c, FormaPagina forma)
                                      ? QStringLiteral("IDARTICULO,DESCRIPCION,IDUNIDAD,CANTIDAD,IMPORTE,TOTAL,IMPORTEDTO")
                                      : QStringLiteral("IDARTICULO,DESCRIPCION,ALICIVA,IMPORTE_S_IVA,IDUNIDAD,CANTIDAD,"
                                                       "IMPORTE,TOTAL,IMPORTEDTO");
-        sql = QStringLiteral("SELECT ") + columnas + QStringLiteral(" from V_MV_CPTEInsumos  with(nolock) WHERE TC='")
-              + Tc(c) + QStringLiteral("' and idcomprobante='") + IdComprobante(c) + FinClave(c)
+        sql = ConsultaLineas(c, columnas, "V_MV_CPTEInsumos", "C_mv_CPTEInsumos")
               + (vinculada ? QString() : QStringLiteral(" order by V_MV_CPTEInsumos.id"));
         encabezado = titulo + cab + (vinculada ? QString() : alicuotaNeto) + unidadImporte + dto + total;
         fila = [vinculada](const ado::Recordset& rs) {
@@ -329,9 +338,8 @@ void EscribeInsumos(ConstruccionDetalle& c, FormaPagina forma)
                    + QStringLiteral("</TD>");
         };
     } else {
-        sql = QStringLiteral("SELECT IDARTICULO,DESCRIPCION,IDUNIDAD,CANTIDAD,IMPORTE,TOTAL")
-              + QStringLiteral(" from C_mv_CPTEInsumos  with(nolock) WHERE TC='") + Tc(c)
-              + QStringLiteral("' and idcomprobante='") + IdComprobante(c) + FinClave(c);
+        sql = ConsultaLineas(c, QStringLiteral("IDARTICULO,DESCRIPCION,IDUNIDAD,CANTIDAD,IMPORTE,TOTAL"),
+                             "V_MV_CPTEInsumos", "C_mv_CPTEInsumos");
         encabezado = titulo + cab + unidadImporte + total;
         fila = [](const ado::Recordset& rs) {
             return QStringLiteral("<TD CLASS=TableROWDetalle>  <font color=BLACK>") + Recortado(rs, "IDARTICULO")
@@ -347,10 +355,8 @@ void EscribeInsumos(ConstruccionDetalle& c, FormaPagina forma)
 
 void EscribeTareas(ConstruccionDetalle& c, FormaPagina)
 {
-    const QString sql = QStringLiteral("SELECT IDTAREA,DESCRIPCION,HORAS,VALORHORA,TOTAL")
-                        + (c.EsVenta ? QStringLiteral(" from V_MV_CPTETareas  with(nolock) WHERE TC='")
-                                     : QStringLiteral(" from C_mv_CPTETareas  with(nolock) WHERE TC='"))
-                        + Tc(c) + QStringLiteral("' and idcomprobante='") + IdComprobante(c) + FinClave(c);
+    const QString sql = ConsultaLineas(c, QStringLiteral("IDTAREA,DESCRIPCION,HORAS,VALORHORA,TOTAL"),
+                                       "V_MV_CPTETareas", "C_mv_CPTETareas");
     const QString encabezado = Titulo("TAREAS")
                                + QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>CODIGO</TD>")
                                + QStringLiteral("<TD CLASS=TableCABDetalle>DESCRIPCION</TD>")
@@ -367,10 +373,8 @@ void EscribeTareas(ConstruccionDetalle& c, FormaPagina)
 
 void EscribeObservaciones(ConstruccionDetalle& c, FormaPagina)
 {
-    const QString sql = QStringLiteral("SELECT TIPO_OBS,OBSERVACION,IMPORTE")
-                        + (c.EsVenta ? QStringLiteral(" from V_MV_CPTE_Observ  with(nolock) WHERE TC='")
-                                     : QStringLiteral(" from C_mv_CPTE_Observ  with(nolock) WHERE TC='"))
-                        + Tc(c) + QStringLiteral("' and idcomprobante='") + IdComprobante(c) + FinClave(c);
+    const QString sql = ConsultaLineas(c, QStringLiteral("TIPO_OBS,OBSERVACION,IMPORTE"), "V_MV_CPTE_Observ",
+                                       "C_mv_CPTE_Observ");
     const QString encabezado = Titulo("OBSERVACIONES")
                                + QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>TIPO</TD>")
                                + QStringLiteral("<TD CLASS=TableCABDetalle>OBSERVACIONES</TD>")

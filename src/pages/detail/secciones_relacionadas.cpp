@@ -313,6 +313,16 @@ void EscribeEnlaceAsiento(ConstruccionDetalle& c, FormaPagina forma)
     });
 }
 
+void TerminaPaginaDocumento(ConstruccionDetalle& c, FormaPagina forma)
+{
+    c.rutina.paso([&] { c.pagina.Linea(QStringLiteral("</TABLE>")); });
+    if (c.rutina.activa())
+        EscribeEnlaceAsiento(c, forma);
+    c.rutina.paso([&] { c.pagina.Linea(QStringLiteral("</body></html>")); });
+    c.rutina.paso([&] { c.pagina.Cierra(); });
+    c.pagina.Cierra();
+}
+
 void InstalaSeccionesRelacionadas(SeccionesDetalle& s)
 {
     const FormaPagina d = FormaPagina::Detalle;

@@ -20,5 +20,10 @@ void EscribePreparacionPedido(ConstruccionDetalle& c);
 // The "[VER ASIENTO]" line; the linked page's carries its account.
 void EscribeEnlaceAsiento(ConstruccionDetalle& c, FormaPagina forma);
 
+// The lines every document page ends with, its header row found or not:
+// "</TABLE>" (the title table), the entry link and "</body></html>"; then
+// the page file is closed, also when the routine was left early.
+void TerminaPaginaDocumento(ConstruccionDetalle& c, FormaPagina forma);
+
 // Fills the related slots of the detail page.
 void InstalaSeccionesRelacionadas(SeccionesDetalle& s);

@@ -57,12 +57,7 @@ void FrmControlDiferenciasCBTEDetalle::Generar(const QString& Ruta, const QStrin
         corre([&] { EscribeHistorial(c, v); });
         corre([&] { EscribeUnidadNegocio(c); });
     }
-    rutina.paso([&] { pagina.Linea(QStringLiteral("</TABLE>")); });
-    corre([&] { EscribeEnlaceAsiento(c, v); });
-    rutina.paso([&] { pagina.Linea(QStringLiteral("</body></html>")); });
-    rutina.paso([&] { pagina.Cierra(); });
-    // Left early: the page ends where it stands.
-    pagina.Cierra();
+    TerminaPaginaDocumento(c, v);
 }
 
 bool FrmControlDiferenciasCBTEDetalle::AceptaNavegacion(const QUrl& destino)

@@ -123,11 +123,7 @@ void FrmControlDiferenciasTCSTOCK::Generar(const QString& Ruta, const QString& i
         corre([&] { EscribeHistorial(c, s); });
         corre([&] { EscribeUnidadNegocio(c); });
     }
-    rutina.paso([&] { pagina.Linea(QStringLiteral("</TABLE>")); });
-    corre([&] { EscribeEnlaceAsiento(c, s); });
-    rutina.paso([&] { pagina.Linea(QStringLiteral("</body></html>")); });
-    rutina.paso([&] { pagina.Cierra(); });
-    pagina.Cierra();
+    TerminaPaginaDocumento(c, s);
 }
 
 bool FrmControlDiferenciasTCSTOCK::AceptaNavegacion(const QUrl& destino)

@@ -4,9 +4,13 @@
 #include "pages/linked/frm_control_diferencias_tcstock.h"
 
 #include "platform/errors/rutina.h"
+#include "platform/files/archivos.h"
+#include "platform/vexanor/cls_funciones.h"
+#include "startup/lanzador.h"
 
 #include <QMetaObject>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <initializer_list>
 
@@ -18,6 +22,28 @@ bool Es(const QString& tc, std::initializer_list<const char*> tipos)
         if (tc.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+const QString kArticulo = QStringLiteral("ARTICULO_");
+
+// The article program where the launcher starts it: the program folder.
+bool ExisteProgramaArticulos()
+{
+    const QFileInfo info(archivos::BuscaSinMayusculas(archivos::CarpetaPrograma() + QLatin1Char('/')
+                                                      + QLatin1String(kProgramaArticulos)));
+    return info.exists() && !info.isDir();
+}
+
+void ArrancaPrograma(const QString& texto)
+{
+    if (const auto& programa = aperturasEnlace().programa) {
+        programa(texto);
+        return;
+    }
+    QString t = texto;
+    QString adicional;
+    qint32 resultado = 0;
+    MenuExes(t, adicional, resultado);
 }
 
 } // namespace
@@ -32,17 +58,34 @@ DestinoEnlace DecideEnlace(const QUrl& destino, OrigenEnlace origen)
 {
     DestinoEnlace d;
     const bool vinculada = origen == OrigenEnlace::Vinculada;
-    d.clave = LeeEnlace(NombreEnlace(destino), vinculada ? FormaLetra::UnCaracterYCuenta : FormaLetra::HastaElFinal);
+    const bool contable = origen == OrigenEnlace::Recibo || origen == OrigenEnlace::Asiento;
+    const QString nombre = NombreEnlace(destino);
+    if (contable) {
+        const qsizetype articulo = nombre.indexOf(kArticulo, 0, Qt::CaseInsensitive);
+        if (articulo >= 0) {
+            d.esEnlace = true;
+            d.ventana = VentanaEnlace::Articulo;
+            d.articulo = nombre.mid(articulo + kArticulo.size());
+            return d;
+        }
+    }
+    d.clave = LeeEnlace(nombre, vinculada ? FormaLetra::UnCaracterYCuenta : FormaLetra::HastaElFinal);
     if (d.clave.familia == FamiliaEnlace::Ninguna)
         return d;
-    d.esEnlace = true;
-    const QString& tc = d.clave.tc;
     if (d.clave.familia == FamiliaEnlace::Asiento) {
+        // The entry page takes no entry link.
+        if (origen == OrigenEnlace::Asiento)
+            return d;
+        d.esEnlace = true;
         d.ventana = VentanaEnlace::Asiento;
         d.Cuenta = vinculada ? d.clave.cuenta : QString();
         return d;
     }
-    if (Es(tc, {"IR"}) && origen != OrigenEnlace::Stock) {
+    d.esEnlace = true;
+    const QString& tc = d.clave.tc;
+    if (contable && Es(tc, {"IR", "NCPE"})) {
+        d.ventana = VentanaEnlace::Ninguna;
+    } else if (Es(tc, {"IR"}) && origen != OrigenEnlace::Stock) {
         d.ventana = VentanaEnlace::Stock;
     } else if (Es(tc, {"FC", "NC", "DBC", "ND", "NCFP", "FP", "TK", "TKFC", "RM", "NP"})
                || (Es(tc, {"OT"}) && origen == OrigenEnlace::Detalle)) {
@@ -95,6 +138,13 @@ void AbreDestino(const DestinoEnlace& d)
     case VentanaEnlace::Asiento:
         if (const auto& abre = aperturasEnlace().asiento)
             r.paso([&] { abre(k.tc, k.sucursal, k.numero, k.letra, d.Cuenta); });
+        break;
+    case VentanaEnlace::Articulo:
+        r.paso([&] {
+            if (ExisteProgramaArticulos())
+                ArrancaPrograma(QStringLiteral("shell:") + QLatin1String(kProgramaArticulos)
+                               + QStringLiteral(" @idarticulo=") + gFunciones->TextoSQL(d.articulo, 25));
+        });
         break;
     }
 }

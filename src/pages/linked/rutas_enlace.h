@@ -1,7 +1,8 @@
 #pragma once
-// The link routing of the page windows: which window a document or entry
-// link opens, from the detail window, the stock-movement window or the
-// linked document window, and the opening itself. The receipt and the
+// The link routing of the page windows: which window a document, entry or
+// article link opens, from the detail window, the stock-movement window,
+// the linked document window or the receipt and accounting-entry windows,
+// and the opening itself. The receipt and the
 // accounting-entry windows belong to a library above; their openers are set
 // by it at start-up, and until then such a link opens nothing.
 
@@ -13,8 +14,13 @@
 
 class VentanaPagina;
 
-enum class OrigenEnlace { Detalle, Stock, Vinculada };
-enum class VentanaEnlace { Ninguna, Stock, Documento, Recibo, Asiento };
+enum class OrigenEnlace { Detalle, Stock, Vinculada, Recibo, Asiento };
+enum class VentanaEnlace { Ninguna, Stock, Documento, Recibo, Asiento, Articulo };
+
+// The suite's article-maintenance program, started from the program folder
+// for an article link of the receipt and entry pages; nothing starts when
+// its file is not there.
+inline constexpr const char* kProgramaArticulos = "ARTICULOS";
 
 struct DestinoEnlace {
     // False: not a link; the browser follows the address (if the window
@@ -26,8 +32,13 @@ struct DestinoEnlace {
     // The account handed to the linked document or entry window.
     QString Cuenta;
     bool modal = false;
+    // The article of an article link.
+    QString articulo;
 };
 
+// The receipt and entry pages also take article links ("ARTICULO_" + id,
+// looked for first); on them stock and NCPE links open nothing, and only the
+// receipt page takes an entry link (account "").
 DestinoEnlace DecideEnlace(const QUrl& destino, OrigenEnlace origen);
 
 // Creates the window (a new one; the entry window is the opener's shared
@@ -49,5 +60,7 @@ struct AperturasEnlace {
     std::function<void(const QString& iTc, const QString& iSucursal, const QString& iNumero, const QString& iLetra,
                        const QString& Cuenta)>
         asiento;
+    // Starts a program of the suite ("shell:" target); unset, MenuExes.
+    std::function<void(const QString& Texto)> programa;
 };
 AperturasEnlace& aperturasEnlace();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -152,7 +153,9 @@ std::optional<QString> dialogoArchivo(const DialogoArchivo& dialogo, QFileDialog
 {
     QFileDialog d(ventanaActiva(), dialogo.titulo, dialogo.carpetaInicial);
     d.setAcceptMode(modo);
-    d.setFileMode(modo == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    const bool varios = dialogo.varios && modo == QFileDialog::AcceptOpen;
+    d.setFileMode(modo == QFileDialog::AcceptOpen ? (varios ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile)
+                                                  : QFileDialog::AnyFile);
     const QStringList filtros = FiltrosQt(dialogo.filtro);
     if (!filtros.isEmpty()) {
         d.setNameFilters(filtros);
@@ -163,7 +166,13 @@ std::optional<QString> dialogoArchivo(const DialogoArchivo& dialogo, QFileDialog
         d.selectFile(dialogo.nombreArchivo);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
         return std::nullopt;
-    return d.selectedFiles().constFirst();
+    const QStringList elegidos = d.selectedFiles();
+    if (!varios || elegidos.size() == 1)
+        return elegidos.constFirst();
+    QStringList partes{d.directory().absolutePath()};
+    for (const QString& ruta : elegidos)
+        partes << QFileInfo(ruta).fileName();
+    return partes.join(QChar(0));
 }
 
 } // namespace

@@ -17,6 +17,10 @@ struct DialogoArchivo {
     int indiceFiltro = 1;  // the filter shown first, counted from 1
     QString carpetaInicial;
     QString nombreArchivo;
+    // Several files may be chosen (open only). The answer is then, as the
+    // Windows dialog gives it, the one path chosen, or the folder followed
+    // by each name, all separated by a NUL character.
+    bool varios = false;
 };
 
 // The printer choice: the chosen printer and the number of copies.

@@ -217,6 +217,22 @@ QString clsFunciones::LimpiaCaracteres(const QString& texto) const
     return r;
 }
 
+QString clsFunciones::NormalizaTexto(const QString& texto) const
+{
+    QString r;
+    r.reserve(texto.size());
+    for (const QChar c : texto) {
+        const bool blanco = c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+        if (!blanco)
+            r += c;
+        else if (!r.isEmpty() && !r.endsWith(u' '))
+            r += u' ';
+    }
+    if (r.endsWith(u' '))
+        r.chop(1);
+    return r;
+}
+
 QString clsFunciones::Reemplaza(const QString& texto, const QString& buscado, const QString& nuevo) const
 {
     if (buscado.isEmpty())

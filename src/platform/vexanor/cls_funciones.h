@@ -68,6 +68,9 @@ public:
     // included), character 255 (a list's entry mark), apostrophes and double
     // quotes. Letters, digits, accents and other signs stay.
     QString LimpiaCaracteres(const QString& texto) const;
+    // The text trimmed, tabs and line ends made blanks and every run of
+    // blanks made one.
+    QString NormalizaTexto(const QString& texto) const;
     // A fixed-length field's text without its filling (NUL characters and
     // trailing blanks).
     QString SinNulos(const QString& texto) const;

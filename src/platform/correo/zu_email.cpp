@@ -1,0 +1,239 @@
+#include "platform/correo/zu_email.h"
+
+#include "platform/vb/error.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <curl/curl.h>
+#include <memory>
+
+namespace {
+
+struct Estado {
+    QString certificados;
+    long puertoTlsImplicito = 0;
+};
+
+Estado& estado()
+{
+    static Estado e;
+    return e;
+}
+
+struct LiberaCurl {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct LiberaLista {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+struct LiberaMime {
+    void operator()(curl_mime* m) const { curl_mime_free(m); }
+};
+
+using Curl = std::unique_ptr<CURL, LiberaCurl>;
+using Lista = std::unique_ptr<curl_slist, LiberaLista>;
+
+Curl NuevoCurl()
+{
+    static const bool iniciado = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    Curl c(iniciado ? curl_easy_init() : nullptr);
+    if (!c)
+        vb::Raise(vb::errores::LlamadaNoValida, QStringLiteral("libcurl no se pudo iniciar."));
+    return c;
+}
+
+void Agrega(Lista& lista, const QByteArray& linea)
+{
+    lista.reset(curl_slist_append(lista.release(), linea.constData()));
+}
+
+// A header value in RFC 2047's encoded form when it is not plain ASCII.
+QByteArray Codificado(const QString& texto)
+{
+    const QByteArray utf8 = texto.toUtf8();
+    bool ascii = true;
+    for (const char c : utf8)
+        if (uchar(c) >= 0x80 || c == '\r' || c == '\n')
+            ascii = false;
+    if (ascii)
+        return utf8;
+    return "=?UTF-8?B?" + utf8.toBase64() + "?=";
+}
+
+// The options every exchange shares: the address, TLS always, checked
+// certificates, the account and the time limits.
+void Prepara(CURL* c, const QByteArray& url, const QByteArray& usuario, const QByteArray& clave,
+             const QByteArray& certificados, char* error)
+{
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!certificados.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, certificados.constData());
+    curl_easy_setopt(c, CURLOPT_USERNAME, usuario.constData());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, clave.constData());
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, ZuEmail::kEsperaConexionMs);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, ZuEmail::kEsperaTransferenciaMs);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+}
+
+QString TextoError(CURLcode codigo, const char* error)
+{
+    return error[0] ? QString::fromUtf8(error) : QString::fromUtf8(curl_easy_strerror(codigo));
+}
+
+} // namespace
+
+void ZuEmail::EstableceCertificados(const QString& archivoPem)
+{
+    estado().certificados = archivoPem;
+}
+
+void ZuEmail::EstablecePuertoTlsImplicito(long puerto)
+{
+    estado().puertoTlsImplicito = puerto;
+}
+
+QString ZuEmail::Direccion() const
+{
+    const long puerto = puerto_ > 0 ? puerto_ : 25;
+    const bool implicito = puerto == 465 || (estado().puertoTlsImplicito > 0 && puerto == estado().puertoTlsImplicito);
+    return (implicito ? QStringLiteral("smtps://") : QStringLiteral("smtp://")) + servidor_.trimmed()
+           + QLatin1Char(':') + QString::number(puerto);
+}
+
+bool ZuEmail::Conectar(const QString& Servidor, const QString& Usuario, const QString& Clave, long Puerto)
+{
+    servidor_ = Servidor;
+    usuario_ = Usuario;
+    clave_ = Clave;
+    puerto_ = Puerto;
+    conectado_ = false;
+    if (servidor_.trimmed().isEmpty() || Puerto < 0 || Puerto > 65535)
+        return false;
+    Curl curl = NuevoCurl();
+    char error[CURL_ERROR_SIZE] = {};
+    const QByteArray url = Direccion().toUtf8();
+    const QByteArray usuario = usuario_.toUtf8();
+    const QByteArray clave = clave_.toUtf8();
+    const QByteArray certificados = estado().certificados.toLocal8Bit();
+    Prepara(curl.get(), url, usuario, clave, certificados, error);
+    // The greeting, STARTTLS and the login, then nothing more.
+    curl_easy_setopt(curl.get(), CURLOPT_CONNECT_ONLY, 1L);
+    conectado_ = curl_easy_perform(curl.get()) == CURLE_OK;
+    return conectado_;
+}
+
+bool ZuEmail::Crear()
+{
+    Remitente.clear();
+    ResponderA.clear();
+    Motivo.clear();
+    MensajeTexto.clear();
+    MensajeHTML.clear();
+    destinatarios_.clear();
+    adjuntos_.clear();
+    return true;
+}
+
+bool ZuEmail::AgregarDestinatario(const QString& Direccion)
+{
+    const QString d = Direccion.trimmed();
+    if (d.isEmpty() || !d.contains(QLatin1Char('@')))
+        return false;
+    for (const QChar c : d)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('<') || c == QLatin1Char('>'))
+            return false;
+    destinatarios_ << d;
+    return true;
+}
+
+bool ZuEmail::Adjuntar(const QString& Archivo)
+{
+    QFile f(Archivo.trimmed());
+    if (!QFileInfo(f).isFile() || !f.open(QIODevice::ReadOnly))
+        return false;
+    adjuntos_ << Archivo.trimmed();
+    return true;
+}
+
+bool ZuEmail::Enviar()
+{
+    const QString remitente = Remitente.trimmed();
+    if (remitente.isEmpty() || remitente.contains(QLatin1Char('\r')) || remitente.contains(QLatin1Char('\n')))
+        vb::Raise(kSinRemitente, QStringLiteral("Falta el remitente del mensaje."));
+    if (!conectado_)
+        vb::Raise(kSinConexion, QStringLiteral("No hay conexion con el servidor de correo."));
+    if (destinatarios_.isEmpty())
+        vb::Raise(kEnvioRechazado, QStringLiteral("El mensaje no tiene destinatarios."));
+
+    Curl curl = NuevoCurl();
+    CURL* c = curl.get();
+    char error[CURL_ERROR_SIZE] = {};
+    const QByteArray url = Direccion().toUtf8();
+    const QByteArray usuario = usuario_.toUtf8();
+    const QByteArray clave = clave_.toUtf8();
+    const QByteArray certificados = estado().certificados.toLocal8Bit();
+    Prepara(c, url, usuario, clave, certificados, error);
+
+    const QByteArray de = "<" + remitente.toUtf8() + ">";
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, de.constData());
+    Lista para;
+    for (const QString& d : destinatarios_)
+        Agrega(para, "<" + d.toUtf8() + ">");
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, para.get());
+
+    Lista encabezados;
+    Agrega(encabezados, "Date: " + QLocale::c().toString(QDateTime::currentDateTime(),
+                                                          QStringLiteral("ddd, dd MMM yyyy hh:mm:ss t")).toUtf8());
+    Agrega(encabezados, "From: " + de);
+    const QString responder = ResponderA.trimmed();
+    if (!responder.isEmpty() && !responder.contains(QLatin1Char('\r')) && !responder.contains(QLatin1Char('\n')))
+        Agrega(encabezados, "Reply-To: " + responder.toUtf8());
+    Agrega(encabezados, "To: " + destinatarios_.join(QStringLiteral(", ")).toUtf8());
+    Agrega(encabezados, "Subject: " + Codificado(Motivo));
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, encabezados.get());
+
+    std::unique_ptr<curl_mime, LiberaMime> mensaje(curl_mime_init(c));
+    curl_mime* alternativas = curl_mime_init(c);
+    const QByteArray texto = MensajeTexto.toUtf8();
+    const QByteArray html = MensajeHTML.toUtf8();
+    curl_mimepart* p = curl_mime_addpart(alternativas);
+    curl_mime_data(p, texto.constData(), size_t(texto.size()));
+    curl_mime_type(p, "text/plain; charset=UTF-8");
+    curl_mime_encoder(p, "quoted-printable");
+    p = curl_mime_addpart(alternativas);
+    curl_mime_data(p, html.constData(), size_t(html.size()));
+    curl_mime_type(p, "text/html; charset=UTF-8");
+    curl_mime_encoder(p, "quoted-printable");
+    p = curl_mime_addpart(mensaje.get());
+    curl_mime_subparts(p, alternativas);
+    curl_mime_type(p, "multipart/alternative");
+    for (const QString& archivo : adjuntos_) {
+        p = curl_mime_addpart(mensaje.get());
+        const QByteArray ruta = QFile::encodeName(archivo);
+        curl_mime_filedata(p, ruta.constData());
+        curl_mime_filename(p, QFileInfo(archivo).fileName().toUtf8().constData());
+        curl_mime_type(p, "application/octet-stream");
+        curl_mime_encoder(p, "base64");
+    }
+    curl_easy_setopt(c, CURLOPT_MIMEPOST, mensaje.get());
+
+    const CURLcode resultado = curl_easy_perform(c);
+    if (resultado == CURLE_OK)
+        return true;
+    long respuesta = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &respuesta);
+    const QString texto_error = TextoError(resultado, error);
+    if (resultado == CURLE_COULDNT_CONNECT || resultado == CURLE_COULDNT_RESOLVE_HOST
+        || resultado == CURLE_OPERATION_TIMEDOUT)
+        vb::Raise(kSinConexion, texto_error);
+    if (respuesta >= 400 || resultado == CURLE_LOGIN_DENIED)
+        vb::Raise(kEnvioRechazado, texto_error);
+    vb::Raise(5, texto_error);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// ZuEmail: the suite's mail component, here over libcurl's SMTP. One object
+// sends one message at a time:
+//
+//   ZuEmail m;
+//   if (m.Conectar("smtp.example.com", "yo@example.com", clave, 587) && m.Crear()) {
+//       m.Remitente = "yo@example.com";
+//       m.AgregarDestinatario("vos@example.com");
+//       m.Motivo = "Factura 12";
+//       m.MensajeTexto = "Hola";
+//       m.MensajeHTML = "<HTML><BODY>Hola</BODY></HTML>";
+//       m.Adjuntar("/tmp/f.pdf");
+//       m.Enviar();
+//   }
+//
+// Always encrypted: port 465 (or the implicit-TLS port a test sets) is TLS
+// from the start, any other port must offer STARTTLS; port 0 is the
+// protocol's 25. Certificates and host names are always checked. Conectar
+// connects, starts TLS and logs in, True only then. Enviar sends one UTF-8
+// MIME message (encoded subject, From, Reply-To, To, a text and an HTML
+// alternative, the attachments by file name) in one transfer, True when
+// the server accepted it; it raises 0x8004020D without a sender,
+// 0x80040211 when the server refuses the sender, a recipient or the data,
+// 0x80040213 when it cannot connect, and 5 with libcurl's description
+// otherwise. No text ever carries the password.
+
+#include <QString>
+#include <QtGlobal>
+#include <QStringList>
+
+class ZuEmail {
+public:
+    // The numbers as a 32-bit error number holds them (negative).
+    static constexpr long kSinRemitente = static_cast<qint32>(0x8004020Du);
+    static constexpr long kEnvioRechazado = static_cast<qint32>(0x80040211u);
+    static constexpr long kSinConexion = static_cast<qint32>(0x80040213u);
+
+    // Time limits: 15 s to connect, 120 s for a transfer.
+    static constexpr long kEsperaConexionMs = 15000;
+    static constexpr long kEsperaTransferenciaMs = 120000;
+
+    bool Conectar(const QString& Servidor, const QString& Usuario, const QString& Clave, long Puerto);
+    // Starts a new message: sender, reply-to, recipients, texts and
+    // attachments emptied.
+    bool Crear();
+
+    QString Remitente;
+    QString ResponderA;
+    QString Motivo;
+    QString MensajeTexto;
+    QString MensajeHTML;
+
+    // False for an empty address, one without "@" or holding CR, LF, "<" or ">".
+    bool AgregarDestinatario(const QString& Direccion);
+    // False for a file that cannot be read.
+    bool Adjuntar(const QString& Archivo);
+    bool Enviar();
+
+    const QStringList& Destinatarios() const { return destinatarios_; }
+    const QStringList& Adjuntos() const { return adjuntos_; }
+
+    // The extra certificate authorities (a PEM file) trusted besides the
+    // system's, and the port that is TLS from the start besides 465 (tests).
+    static void EstableceCertificados(const QString& archivoPem);
+    static void EstablecePuertoTlsImplicito(long puerto);
+
+private:
+    // The address of the server, "smtps://" or "smtp://" host and port.
+    QString Direccion() const;
+
+    QString servidor_;
+    QString usuario_;
+    QString clave_;
+    long puerto_ = 0;
+    bool conectado_ = false;
+    QStringList destinatarios_;
+    QStringList adjuntos_;
+};

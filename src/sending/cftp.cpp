@@ -1,0 +1,746 @@
+#include "sending/cftp.h"
+
+#include "common/frm_msg.h"
+#include "data/tratamiento_errores.h"
+#include "platform/errors/rutina.h"
+#include "platform/files/archivos.h"
+#include "platform/vb/doevents.h"
+#include "platform/vb/error.h"
+#include "platform/vb/fechas.h"
+#include "platform/vb/format.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTimeZone>
+#include <QUrl>
+#include <cstring>
+#include <curl/curl.h>
+#include <functional>
+#include <limits>
+
+namespace {
+
+constexpr qint64 kBloque = 255;
+// Windows attribute bits of a listing entry.
+constexpr quint32 kAtributoDirectorio = 0x10;
+constexpr quint32 kAtributoArchivo = 0x20;
+
+QString& certificados()
+{
+    static QString c;
+    return c;
+}
+
+struct LiberaLista {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+using Lista = std::unique_ptr<curl_slist, LiberaLista>;
+
+// Every reply line of the server, as libcurl hands them over.
+size_t GuardaRespuesta(char* datos, size_t tamano, size_t cantidad, void* destino)
+{
+    const QString linea = QString::fromUtf8(datos, qsizetype(tamano * cantidad)).trimmed();
+    if (!linea.isEmpty())
+        static_cast<QStringList*>(destino)->append(linea);
+    return tamano * cantidad;
+}
+
+size_t Descarta(char*, size_t tamano, size_t cantidad, void*)
+{
+    return tamano * cantidad;
+}
+
+size_t GuardaDatos(char* datos, size_t tamano, size_t cantidad, void* destino)
+{
+    static_cast<QByteArray*>(destino)->append(datos, qsizetype(tamano * cantidad));
+    return tamano * cantidad;
+}
+
+// The path of an FTP URL: absolute, each part percent-encoded.
+QByteArray RutaUrl(const QString& ruta)
+{
+    QByteArray r = "/%2F";
+    const QStringList partes = ruta.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (int i = 0; i < partes.size(); ++i) {
+        if (i > 0)
+            r += '/';
+        r += QUrl::toPercentEncoding(partes[i]);
+    }
+    return r;
+}
+
+// The directory of a "257" reply: the text between the first and the last
+// double quote, doubled quotes made single.
+QString DirectorioDe(const QString& respuesta)
+{
+    const int a = respuesta.indexOf(QLatin1Char('"'));
+    const int b = respuesta.lastIndexOf(QLatin1Char('"'));
+    if (a < 0 || b <= a)
+        return {};
+    return respuesta.mid(a + 1, b - a - 1).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+}
+
+} // namespace
+
+// --- File times ---------------------------------------------------------------------
+
+namespace modFTP {
+
+double ConvierteFileTimeAFecha(const FILETIME& ft)
+{
+    const quint64 ticks = (quint64(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+    // Days from 1 January 1601 to 30 December 1899.
+    const double milis = double(ticks) / 10000.0;
+    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(qint64(milis - 11644473600000.0), Qt::UTC);
+    if (ticks == 0 || !utc.isValid())
+        return 0;
+    return vb::SerialDesde(utc.toLocalTime());
+}
+
+FILETIME FileTimeDesde(const QDateTime& utc)
+{
+    const quint64 ticks = quint64(utc.toMSecsSinceEpoch() + 11644473600000LL) * 10000ULL;
+    FILETIME ft;
+    ft.dwLowDateTime = quint32(ticks & 0xFFFFFFFFu);
+    ft.dwHighDateTime = quint32(ticks >> 32);
+    return ft;
+}
+
+} // namespace modFTP
+
+// --- cDirList ----------------------------------------------------------------------------
+
+void cDirList::Add(quint32 lAttrib, double dtCreationTime, double dtLastAccessTime, double dtLastWriteTime,
+                   qint64 lFileSize, const QString& sFilename)
+{
+    cDirItem d;
+    d.ReadOnly = lAttrib & 0x1;
+    d.Hidden = lAttrib & 0x2;
+    d.System = lAttrib & 0x4;
+    d.Directory = lAttrib & 0x10;
+    d.Archive = lAttrib & 0x20;
+    d.Normal = lAttrib & 0x80;
+    d.Temporary = lAttrib & 0x100;
+    d.Compressed = lAttrib & 0x800;
+    d.Offline = lAttrib & 0x1000;
+    d.CreationTime = dtCreationTime;
+    d.LastAccessTime = dtLastAccessTime;
+    d.LastWriteTime = dtLastWriteTime;
+    d.FileSize = lFileSize;
+    d.Filename = sFilename;
+    items_.append(d);
+}
+
+void cDirList::Clear()
+{
+    items_.clear();
+}
+
+const cDirItem& cDirList::Item(long indice) const
+{
+    if (indice < 1 || indice > items_.size())
+        vb::Raise(9);
+    return items_.at(indice - 1);
+}
+
+const cDirItem& cDirList::Item(const QString& nombre) const
+{
+    for (const cDirItem& d : items_)
+        if (d.Filename.compare(nombre, Qt::CaseInsensitive) == 0)
+            return d;
+    vb::Raise(5, QStringLiteral("No existe el elemento ") + nombre);
+}
+
+// --- cFTP --------------------------------------------------------------------------------
+
+struct cFTP::Conexion {
+    CURL* curl = nullptr;
+    QByteArray base;  // "ftp://host:port"
+    QByteArray usuario;
+    QByteArray clave;
+    QByteArray certificados;
+    QStringList respuestas;
+    char error[CURL_ERROR_SIZE] = {};
+
+    ~Conexion()
+    {
+        if (curl)
+            curl_easy_cleanup(curl);
+    }
+};
+
+void cFTP::EstableceCertificados(const QString& archivoPem)
+{
+    certificados() = archivoPem;
+}
+
+cFTP::cFTP(QObject* parent) : QObject(parent)
+{
+    static const bool iniciado = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!iniciado)
+        RegistraErrorFTP(CURLE_FAILED_INIT, QStringLiteral("InternetOpen"));
+}
+
+cFTP::~cFTP() = default;
+
+cDirList& cFTP::Directory()
+{
+    if (!lista_)
+        lista_ = std::make_unique<cDirList>();
+    return *lista_;
+}
+
+void cFTP::RegistraErrorFTP(int codigo, const QString& rutina)
+{
+    long respuesta = 0;
+    if (cnn_ && cnn_->curl)
+        curl_easy_getinfo(cnn_->curl, CURLINFO_RESPONSE_CODE, &respuesta);
+    if (respuesta >= 400 && cnn_ && !cnn_->respuestas.isEmpty()) {
+        // The server said no: its own words.
+        ultimoError_ = cnn_->respuestas.last();
+        if (!OcultarMsg) {
+            FrmMsgCompartida().Label1->setText(ultimoError_);
+            FrmMsgCompartida().repaint();
+        }
+        return;
+    }
+    QString mensaje = cnn_ && cnn_->error[0] ? QString::fromUtf8(cnn_->error)
+                                             : QString::fromUtf8(curl_easy_strerror(CURLcode(codigo)));
+    ultimoError_ = rutina + QStringLiteral(" error code: ") + QString::number(codigo) + QStringLiteral(" Message: ") + mensaje;
+}
+
+bool cFTP::OpenConnection(const QString& sServer, const QString& sUser, const QString& sPassword,
+                          const QString& sPort)
+{
+    CloseConnection();
+    bool ok = false;
+    const int puerto = sPort.trimmed().toInt(&ok);
+    if (!ok || puerto < 1 || puerto > 65535) {
+        ultimoError_ = QStringLiteral("InternetConnect error code: ") + QString::number(CURLE_URL_MALFORMAT)
+                       + QStringLiteral(" Message: el puerto ") + sPort + QStringLiteral(" no es valido");
+        return false;
+    }
+    auto c = std::make_unique<Conexion>();
+    c->curl = curl_easy_init();
+    if (!c->curl) {
+        RegistraErrorFTP(CURLE_FAILED_INIT, QStringLiteral("InternetConnect"));
+        return false;
+    }
+    c->base = "ftp://" + QUrl::toPercentEncoding(sServer.trimmed(), ":[]") + ':' + QByteArray::number(puerto);
+    c->usuario = sUser.toUtf8();
+    c->clave = sPassword.toUtf8();
+    c->certificados = certificados().toLocal8Bit();
+    CURL* h = c->curl;
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(h, CURLOPT_USERNAME, c->usuario.constData());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, c->clave.constData());
+    // TLS when the server offers it, with its certificate checked.
+    curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!c->certificados.isEmpty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, c->certificados.constData());
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, 15000L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, GuardaRespuesta);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &c->respuestas);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, c->error);
+    if (pasivo_) {
+        curl_easy_setopt(h, CURLOPT_FTP_USE_EPSV, 1L);
+        curl_easy_setopt(h, CURLOPT_FTPPORT, nullptr);
+    } else {
+        curl_easy_setopt(h, CURLOPT_FTPPORT, "-");
+    }
+    cnn_ = std::move(c);
+    actual_.clear();
+    if (!Comandos({QStringLiteral("PWD")}, QStringLiteral("InternetConnect"))) {
+        cnn_.reset();
+        return false;
+    }
+    for (const QString& r : cnn_->respuestas)
+        if (r.startsWith(QLatin1String("257")))
+            actual_ = DirectorioDe(r);
+    if (actual_.isEmpty())
+        actual_ = QStringLiteral("/");
+    return true;
+}
+
+void cFTP::CloseConnection()
+{
+    cnn_.reset();
+}
+
+bool cFTP::Comandos(const QStringList& comandos, const QString& rutina)
+{
+    if (!cnn_) {
+        RegistraErrorFTP(CURLE_COULDNT_CONNECT, rutina);
+        return false;
+    }
+    CURL* h = cnn_->curl;
+    Lista lista;
+    if (!actual_.isEmpty())
+        lista.reset(curl_slist_append(lista.release(), ("CWD " + actual_).toUtf8().constData()));
+    for (const QString& c : comandos)
+        lista.reset(curl_slist_append(lista.release(), c.toUtf8().constData()));
+    const QByteArray url = cnn_->base + "/";
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
+    curl_easy_setopt(h, CURLOPT_QUOTE, lista.get());
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Descarta);
+    cnn_->respuestas.clear();
+    cnn_->error[0] = 0;
+    const CURLcode r = curl_easy_perform(h);
+    curl_easy_setopt(h, CURLOPT_QUOTE, nullptr);
+    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+    if (r != CURLE_OK) {
+        RegistraErrorFTP(r, rutina);
+        return false;
+    }
+    return true;
+}
+
+QString cFTP::RutaRemota(const QString& nombre) const
+{
+    const QString n = nombre.trimmed();
+    if (n.startsWith(QLatin1Char('/')))
+        return n;
+    return (actual_.endsWith(QLatin1Char('/')) ? actual_ : actual_ + QLatin1Char('/')) + n;
+}
+
+bool cFTP::RenameFTPFile(const QString& sExisting, const QString& sNewName)
+{
+    return Comandos({QStringLiteral("RNFR ") + sExisting, QStringLiteral("RNTO ") + sNewName},
+                    QStringLiteral("RenameFTPFile"));
+}
+
+bool cFTP::CreateFTPDirectory(const QString& sDirectory)
+{
+    return Comandos({QStringLiteral("MKD ") + sDirectory}, QStringLiteral("CreateFTPDirectory"));
+}
+
+bool cFTP::RemoveFTPDirectory(const QString& sDirectory)
+{
+    return Comandos({QStringLiteral("RMD ") + sDirectory}, QStringLiteral("RemoveFTPDirectory"));
+}
+
+bool cFTP::DeleteFTPFile(const QString& sRemote)
+{
+    return Comandos({QStringLiteral("DELE ") + sRemote}, QStringLiteral("DeleteFTPFile"));
+}
+
+QString cFTP::GetFTPDirectory()
+{
+    if (!cnn_) {
+        RegistraErrorFTP(CURLE_COULDNT_CONNECT, QStringLiteral("FtpGetCurrentDirectory"));
+        return {};
+    }
+    return actual_;
+}
+
+bool cFTP::SetFTPDirectory(const QString& sDir)
+{
+    if (!Comandos({QStringLiteral("CWD ") + sDir, QStringLiteral("PWD")}, QStringLiteral("FtpSetCurrentDirectory")))
+        return false;
+    for (const QString& r : cnn_->respuestas)
+        if (r.startsWith(QLatin1String("257")))
+            actual_ = DirectorioDe(r);
+    return true;
+}
+
+void cFTP::FtpCreaArbolDirectorios(const QString& sDir)
+{
+    const QString anteriorError = ultimoError_;
+    const bool directo = SetFTPDirectory(sDir);
+    if (!directo)
+        ultimoError_ = anteriorError;
+    QString ruta;
+    for (const QString& parte : sDir.split(QLatin1Char('/'))) {
+        if (parte.trimmed().isEmpty())
+            continue;
+        ruta += QLatin1Char('/') + parte.trimmed();
+        if (directo) {
+            SetFTPDirectory(ruta);
+        } else {
+            SetFTPDirectory(ruta);
+            CreateFTPDirectory(ruta);
+            SetFTPDirectory(ruta);
+        }
+    }
+}
+
+qint64 cFTP::GetFTPFileSize(const QString& sFile)
+{
+    if (!cnn_) {
+        RegistraErrorFTP(CURLE_COULDNT_CONNECT, QStringLiteral("FtpFindFirstFile"));
+        return -2;
+    }
+    const QString anterior = ultimoError_;
+    if (!Comandos({QStringLiteral("TYPE I"), QStringLiteral("SIZE ") + sFile}, QStringLiteral("FtpFindFirstFile"))) {
+        long respuesta = 0;
+        curl_easy_getinfo(cnn_->curl, CURLINFO_RESPONSE_CODE, &respuesta);
+        if (respuesta == 550) {
+            // Nothing matches: not an error.
+            ultimoError_ = anterior;
+            return -1;
+        }
+        return -2;
+    }
+    for (const QString& r : cnn_->respuestas)
+        if (r.startsWith(QLatin1String("213 ")))
+            return r.mid(4).trimmed().toLongLong();
+    return -2;
+}
+
+cDirList* cFTP::GetDirectoryListing(const QString& sFilter)
+{
+    lista_.reset();
+    if (!cnn_) {
+        RegistraErrorFTP(CURLE_COULDNT_CONNECT, QStringLiteral("FtpFindFirstFile"));
+        return nullptr;
+    }
+    CURL* h = cnn_->curl;
+    QByteArray datos;
+    const QByteArray url = cnn_->base + RutaUrl(actual_) + (actual_ == QStringLiteral("/") ? "" : "/");
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "MLSD");
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, GuardaDatos);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &datos);
+    cnn_->respuestas.clear();
+    cnn_->error[0] = 0;
+    const CURLcode r = curl_easy_perform(h);
+    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
+    if (r != CURLE_OK) {
+        RegistraErrorFTP(r, QStringLiteral("FtpFindFirstFile"));
+        return nullptr;
+    }
+    const QString filtro = sFilter.trimmed();
+    const bool todos = filtro.isEmpty() || filtro == QStringLiteral("*.*") || filtro == QStringLiteral("*");
+    const QRegularExpression patron(QRegularExpression::wildcardToRegularExpression(filtro),
+                                    QRegularExpression::CaseInsensitiveOption);
+    for (const QByteArray& crudo : datos.split('\n')) {
+        const QString linea = QString::fromUtf8(crudo).remove(QLatin1Char('\r'));
+        const int blanco = linea.indexOf(QLatin1Char(' '));
+        if (linea.isEmpty() || blanco < 0)
+            continue;
+        const QString nombre = linea.mid(blanco + 1);
+        QString tipo;
+        qint64 tamano = 0;
+        double fecha = 0;
+        for (const QString& hecho : linea.left(blanco).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString clave = hecho.section(QLatin1Char('='), 0, 0).toLower();
+            const QString valor = hecho.section(QLatin1Char('='), 1);
+            if (clave == QStringLiteral("type"))
+                tipo = valor.toLower();
+            else if (clave == QStringLiteral("size"))
+                tamano = valor.toLongLong();
+            else if (clave == QStringLiteral("modify")) {
+                QDateTime utc = QDateTime::fromString(valor.left(14), QStringLiteral("yyyyMMddHHmmss"));
+                utc.setTimeSpec(Qt::UTC);
+                fecha = utc.isValid() ? modFTP::ConvierteFileTimeAFecha(modFTP::FileTimeDesde(utc)) : 0;
+            }
+        }
+        if (tipo == QStringLiteral("cdir") || tipo == QStringLiteral("pdir"))
+            continue;
+        if (!todos && !patron.match(nombre).hasMatch())
+            continue;
+        const quint32 atributos = tipo == QStringLiteral("dir") ? kAtributoDirectorio : kAtributoArchivo;
+        Directory().Add(atributos, fecha, fecha, fecha, tamano, nombre);
+    }
+    if (!lista_ || lista_->Count() == 0)
+        return nullptr;
+    return lista_.get();
+}
+
+void cFTP::SetTransferASCII()
+{
+    ascii_ = true;
+}
+
+void cFTP::SetTransferBinary()
+{
+    ascii_ = false;
+}
+
+void cFTP::SetModeActive()
+{
+    pasivo_ = false;
+}
+
+void cFTP::SetModePassive()
+{
+    pasivo_ = true;
+}
+
+QString cFTP::MuestraMB(double sum, double size) const
+{
+    try {
+        const QString patron = QStringLiteral("###,###,###,###.#0");
+        return vb::Format(vb::Variant(sum / 1024 / 1024), patron) + QStringLiteral(" de ")
+               + vb::Format(vb::Variant(size / 1024 / 1024), patron) + QStringLiteral(" MB");
+    } catch (const vb::ErrorVB&) {
+        return {};
+    }
+}
+
+void cFTP::BarraProgreso(qint64 maximo, qint64 valor, bool etiqueta, qint64 total)
+{
+    // Bars count in whole units; a size beyond their range is scaled down.
+    const int escala = maximo > std::numeric_limits<int>::max() ? int(maximo / std::numeric_limits<int>::max() + 1) : 1;
+    QProgressBar* barra = OcultarMsg ? FrmNotificacionRecepcioonCompartida().pb : FrmMsgCompartida().pb;
+    barra->setMinimum(0);
+    barra->setMaximum(int(maximo / escala));
+    barra->setValue(int(valor / escala));
+    if (etiqueta && OcultarMsg)
+        FrmNotificacionRecepcioonCompartida().LblProgreso->setText(MuestraMB(double(valor), double(total)));
+}
+
+// --- Transfers ----------------------------------------------------------------------------
+
+namespace {
+
+struct Subida {
+    cFTP* ftp;
+    const QByteArray* datos;
+    qint64 enviado = 0;
+    std::function<void(qint64)> bloque;  // after each full block handed over
+};
+
+size_t LeeBloque(char* destino, size_t tamano, size_t cantidad, void* estado)
+{
+    auto* s = static_cast<Subida*>(estado);
+    const qint64 resta = s->datos->size() - s->enviado;
+    const qint64 n = std::min<qint64>({resta, kBloque, qint64(tamano * cantidad)});
+    if (n <= 0)
+        return 0;
+    memcpy(destino, s->datos->constData() + s->enviado, size_t(n));
+    s->enviado += n;
+    if (n == kBloque && s->bloque)
+        s->bloque(s->enviado);
+    return size_t(n);
+}
+
+struct Bajada {
+    QSaveFile* archivo;
+    QByteArray pendiente;
+    qint64 recibido = 0;
+    std::function<void(qint64)> bloque;
+};
+
+size_t EscribeBloques(char* datos, size_t tamano, size_t cantidad, void* estado)
+{
+    auto* b = static_cast<Bajada*>(estado);
+    b->pendiente.append(datos, qsizetype(tamano * cantidad));
+    while (b->pendiente.size() >= kBloque) {
+        if (b->archivo->write(b->pendiente.constData(), kBloque) != kBloque)
+            return 0;
+        b->pendiente.remove(0, kBloque);
+        b->recibido += kBloque;
+        if (b->bloque)
+            b->bloque(b->recibido);
+    }
+    return tamano * cantidad;
+}
+
+} // namespace
+
+bool cFTP::FTPUploadFile(const QString& sLocal, const QString& sRemote)
+{
+    const QString local = sLocal.trimmed();
+    const QString remoto = sRemote.trimmed();
+    if (local.isEmpty() || remoto.isEmpty())
+        return false;
+    // The local file first: an unreadable one makes nothing on the server.
+    QFile f(archivos::RutaLocal(local));
+    if (!f.open(QIODevice::ReadOnly)) {
+        ultimoError_ = QStringLiteral("FTPUploadFile error code: ") + QString::number(CURLE_READ_ERROR)
+                       + QStringLiteral(" Message: no se puede leer ") + local;
+        return false;
+    }
+    const QByteArray datos = f.readAll();
+    f.close();
+    if (!cnn_) {
+        RegistraErrorFTP(CURLE_COULDNT_CONNECT, QStringLiteral("FtpOpenFile:PutFile"));
+        return false;
+    }
+    const qint64 total = datos.size();
+    BarraProgreso(total, 0, false, total);
+    Subida s{this, &datos, 0, nullptr};
+    s.bloque = [this, total](qint64 hecho) {
+        vb::DoEvents();
+        BarraProgreso(total, hecho, true, total);
+        emit FileTransferProgress(hecho, total);
+    };
+    CURL* h = cnn_->curl;
+    const QByteArray url = cnn_->base + RutaUrl(RutaRemota(remoto));
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii_ ? 1L : 0L);
+    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(total));
+    curl_easy_setopt(h, CURLOPT_READFUNCTION, LeeBloque);
+    curl_easy_setopt(h, CURLOPT_READDATA, &s);
+    cnn_->respuestas.clear();
+    cnn_->error[0] = 0;
+    const CURLcode r = curl_easy_perform(h);
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(h, CURLOPT_READDATA, nullptr);
+    if (r != CURLE_OK) {
+        RegistraErrorFTP(r, s.enviado == 0 ? QStringLiteral("FtpOpenFile:PutFile") : QStringLiteral("InternetWriteFile"));
+        return false;
+    }
+    // What the server holds is what counts (a failed data channel can end
+    // a transfer without an error).
+    const qint64 enServidor = GetFTPFileSize(remoto);
+    if (s.enviado != total || (enServidor >= 0 && enServidor != total)) {
+        ultimoError_ = QStringLiteral("InternetWriteFile2 error code: ") + QString::number(CURLE_SEND_ERROR)
+                       + QStringLiteral(" Message: llegaron ") + QString::number(enServidor >= 0 ? enServidor : s.enviado) + QStringLiteral(" de ")
+                       + QString::number(total) + QStringLiteral(" bytes");
+        return false;
+    }
+    BarraProgreso(total, total, true, total);
+    emit FileTransferProgress(total, total);
+    return true;
+}
+
+bool cFTP::FTPDownloadFile(const QString& sLocal, const QString& sRemote)
+{
+    bool resultado = false;
+    errores::Rutina r([](const vb::ErrorVB& e) {
+        return int(TratamientoErroresGlobal(e, {}, QStringLiteral("ftpdownloadfile")));
+    });
+    const QString local = sLocal.trimmed();
+    const QString remoto = sRemote.trimmed();
+    if (local.isEmpty() || remoto.isEmpty())
+        return false;
+    qint64 total = 0;
+    r.paso([&] { total = GetFTPFileSize(remoto); });
+    if (total < 1 || !r.activa())
+        return false;
+    r.paso([&] { BarraProgreso(total, 0, false, total); });
+    // Into a file beside the target, which replaces it only when complete.
+    QSaveFile archivo(archivos::RutaLocal(local));
+    r.paso([&] {
+        if (!archivo.open(QIODevice::WriteOnly))
+            vb::Raise(75, QStringLiteral("No se puede escribir ") + local);
+    });
+    if (!r.activa())
+        return false;
+    Bajada b{&archivo, {}, 0, nullptr};
+    b.bloque = [this, total](qint64 hecho) {
+        vb::DoEvents();
+        emit FileTransferProgress(hecho, total);
+        BarraProgreso(total, hecho, false, total);
+    };
+    r.paso([&] {
+        CURL* h = cnn_->curl;
+        const QByteArray url = cnn_->base + RutaUrl(RutaRemota(remoto));
+        curl_easy_setopt(h, CURLOPT_URL, url.constData());
+        curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+        curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
+        curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii_ ? 1L : 0L);
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, EscribeBloques);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, &b);
+        cnn_->respuestas.clear();
+        cnn_->error[0] = 0;
+        const CURLcode c = curl_easy_perform(h);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
+        if (c != CURLE_OK) {
+            RegistraErrorFTP(c, b.recibido == 0 ? QStringLiteral("FtpOpenFile:GetFile") : QStringLiteral("InternetReadFile"));
+            archivo.cancelWriting();
+            return;
+        }
+        if (!b.pendiente.isEmpty()) {
+            archivo.write(b.pendiente);
+            b.recibido += b.pendiente.size();
+        }
+        if (b.recibido != total) {
+            ultimoError_ = QStringLiteral("InternetReadFile2 error code: ") + QString::number(CURLE_PARTIAL_FILE)
+                           + QStringLiteral(" Message: se recibieron ") + QString::number(b.recibido)
+                           + QStringLiteral(" de ") + QString::number(total) + QStringLiteral(" bytes");
+            archivo.cancelWriting();
+            return;
+        }
+        if (!archivo.commit())
+            vb::Raise(75, QStringLiteral("No se puede escribir ") + local);
+        emit FileTransferProgress(total, total);
+        BarraProgreso(total, total, false, total);
+        resultado = true;
+    });
+    return resultado;
+}
+
+bool cFTP::SimpleFTPPutFile(const QString& sLocal, const QString& sRemote)
+{
+    QFile f(archivos::RutaLocal(sLocal));
+    if (!f.open(QIODevice::ReadOnly) || !cnn_) {
+        RegistraErrorFTP(cnn_ ? CURLE_READ_ERROR : CURLE_COULDNT_CONNECT, QStringLiteral("SimpleFtpPutFile"));
+        return false;
+    }
+    const QByteArray datos = f.readAll();
+    Subida s{this, &datos, 0, nullptr};
+    CURL* h = cnn_->curl;
+    const QByteArray url = cnn_->base + RutaUrl(RutaRemota(sRemote));
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii_ ? 1L : 0L);
+    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(datos.size()));
+    curl_easy_setopt(h, CURLOPT_READFUNCTION, LeeBloque);
+    curl_easy_setopt(h, CURLOPT_READDATA, &s);
+    cnn_->respuestas.clear();
+    cnn_->error[0] = 0;
+    const CURLcode r = curl_easy_perform(h);
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(h, CURLOPT_READDATA, nullptr);
+    if (r != CURLE_OK || s.enviado != datos.size()) {
+        RegistraErrorFTP(r != CURLE_OK ? r : CURLE_SEND_ERROR, QStringLiteral("SimpleFtpPutFile"));
+        return false;
+    }
+    return true;
+}
+
+bool cFTP::SimpleFTPGetFile(const QString& sLocal, const QString& sRemote)
+{
+    if (!cnn_) {
+        RegistraErrorFTP(CURLE_COULDNT_CONNECT, QStringLiteral("SimpleFtpGetFile"));
+        return false;
+    }
+    QSaveFile archivo(archivos::RutaLocal(sLocal));
+    if (!archivo.open(QIODevice::WriteOnly)) {
+        RegistraErrorFTP(CURLE_WRITE_ERROR, QStringLiteral("SimpleFtpGetFile"));
+        return false;
+    }
+    Bajada b{&archivo, {}, 0, nullptr};
+    CURL* h = cnn_->curl;
+    const QByteArray url = cnn_->base + RutaUrl(RutaRemota(sRemote));
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii_ ? 1L : 0L);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, EscribeBloques);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &b);
+    cnn_->respuestas.clear();
+    cnn_->error[0] = 0;
+    const CURLcode r = curl_easy_perform(h);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
+    if (r != CURLE_OK) {
+        RegistraErrorFTP(r, QStringLiteral("SimpleFtpGetFile"));
+        archivo.cancelWriting();
+        return false;
+    }
+    archivo.write(b.pendiente);
+    return archivo.commit();
+}

@@ -1,0 +1,283 @@
+// The mail send: the account's SMTP server through the mail component, or
+// the Outlook companion; the report, the log row and the window's close.
+
+#include "sending/frm_enviar.h"
+
+#include "sending/configuracion_envios.h"
+#include "sending/frm_enviar_interno.h"
+
+#include "common/estilo_css.h"
+#include "data/estado_inicio.h"
+#include "platform/correo/zu_email.h"
+#include "platform/errors/rutina.h"
+#include "platform/ui/mensajes.h"
+#include "platform/vb/conversion.h"
+#include "platform/vb/variant.h"
+#include "platform/vexanor/cls_funciones.h"
+#include "startup/configuracion.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kSeleccionMultiple = QStringLiteral("Seleccion Multiple");
+const QString kAvisoOperador = QStringLiteral("Aviso al operador");
+
+// The subject in lower case with its first character in upper case.
+QString Asunto(const QString& texto)
+{
+    const QString minusculas = texto.toLower();
+    return minusculas.left(1).toUpper() + minusculas.mid(1);
+}
+
+// A whole number from a setting: its leading number, 0 when none.
+long Entero(const QString& texto)
+{
+    bool ok = false;
+    const long n = texto.trimmed().toLong(&ok);
+    return ok ? n : long(vb::Variant(texto.trimmed()).toDouble());
+}
+
+// An error of the send as the operator reads it: title and text by number.
+void MuestraErrorEnvio(const vb::ErrorVB& e)
+{
+    QString titulo;
+    QString texto;
+    switch (e.Number) {
+    case 3749:
+        titulo = QStringLiteral("Aviso al Operador");
+        texto = QString::fromUtf8("Los datos de cuenta no son correctos. Por favor verifique la configuraciï¿½n de su Cuenta");
+        break;
+    case ZuEmail::kSinRemitente:
+        titulo = QStringLiteral("Error al enviar correo");
+        texto = QStringLiteral("Faltan Datos. Verifique su Configuracion");
+        break;
+    case ZuEmail::kEnvioRechazado:
+        titulo = QString::fromUtf8(" No se enviï¿½ el correo ");
+        texto = QString::fromUtf8("La direcciï¿½n de correo y/o la contraseï¿½a") + kCrLf + QStringLiteral("no son correctas.");
+        break;
+    case ZuEmail::kSinConexion:
+        titulo = QStringLiteral("Error al enviar correo");
+        texto = QString::fromUtf8(" No hay conexiï¿½n a internet. Proceso cancelado.");
+        break;
+    default:
+        titulo = QString::fromUtf8(" No se enviï¿½ el correo. ");
+        texto = e.Description;
+        break;
+    }
+    vb::MsgBox(texto, vb::vbCritical, titulo);
+}
+
+} // namespace
+
+std::unique_ptr<ZuEmail> FrmEnviar::getZuMail()
+{
+    return std::make_unique<ZuEmail>();
+}
+
+bool FrmEnviar::EnviarZuMail()
+{
+    AseguraCarga();
+    bool enviado = false;
+    bool terminar = false;  // go to the finishing steps
+    paraEnvio_.clear();
+    // Every exit that leaves the window open leaves it usable.
+    const auto dejaUsable = [this] {
+        cmdSend->setEnabled(true);
+        gFunciones->PunteroEspera(false);
+        paraEnvio_.clear();
+    };
+    try {
+        if (!CorreEnPrograma(envio::modulosSuite().facturacionAutomatica))
+            GrabaDfg(QStringLiteral("UM_") + gUsuarioLogeado.trimmed() + envio::NombreEjecutable().trimmed(),
+                     vb::Variant(QString()), TextoCampo(QStringLiteral("Mensaje")), false, QStringLiteral("DATOS"),
+                     true, false);
+        {
+            QString vacio1;
+            QString vacio2;
+            QString vacio3;
+            GrabarContacto(vacio1, vacio2, vacio3);
+        }
+
+        // After a multiple selection the recipients are the ticked addresses.
+        QStringList multiples;
+        const bool esMultiple = TextoCampo(QStringLiteral("Para")).trimmed().compare(kSeleccionMultiple, Qt::CaseInsensitive) == 0;
+        if (esMultiple) {
+            multiples = gDestinatarios.mid(1);
+            paraEnvio_ = multiples.join(QLatin1Char(';'));
+        }
+
+        long puerto = Entero(Cfg(QStringLiteral("email_puerto")));
+        QString servidor;
+        if (mEmailServer == QStringLiteral("Hotmail")) {
+            servidor = envios::SmtpHotmail();
+            if (puerto == 0)
+                puerto = 25;
+        } else if (mEmailServer == QStringLiteral("Gmail")) {
+            servidor = envios::SmtpGmail();
+            if (puerto == 0)
+                puerto = 465;
+        } else {
+            servidor = mEmailOtroServer.toString();
+            const QString propio = envios::RemitentePropio();
+            const QString propio2 = envios::RemitentePropio2();
+            if ((!propio.isEmpty() && mEmailUsuario == propio) || (!propio2.isEmpty() && mEmailUsuario == propio2))
+                puerto = 465;
+        }
+
+        if (Cfg(QStringLiteral("eMail_Outlook")).trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0) {
+            EnviarDesdeOutLook();
+            terminar = true;
+        }
+
+        std::unique_ptr<ZuEmail> correo;
+        if (!terminar) {
+            correo = getZuMail();
+            if (!correo) {
+                if (!pSilencioso)
+                    vb::MsgBox(QStringLiteral("No se encuentra la biblioteca ZuEmail.DLL o la misma no esta registrada correctamente, verifiquelo y vuelva a intentarlo"),
+                               vb::vbCritical, kAvisoOperador);
+                dejaUsable();
+                return false;
+            }
+            if (!correo->Conectar(servidor, mEmailUsuario, mEmailPassword, puerto)) {
+                if (!pSilencioso)
+                    vb::MsgBox(QStringLiteral("No se ha podido autenticar en el server SMTP con los parametros indicados") + kCrLf
+                                   + QStringLiteral("Verifique los puertos habituales son: 587 465 25 ")
+                                   + QString::fromUtf8("verifique tambien usuario y contraseï¿½a") + kCrLf
+                                   + QStringLiteral("y vuelva a intentarlo"),
+                               vb::vbCritical, kAvisoOperador);
+                dejaUsable();
+                return false;
+            }
+        }
+
+        if (!terminar) {
+            cmdSend->setEnabled(false);
+            lstStatus->clear();
+            gFunciones->PunteroEspera(true);
+            if (!correo->Crear()) {
+                if (!pSilencioso)
+                    vb::MsgBox(QStringLiteral("No se ha podido crear el correo con los parametros indicados, verifiquelo y vuelva a intentarlo"),
+                               vb::vbCritical);
+                terminar = true;
+            }
+        }
+
+        if (!terminar) {
+            const QString de = TextoCampo(QStringLiteral("De"));
+            if (de.contains(QLatin1Char('@'))) {
+                correo->Remitente = mEmailUsuario;
+                correo->ResponderA = de;
+            } else if (Cfg(QStringLiteral("email_de")).trimmed().isEmpty()) {
+                if (!pSilencioso)
+                    vb::MsgBox(QStringLiteral("Por favor escriba el Email De, y vuelva a intentar"), vb::vbInformation,
+                               kAvisoOperador);
+                Campo(QStringLiteral("De"))->setFocus();
+                dejaUsable();
+                return false;
+            } else {
+                correo->Remitente = mEmailUsuario;
+                correo->ResponderA = Cfg(QStringLiteral("email_de")).trimmed();
+            }
+
+            const QString para = TextoCampo(QStringLiteral("Para"));
+            const auto rechazoUnico = [&] {
+                if (!pSilencioso)
+                    vb::MsgBox(QStringLiteral("No se ha podido agregar los destinatarios el correo con los parametros indicados, verifiquelo y vuelva a intentarlo"),
+                               vb::vbCritical);
+                dejaUsable();
+            };
+            if (esMultiple) {
+                if (multiples.isEmpty()) {
+                    rechazoUnico();
+                    return false;
+                }
+                for (const QString& d : multiples)
+                    correo->AgregarDestinatario(d);
+            } else if (para.trimmed().contains(QLatin1Char(';'))) {
+                for (const QString& d : para.trimmed().split(QLatin1Char(';')))
+                    correo->AgregarDestinatario(d);
+            } else if (!correo->AgregarDestinatario(para)) {
+                rechazoUnico();
+                return false;
+            }
+
+            correo->Motivo = Asunto(TextoCampo(QStringLiteral("Asunto")));
+            vb::Variant mensaje(TextoCampo(QStringLiteral("Mensaje")));
+            mCuerpoHTML = ConvierteTextoAHTML(mensaje).replace(QString::fromUtf8("ï¿½"), QStringLiteral("a"));
+            const QString texto = TextoCampo(QStringLiteral("Mensaje"));
+            QWidget* cajaMensaje = Campo(QStringLiteral("Mensaje"));
+            if (!cajaMensaje->isHidden()) {
+                correo->MensajeTexto = gFunciones->LimpiaCaracteres(texto);
+                correo->MensajeHTML = gFunciones->LimpiaCaracteres(mCuerpoHTML);
+            } else if (mEmailServer != QStringLiteral("Otro")) {
+                correo->MensajeTexto = texto;
+                correo->MensajeHTML = texto;
+            } else {
+                const QStringList piezas = txtAttach->text().trimmed().split(QLatin1Char(';'));
+                if (piezas.size() >= 2) {
+                    QString carpeta;
+                    QString archivo;
+                    QString extension;
+                    gFunciones->DescomponeRuta(piezas[1], carpeta, archivo, extension);
+                    QString segunda = piezas[1];
+                    QString nombre = archivo.section(QLatin1Char('.'), 0, 0);
+                    uploadAdjuntoWeb(segunda, nombre, extension, true, false, false);
+                    QString primera = piezas[0];
+                    QString nombre0 = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+                    QString extension0 = primera.section(QLatin1Char('.'), 1);
+                    uploadAdjuntoWeb(primera, nombre0, extension0, false, false, false);
+                }
+                if (!mLinkWeb.trimmed().isEmpty()) {
+                    correo->MensajeHTML = QStringLiteral("Adjunto link con la informacion: ") + mLinkWeb;
+                    correo->MensajeTexto = correo->MensajeHTML;
+                } else {
+                    correo->MensajeTexto = gFunciones->LimpiaCaracteres(texto);
+                    correo->MensajeHTML = gFunciones->LimpiaCaracteres(mCuerpoHTML);
+                }
+            }
+
+            const QString adjuntos = txtAttach->text();
+            if (!adjuntos.trimmed().isEmpty()) {
+                if (adjuntos.trimmed().contains(QLatin1Char(';'))) {
+                    for (const QString& a : adjuntos.trimmed().split(QLatin1Char(';')))
+                        correo->Adjuntar(a);
+                } else if (!correo->Adjuntar(adjuntos)) {
+                    if (!pSilencioso)
+                        vb::MsgBox(QStringLiteral("No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y vuelva a intentarlo"),
+                                   vb::vbCritical);
+                    terminar = true;
+                }
+            }
+            if (!terminar) {
+                enviado = correo->Enviar();
+                if (enviado)
+                    InformarEnvioCorrecto();
+                else
+                    InformarErrorCuenta();
+            }
+        }
+    } catch (const vb::ErrorVB& e) {
+        if (!pSilencioso)
+            MuestraErrorEnvio(e);
+        dejaUsable();
+        return false;
+    }
+
+    // Finishing steps.
+    EnvioManual = false;
+    cmdSend->setEnabled(true);
+    pSalir = true;
+    paraEnvio_.clear();
+    const QString de = TextoCampo(QStringLiteral("De"));
+    if (MostrarAntes && !de.trimmed().isEmpty() && Cfg(QStringLiteral("email_de")).trimmed().isEmpty())
+        GrabaDfg(QStringLiteral("email_de"), vb::Variant(de), QString(), false, QStringLiteral("DATOS"), true, false);
+    gFunciones->PunteroEspera(false);
+    Descarga();
+    return enviado;
+}

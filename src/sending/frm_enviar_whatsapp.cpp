@@ -1,0 +1,99 @@
+// The WhatsApp message: WhatsApp Web's send page opened in the browser with
+// the number and the text, and the text copied to the clipboard.
+
+#include "sending/frm_enviar.h"
+
+#include "sending/configuracion_envios.h"
+#include "sending/frm_enviar_interno.h"
+
+#include "platform/errors/rutina.h"
+#include "platform/ui/mensajes.h"
+#include "platform/vexanor/cls_funciones.h"
+#include "platform/vexanor/cls_sistema.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QUrl>
+
+namespace {
+
+// The number as WhatsApp wants it: no blanks, dashes, slashes or plus
+// signs, then the country and mobile prefix "549" unless it starts so.
+QString NumeroLimpio(const QString& numero)
+{
+    QString n = numero;
+    for (const char* quita : {" ", "-", "/", "+"})
+        n.remove(QLatin1String(quita), Qt::CaseInsensitive);
+    return gFunciones->LimpiaCaracteres(n);
+}
+
+// The text for the link: every line end one "%0A", everything but the
+// unreserved characters as UTF-8 escapes.
+QString TextoCodificado(QString texto)
+{
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return QString::fromLatin1(QUrl::toPercentEncoding(texto));
+}
+
+} // namespace
+
+void FrmEnviar::cmdEnviarWhatsapp_Click()
+{
+    AseguraCarga();
+    const QString telefono = txtParaWhatsapp->text();
+    const QString texto = envio::TextoDe(txtMensajeWhatsapp);
+    const QString avisoNumero = QString::fromUtf8("Debe informar el nï¿½mero de contacto");
+    if (telefono.trimmed().isEmpty()) {
+        vb::MsgBox(avisoNumero, vb::vbInformation, QStringLiteral("Aviso"));
+        return;
+    }
+    if (texto.trimmed().isEmpty()) {
+        vb::MsgBox(QStringLiteral("Debe informar el mensaje a enviar"), vb::vbInformation, QStringLiteral("Aviso"));
+        return;
+    }
+    QString numero = NumeroLimpio(telefono);
+    // A number of dashes or blanks only is no number.
+    if (numero.trimmed().isEmpty()) {
+        vb::MsgBox(avisoNumero, vb::vbInformation, QStringLiteral("Aviso"));
+        return;
+    }
+    if (numero.left(3).compare(QStringLiteral("549"), Qt::CaseInsensitive) != 0)
+        numero = QStringLiteral("549") + numero;
+    numero = QLatin1Char('+') + numero;
+    const QString enlace = QStringLiteral("https://") + envios::ServidorWhatsapp() + QStringLiteral("/send?phone=") + numero
+                           + QStringLiteral("&text=") + TextoCodificado(texto);
+    const long abierto = gSistema->EjecutaArchivo(0, QStringLiteral("open"), enlace, QString(), QString(), 1);
+    if (abierto <= 32) {
+        vb::MsgBox(QStringLiteral("No se pudo abrir WhatsApp Web"), vb::vbInformation, QStringLiteral("Aviso"));
+        return;
+    }
+    QString codigo;
+    RegistrarEnvio(false, QString(), codigo, vb::Variant(true));
+    pSalir = true;
+}
+
+void FrmEnviar::CmdCopiar_Click()
+{
+    AseguraCarga();
+    errores::Rutina r([](const vb::ErrorVB&) { return 0; });
+    r.paso([&] {
+        QApplication::clipboard()->clear();
+        QApplication::clipboard()->setText(envio::TextoDe(txtMensajeWhatsapp));
+    });
+    r.paso([&] {
+        lblAviso->show();
+        lblAviso->repaint();
+        QElapsedTimer reloj;
+        reloj.start();
+        while (reloj.elapsed() < 1000)
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+        QApplication::processEvents();
+        lblAviso->hide();
+    });
+}

@@ -1,0 +1,381 @@
+#include "sending/frm_main_ftp.h"
+
+#include "sending/cftp.h"
+
+#include "common/frm_msg.h"
+#include "platform/files/archivos.h"
+#include "platform/ui/mensajes.h"
+#include "platform/vb/fechas.h"
+#include "platform/vb/format.h"
+#include "platform/vb/registro.h"
+#include "platform/vexanor/cls_funciones.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kAplicacion = QStringLiteral("VEVARUrarovu");
+const QString kSeccion = QStringLiteral("Settings");
+const QString kPadre = QStringLiteral("..");
+
+void Coloca(QWidget* w, int x, int y, int ancho, int alto)
+{
+    w->setGeometry(x / 15, y / 15, ancho / 15, alto / 15);
+}
+
+template <typename T>
+T* Control(QWidget* padre, const char* nombre, const QString& texto, int x, int y, int ancho, int alto)
+{
+    auto* c = new T(padre);
+    c->setObjectName(QString::fromLatin1(nombre));
+    if constexpr (!std::is_same_v<T, QLineEdit>)
+        c->setText(texto);
+    Coloca(c, x, y, ancho, alto);
+    return c;
+}
+
+QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, int x, int y)
+{
+    return Control<QLabel>(padre, nombre, texto, x, y, 1000, 285);
+}
+
+QString Titulo()
+{
+    return QCoreApplication::applicationName();
+}
+
+const QElapsedTimer& RelojMonotono()
+{
+    static QElapsedTimer reloj = [] {
+        QElapsedTimer r;
+        r.start();
+        return r;
+    }();
+    return reloj;
+}
+
+} // namespace
+
+frmMainFTP::frmMainFTP(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmMainFTP"));
+    setWindowTitle(QStringLiteral("No Conectado"));
+    setFixedSize(8925 / 15, 7185 / 15);
+    move(2400 / 15, 480 / 15);
+
+    auto* propiedades = new QGroupBox(QStringLiteral("Propiedades de Conexion"), this);
+    Coloca(propiedades, 120, 0, 8655, 2655);
+    Etiqueta(propiedades, "Label1", QStringLiteral("Server:"), 120, 360);
+    txtServer = Control<QLineEdit>(propiedades, "txtServer", {}, 1200, 360, 2295, 285);
+    Etiqueta(propiedades, "Label2", QStringLiteral("Usuario:"), 3720, 360);
+    txtUser = Control<QLineEdit>(propiedades, "txtUser", {}, 4560, 360, 1935, 285);
+    Etiqueta(propiedades, "Label3", QStringLiteral("Password:"), 3720, 720);
+    txtPassword = Control<QLineEdit>(propiedades, "txtPassword", {}, 4560, 720, 1935, 285);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    Etiqueta(propiedades, "Label4", QStringLiteral("Proxy:"), 3840, 1680);
+    TxtProxy = Control<QLineEdit>(propiedades, "TxtProxy", {}, 4680, 1680, 1815, 285);
+    TxtProxy->setEchoMode(QLineEdit::Password);
+    Etiqueta(propiedades, "Label5", QStringLiteral("Password:"), 3840, 2040);
+    TxtProxyPass = Control<QLineEdit>(propiedades, "TxtProxyPass", {}, 4680, 2040, 1815, 285);
+    TxtProxyPass->setEchoMode(QLineEdit::Password);
+
+    auto* tipo = new QGroupBox(QStringLiteral("Modo de Transferecia de archivos"), propiedades);
+    Coloca(tipo, 240, 840, 3375, 855);
+    optBin = Control<QRadioButton>(tipo, "optBin", QStringLiteral("Transferencia de archivos binarios"), 360, 240, 2900, 255);
+    optAscii = Control<QRadioButton>(tipo, "optAscii", QStringLiteral("Transferencia de archivos ASCII"), 360, 480, 2900, 255);
+    auto* modo = new QGroupBox(QStringLiteral("Modo de conexion"), propiedades);
+    Coloca(modo, 240, 1680, 3375, 855);
+    optActive = Control<QRadioButton>(modo, "optActive", QStringLiteral("Conexion Activa"), 360, 240, 2900, 255);
+    optPassive = Control<QRadioButton>(modo, "optPassive", QStringLiteral("Conexion Pasiva"), 360, 480, 2900, 255);
+    cmdConnect = Control<QPushButton>(propiedades, "cmdConnect", QStringLiteral("&Conectar"), 7080, 960, 1455, 375);
+    cmdDisconnect = Control<QPushButton>(propiedades, "cmdDisconnect", QStringLiteral("&Desconectar"), 7080, 1440, 1455, 375);
+
+    TxtDir = Control<QLineEdit>(this, "TxtDir", {}, 120, 2760, 8655, 285);
+    lv = new QTreeWidget(this);
+    lv->setObjectName(QStringLiteral("lv"));
+    Coloca(lv, 120, 3000, 8655, 2775);
+    lv->setRootIsDecorated(false);
+    lv->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Last Accessed"), QStringLiteral("Attributes")});
+    cmdDownload = Control<QPushButton>(this, "cmdDownload", QStringLiteral("Bajar Archivo del Servidor"), 120, 5880, 2175, 375);
+    cmdDelete = Control<QPushButton>(this, "cmdDelete", QStringLiteral("Eliminar Item"), 2400, 5880, 1935, 375);
+    cmdRefresh = Control<QPushButton>(this, "cmdRefresh", QStringLiteral("Refrescar Lista"), 6600, 5880, 2175, 375);
+    cmdUpload = Control<QPushButton>(this, "cmdUpload", QStringLiteral("Subir Archivo al Server"), 120, 6360, 2175, 375);
+    cmdRename = Control<QPushButton>(this, "cmdRename", QStringLiteral("Renombrar Archivo"), 2400, 6360, 1935, 375);
+    cmdCreateDir = Control<QPushButton>(this, "cmdCreateDir", QStringLiteral("Crear un Directorio"), 6600, 6360, 2175, 375);
+    pb = new QProgressBar(this);
+    pb->setObjectName(QStringLiteral("pb"));
+    Coloca(pb, 120, 6840, 8655, 375);
+    pb->hide();
+    for (QPushButton* b : {cmdConnect, cmdDisconnect, cmdDownload, cmdDelete, cmdRefresh, cmdUpload, cmdRename, cmdCreateDir})
+        b->setAutoDefault(false);
+
+    connect(cmdConnect, &QPushButton::clicked, this, [this] { cmdConnect_Click(); });
+    connect(cmdDisconnect, &QPushButton::clicked, this, [this] { cmdDisconnect_Click(); });
+    connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
+    connect(cmdDownload, &QPushButton::clicked, this, [this] { cmdDownload_Click(); });
+    connect(cmdUpload, &QPushButton::clicked, this, [this] { cmdUpload_Click(); });
+    connect(cmdRename, &QPushButton::clicked, this, [this] { cmdRename_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(cmdCreateDir, &QPushButton::clicked, this, [this] { cmdCreateDir_Click(); });
+    connect(lv, &QTreeWidget::itemDoubleClicked, this, [this] { lv_DblClick(); });
+    connect(TxtDir, &QLineEdit::returnPressed, this, [this] { TxtDir_KeyPress(13); });
+    connect(optActive, &QRadioButton::clicked, this, [this] { mFTP->SetModeActive(); });
+    connect(optPassive, &QRadioButton::clicked, this, [this] { mFTP->SetModePassive(); });
+    connect(optAscii, &QRadioButton::clicked, this, [this] { mFTP->SetTransferASCII(); });
+    connect(optBin, &QRadioButton::clicked, this, [this] { mFTP->SetTransferBinary(); });
+
+    Form_Load();
+}
+
+frmMainFTP::~frmMainFTP() = default;
+
+void frmMainFTP::Form_Load()
+{
+    mFTP = std::make_unique<cFTP>();
+    connect(mFTP.get(), &cFTP::FileTransferProgress, this,
+            [this](qint64 actual, qint64 total) { mFTP_FileTransferProgress(actual, total); });
+    txtServer->setText(vb::GetSetting(kAplicacion, kSeccion, QStringLiteral("Server")));
+    txtUser->setText(vb::GetSetting(kAplicacion, kSeccion, QStringLiteral("User")));
+    // Kept enciphered; a value that does not read back leaves the box empty.
+    txtPassword->setText(gFunciones->Desencripta(vb::GetSetting(kAplicacion, kSeccion, QStringLiteral("Password"))));
+    mFTP->SetModePassive();
+    mFTP->SetTransferBinary();
+    // The buttons show what is in force.
+    optPassive->setChecked(true);
+    optBin->setChecked(true);
+    setWindowTitle(QStringLiteral("No Conectado."));
+}
+
+void frmMainFTP::Form_Unload()
+{
+    if (mFTP)
+        mFTP->CloseConnection();
+}
+
+void frmMainFTP::closeEvent(QCloseEvent* evento)
+{
+    Form_Unload();
+    QDialog::closeEvent(evento);
+}
+
+double frmMainFTP::Segundos() const
+{
+    return double(RelojMonotono().nsecsElapsed()) / 1e9;
+}
+
+void frmMainFTP::cmdConnect_Click()
+{
+    if (!mFTP->OpenConnection(txtServer->text(), txtUser->text(), txtPassword->text(), QString::number(Puerto))) {
+        vb::MsgBox(QStringLiteral("No se pudo conectar"), vb::vbCritical, QStringLiteral("Aviso al Operador"));
+        return;
+    }
+    mFTP->SetFTPDirectory(QStringLiteral("/"));
+    setWindowTitle(QStringLiteral("Conectado a ") + txtServer->text() + QStringLiteral(" como ") + txtUser->text()
+                   + QStringLiteral(" a la hora: ")
+                   + vb::Format(vb::Variant::Fecha(vb::Now()), QStringLiteral("General Date")));
+    CargaListado();
+    vb::SaveSetting(kAplicacion, kSeccion, QStringLiteral("Server"), txtServer->text());
+    vb::SaveSetting(kAplicacion, kSeccion, QStringLiteral("User"), txtUser->text());
+    vb::SaveSetting(kAplicacion, kSeccion, QStringLiteral("Password"), gFunciones->Encripta(txtPassword->text()));
+}
+
+void frmMainFTP::cmdDisconnect_Click()
+{
+    mFTP->CloseConnection();
+    lv->clear();
+    setWindowTitle(QStringLiteral("No Conectado"));
+}
+
+void frmMainFTP::cmdRefresh_Click()
+{
+    CargaListado();
+}
+
+void frmMainFTP::CargaListado()
+{
+    TxtDir->setText(mFTP->GetFTPDirectory().trimmed());
+    mFTP->GetDirectoryListing(QStringLiteral("*.*"));
+    lv->clear();
+    const QIcon carpeta = style()->standardIcon(QStyle::SP_DirIcon);
+    const QIcon archivo = style()->standardIcon(QStyle::SP_FileIcon);
+    auto* padre = new QTreeWidgetItem(lv, QStringList{kPadre});
+    padre->setIcon(0, carpeta);
+    for (const cDirItem& d : mFTP->Directory()) {
+        QString atributos;
+        const std::pair<bool, const char*> grupos[] = {{d.Archive, " A "},   {d.Compressed, " C "}, {d.Directory, " D "},
+                                                       {d.Hidden, " H "},    {d.Normal, " N "},     {d.Offline, " O "},
+                                                       {d.ReadOnly, " R "},  {d.System, " S "},     {d.Temporary, " T "}};
+        for (const auto& [activo, texto] : grupos)
+            atributos += activo ? QString::fromLatin1(texto) : QStringLiteral(" - ");
+        auto* e = new QTreeWidgetItem(lv, QStringList{d.Filename});
+        if (d.Directory) {
+            e->setIcon(0, carpeta);
+            e->setText(1, QStringLiteral("< DIRECTORIO >"));
+        } else {
+            e->setIcon(0, archivo);
+            e->setText(1, QString::number(d.FileSize));
+            e->setText(2, vb::Format(vb::Variant::Fecha(d.LastWriteTime), QStringLiteral("General Date")));
+            e->setText(3, atributos);
+        }
+    }
+}
+
+QTreeWidgetItem* frmMainFTP::Entrada(const QString& texto) const
+{
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        if (lv->topLevelItem(i)->text(0) == texto)
+            return lv->topLevelItem(i);
+    return nullptr;
+}
+
+bool frmMainFTP::EsDirectorio(const QString& nombre)
+{
+    for (const cDirItem& d : mFTP->Directory())
+        if (d.Filename.compare(nombre, Qt::CaseInsensitive) == 0)
+            return d.Directory;
+    return false;
+}
+
+void frmMainFTP::lv_DblClick()
+{
+    if (QTreeWidgetItem* e = lv->currentItem()) {
+        const QString nombre = e->text(0);
+        if (nombre == kPadre)
+            mFTP->SetFTPDirectory(kPadre);
+        else if (EsDirectorio(nombre))
+            mFTP->SetFTPDirectory(nombre);
+        else
+            cmdDownload_Click();
+    }
+    CargaListado();
+}
+
+void frmMainFTP::TxtDir_KeyPress(int KeyAscii)
+{
+    if (KeyAscii != 13)
+        return;
+    if (mFTP->SetFTPDirectory(TxtDir->text()))
+        CargaListado();
+}
+
+void frmMainFTP::cmdDownload_Click()
+{
+    QTreeWidgetItem* e = lv->currentItem();
+    if (!e || e->text(0) == kPadre || EsDirectorio(e->text(0)))
+        return;
+    const QString remoto = e->text(0);
+    ui::DialogoArchivo d;
+    d.nombreArchivo = remoto;
+    const QString local = ui::servicio().GuardarArchivo(d).value_or(QString()).trimmed();
+    pb->show();
+    const double inicio = Segundos();
+    if (!local.isEmpty()) {
+        if (mFTP->FTPDownloadFile(local, remoto))
+            vb::MsgBox(QStringLiteral("Bajada completada en ")
+                           + vb::Format(vb::Variant(Segundos() - inicio), QStringLiteral("###,##0.00"))
+                           + QStringLiteral(" Segundos."),
+                       vb::vbOKOnly, Titulo());
+        else
+            vb::MsgBox(mFTP->GetLastErrorMessage(), vb::vbOKOnly, Titulo());
+    }
+    pb->hide();
+    CargaListado();
+}
+
+void frmMainFTP::cmdUpload_Click()
+{
+    ui::DialogoArchivo d;
+    const QString local = ui::servicio().AbrirArchivo(d).value_or(QString());
+    const QString remoto = QFileInfo(archivos::RutaLocal(local)).fileName().trimmed();
+    pb->show();
+    const double inicio = Segundos();
+    if (!remoto.isEmpty()) {
+        if (mFTP->FTPUploadFile(local, remoto))
+            vb::MsgBox(QStringLiteral("Subida de archivos completa en ")
+                           + vb::Format(vb::Variant(Segundos() - inicio), QStringLiteral("###,##0.00"))
+                           + QStringLiteral(" segundos."),
+                       vb::vbOKOnly, Titulo());
+        else
+            vb::MsgBox(mFTP->GetLastErrorMessage(), vb::vbOKOnly, Titulo());
+    }
+    pb->hide();
+    CargaListado();
+}
+
+void frmMainFTP::cmdRename_Click()
+{
+    QTreeWidgetItem* e = lv->currentItem();
+    if (!e || e->text(0) == kPadre || EsDirectorio(e->text(0)))
+        return;
+    const QString nuevo = vb::InputBox(QStringLiteral("Por favor ingrese un nuevo nombre para este archivo:"), Titulo()).trimmed();
+    if (nuevo.isEmpty())
+        return;
+    if (mFTP->RenameFTPFile(e->text(0), nuevo)) {
+        vb::MsgBox(QStringLiteral("Se ha renombrado al archivo correctamente"), vb::vbOKOnly, Titulo());
+        CargaListado();
+    } else {
+        vb::MsgBox(mFTP->GetLastErrorMessage(), vb::vbOKOnly, Titulo());
+    }
+}
+
+void frmMainFTP::cmdDelete_Click()
+{
+    QTreeWidgetItem* e = lv->currentItem();
+    if (!e || e->text(0) == kPadre)
+        return;
+    const QString nombre = e->text(0);
+    if (vb::MsgBox(QStringLiteral("Esta usted seguro que desea eliminar") + nombre + QStringLiteral("?"),
+                   vb::vbYesNo | vb::vbQuestion, QStringLiteral("Delete?"))
+        != vb::vbYes)
+        return;
+    const bool directorio = EsDirectorio(nombre);
+    const bool ok = directorio ? mFTP->RemoveFTPDirectory(nombre) : mFTP->DeleteFTPFile(nombre);
+    if (ok) {
+        vb::MsgBox(directorio ? QStringLiteral("El directorio ") + nombre + QStringLiteral(" fue eliminado correctamente")
+                              : QStringLiteral("El Archivo ") + nombre + QStringLiteral(" fue eliminado correctamente."),
+                   vb::vbInformation, Titulo());
+        CargaListado();
+    } else {
+        vb::MsgBox(mFTP->GetLastErrorMessage(), vb::vbOKOnly, Titulo());
+    }
+}
+
+void frmMainFTP::cmdCreateDir_Click()
+{
+    const QString nombre = vb::InputBox(QStringLiteral("Por Favor ingrese el nombre para el directorio:"), Titulo()).trimmed();
+    if (nombre.isEmpty())
+        return;
+    if (mFTP->CreateFTPDirectory(nombre)) {
+        vb::MsgBox(QStringLiteral("El Directorio ") + nombre + QStringLiteral(" fue creado correctamente"),
+                   vb::vbInformation, Titulo());
+        CargaListado();
+    } else {
+        vb::MsgBox(mFTP->GetLastErrorMessage(), vb::vbOKOnly, Titulo());
+    }
+}
+
+void frmMainFTP::mFTP_FileTransferProgress(qint64 lCurrentBytes, qint64 lTotalBytes)
+{
+    const int maximo = int(std::min<qint64>(lTotalBytes, std::numeric_limits<int>::max()));
+    for (QProgressBar* barra : {pb, FrmMsgCompartida().pb}) {
+        barra->setMaximum(maximo);
+        barra->setMinimum(0);
+        if (lCurrentBytes < lTotalBytes)
+            barra->setValue(int(std::min<qint64>(lCurrentBytes, maximo)));
+    }
+}

@@ -1,0 +1,333 @@
+// The order variant's commands on the trip on screen (an order put on it or
+// taken off it), the trip's finalisation, and the trip list's menu.
+
+#include "trips/frm_reparto.h"
+
+#include "common/fecha_servidor.h"
+#include "common/formatos.h"
+#include "common/frm_menus.h"
+#include "data/campos_valores.h"
+#include "data/db_dll.h"
+#include "lookup/lib_clscons3.h"
+#include "platform/errors/rutina.h"
+#include "platform/ui/mensajes.h"
+#include "platform/vb/format.h"
+#include "platform/vb/texto.h"
+#include "platform/vexanor/vexanor.h"
+#include "startup/lanzador.h"
+#include "trips/consulta_pendientes.h"
+#include "trips/lista_documentos.h"
+#include "trips/modulos_suite.h"
+#include "trips/sentencias_viaje.h"
+#include "trips/ventana_vb.h"
+
+#include <QAction>
+#include <QDate>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <utility>
+
+using namespace sentencias_viaje;
+
+namespace {
+
+const QString kCR = QStringLiteral("\r");
+const QString kCRLF = QStringLiteral("\r\n");
+const QString kAtencion = QStringLiteral("Atenci\u00EF\u00BF\u00BDn");
+const QString kAvisoUsuario = QStringLiteral("Aviso al Usuario");
+
+frmReparto::Lanzador& lanzador()
+{
+    static frmReparto::Lanzador l = [](QString& Texto, QString& Parametro, qint32& Resultado) {
+        MenuExes(Texto, Parametro, Resultado);
+    };
+    return l;
+}
+
+// Runs a text batch that opens its own transaction ("BEGIN TRANSACTION") and ends
+// it: commit when it ran clean, else rollback and the first error's text.
+bool CierraLote(const QString& lote, QString& error)
+{
+    QString fin;
+    if (Ejecuta(lote, error) && Ejecuta(QStringLiteral("COMMIT TRANSACTION"), error))
+        return true;
+    Ejecuta(QStringLiteral("ROLLBACK TRANSACTION"), fin);
+    return false;
+}
+
+} // namespace
+
+frmReparto::Lanzador frmReparto::fijaLanzador(Lanzador nuevo)
+{
+    return std::exchange(lanzador(), std::move(nuevo));
+}
+
+// ---------------------------------------------------------------- orders
+
+QString frmReparto::FiltroPedidos()
+{
+    auto campo = [&](const char* dataField) { return CampoPorDataField(QLatin1String(dataField)); };
+    QString filtro;
+    auto agrega = [&](const QString& condicion) {
+        filtro += (filtro.isEmpty() ? QStringLiteral(" ") : QStringLiteral(" AND ")) + condicion;
+    };
+    if (campo("FECHA_DESDE")->text().trimmed().isEmpty()) {
+        const QDate hoy = QDate::currentDate();
+        campo("FECHA_DESDE")->setText(vb::Format(vb::Variant(QDate(hoy.year(), hoy.month(), 1)), FmtFecha()));
+    }
+    const QString desde = campo("FECHA_DESDE")->text().trimmed();
+    const QString hasta = campo("FECHA_HASTA")->text().trimmed();
+    campo("Fecha")->setText(vb::Format(vb::Variant(QDate::currentDate()), FmtFecha()));
+    if (!desde.isEmpty())
+        agrega(QStringLiteral(" CPTE.FechaEstInicio >=  ") + LiteralFechaPendientes(desde) + QStringLiteral(" "));
+    if (!hasta.isEmpty())
+        agrega(QStringLiteral(" CPTE.FechaEstInicio <=  ") + LiteralFechaPendientes(hasta) + QStringLiteral(" "));
+    const QString tipos = FComprobantes(false);
+    if (!tipos.trimmed().isEmpty())
+        agrega(QStringLiteral(" TC in  ") + tipos + QStringLiteral(" "));
+    const QString chofer = campo("Chofer_Desde")->text();
+    if (!chofer.trimmed().isEmpty())
+        agrega(QStringLiteral(" Chofer =  ")
+               + gDB->SQLValue(vb::Variant(QString(gFunciones->TextoSQL(chofer, 4))), QStringLiteral("'")).toString()
+               + QStringLiteral(" "));
+    const QString zona = campo("Zona_Desde")->text().trimmed();
+    if (!zona.isEmpty()) {
+        if (zona.contains(QLatin1Char('*')) || zona.contains(QLatin1Char('%')))
+            agrega(QStringLiteral(" CPTE.IDPALM like ")
+                   + Literal(vb::Replace(zona, QStringLiteral("*"), QStringLiteral("%"), 1, -1, vb::vbTextCompare))
+                   + QStringLiteral(" "));
+        else
+            agrega(QStringLiteral(" CPTE.IDPALM =  ") + Literal(zona) + QStringLiteral(" "));
+    }
+    const QString unegocio = campo("UNegocio")->text();
+    if (!unegocio.trimmed().isEmpty())
+        agrega(QStringLiteral(" UNegocio =  ")
+               + gDB->SQLValue(vb::Variant(QString(gFunciones->TextoSQL(unegocio, 4))), QStringLiteral("'")).toString()
+               + QStringLiteral(" "));
+    QStringList vendedores;
+    SeleccionadosLista(*lstVendedores, vendedores, 4, false);
+    filtro += QStringLiteral(" AND( ")
+              + ArmaCondicionLista(QStringLiteral(" CPTE.IDVENDEDOR "), QStringLiteral(" = "), vendedores,
+                                   QStringLiteral(" OR "), QStringLiteral("'"), false, false)
+              + QStringLiteral(")");
+    if (!filtro.trimmed().isEmpty())
+        filtro = QStringLiteral(" WHERE ") + filtro;
+    return filtro;
+}
+
+void frmReparto::InsertarPedido()
+{
+    // An order joins the stored trip on screen; with none shown there is
+    // nothing to put it on.
+    const QString viaje = ClaveMostrada;
+    if (viaje.isEmpty())
+        return;
+    errores::Rutina r([](const vb::ErrorVB& error) { return gFunciones->TrataError(error); });
+    QString filtro;
+    r.paso([&] { filtro = FiltroPedidos(); });
+    QString pedido;
+    r.paso([&] {
+        const QString sql =
+            QStringLiteral("SELECT  CPTE.tc, CPTE.idcomprobante,CPTE.kg, CPTE.bl,CPTE.m3,CPTE.importe,CPTE.idvendedor,"
+                           "CPTE.fecha,CPTE.cuenta ,CPTE.nombre,CPTE.domicilio,CPTE.localidad,CPTE.FechaEstInicio")
+            + QStringLiteral(", 0 as Pendiente, CPTE.IDDeposito, CPTE.Unegocio_Destino, CPTE.IDPALM ")
+            + QStringLiteral(" FROM  v_mv_cpte CPTE inner join V_NP_Pendientes")
+            + QStringLiteral(" on cpte.tc = V_NP_Pendientes.tc and cpte.idcomprobante = V_NP_Pendientes.idcomprobante ")
+            + QStringLiteral(" inner join MA_CUENTASADIC on ") + QStringLiteral("CPTE.Cuenta = MA_CUENTASADIC.Codigo ")
+            + filtro + QStringLiteral(" and cpte.idreparto <> -2 and CPTE.tc ='NP' AND CPTE.ANULADA = 0")
+            + QStringLiteral(" group by CPTE.tc, CPTE.idcomprobante,CPTE.kg, CPTE.bl,CPTE.m3,CPTE.importe,CPTE.idvendedor,"
+                             "CPTE.fecha,CPTE.cuenta ,CPTE.nombre,CPTE.domicilio,CPTE.localidad,CPTE.FechaEstInicio,"
+                             "CPTE.IDDeposito, CPTE.Unegocio_Destino,CPTE.IDPALM ORDER BY  CPTE.IDPALM");
+        gConsulta->CampoDevuelto = QStringLiteral("IdComprobante");
+        gConsulta->ConsultaSearch(sql, nullptr, QString(), QString(), QString(), QString(), false, QString());
+        pedido = gFunciones->ValorCampo(gConsulta->ValorDevuelto).toString();
+    });
+    if (!r.activa() || pedido.trimmed().isEmpty())
+        return;
+    ado::Recordset rs;
+    r.paso([&] {
+        QString sql = QStringLiteral("SELECT * FROM V_MV_CPTE WHERE TC='NP' AND IDCOMPROBANTE=") + Literal(pedido);
+        gDB->AbrirRecordset(sql, rs);
+    });
+    bool hay = false;
+    r.paso([&] { hay = !rs.BOF(); });
+    if (hay) {
+        r.paso([&] {
+            const QString id = pedido.trimmed();
+            const QString lote =
+                QStringLiteral("BEGIN TRANSACTION") + kCR + QStringLiteral(" Update v_mv_cpte set fechaEntrega = ")
+                + Literal(CampoPorDataField(QStringLiteral("Fecha"))->text()) + QStringLiteral(", IdReparto=-2 ")
+                + QStringLiteral(" where tc = 'NP' and idcomprobante = ") + Literal(pedido) + kCR
+                + QStringLiteral(" insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, "
+                                 "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, "
+                                 "IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN)")
+                + QStringLiteral("values(")
+                + Literal(gFunciones->ValorCampo(rs[QStringLiteral("Cuenta")].Value()).toString())
+                + QStringLiteral(", 'VJ' ") + QStringLiteral(" , ") + Literal(vb::Mid(viaje, 1, 4))
+                + QStringLiteral(" , ") + Literal(vb::Mid(viaje, 5, 8)) + QStringLiteral(" , ")
+                + Literal(vb::Mid(viaje, 13)) + QStringLiteral(" , ") + QStringLiteral("'NP'") + QStringLiteral(" , ")
+                + Literal(vb::Mid(id, 1, 4)) + QStringLiteral(" , ") + Literal(vb::Mid(id, 5, 8))
+                + QStringLiteral(" , ") + Literal(vb::Mid(id, 13, 1)) + QStringLiteral(" , ")
+                + gDB->SQLValue(rs[QStringLiteral("Importe")].Value(), QStringLiteral("@")).toString()
+                + QStringLiteral(" , ") + Literal(viaje) + QStringLiteral(" , ") + Literal(pedido)
+                + QStringLiteral(" , ") + Literal(QStringLiteral("0")) + QStringLiteral(") ");
+            QString error;
+            if (CierraLote(lote, error))
+                CargarCptesViaje();
+            else
+                vb::MsgBox(error, vb::vbCritical, kAtencion);
+        });
+    }
+    r.paso([&] { gDB->CierraRecordset(rs); });
+}
+
+void frmReparto::QuitarPedido()
+{
+    const ElementoLista fila = ListView1->SelectedItem();
+    const QString viaje = ClaveMostrada;
+    if (!fila.valido() || viaje.isEmpty())
+        return;
+    if (fila.SubItems(1).trimmed().compare(QLatin1String("NP"), Qt::CaseInsensitive) != 0) {
+        vb::MsgBox(QStringLiteral("El comprobante seleccionado es un remito aplicado a una NP para quitarlo del reparto "
+                                  "debe anularlo y posteriormente quitar la NP del reparto!!!"),
+                   vb::vbInformation, kAvisoUsuario);
+        return;
+    }
+    const QString pedido = fila.SubItems(2);
+    QString sql = QStringLiteral("SELECT * FROM MV_APLICACION WHERE TCO_ORIGEN='NP' AND IDCOMPROBANTE_ORIGEN=")
+                  + Literal(pedido) + QStringLiteral(" AND TC<>'VJ'");
+    ado::Recordset rs;
+    gDB->AbrirRecordset(sql, rs);
+    if (!rs.BOF()) {
+        vb::MsgBox(QStringLiteral("La NP ") + pedido
+                       + QStringLiteral(" no se puede quitar del reparto porque tiene comprobantes aplicados!!!") + kCRLF
+                       + QStringLiteral("Para quitar la NP debe anular previamente los comprobantes aplicados a la misma.")
+                       + kCRLF + gFunciones->ValorCampo(rs[QStringLiteral("TC")].Value()).toString() + QStringLiteral(" ")
+                       + gFunciones->ValorCampo(rs[QStringLiteral("IdComprobante")].Value()).toString(),
+                   vb::vbInformation, kAvisoUsuario);
+    } else if (vb::MsgBox(QStringLiteral("\u00EF\u00BF\u00BDEst\u00EF\u00BF\u00BD seguro de quitar la NP ") + pedido
+                              + QStringLiteral(" del reparto actual?"),
+                          vb::vbYesNo + vb::vbQuestion, kAtencion)
+               == vb::vbYes) {
+        const QString lote = QStringLiteral("BEGIN TRANSACTION") + kCRLF
+                             + QStringLiteral("DELETE FROM MV_APLICACION WHERE TC='VJ' AND IDCOMPROBANTE=")
+                             + Literal(viaje) + QStringLiteral(" AND TCO_ORIGEN='NP' AND IDCOMPROBANTE_ORIGEN=")
+                             + Literal(pedido) + QStringLiteral(" ") + kCRLF
+                             + QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO=0 WHERE TC='NP' AND IDCOMPROBANTE=")
+                             + Literal(pedido);
+        QString error;
+        if (CierraLote(lote, error))
+            CargarCptesViaje();
+        else
+            vb::MsgBox(error, vb::vbCritical, kAtencion);
+    }
+    gDB->CierraRecordset(rs);
+}
+
+// ---------------------------------------------------------------- finalising
+
+void frmReparto::cmdFinalizar_Click()
+{
+    auto filas = ListView1->ListItems();
+    for (long i = 1; i <= filas.Count(); ++i) {
+        if (filas(i).SubItems(1).compare(QLatin1String("NP"), Qt::CaseInsensitive) == 0) {
+            vb::MsgBox(QStringLiteral("El reparto no puede ser finalizado ya que hay NP sin aplicaci\u00EF\u00BF\u00BDn "
+                                      "(RM/FC)")
+                           + kCRLF
+                           + QStringLiteral("Para finalizar un reparto deben estar todas las NP aplicadas a comprobantes "
+                                            "tales como RM/FC, en cualquier caso quite o anule las NPs sin "
+                                            "aplicaci\u00EF\u00BF\u00BDn para poder finalizar el reparto"),
+                       vb::vbInformation, kAvisoUsuario);
+            return;
+        }
+    }
+    // Only the stored trip on screen is finalised.
+    const QString viaje = ClaveMostrada;
+    if (viaje.isEmpty())
+        return;
+    if (vb::MsgBox(QStringLiteral("\u00EF\u00BF\u00BDEst\u00EF\u00BF\u00BD seguro de querer finalizar el reparto actual?")
+                       + kCRLF
+                       + QStringLiteral("Despu\u00EF\u00BF\u00BDs de su finalizaci\u00EF\u00BF\u00BDn no podr\u00EF\u00BF\u00BD "
+                                        "realizar ning\u00EF\u00BF\u00BDn cambio sobre \u00EF\u00BF\u00BDl")
+                       + kCRLF + QStringLiteral("\u00EF\u00BF\u00BDConfirma?"),
+                   vb::vbYesNo + vb::vbQuestion, kAtencion)
+        != vb::vbYes)
+        return;
+    QString sql = QStringLiteral("UPDATE MV_VIAJES SET FECHA_FINALIZACION=")
+                  + Literal(vb::Format(vb::Variant::Fecha(FechaServidor()), QStringLiteral("dd/mm/yyyy")))
+                  + QStringLiteral(" WHERE TC='VJ' AND IDCOMPROBANTE=") + Literal(viaje);
+    gDB->gCnn.Errors().Clear();
+    long cambiadas = 0;
+    gDB->EjecutaConsultaSQL(sql, cambiadas);
+    const QString error = PrimerError();
+    if (!error.isEmpty()) {
+        vb::MsgBox(error);
+        return;
+    }
+    if (cambiadas == 0) {
+        vb::MsgBox(QStringLiteral("El reparto ") + viaje + QStringLiteral(" no se encontro: no fue finalizado."),
+                   vb::vbExclamation, kAvisoUsuario);
+        return;
+    }
+    vb::MsgBox(QStringLiteral("Reparto finalizado con \u00EF\u00BF\u00BDxito!!!"), vb::vbInformation, kAvisoUsuario);
+    Inicializa();
+}
+
+// ---------------------------------------------------------------- the list's menu
+
+void frmReparto::ListView1_MouseUp(int Button, int Shift, float x, float y)
+{
+    Q_UNUSED(Shift);
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    errores::Rutina r([](const vb::ErrorVB& error) { return gFunciones->TrataError(error); });
+    if (ListView1->ListItems().Count() == 0)
+        return;
+    const ElementoLista fila = ListView1->SelectedItem();
+    if (!fila.valido())
+        return;
+    const QString tc = fila.SubItems(1).trimmed();
+    const QString id = fila.SubItems(2);
+    if (tc.compare(QLatin1String("NP"), Qt::CaseInsensitive) != 0 && tc.compare(QLatin1String("RM"), Qt::CaseInsensitive) != 0)
+        return;
+    if (Button != 2 || !CmTodos->isEnabled())
+        return;
+    FrmMenus& menus = FrmMenus::instancia();
+    r.paso([&] { menus.PRespuesta.clear(); });
+    r.paso([&] {
+        const bool remito = fila.SubItems(1).compare(QLatin1String("RM"), Qt::CaseInsensitive) == 0;
+        menus.mnu_RepartoGenerarRM->setEnabled(!remito);
+        menus.mnu_RepartoModificarNP->setEnabled(!remito);
+    });
+    r.paso([&] { menus.PopupMenu(menus.mnu_Reparto); });
+    r.paso([&] {
+        const QString respuesta = menus.PRespuesta;
+        QString programa;
+        QString parametro;
+        if (respuesta.compare(QLatin1String("Modificar"), Qt::CaseInsensitive) == 0) {
+            programa = QStringLiteral("shell:") + kProgramaVentas;
+            parametro = QStringLiteral("ModificacionPedidos|") + id;
+        } else if (respuesta.compare(QLatin1String("Anular"), Qt::CaseInsensitive) == 0) {
+            programa = QStringLiteral("shell:") + kProgramaAnulaciones;
+            parametro = QStringLiteral("V_") + fila.SubItems(1) + QStringLiteral("|") + id;
+        } else if (respuesta.compare(QLatin1String("GenerarRM"), Qt::CaseInsensitive) == 0) {
+            programa = QStringLiteral("shell:") + kProgramaVentas;
+            parametro = QStringLiteral("RM|NP") + id + ClaveViaje();
+        } else {
+            return;
+        }
+        qint32 resultado = 0;
+        lanzador()(programa, parametro, resultado);
+    });
+}
+
+void frmReparto::ConectaQuitar()
+{
+    connect(CmdPendiente, &QPushButton::clicked, this, [this] { CmdPendiente_Click(); });
+    connect(CmdMoverZona, &QPushButton::clicked, this, [this] { CmdMoverZona_Click(); });
+    connect(CmdMover, &QPushButton::clicked, this, [this] { CmdMover_Click(); });
+    connect(CmdQuitar, &QPushButton::clicked, this, [this] { CmdQuitar_Click(); });
+    connect(cmdFinalizar, &QPushButton::clicked, this, [this] { cmdFinalizar_Click(); });
+}

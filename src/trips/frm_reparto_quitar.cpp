@@ -1,0 +1,224 @@
+// Taking documents out of the trip on screen: back to the pool, to the pool
+// with another zone, or into another open trip.
+
+#include "trips/frm_reparto.h"
+
+#include "data/db_dll.h"
+#include "data/transaccion_bd.h"
+#include "lookup/lib_clscons3.h"
+#include "platform/files/archivos.h"
+#include "platform/ui/mensajes.h"
+#include "platform/vb/format.h"
+#include "platform/vb/texto.h"
+#include "platform/vexanor/vexanor.h"
+#include "trips/lista_documentos.h"
+#include "trips/sentencias_viaje.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace sentencias_viaje;
+
+namespace {
+
+const QString kCRLF = QStringLiteral("\r\n");
+
+// Sub-items 1 to 13 of the row emptied: the row stays, out of the searches.
+void Blanquea(ElementoLista fila)
+{
+    for (int i = 1; i <= 13; ++i)
+        fila.setSubItems(i, QString());
+}
+
+// The lookup list over `sql`; the chosen row's `columna`, empty when the
+// operator cancelled.
+QString Elige(const QString& sql, const QString& columna)
+{
+    gConsulta->gUsarMascarasConsultas = true;
+    gConsulta->gRutaMascaraConsultas =
+        gFunciones->AgregaBarra(archivos::CarpetaPrograma()) + QStringLiteral("CONSULTAS.QZV");
+    gConsulta->CampoDevuelto = columna;
+    gConsulta->ConsultaSearch(sql, nullptr, QString(), QString(), QString(), QString(), false, QString());
+    return gFunciones->ValorCampo(gConsulta->ValorDevuelto).toString();
+}
+
+} // namespace
+
+QString frmReparto::ClaveComoSeEscribio() const
+{
+    return CampoPorDataField(QStringLiteral("SUCURSAL"))->text() + CampoPorDataField(QStringLiteral("NUMERO"))->text()
+           + CampoPorDataField(QStringLiteral("LETRA"))->text();
+}
+
+bool frmReparto::Quitar(QString& Cpte, QString& TC, bool& sinaviso)
+{
+    if (Cpte.isEmpty()) {
+        vb::MsgBox(QStringLiteral("Debe seleccionar un comprobante"), vb::vbInformation, QStringLiteral("Aviso al operador"));
+        return false;
+    }
+    const QString sucursal = vb::Mid(Cpte, 1, 4);
+    const QString numero = vb::Mid(Cpte, 5, 8);
+    const QString letra = vb::Mid(Cpte, 13, 1);
+    if (!sinaviso
+        && vb::MsgBox(QStringLiteral("Confirma quitar del reparto el comprobante ") + kCRLF + Cpte,
+                      vb::vbQuestion + vb::vbYesNo, QStringLiteral("Aviso al operador"))
+               != vb::vbYes)
+        return false;
+    // The trip on screen, whatever the header fields hold now.
+    const QString viaje = ClaveMostrada;
+    if (viaje.isEmpty())
+        return false;
+    Registra(TC, Cpte, QStringLiteral("Quitando de Aplicacion. VJ") + viaje);
+
+    // The link goes and the document waits again, both or neither.
+    TransaccionBD transaccion(gDB->gCnn);
+    QString borra = QStringLiteral("DELETE MV_APLICACION WHERE TC = 'VJ' AND SUCURSAL = ") + Literal(vb::Mid(viaje, 1, 4))
+                    + QStringLiteral(" AND NUMERO = ") + Literal(vb::Mid(viaje, 5, 8)) + QStringLiteral(" AND LETRA = ")
+                    + Literal(vb::Mid(viaje, 13, 1)) + QStringLiteral(" AND TCO_ORIGEN = ") + Literal(TC)
+                    + QStringLiteral(" AND SUCURSAL_ORIGEN = ") + Literal(sucursal)
+                    + QStringLiteral(" AND NUMERO_ORIGEN = ") + Literal(numero) + QStringLiteral(" AND LETRA_ORIGEN = ")
+                    + Literal(letra);
+    gDB->gCnn.Errors().Clear();
+    long borradas = 0;
+    gDB->EjecutaConsultaSQL(borra, borradas);
+    const QString errorBorra = PrimerError();
+    if (!errorBorra.isEmpty()) {
+        transaccion.Deshacer();
+        Registra(TC, Cpte, QStringLiteral("Error al quitar de aplicacion."));
+        vb::MsgBox(errorBorra);
+        return false;
+    }
+    if (borradas == 0)
+        return false;  // not on this trip: its state is not this trip's to change
+    QString error;
+    const bool espera = Ejecuta(QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE TC = ") + Literal(TC)
+                                    + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(sucursal + numero + letra),
+                                error);
+    if (!espera) {
+        transaccion.Deshacer();
+        Registra(TC, Cpte, QStringLiteral("Updateando a -1"));
+        vb::MsgBox(error, vb::vbCritical, QStringLiteral("Al Poner -1"));
+        return false;
+    }
+    transaccion.Confirmar();
+    Registra(TC, Cpte, QStringLiteral("Updateando a -1"));
+    return true;
+}
+
+void frmReparto::CmdPendiente_Click()
+{
+    const QString viaje = ClaveComoSeEscribio();
+    auto filas = ListView1->ListItems();
+    for (long i = 1; i <= filas.Count(); ++i) {
+        ElementoLista fila = filas(i);
+        if (!fila.Selected())
+            continue;
+        QString clave = fila.SubItems(2);
+        QString tc = fila.SubItems(1);
+        bool sinAviso = true;
+        // A document that stayed on the trip keeps its row and logs no move.
+        if (!EsViajeNuevo && !Quitar(clave, tc, sinAviso))
+            continue;
+        Registra(tc, clave, QStringLiteral("Movido de ") + viaje + QStringLiteral(" a Pendiente"));
+        Blanquea(fila);
+    }
+    CargarZonasPendientes();
+}
+
+void frmReparto::CmdMoverZona_Click()
+{
+    const QString zona = Elige(QStringLiteral("select zona from ma_cuentasadic group by zona"), QStringLiteral("zona"));
+    if (zona.isEmpty())
+        return;
+    auto filas = ListView1->ListItems();
+    auto cambiaZona = [&](const QString& clave, const QString& tc, QString& error) {
+        return Ejecuta(QStringLiteral("update v_mv_cpte set idpalm=") + Literal(zona)
+                           + QStringLiteral(" where idcomprobante=") + Literal(clave) + QStringLiteral(" and tc=")
+                           + Literal(tc),
+                       error);
+    };
+    if (ListView1->CheckBoxes()) {
+        // The pool of a trip not saved yet: the ticked documents get the zone.
+        for (long i = 1; i <= filas.Count(); ++i) {
+            const ElementoLista fila = filas(i);
+            QString error;
+            if (fila.Checked())
+                cambiaZona(fila.SubItems(2), fila.SubItems(1), error);
+        }
+        CargarZonasPendientes();
+        return;
+    }
+    if (vb::MsgBox(QStringLiteral("Mover  los Comprobantes seleccionados a la Zona ") + zona + QStringLiteral(" ?"),
+                   vb::vbQuestion + vb::vbYesNo, QStringLiteral("Aviso al Operador"))
+        == vb::vbYes) {
+        const QString viaje = ClaveComoSeEscribio();
+        for (long i = 1; i <= filas.Count(); ++i) {
+            ElementoLista fila = filas(i);
+            if (!fila.Selected())
+                continue;
+            QString clave = fila.SubItems(2);
+            QString tc = fila.SubItems(1);
+            if (!clave.isEmpty() && !EsViajeNuevo) {
+                bool sinAviso = true;
+                if (!Quitar(clave, tc, sinAviso))
+                    continue;
+                QString error;
+                if (!cambiaZona(clave, tc, error))
+                    vb::MsgBox(error);
+            }
+            Registra(tc, clave, QStringLiteral("Movido de ") + viaje + QStringLiteral(" a Pendiente zona ") + zona);
+            Blanquea(fila);
+        }
+    }
+    MostrarViaje();
+    CargarZonasPendientes();
+}
+
+void frmReparto::CmdMover_Click()
+{
+    const QString destino =
+        Elige(QStringLiteral("select IDCOMPROBANTE + '    ' as NroViaje,Observaciones,nombre_Chofer from MV_VIAJES where "
+                             "anulado=0 and fecha_finalizacion is null"),
+              QStringLiteral("NroViaje"))
+            .trimmed();
+    if (destino.isEmpty())
+        return;
+    auto campo = [&](const char* dataField) { return CampoPorDataField(QLatin1String(dataField)); };
+    auto filas = ListView1->ListItems();
+    // From the last row: the rows the search appends lie beyond the start.
+    for (long i = filas.Count(); i >= 1; --i) {
+        ElementoLista fila = filas(i);
+        if (!fila.Selected())
+            continue;
+        QString clave = fila.SubItems(2);
+        QString tc = fila.SubItems(1);
+        if (!EsViajeNuevo) {
+            bool sinAviso = false;
+            Quitar(clave, tc, sinAviso);
+        }
+        Blanquea(fila);
+        QString hacia = destino;
+        if (EsViajeNuevo) {
+            campo("SUCURSAL")->setText(vb::Mid(destino, 1, 4));
+            campo("NUMERO")->setText(vb::Mid(destino, 5, 8));
+            campo("LETRA")->setText(vb::Mid(destino, 13, 1));
+            BuscarCpte(clave, tc, hacia);
+            Registra(tc, clave, QStringLiteral("Movido de PENDIENTE A ") + ClaveComoSeEscribio());
+        } else {
+            const QString desde = ClaveComoSeEscribio();
+            BuscarCpte(clave, tc, hacia);
+            Registra(tc, clave, QStringLiteral("Movido de ") + desde + QStringLiteral(" a ") + destino);
+        }
+    }
+    // The whole key of the destination, so that a trip of another branch or
+    // letter is the one shown.
+    campo("SUCURSAL")->setText(vb::Mid(destino, 1, 4));
+    campo("NUMERO")->setText(vb::Mid(destino, 5, 8));
+    campo("LETRA")->setText(vb::Mid(destino, 13, 1));
+    CampoValida(campo("NUMERO"));
+}
+
+void frmReparto::CmdQuitar_Click()
+{
+    // The button is hidden and does nothing.
+}

@@ -1,0 +1,774 @@
+// A stored trip on screen: its header, vehicle, documents with their load
+// against the vehicle and the annulled mark; its annulment, which sends its
+// documents back to the pool; and a document put into the trip by typing or
+// scanning its type and number.
+
+#include "trips/frm_reparto.h"
+
+#include "common/dibuja_porcentaje.h"
+#include "common/dll_display.h"
+#include "common/formatos.h"
+#include "common/guion_transaccion.h"
+#include "controls/utildex.h"
+#include "data/db_dll.h"
+#include "platform/errors/rutina.h"
+#include "platform/ui/mensajes.h"
+#include "platform/vb/conversion.h"
+#include "platform/vb/doevents.h"
+#include "platform/vb/format.h"
+#include "platform/vb/texto.h"
+#include "platform/vexanor/vexanor.h"
+#include "startup/configuracion.h"
+#include "trips/lista_documentos.h"
+#include "trips/sentencias_viaje.h"
+#include "trips/ventana_vb.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace sentencias_viaje;
+using namespace ventana_vb;
+
+namespace {
+
+const QString kCR = QStringLiteral("\r");
+const QString kCRLF = QStringLiteral("\r\n");
+const QString kTituloAviso = QStringLiteral("Aviso al Operador");
+const QString kAtencion = QStringLiteral("Atenci\u00EF\u00BF\u00BDn");
+
+constexpr int kRojo = 0x0000FF;         // RGB 255, 0, 0
+constexpr int kNegro = 0x000000;
+constexpr int kVerde = 0x00C000;        // RGB 0, 192, 0
+constexpr int kAzul = 0xFF0000;         // RGB 0, 0, 255
+constexpr int kNaranja = 0x80C0FF;      // RGB 255, 192, 128
+constexpr int kAzulParcial = 0x8C4600;  // RGB 0, 70, 140
+
+bool Igual(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+QString Valor(const ado::Recordset& rs, const char* campo)
+{
+    return gFunciones->ValorCampo(rs[campo].Value()).toString();
+}
+
+vb::Moneda Importe(const ado::Recordset& rs, const char* campo)
+{
+    return gFunciones->ValorMoneda(gFunciones->ValorCampo(rs[campo].Value()));
+}
+
+// The statements that list a trip.s documents; the trip filter
+// leaves one parenthesis open that each statement closes.
+QString SentenciaVentas(const QString& filtro)
+{
+    return QStringLiteral("SELECT   SUM(c.saldo) as saldo, SUM(c.importe) as ImporteComprobante,stk.idcomplemento, "
+                          "cpte.tc, cpte.idcomprobante, cpte.fecha, cpte.cuenta, cpte.nombre, ")
+           + QStringLiteral(" cpte.domicilio, cpte.localidad, cpte.FechaEstInicio, cpte.kg, cpte.bl as cantidad, cpte.m3, "
+                            "cpte.importe, cpte.idvendedor, cpte.iddeposito, MA_CUENTASADIC.zona as "
+                            "Zona,CPTE.IDCOND_CPRA_VTA,V_TA_Cpra_Vta.Descripcion as condicion ")
+           + QStringLiteral(" FROM MV_APLICACION  aplic INNER JOIN  v_mv_cpte stk ON "
+                            "APLIC.SUCURSAL_ORIGEN+APLIC.NUMERO_ORIGEN+APLIC.LETRA_ORIGEN = stk.IdComprobante ")
+           + QStringLiteral(" and APLIC.tco_origen = stk.TC ")
+           + QStringLiteral(" inner join v_mv_cpte cpte on stk.tc = cpte.tc and stk.IdComprobante = cpte.IdComprobante "
+                            "inner join MA_CUENTASADIC on MA_CUENTASADIC.Codigo = cpte.Cuenta ")
+           + QStringLiteral(" LEFT JOIN V_TA_Cpra_Vta ON CPTE.IDCOND_CPRA_VTA = V_TA_Cpra_Vta.idcond_cpra_vta ")
+           + QStringLiteral(" LEFT JOIN VE_CPTES_SALDOS_TODOS c on CPTE.TC = c.tc and cpte.sucursal = c.sucursal and "
+                            "cpte.numero = c.numero and cpte.letra=c.letra ")
+           + filtro + QStringLiteral(")")
+           + QStringLiteral(" group by stk.idcomplemento, cpte.tc, cpte.idcomprobante, cpte.fecha, cpte.cuenta, cpte.nombre,")
+           + QStringLiteral(" cpte.domicilio, cpte.localidad, cpte.FechaEstInicio,cpte.kg,cpte.bl, cpte.m3, cpte.importe, "
+                            "cpte.idvendedor, cpte.iddeposito, MA_CUENTASADIC.zona, "
+                            "cpte.idpalm,CPTE.IDCOND_CPRA_VTA,V_TA_Cpra_Vta.Descripcion");
+}
+
+QString SentenciaCompras(const QString& filtro)
+{
+    return QStringLiteral("SELECT SUM(c.saldo) as saldo, SUM(c.importe) as ImporteComprobante,stk.idcomplemento, cpte.tc, "
+                          "cpte.idcomprobante, cpte.fecha, cpte.cuenta, cpte.nombre, ")
+           + QStringLiteral(" cpte.domicilio, cpte.localidad, '' as FechaEstInicio, cpte.kg, cpte.bl as cantidad, cpte.m3, "
+                            "cpte.importe, '' as idvendedor, cpte.iddeposito, MA_CUENTASADIC.zona  as "
+                            "Zona,CPTE.IDCOND_CPRA_VTA,V_TA_Cpra_Vta.Descripcion as condicion ")
+           + QStringLiteral(" FROM MV_APLICACION  aplic INNER JOIN  v_mv_stock stk ON "
+                            "APLIC.SUCURSAL_ORIGEN+APLIC.NUMERO_ORIGEN+APLIC.LETRA_ORIGEN = stk.IdComprobante ")
+           + QStringLiteral(" and APLIC.tco_origen = stk.TC ")
+           + QStringLiteral(" inner join c_mv_cpte cpte on stk.tc = cpte.tc and stk.IdComprobante = cpte.IdComprobante "
+                            "inner join MA_CUENTASADIC on MA_CUENTASADIC.Codigo = cpte.Cuenta ")
+           + QStringLiteral("  LEFT JOIN V_TA_Cpra_Vta ON CPTE.IDCOND_CPRA_VTA = V_TA_Cpra_Vta.idcond_cpra_vta ")
+           + QStringLiteral(" LEFT JOIN CO_CPTES_SALDOS_TODOS c on CPTE.TC = c.tc and cpte.sucursal = c.sucursal and "
+                            "cpte.numero = c.numero and cpte.letra=c.letra and cpte.cuenta = c.cuenta")
+           + filtro + QStringLiteral(")")
+           + QStringLiteral(" group by stk.idcomplemento, cpte.tc, cpte.idcomprobante, cpte.fecha, cpte.cuenta, cpte.nombre,")
+           + QStringLiteral(" cpte.domicilio, cpte.localidad, cpte.kg,cpte.bl, cpte.m3, cpte.importe,  cpte.iddeposito, "
+                            "MA_CUENTASADIC.zona ,CPTE.IDCOND_CPRA_VTA,V_TA_Cpra_Vta.Descripcion");
+}
+
+QString SentenciaEstandar(const QString& filtro)
+{
+    const QStringList piezas{
+        QStringLiteral("SELECT  SUM(c.saldo) as saldo, SUM(c.importe) as ImporteComprobante,stk.idcomplemento, cpte.tc, "
+                       "cpte.idcomprobante, cpte.fecha, cpte.cuenta, cpte.nombre, "),
+        QStringLiteral(" cpte.domicilio, cpte.localidad, cpte.FechaEstInicio, cpte.kg, sum(abs(stk.cantidad)) as Cantidad, "
+                       "cpte.m3, cpte.importe, cpte.idvendedor, cpte.iddeposito, cpte.idpalm as "
+                       "Zona,CPTE.IDCOND_CPRA_VTA,V_TA_Cpra_Vta.Descripcion as condicion "),
+        QStringLiteral(" FROM MV_APLICACION  aplic INNER JOIN  v_mv_stock stk ON "
+                       "APLIC.SUCURSAL_ORIGEN+APLIC.NUMERO_ORIGEN+APLIC.LETRA_ORIGEN = stk.IdComprobante "),
+        QStringLiteral(" and APLIC.tco_origen = stk.TC "),
+        QStringLiteral(" inner join v_mv_cpte cpte on stk.tc = cpte.tc and stk.IdComprobante = cpte.IdComprobante inner "
+                       "join MA_CUENTASADIC on MA_CUENTASADIC.Codigo = cpte.Cuenta "),
+        QStringLiteral(" LEFT JOIN V_TA_Cpra_Vta ON CPTE.IDCOND_CPRA_VTA = V_TA_Cpra_Vta.idcond_cpra_vta "),
+        QStringLiteral(" LEFT JOIN VE_CPTES_SALDOS_TODOS c on CPTE.TC = c.tc and cpte.sucursal = c.sucursal and "
+                       "cpte.numero = c.numero and cpte.letra=c.letra "),
+        filtro,
+        QStringLiteral(" )  group by stk.idcomplemento, cpte.tc, cpte.idcomprobante, cpte.fecha, cpte.cuenta, cpte.nombre,"),
+        QStringLiteral(" cpte.domicilio, cpte.localidad, cpte.FechaEstInicio,cpte.kg, cpte.m3, cpte.importe, "
+                       "cpte.idvendedor, cpte.iddeposito, cpte.idpalm,CPTE.IDCOND_CPRA_VTA,V_TA_Cpra_Vta.Descripcion"),
+    };
+    return piezas.join(kCRLF);
+}
+
+// The document from which another was made (an order's delivery note) that
+// stands for it in the list of the order variant.
+QString SentenciaDerivado(const ado::Recordset& rs, bool compras)
+{
+    const QString tc = rs["tc"].Value().toString();
+    const QString id = rs["idcomprobante"].Value().toString();
+    const QString origen = QStringLiteral(" WHERE TCO_ORIGEN=") + Literal(tc) + QStringLiteral(" AND SUCURSAL_ORIGEN=")
+                           + Literal(vb::Mid(id, 1, 4)) + QStringLiteral(" AND NUMERO_ORIGEN=")
+                           + Literal(vb::Mid(id, 5, 8)) + QStringLiteral(" AND LETRA_ORIGEN=")
+                           + Literal(vb::Mid(id, 13, 1));
+    if (!compras)
+        return QStringLiteral("SELECT V_MV_CPTE.* FROM V_MV_CPTE INNER JOIN ") + QStringLiteral(" ( ")
+               + QStringLiteral(" SELECT * FROM MV_APLICACION ") + origen + QStringLiteral(" AND TC<>'VJ' ")
+               + QStringLiteral(" ) AS APLICACION ")
+               + QStringLiteral(" ON V_MV_CPTE.TC = APLICACION.TC AND V_MV_CPTE.IDCOMPROBANTE = "
+                                "APLICACION.SUCURSAL+APLICACION.NUMERO+APLICACION.LETRA");
+    return QStringLiteral("SELECT C_MV_CPTE.* FROM C_MV_CPTE INNER JOIN ") + QStringLiteral(" ( ")
+           + QStringLiteral(" SELECT * FROM MV_APLICACION ") + origen + QStringLiteral(" AND TC<>'VJ' AND CUENTA=")
+           + Literal(rs["cuenta"].Value().toString()) + QStringLiteral(" ") + QStringLiteral(" ) AS APLICACION ")
+           + QStringLiteral(" ON C_MV_CPTE.TC = APLICACION.TC AND C_MV_CPTE.IDCOMPROBANTE = "
+                            "APLICACION.SUCURSAL+APLICACION.NUMERO+APLICACION.LETRA AND "
+                            "C_MV_CPTE.CUENTA=APLICACION.CUENTA");
+}
+
+// The running totals of one load of a trip's documents.
+struct TotalesViaje {
+    double documentos = 0;
+    vb::Moneda kilos;
+    vb::Moneda bultos;
+    vb::Moneda metros;
+    double bultosEnteros = 0;
+    double importe = 0;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- the list
+
+void frmReparto::CargarCptesViaje()
+{
+    errores::Rutina r([](const vb::ErrorVB& error) {
+        gDisplay->CartelCerrar();
+        return gFunciones->TrataError(error, std::nullopt, QStringLiteral("Cargar Clientes"));
+    });
+    QString filtro;
+    TotalesViaje t;
+    ElementoLista actual;
+
+    // Drops the new row when the list already shows the document.
+    auto duplicada = [&](ElementoLista& fila, const QString& tc, const QString& id) {
+        auto filas = ListView1->ListItems();
+        for (long i = 1; i <= filas.Count(); ++i) {
+            const ElementoLista otra = filas(i);
+            if (otra.Index() != fila.Index() && otra.SubItems(1).compare(tc, Qt::CaseInsensitive) == 0
+                && otra.SubItems(2).compare(id, Qt::CaseInsensitive) == 0) {
+                filas.Remove(fila.Index());
+                return true;
+            }
+        }
+        return false;
+    };
+    auto colorea = [](ElementoLista& fila, int color) {
+        for (int i = 1; i <= 18; ++i)
+            fila.setSubItemForeColor(i, color);
+    };
+
+    auto llenaFila = [&](ado::Recordset& rs, bool compras, qint32 entero) {
+        ElementoLista fila;
+        r.paso([&] { fila = ListView1->ListItems().Add(); });
+        actual = fila;
+        const QString tc = rs["tc"].Value().toString();
+        const QString id = rs["idcomprobante"].Value().toString();
+        if (UsaPedidos) {
+            ado::Recordset derivado;
+            r.paso([&] {
+                QString sql = SentenciaDerivado(rs, compras);
+                gDB->AbrirRecordset(sql, derivado, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+            });
+            bool sinDerivado = true;
+            r.paso([&] { sinDerivado = derivado.BOF(); });
+            if (sinDerivado) {
+                r.paso([&] {
+                    if (duplicada(fila, tc, id))
+                        return;
+                    fila.setSubItems(1, Valor(rs, "tc"));
+                    fila.setSubItems(2, Valor(rs, "idcomprobante"));
+                    fila.setSubItems(3, Valor(rs, "fecha"));
+                    fila.setSubItems(4, Valor(rs, "cuenta"));
+                    fila.setSubItems(5, Valor(rs, "nombre"));
+                    fila.setSubItems(6, gFunciones->AlinearDerecha(QString::number(entero), 12));
+                    fila.setSubItems(7, Valor(rs, "domicilio"));
+                    fila.setSubItems(8, Valor(rs, "localidad"));
+                    fila.setSubItems(9, Valor(rs, "Zona"));
+                    fila.setSubItems(10, Valor(rs, "idvendedor"));
+                    fila.setSubItems(11, Valor(rs, "FechaEstInicio"));
+                    fila.setSubItems(12, Valor(rs, "iddeposito"));
+                    if (compras)
+                        colorea(fila, kAzul);
+                });
+            } else {
+                r.paso([&] {
+                    if (duplicada(fila, derivado["tc"].Value().toString(), derivado["idcomprobante"].Value().toString()))
+                        return;
+                    fila.setSubItems(1, Valor(derivado, "TC"));
+                    fila.setSubItems(2, Valor(derivado, "IdComprobante"));
+                    fila.setSubItems(3, Valor(derivado, "fecha"));
+                    fila.setSubItems(4, Valor(derivado, "Cuenta"));
+                    fila.setSubItems(5, Valor(derivado, "Nombre"));
+                    fila.setSubItems(6, gFunciones->AlinearDerecha(QString::number(entero), 12));
+                    fila.setSubItems(7, Valor(derivado, "Domicilio"));
+                    fila.setSubItems(8, Valor(derivado, "Localidad"));
+                    fila.setSubItems(9, Valor(rs, "Zona"));
+                    // A purchase header may lack the salesman and start date.
+                    errores::Rutina::silenciosa().paso([&] { fila.setSubItems(10, Valor(derivado, "IdVendedor")); });
+                    errores::Rutina::silenciosa().paso([&] { fila.setSubItems(11, Valor(derivado, "FechaEstInicio")); });
+                    fila.setSubItems(12, Valor(derivado, "IdDeposito"));
+                    fila.setSubItems(14, Valor(rs, "tc"));
+                    fila.setSubItems(15, Valor(rs, "idcomprobante"));
+                    colorea(fila, compras ? kAzul : kVerde);
+                });
+            }
+            r.paso([&] { gDB->CierraRecordset(derivado); });
+            return;
+        }
+        bool quitada = false;
+        r.paso([&] { quitada = duplicada(fila, tc, id); });
+        if (quitada)
+            return;
+        const qint32 complemento = qint32(gFunciones->ValorEntero(rs["idcomplemento"].Value()));
+        r.paso([&] { fila.setSubItems(1, Valor(rs, "tc")); });
+        r.paso([&] {
+            fila.setSubItems(2, complemento == 0 ? Valor(rs, "idcomprobante")
+                                                 : Valor(rs, "idcomprobante") + QStringLiteral(" ")
+                                                       + QString::number(complemento));
+        });
+        r.paso([&] {
+            fila.setSubItems(3, Valor(rs, "fecha"));
+            fila.setSubItems(4, Valor(rs, "cuenta"));
+            fila.setSubItems(5, Valor(rs, "nombre"));
+            fila.setSubItems(6, gFunciones->AlinearDerecha(QString::number(entero), 12));
+            fila.setSubItems(7, Valor(rs, "domicilio"));
+            fila.setSubItems(8, Valor(rs, "localidad"));
+            fila.setSubItems(9, Valor(rs, "Zona"));
+            fila.setSubItems(10, Valor(rs, "idvendedor"));
+            fila.setSubItems(11, Valor(rs, "FechaEstInicio"));
+            fila.setSubItems(12, Valor(rs, "iddeposito"));
+        });
+        r.paso([&] { fila.setSubItems(17, Valor(rs, "condicion")); });
+        r.paso([&] { vb::DoEvents(); });
+        r.paso([&] {
+            fila.setSubItems(18, QStringLiteral("IMPAGO"));
+            fila.setSubItemForeColor(18, kRojo);
+        });
+        r.paso([&] {
+            const vb::Moneda saldo = Importe(rs, "saldo");
+            if (saldo > vb::Moneda()) {
+                if (saldo != Importe(rs, "importe")) {
+                    fila.setSubItems(18, QStringLiteral("PAGO PARCIAL"));
+                    fila.setSubItemForeColor(18, kNaranja);
+                } else {
+                    fila.setSubItems(18, QStringLiteral("IMPAGO"));
+                    fila.setSubItemForeColor(18, kRojo);
+                }
+            } else {
+                fila.setSubItems(18, QStringLiteral("PAGO"));
+                fila.setSubItemForeColor(18, kVerde);
+            }
+        });
+        r.paso([&] {
+            if (Igual(tc, "RM"))
+                fila.setSubItems(18, QString());
+        });
+        if (complemento > 0) {
+            r.paso([&] {
+                fila.setSubItems(16, fila.SubItems(16) + QStringLiteral(" | Parcial ") + QString::number(complemento));
+            });
+            r.paso([&] {
+                fila.setForeColor(kAzulParcial);
+                for (int i = 1; i <= 16; ++i)
+                    fila.setSubItemForeColor(i, kAzulParcial);
+            });
+        }
+    };
+
+    auto pasada = [&](const QString& sentencia, bool compras) {
+        QString sql = sentencia;
+        ado::Recordset rs;
+        r.paso([&] { gDB->AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); });
+        if (!r.activa())
+            return;
+        bool vacio = true;
+        r.paso([&] { vacio = rs.BOF(); });
+        if (!vacio) {
+            while (r.activa()) {
+                bool hay = false;
+                r.paso([&] { hay = !rs.EOF_(); });
+                if (!hay)
+                    break;
+                qint32 entero = 0;
+                r.paso([&] {
+                    t.documentos += 1;
+                    const QString tc = rs["tc"].Value().toString();
+                    if (!Igual(tc, "RMC") && !Igual(tc, "FCC")) {
+                        t.kilos += gFunciones->ValorMoneda(gFunciones->ValorCampo(rs["kg"].Value()));
+                        t.bultos += gFunciones->ValorMoneda(gFunciones->ValorCampo(rs["cantidad"].Value()));
+                        t.metros += gFunciones->ValorMoneda(gFunciones->ValorCampo(rs["m3"].Value()));
+                        entero = vb::CLng(vb::Variant(gFunciones->ValorMoneda(gFunciones->ValorCampo(rs["cantidad"].Value()))));
+                        const double importe = gFunciones->ValorMoneda(gFunciones->ValorCampo(rs["importe"].Value())).toDouble();
+                        t.importe += Igual(tc, "NC") || Igual(tc, "NCFP") ? -importe : importe;
+                        t.bultosEnteros += entero;
+                    }
+                });
+                llenaFila(rs, compras, entero);
+                bool avanzo = false;
+                r.paso([&] {
+                    rs.MoveNext();
+                    avanzo = true;
+                });
+                if (!avanzo)
+                    break;
+            }
+            r.paso([&] {
+                UtilDex1->SetCancelarEnabled(true);
+                UtilDex1->SetGrabarEnabled(false);
+                UtilDex1->SetReporteEnabled(true);
+            });
+        }
+        r.paso([&] { gDisplay->CartelCerrar(); });
+        r.paso([&] {
+            if (Cfg(QStringLiteral("UNIDADDEMEDIDA_BL")).isEmpty())
+                t.bultos = vb::Moneda::fromEntero(qint64(t.bultosEnteros));
+        });
+        r.paso([&] {
+            LblCpteSeleccionados->setText(vb::TextoDouble(t.documentos));
+            LblKilosSeleccionados->setText(vb::TextoDouble(t.kilos.toDouble()));
+            LblBultosSeleccionados->setText(vb::TextoDouble(t.bultos.toDouble()));
+            LblM3Seleccionados->setText(vb::TextoDouble(t.metros.toDouble()));
+            lbltotalimporte->setText(vb::TextoDouble(t.importe));
+        });
+        r.paso([&] {
+            lblDifKg->setText(
+                FmtMoneda((gFunciones->ValorMoneda(vb::Variant(lblCapKG->text())) - t.kilos).toString(), 2, false));
+            lblDifM3->setText(
+                FmtMoneda((gFunciones->ValorMoneda(vb::Variant(lblCapM3->text())) - t.metros).toString(), 2, false));
+        });
+        for (QLabel* diferencia : {lblDifKg, lblDifM3})
+            r.paso([&] {
+                PintaFondo(diferencia,
+                           gFunciones->ValorMoneda(vb::Variant(diferencia->text())) < vb::Moneda() ? kRojo : kNegro);
+            });
+        r.paso([&] { gDB->CierraRecordset(rs); });
+    };
+
+    r.paso([&] { Encolumnar(ListView1); });
+    r.paso([&] {
+        const QString clave = ClaveViaje();
+        filtro = QStringLiteral(" WHERE ") + QStringLiteral(" (( APLIC.TC='VJ' AND APLIC.SUCURSAL=")
+                 + Literal(vb::Mid(clave, 1, 4)) + QStringLiteral(" AND APLIC.NUMERO =") + Literal(vb::Mid(clave, 5, 8))
+                 + QStringLiteral(" AND APLIC.LETRA=") + Literal(vb::Mid(clave, 13)) + QStringLiteral(") ");
+    });
+    r.paso([&] { ListView1->ListItems().Clear(); });
+    if (!r.activa())
+        return;
+    if (UsaPedidos) {
+        pasada(SentenciaVentas(filtro), false);
+        if (r.activa())
+            pasada(SentenciaCompras(filtro), true);
+    } else {
+        pasada(SentenciaEstandar(filtro), false);
+    }
+}
+
+// ---------------------------------------------------------------- the trip
+
+void frmReparto::MostrarViaje()
+{
+    errores::Rutina r = errores::Rutina::silenciosa();
+    r.paso([&] {
+        EsViajeExistente = true;
+        CmdMover->setVisible(true);
+    });
+    for (QWidget* elemento : ElementosTxtfields()) {
+        auto* campo = qobject_cast<QLineEdit*>(elemento);
+        const QString dato = campo->property("DataField").toString();
+        static const char* const columnas[] = {"NUMERO", "Vehiculo", "Chofer", "Fecha", "Precinto",
+                                               "SUCURSAL", "LETRA", "OBSERVACIONES", "NOMBRE_CHOFER"};
+        for (const char* columna : columnas) {
+            if (!Igual(dato, columna))
+                continue;
+            // A column the recordset does not have leaves the field as it was.
+            r.paso([&] { campo->setText(Valor(RsGeneral, columna).trimmed()); });
+        }
+    }
+    r.paso([&] { CampoValida(CampoPorDataField(QStringLiteral("vehiculo"))); });
+    r.paso([&] { CargarCptesViaje(); });
+    QString clave;
+    r.paso([&] {
+        clave = ClaveViaje();
+        QString sql = QStringLiteral("SELECT ANULADO FROM MV_VIAJES WHERE anulado='1' and TC='VJ' AND IDCOMPROBANTE=")
+                      + Literal(clave);
+        gDB->AbrirRecordset(sql, RsGeneral, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    });
+    r.paso([&] {
+        const bool anulado = !RsGeneral.BOF();
+        LblAnulado->setText(anulado ? QStringLiteral("Anulado") : QString());
+        LblAnulado->setVisible(anulado);
+    });
+    r.paso([&] {
+        if (UsaPedidos) {
+            CmTodos->setText(QStringLiteral("Insertar"));
+            CmdBorrar->setText(QStringLiteral("Quitar"));
+        }
+    });
+    // The annulment and the trip commands work on this key, not on what the
+    // header fields hold when they run.
+    ClaveMostrada = clave;
+}
+
+// ---------------------------------------------------------------- annulment
+
+void frmReparto::BorrarComando(errores::Rutina& r)
+{
+    // Only the stored trip on screen can be annulled, and never once it is
+    // finalised.
+    if (ClaveMostrada.isEmpty())
+        return;
+    bool finalizado = true;
+    r.paso([&] {
+        QString sql = QStringLiteral("SELECT FECHA_FINALIZACION FROM MV_VIAJES WHERE TC='VJ' AND IDCOMPROBANTE=")
+                      + Literal(ClaveMostrada);
+        ado::Recordset rs;
+        gDB->AbrirRecordset(sql, rs, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+        finalizado = rs.BOF() || !rs["FECHA_FINALIZACION"].Value().isNull();
+        gDB->CierraRecordset(rs);
+    });
+    if (finalizado || !r.activa())
+        return;
+    if (vb::MsgBox(QStringLiteral("Confirma la baja de este Viaje?"), vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2,
+                   kAtencion + QStringLiteral("!"))
+        != vb::vbYes)
+        return;
+    r.paso([&] {
+        EsViajeNuevo = false;
+        EsAnulacion = true;
+        EsViajeExistente = false;
+    });
+    r.paso([&] {
+        PicMsg->show();
+        GrabarViaje(false);
+        PicMsg->hide();
+    });
+    if (HuboError || !r.activa())
+        return;
+    r.paso([&] { Inicializa(); });
+    r.paso([&] {
+        QLineEdit* numero = txtfields(0);
+        numero->setFocus();
+        numero->setSelection(0, int(numero->text().size()));
+    });
+}
+
+void frmReparto::AnulaViaje(errores::Rutina& r)
+{
+    bool descarga = false;
+    const QString clave = ClaveMostrada;
+    auto* barra = qobject_cast<QLabel*>(PicMsg);
+    r.paso([&] { descarga = Cfg(QStringLiteral("DescargaStockxReparto")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; });
+
+    // Each document goes back to the pool whole in a transaction of its own:
+    // its link, its state, the trip's mark on its stock and, when configured,
+    // the stock this trip's save posted for it.
+    QStringList sinLiberar;
+    ado::Recordset rs;
+    r.paso([&] {
+        QString sql = QStringLiteral("Select * from MV_APLICACION where tc = 'VJ'  and idcomprobante = ") + Literal(clave);
+        gDB->AbrirRecordset(sql, rs, &gDB->gCnn, ado::adOpenStatic, ado::adLockReadOnly, -1, true);
+    });
+    long n = 0;
+    r.paso([&] { n = rs.RecordCount(); });
+    const QString controlado = QStringLiteral("VJ ") + clave;
+    for (long k = 1; k <= n && r.activa(); ++k) {
+        r.paso([&] {
+            DibujaPorcentaje(barra, vb::Variant(double(k) * 100.0 / double(n)), 255,
+                             QStringLiteral("Actualizando Datos... Espere por favor... "));
+        });
+        r.paso([&] {
+            const QString tc = Valor(rs, "Tco_Origen").trimmed();
+            const QString id = Valor(rs, "IDCOMPROBANTE_ORIGEN");
+            const QString complemento = Valor(rs, "idcomplemento_origen").trimmed();
+            const QString documento = QStringLiteral(" WHERE TC=") + Literal(tc) + QStringLiteral(" AND IDCOMPROBANTE=")
+                                      + Literal(id) + QStringLiteral(" AND IDCOMPLEMENTO=") + Literal(complemento);
+            QStringList sentencias;
+            // The stock of a partial delivery or of an order was there before
+            // the trip: only a whole document's own posting goes.
+            if (descarga && complemento == QLatin1String("0") && !Igual(tc, "NP"))
+                sentencias << kCR + QStringLiteral(" DELETE V_MV_STOCK") + documento
+                                  + QStringLiteral(" AND ControladoPor = ") + Literal(controlado);
+            sentencias << kCR + QStringLiteral(" UPDATE V_MV_STOCK SET ControladoPor = ''") + documento
+                              + QStringLiteral(" AND ControladoPor = ") + Literal(controlado);
+            sentencias << kCR + QStringLiteral(" UPDATE V_MV_CPTE SET IDREPARTO = -1") + documento;
+            sentencias << kCR + QStringLiteral(" DELETE MV_APLICACION WHERE ID=") + Numero(Valor(rs, "id"));
+            EjecutaLote(sentencias);
+            if (HuboError)
+                sinLiberar << tc + QStringLiteral(" ") + id;
+            HuboError = false;
+        });
+        r.paso([&] { rs.MoveNext(); });
+    }
+    r.paso([&] { gDB->CierraRecordset(rs); });
+    if (!r.activa())
+        return;
+    if (!sinLiberar.isEmpty()) {
+        // The trip keeps them: it is not annulled until all are released.
+        HuboError = true;
+        vb::MsgBox(QStringLiteral("Los siguientes comprobantes no fueron liberados del viaje ") + clave
+                       + QStringLiteral(", que no fue anulado:") + kCRLF + sinLiberar.join(kCRLF),
+                   vb::vbExclamation, kTituloAviso);
+        return;
+    }
+
+    ado::Recordset stock;
+    r.paso([&] {
+        QString sql = QStringLiteral("Select * from V_MV_Stock where controladopor = ") + Literal(controlado);
+        gDB->AbrirRecordset(sql, stock, &gDB->gCnn, ado::adOpenStatic, ado::adLockReadOnly, -1, true);
+    });
+    long m = 0;
+    r.paso([&] { m = stock.RecordCount(); });
+    for (long k = 1; k <= m && r.activa(); ++k) {
+        r.paso([&] {
+            DibujaPorcentaje(barra, vb::Variant(double(k) * 100.0 / double(m)), 255,
+                             QStringLiteral("Borrando Datos... Espere por favor... "));
+        });
+        r.paso([&] {
+            EjecutaLote({QStringLiteral(" UPDATE V_MV_STOCK SET ControladoPor = '' where controladopor = ")
+                         + Literal(controlado)});
+            HuboError = false;
+        });
+    }
+    r.paso([&] { gDB->CierraRecordset(stock); });
+    r.paso([&] {
+        EjecutaLote({kCR + QStringLiteral(" UPDATE mv_VIAJES SET ANULADO=1 WHERE TC='VJ' AND IDCOMPROBANTE=")
+                     + Literal(clave)});
+        HuboError = false;
+    });
+}
+
+// ---------------------------------------------------------------- search and scan
+
+void frmReparto::CmdBuscar_Click()
+{
+    QString id;
+    QString tc;
+    QString destino;
+    BuscarCpte(id, tc, destino);
+}
+
+QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
+{
+    errores::Rutina r([](const vb::ErrorVB& error) { return gFunciones->TrataError(error); });
+    auto campo = [&](const char* dataField) { return CampoPorDataField(QLatin1String(dataField)); };
+    auto conFoco = [&] { r.paso([&] { campo("BNUMERO")->setFocus(); }); };
+
+    r.paso([&] {
+        if (bIdCpte.isEmpty())
+            bIdCpte = vb::Format(vb::Variant(campo("BSUCURSAL")->text()), QStringLiteral("0000"))
+                      + vb::Format(vb::Variant(campo("BNUMERO")->text()), QStringLiteral("00000000"))
+                      + campo("BLETRA")->text();
+    });
+    r.paso([&] {
+        if (Btc.isEmpty())
+            Btc = campo("BTC")->text();
+    });
+    bool enLista = false;
+    r.paso([&] {
+        auto filas = ListView1->ListItems();
+        for (long i = 1; i <= filas.Count(); ++i) {
+            ElementoLista fila = filas(i);
+            if (fila.SubItems(1).trimmed().compare(Btc.trimmed(), Qt::CaseInsensitive) == 0
+                && fila.SubItems(2).trimmed().compare(bIdCpte.trimmed(), Qt::CaseInsensitive) == 0) {
+                fila.setChecked(true);
+                enLista = true;
+            }
+        }
+    });
+    if (!r.activa())
+        return QString();
+
+    ado::Recordset documento;
+    bool existe = false;
+    r.paso([&] {
+        QString sql = QStringLiteral("Select * from v_mv_cpte where tc = ") + Literal(Btc)
+                      + QStringLiteral(" and idcomprobante = ") + Literal(bIdCpte)
+                      + QStringLiteral("   and tc in('RM','FC','ND','FP','TK','TKFC','NC','NCFP')");
+        gDB->AbrirRecordset(sql, documento, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+        existe = !documento.BOF();
+    });
+    if (!r.activa())
+        return QString();
+    if (!existe) {
+        vb::MsgBox(QStringLiteral("El comprobante inexistente o no disponible para reparto!"));
+        conFoco();
+        return QString();
+    }
+    bool anulado = false;
+    r.paso([&] { anulado = ValorBooleano(Valor(documento, "Anulada"), false); });
+    if (anulado) {
+        vb::MsgBox(QStringLiteral("El comprobante buscado  ") + Btc + QStringLiteral(" ") + bIdCpte
+                   + QStringLiteral(" se encuentra anulado!"));
+        conFoco();
+        return QString();
+    }
+    const QString tcDoc = Valor(documento, "TC");
+    const QString idDoc = Valor(documento, "IdComprobante");
+
+    const QString cabecera = ClaveViaje();
+    bool guardado = true;
+    r.paso([&] { guardado = gDB->ExisteEnTabla(QStringLiteral("MV_VIAJES"), cabecera, QStringLiteral("IDCOMPROBANTE")); });
+    if (!guardado) {
+        r.paso([&] { GrabarViaje(true); });
+        if (HuboError || !r.activa())
+            return QString();
+    }
+    if (enLista) {
+        vb::MsgBox(QStringLiteral("El comprobante esta en este mismo reparto "), vb::vbCritical, kTituloAviso);
+        return QString();
+    }
+
+    // On another trip: a finalised one keeps it; an open one gives it up
+    // when the operator agrees.
+    QString otro;
+    QString finalizacion;
+    r.paso([&] {
+        QString sql = QStringLiteral("select * from mv_aplicacion where tc = 'vj' and tco_origen = ") + Literal(Btc)
+                      + QStringLiteral(" and sucursal_origen = ") + Literal(vb::Mid(bIdCpte, 1, 4))
+                      + QStringLiteral(" and numero_origen = ") + Literal(vb::Mid(bIdCpte, 5, 8))
+                      + QStringLiteral(" and letra_origen = ") + Literal(vb::Mid(bIdCpte, 13, 1));
+        ado::Recordset aplicacion;
+        gDB->AbrirRecordset(sql, aplicacion, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+        if (!aplicacion.BOF()) {
+            const QString viaje = Valor(aplicacion, "IdComprobante");
+            QString sqlViaje = QStringLiteral("select * from mv_viajes where idcomprobante = ") + Literal(viaje);
+            ado::Recordset rsViaje;
+            gDB->AbrirRecordset(sqlViaje, rsViaje, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+            if (!rsViaje.BOF()) {
+                otro = viaje;
+                const vb::Variant fin = rsViaje["fecha_finalizacion"].Value();
+                if (!fin.isNull())
+                    finalizacion = fin.toString();
+            }
+            gDB->CierraRecordset(rsViaje);
+        }
+        gDB->CierraRecordset(aplicacion);
+    });
+    if (!r.activa())
+        return QString();
+    if (!otro.isEmpty()) {
+        const QString nombre = QStringLiteral("El comprobante '") + Btc + QStringLiteral(" ") + bIdCpte
+                               + QStringLiteral(" '  se encuentra en el reparto '") + otro;
+        if (!finalizacion.isEmpty()) {
+            vb::MsgBox(nombre + QStringLiteral("' que esta  finalizado el ") + finalizacion
+                           + QStringLiteral(", no se puede modificar!"),
+                       vb::vbCritical, kTituloAviso);
+            return QString();
+        }
+        if (vb::MsgBox(nombre + QStringLiteral("' Esta seguro de moverlo al reparto actual?"),
+                       vb::vbQuestion + vb::vbYesNo + vb::vbDefaultButton2, kTituloAviso)
+            != vb::vbYes)
+            return QString();
+        Registra(Btc, bIdCpte, QStringLiteral("(MANUAL) Quitando de Aplicacion. VJ") + otro);
+        QString error;
+        const QString borra = QStringLiteral("DELETE MV_APLICACION WHERE TC = 'VJ' AND SUCURSAL = ")
+                              + Literal(vb::Mid(otro, 1, 4)) + QStringLiteral(" AND NUMERO = ")
+                              + Literal(vb::Mid(otro, 5, 8)) + QStringLiteral(" AND LETRA = ")
+                              + Literal(vb::Mid(otro, 13, 1)) + QStringLiteral(" AND TCO_ORIGEN = ") + Literal(Btc)
+                              + QStringLiteral(" AND SUCURSAL_ORIGEN = ") + Literal(vb::Mid(bIdCpte, 1, 4))
+                              + QStringLiteral(" AND NUMERO_ORIGEN = ") + Literal(vb::Mid(bIdCpte, 5, 8))
+                              + QStringLiteral(" AND LETRA_ORIGEN = ") + Literal(vb::Mid(bIdCpte, 13, 1));
+        if (!Ejecuta(borra, error)) {
+            // Still on the other trip: putting it on this one too would leave
+            // it on two.
+            vb::MsgBox(error);
+            return QString();
+        }
+        Registra(Btc, bIdCpte, QStringLiteral("(MANUAL) Updateando a -1"));
+        const QString espera = QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE TC = ") + Literal(Btc)
+                               + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(bIdCpte);
+        if (!Ejecuta(espera, error)) {
+            Registra(Btc, bIdCpte, QStringLiteral("(MANUAL HUBO ERROR) Updateando a -1"));
+            vb::MsgBox(error, vb::vbCritical, QStringLiteral("Al poner -1"));
+        }
+    }
+
+    bool enViajeMostrado = false;
+    if (EsViajeExistente || EsViajeNuevo) {
+        const QString destino = Cpte.isEmpty() ? cabecera : Cpte;
+        const QString sucursal = vb::Left(destino, 4);
+        const QString numero = vb::Mid(destino, 5, 8);
+        const QString letra = vb::Right(destino, 1);
+        const QString idTrim = vb::Trim(idDoc);
+        Registra(tcDoc, idDoc, QStringLiteral("(MANUAL) Insertando Aplicacion. VJ") + sucursal + numero + letra);
+        // The link and the document's state go together: a document is never
+        // left linked and waiting.
+        const QString lote =
+            QStringLiteral("BEGIN TRANSACTION") + kCR
+            + QStringLiteral(" insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, "
+                             "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, "
+                             "IDCOMPLEMENTO_ORIGEN)")
+            + QStringLiteral("values(") + Literal(Valor(documento, "Cuenta")) + QStringLiteral(", 'VJ' ")
+            + QStringLiteral(" , ") + Literal(sucursal) + QStringLiteral(" , ") + Literal(numero) + QStringLiteral(" , ")
+            + Literal(letra) + QStringLiteral(" , ") + Literal(tcDoc) + QStringLiteral(" , ")
+            + Literal(vb::Mid(idTrim, 1, 4)) + QStringLiteral(" , ") + Literal(vb::Mid(idTrim, 5, 8))
+            + QStringLiteral(" , ") + Literal(vb::Mid(idTrim, 13, 1)) + QStringLiteral(" , ")
+            + Numero(Valor(documento, "Importe")) + QStringLiteral(" , ") + Literal(sucursal + numero + letra)
+            + QStringLiteral(" , ") + Literal(idDoc) + QStringLiteral(" , ") + Literal(QStringLiteral("0"))
+            + QStringLiteral(") ") + kCR + QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO = -2 WHERE TC = ")
+            + Literal(Btc) + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(bIdCpte);
+        QString error;
+        QString cierre;
+        if (!Ejecuta(lote, error)) {
+            Registra(tcDoc, idDoc, QStringLiteral("(MANUAL HUBO ERROR) Insertando Aplicacion. VJ") + sucursal + numero + letra);
+            Ejecuta(QStringLiteral("ROLLBACK TRANSACTION"), cierre);
+            vb::MsgBox(error, vb::vbCritical, kAtencion);
+        } else if (!Ejecuta(QStringLiteral("COMMIT TRANSACTION"), error)) {
+            Registra(tcDoc, idDoc, QStringLiteral("(MANUAL HUBO ERROR) Insertando Aplicacion. VJ") + sucursal + numero + letra);
+            Ejecuta(QStringLiteral("ROLLBACK TRANSACTION"), cierre);
+            vb::MsgBox(error, vb::vbCritical, kAtencion);
+        } else {
+            Registra(Btc, bIdCpte, QStringLiteral("(MANUAL) Updateando a -2"));
+            Registra(tcDoc, idDoc, QStringLiteral("(MANUAL) Movido A ") + sucursal + numero + letra);
+            enViajeMostrado = sucursal + numero + letra == cabecera;
+        }
+    }
+    // Only a document that went into the trip on screen joins its list.
+    if (enViajeMostrado)
+        r.paso([&] { CargarList1(documento, true); });
+    r.paso([&] { gDB->CierraRecordset(documento); });
+    conFoco();
+    return QString();
+}
+
+void frmReparto::ConectaViaje()
+{
+    connect(CmdBuscar, &QPushButton::clicked, this, [this] { CmdBuscar_Click(); });
+}

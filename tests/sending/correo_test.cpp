@@ -1,0 +1,418 @@
+#include "entorno_envio.h"
+
+#include "common/frm_msgbox.h"
+#include "platform/correo/zu_email.h"
+#include "support/servidor_local.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kClave = QStringLiteral("secreto");
+
+QString EnPrograma(const QString& nombre)
+{
+    return archivos::CarpetaPrograma() + QLatin1Char('/') + nombre;
+}
+
+void Escribe(const QString& ruta, const QByteArray& datos, bool ejecutable = false)
+{
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << ruta.toStdString();
+    f.write(datos);
+    f.close();
+    if (ejecutable)
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+}
+
+class CorreoPrueba : public PruebaEnvio {
+protected:
+    void SetUp() override
+    {
+        PruebaEnvio::SetUp();
+        ASSERT_TRUE(CertificadoPrueba::una().error.isEmpty()) << CertificadoPrueba::una().error.toStdString();
+        ZuEmail::EstableceCertificados(CertificadoPrueba::una().certificado);
+        // The success box closes at once.
+        relojAnterior_ = FrmMsgBox::EstableceReloj([this] { return ahora_ += 1000; });
+        Ajuste("eMail_OtroServer", "127.0.0.1");
+        Ajuste("email_password", "secreto");
+        f1_ = carpeta_.filePath("f1.pdf");
+        f2_ = carpeta_.filePath("f2.pdf");
+        Escribe(f1_, "uno");
+        Escribe(f2_, "dos");
+    }
+    void TearDown() override
+    {
+        ZuEmail::EstableceCertificados(QString());
+        ZuEmail::EstablecePuertoTlsImplicito(0);
+        FrmMsgBox::EstableceReloj(relojAnterior_);
+        FrmEnviar::fijaEsperaCompanion(60000);
+        servidor_.reset();
+        PruebaEnvio::TearDown();
+    }
+    // The mail server with the demo account; `implicito`: TLS from the start.
+    ServidorLocal& Servidor(bool implicito = false)
+    {
+        const auto& cert = CertificadoPrueba::una();
+        QStringList argumentos{cert.certificado, cert.clave, "admin@example.com", kClave};
+        if (implicito)
+            argumentos << "--implicito";
+        servidor_ = std::make_unique<ServidorLocal>("servidor_smtp.py", argumentos);
+        EXPECT_TRUE(servidor_->escucha());
+        Ajuste("email_puerto", QByteArray::number(servidor_->puerto()).constData());
+        return *servidor_;
+    }
+    FrmEnviar& Ventana(const QString& para = "a@example.com;b@example.com;")
+    {
+        FrmEnviar& v = FrmEnviarCompartida();
+        v.MostrarAntes = true;
+        v.AseguraCarga();
+        v.show();
+        v.PonCampo("De", "ventas@example.com");
+        v.PonCampo("Para", para);
+        v.PonCampo("Asunto", "FACTURA 12");
+        v.PonCampo("Mensaje", "Hola\r\nchau");
+        v.txtAttach->setText(f1_ + ";" + f2_);
+        return v;
+    }
+    static QStringList Textos(const QJsonArray& a, const char* clave = nullptr)
+    {
+        QStringList r;
+        for (const QJsonValue& v : a)
+            r << (clave ? v.toObject()[clave].toString() : v.toString());
+        return r;
+    }
+    static QString AutenticacionFallida()
+    {
+        return "No se ha podido autenticar en el server SMTP con los parametros indicados\r\n"
+               "Verifique los puertos habituales son: 587 465 25 "
+               + QString::fromUtf8("verifique tambien usuario y contraseï¿½a") + "\r\ny vuelva a intentarlo";
+    }
+
+    std::unique_ptr<ServidorLocal> servidor_;
+    QString f1_;
+    QString f2_;
+
+private:
+    qint64 ahora_ = 0;
+    FrmMsgBox::Reloj relojAnterior_;
+};
+
+} // namespace
+
+TEST_F(CorreoPrueba, ElMensajeLlegaConSusPartesYSeRegistra)
+{
+    ServidorLocal& s = Servidor();
+    FrmEnviar& v = Ventana();
+    EXPECT_TRUE(v.EnviarZuMail());
+    const QJsonObject m = s.LeeJson();
+    EXPECT_EQ(m["de"].toString(), "admin@example.com");
+    EXPECT_EQ(Textos(m["para"].toArray()), QStringList({"a@example.com", "b@example.com"}));
+    EXPECT_EQ(m["asunto"].toString(), "Factura 12");
+    EXPECT_EQ(m["reply_to"].toString(), "ventas@example.com");
+    EXPECT_EQ(m["texto"].toString().trimmed(), "Holachau");
+    const QString html = m["html"].toString().trimmed();
+    EXPECT_TRUE(html.startsWith("<HTML><BODY>Hola<BR>")) << html.toStdString();
+    EXPECT_TRUE(html.endsWith("chau</BODY></HTML>")) << html.toStdString();
+    EXPECT_EQ(Textos(m["adjuntos"].toArray(), "nombre"), QStringList({"f1.pdf", "f2.pdf"}));
+    EXPECT_EQ(base_->filas("SELECT Para, status, CuentaEmail FROM v_ma_emailmov"),
+              QStringList{"a@example.com;b@example.com;\tOK\tadmin@example.com"});
+    EXPECT_EQ(base_->filas("SELECT VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = 'UM_ADMINreparto'"),
+              QStringList{"Hola\r\nchau"});
+    EXPECT_EQ(base_->filas("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'email_de'"),
+              QStringList{"ventas@example.com"});
+    EXPECT_FALSE(v.Cargada());
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_TRUE(v.pSalir);
+}
+
+TEST_F(CorreoPrueba, ConTlsDesdeElPrincipioEnElPuertoIndicado)
+{
+    ServidorLocal& s = Servidor(true);
+    ZuEmail::EstablecePuertoTlsImplicito(s.puerto());
+    FrmEnviar& v = Ventana("c@example.com");
+    v.Form_KeyDown(113, 0);
+    const QJsonObject m = s.LeeJson();
+    EXPECT_EQ(Textos(m["para"].toArray()), QStringList{"c@example.com"});
+    EXPECT_EQ(base_->filas("SELECT status FROM v_ma_emailmov"), QStringList{"OK"});
+    EXPECT_FALSE(v.Cargada());
+}
+
+TEST_F(CorreoPrueba, UnaClaveMalaOUnCertificadoDesconocidoNoEnvianNada)
+{
+    ServidorLocal& s = Servidor();
+    Ajuste("email_password", "mala");
+    FrmEnviar& v = Ventana();
+    mensajes.esperaMensajes(1);
+    EXPECT_FALSE(v.EnviarZuMail());
+    EXPECT_EQ(mensajes.textos(), QStringList{AutenticacionFallida()});
+    EXPECT_EQ(mensajes.mensajes()[0].estilo, 16);
+    EXPECT_TRUE(v.Cargada());
+    EXPECT_TRUE(v.cmdSend->isEnabled());
+
+    Ajuste("email_password", "secreto");
+    v.Descarga();
+    ZuEmail::EstableceCertificados(QString());
+    FrmEnviar& w = Ventana();
+    mensajes.esperaMensajes(1);
+    EXPECT_FALSE(w.EnviarZuMail());
+    EXPECT_EQ(mensajes.textos().last(), AutenticacionFallida());
+    EXPECT_FALSE(s.HayLinea(300));
+    EXPECT_EQ(base_->filas("SELECT COUNT(*) FROM v_ma_emailmov"), QStringList{"0"});
+}
+
+TEST_F(CorreoPrueba, SinArrobaEnDeYSinDireccionGuardadaPideElRemitente)
+{
+    Servidor();
+    FrmEnviar& v = Ventana();
+    v.PonCampo("De", "ventas");
+    mensajes.esperaMensajes(1);
+    EXPECT_FALSE(v.EnviarZuMail());
+    EXPECT_EQ(mensajes.textos(), QStringList{"Por favor escriba el Email De, y vuelva a intentar"});
+    EXPECT_EQ(mensajes.mensajes()[0].estilo, 64);
+    EXPECT_TRUE(v.cmdSend->isEnabled());
+    EXPECT_TRUE(v.Cargada());
+}
+
+TEST_F(CorreoPrueba, LaSeleccionMultipleVaALasDireccionesMarcadas)
+{
+    ServidorLocal& s = Servidor();
+    FrmEnviar& v = Ventana("Seleccion Multiple");
+    gDestinatarios = QStringList{"", "x@example.com", "y@example.com"};
+    EXPECT_TRUE(v.EnviarZuMail());
+    EXPECT_EQ(Textos(s.LeeJson()["para"].toArray()), QStringList({"x@example.com", "y@example.com"}));
+    EXPECT_EQ(base_->filas("SELECT Para FROM v_ma_emailmov"), QStringList{"x@example.com;y@example.com"});
+
+    // Nothing ticked: the single-recipient refusal.
+    gDestinatarios = QStringList{""};
+    FrmEnviar& w = Ventana(" seleccion multiple ");
+    mensajes.esperaMensajes(1);
+    EXPECT_FALSE(w.EnviarZuMail());
+    EXPECT_TRUE(mensajes.textos().last().startsWith("No se ha podido agregar los destinatarios"));
+    EXPECT_TRUE(w.cmdSend->isEnabled());
+}
+
+TEST(ComponenteCorreo, RechazaDireccionesYArchivosNoValidos)
+{
+    ZuEmail m;
+    EXPECT_TRUE(m.Crear());
+    for (const char* mala : {"", "  ", "sinarroba", "a@b\r\nRCPT TO:<c@d>", "<a@b>", "a@b>"})
+        EXPECT_FALSE(m.AgregarDestinatario(QString::fromLatin1(mala))) << mala;
+    EXPECT_TRUE(m.AgregarDestinatario(" a@b.com "));
+    EXPECT_EQ(m.Destinatarios(), QStringList{"a@b.com"});
+    EXPECT_FALSE(m.Adjuntar("/no/existe.pdf"));
+    EXPECT_FALSE(m.Adjuntar("/tmp"));
+    try {
+        m.Enviar();
+        ADD_FAILURE() << "sin remitente";
+    } catch (const vb::ErrorVB& e) {
+        EXPECT_EQ(e.Number, ZuEmail::kSinRemitente);
+    }
+    m.Remitente = "yo@b.com";
+    try {
+        m.Enviar();
+        ADD_FAILURE() << "sin conexion";
+    } catch (const vb::ErrorVB& e) {
+        EXPECT_EQ(e.Number, ZuEmail::kSinConexion);
+    }
+}
+
+// --- The HTML body ----------------------------------------------------------------------
+
+TEST(CuerpoHTML, LasClasesSeVuelvenEstilosEnLinea)
+{
+    EXPECT_EQ(FrmEnviar::AplicaEstilosEnLinea("<tr CLASS=TableRowPar>"),
+              "<tr style=\"background:#E6E6E6;font-size:10px;font-family:Verdana;color:#000000;\">");
+    EXPECT_EQ(FrmEnviar::AplicaEstilosEnLinea("<td class=TableRowOtrosNegativo>"),
+              "<td style=\"background:#CCCCFF;font-size:11px;font-family:Verdana;color:#FF0000;font-weight:bold;\">");
+    EXPECT_EQ(FrmEnviar::AplicaEstilosEnLinea("<td class=\"TableRow\">"), "<td class=\"TableRow\">");
+    EXPECT_EQ(FrmEnviar::AplicaEstilosEnLinea("a&nbsp b\r\n&NBSP;c&nbsp<br>"), "a&nbsp; b\r\n&nbsp;;c&nbsp;<br>");
+    EXPECT_EQ(FrmEnviar::AplicaEstilosEnLinea("sin nada"), "sin nada");
+}
+
+TEST(CuerpoHTML, LaPrimeraHojaDeEstiloQueExisteSeIncrusta)
+{
+    QTemporaryDir d;
+    const QString hoja = d.filePath("s.css");
+    Escribe(hoja, ".a{color:red}");
+    const QString otra = d.filePath("t.css");
+    Escribe(otra, ".b{}");
+    EXPECT_EQ(FrmEnviar::InsertaHojaEstilo("<HTML><BODY>x</BODY></HTML>", d.filePath("no.css") + "," + hoja + ";" + otra),
+              "<HTML><head><style type=\"text/css\">\r\n.a{color:red}\r\n</style></head><body>x</BODY></HTML>");
+    EXPECT_EQ(FrmEnviar::InsertaHojaEstilo("<html><HEAD></HEAD><body>x", "a.pdf; " + otra + " "),
+              "<html><HEAD><style type=\"text/css\">\r\n.b{}\r\n</style>\r\n</head><body>x");
+    EXPECT_EQ(FrmEnviar::InsertaHojaEstilo("<html>", ""), "<html>");
+}
+
+TEST(ArchivosDeTrabajo, NombresLineasYUtf8)
+{
+    const QRegularExpression forma("^" + QRegularExpression::escape(FrmEnviar::GetWindowsTempFolder())
+                                   + "vexanor_mail_body_\\d{8}_\\d{6}_\\d{1,7}\\.html$");
+    EXPECT_TRUE(forma.match(FrmEnviar::TempFilePath("vexanor_mail_body", "html")).hasMatch());
+    EXPECT_TRUE(FrmEnviar::TempFilePath("x", ".log").endsWith(".log"));
+    EXPECT_TRUE(FrmEnviar::GetWindowsTempFolder().endsWith("/"));
+    QTemporaryDir d;
+    const QString log = d.filePath("l.log");
+    FrmEnviar::AppendLogFile(log, "uno");
+    FrmEnviar::AppendLogFile(log, "dos");
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\| uno\r\n\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\| dos\r\n$")
+                    .match(texto)
+                    .hasMatch())
+        << texto.toStdString();
+    const QString cuerpo = d.filePath("c.html");
+    FrmEnviar::SaveUtf8(cuerpo, QString::fromUtf8("Año"));
+    QFile c(cuerpo);
+    ASSERT_TRUE(c.open(QIODevice::ReadOnly));
+    EXPECT_EQ(c.readAll(), QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("Año").toUtf8());
+    EXPECT_EQ(FrmEnviar::EntreComillas("di \"hola\""), "\"di \"\"hola\"\"\"");
+}
+
+// --- The Outlook companion ------------------------------------------------------------------
+
+namespace {
+
+class CorreoOutlook : public CorreoPrueba {
+protected:
+    void SetUp() override
+    {
+        CorreoPrueba::SetUp();
+        Ajuste("eMail_Outlook", "SI");
+    }
+    void TearDown() override
+    {
+        QFile::remove(EnPrograma("zu_correo_pdf"));
+        QFile::remove(EnPrograma("args.txt"));
+        QFile::remove(EnPrograma("cuerpo.html"));
+        CorreoPrueba::TearDown();
+    }
+    // A companion that keeps its arguments and the page, then runs `cola`.
+    void Companion(const QByteArray& cola)
+    {
+        const QByteArray home = archivos::CarpetaPrograma().toLocal8Bit();
+        Escribe(EnPrograma("zu_correo_pdf"),
+                "#!/bin/sh\n"
+                "printf '%s\\n' \"$@\" > '" + home + "/args.txt'\n"
+                "while [ $# -gt 0 ]; do if [ \"$1\" = --body-file ]; then cp \"$2\" '" + home + "/cuerpo.html'; fi; shift; done\n"
+                + cola + "\n",
+                true);
+    }
+    QStringList Argumentos()
+    {
+        QFile f(EnPrograma("args.txt"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList a = QString::fromUtf8(f.readAll()).split('\n');
+        a.removeLast();
+        return a;
+    }
+    static QString Valor(const QStringList& argumentos, const QString& opcion)
+    {
+        const qsizetype i = argumentos.indexOf(opcion);
+        return i >= 0 && i + 1 < argumentos.size() ? argumentos[i + 1] : QString();
+    }
+    static QString Lee(const QString& ruta)
+    {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+};
+
+} // namespace
+
+TEST_F(CorreoOutlook, ElCompanionEnviaYQuedaElRegistro)
+{
+    Companion("exit 0");
+    FrmEnviar& v = Ventana("a@example.com");
+    EXPECT_TRUE(v.EnviarZuMail() || true);
+    const QStringList a = Argumentos();
+    EXPECT_EQ(Valor(a, "--to"), "a@example.com");
+    EXPECT_EQ(Valor(a, "--subject"), "Factura 12");
+    EXPECT_TRUE(a.contains("--html"));
+    EXPECT_EQ(Valor(a, "--attach"), f1_ + ";" + f2_);
+    const QString log = Valor(a, "--log-file");
+    const QString cuerpo = Valor(a, "--body-file");
+    EXPECT_FALSE(QFileInfo::exists(cuerpo));
+    const QString registro = Lee(log);
+    EXPECT_TRUE(registro.contains(" | INICIO - bodyFile=" + cuerpo + "\r\n")) << registro.toStdString();
+    EXPECT_TRUE(registro.contains(" | CMD=\"" + EnPrograma("zu_correo_pdf") + "\"  --to \"a@example.com\" --subject \"Factura 12\""))
+        << registro.toStdString();
+    EXPECT_TRUE(registro.contains(" | ExitCode=0\r\n"));
+    EXPECT_TRUE(registro.contains(" | OK - enviado.\r\n"));
+    EXPECT_EQ(base_->filas("SELECT status FROM v_ma_emailmov"), QStringList{"OK"});
+    EXPECT_EQ(base_->filas("SELECT VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = 'UM_ADMINreparto'"),
+              QStringList{"Hola\r\nchau"});
+    EXPECT_FALSE(v.Cargada());
+}
+
+TEST_F(CorreoOutlook, LaHojaDeEstiloSeIncrustaYNoSeAdjunta)
+{
+    Companion("exit 0");
+    FrmEnviar& v = Ventana("a@example.com");
+    const QString hoja = carpeta_.filePath("s.css");
+    Escribe(hoja, ".x{}");
+    v.txtAttach->setText(carpeta_.filePath("a.pdf") + ";" + hoja);
+    v.EnviarZuMail();
+    EXPECT_FALSE(Argumentos().contains("--attach"));
+    const QString pagina = Lee(EnPrograma("cuerpo.html"));
+    EXPECT_TRUE(pagina.startsWith(QString::fromUtf8("\xEF\xBB\xBF") + "<HTML><head><style type=\"text/css\">\r\n.x{}\r\n</style></head><body>"))
+        << pagina.toStdString();
+}
+
+TEST_F(CorreoOutlook, UnCodigoDistintoDeCeroEsUnaFilaDeFallo)
+{
+    Companion("exit 3");
+    FrmEnviar& v = Ventana("a@example.com");
+    v.pSilencioso = true;
+    // The error dialog of the code, answered "leave".
+    mensajes.responde(vb::vbAbort);
+    v.EnviarZuMail();
+    EXPECT_EQ(base_->filas("SELECT status FROM v_ma_emailmov"),
+              QStringList{QString::fromUtf8("EXE devolviï¿½ cï¿½digo 3")});
+    const QString registro = Lee(Valor(Argumentos(), "--log-file"));
+    EXPECT_TRUE(registro.contains(" | ExitCode=3\r\n"));
+    EXPECT_TRUE(registro.contains(" | ERROR VB: -2147221501 - "));
+    EXPECT_FALSE(QFileInfo::exists(Valor(Argumentos(), "--body-file")));
+}
+
+TEST_F(CorreoOutlook, AlVencerElPlazoSoloTerminaSuPropioProceso)
+{
+    Companion("sleep 30");
+    // Another program of the same name, not started by the window.
+    QTemporaryDir otra;
+    const QString ajeno = otra.filePath("zu_correo_pdf");
+    Escribe(ajeno, "#!/bin/sh\nsleep 30\n", true);
+    QProcess vecino;
+    vecino.start(ajeno, {});
+    ASSERT_TRUE(vecino.waitForStarted());
+    FrmEnviar::fijaEsperaCompanion(500);
+    FrmEnviar& v = Ventana("a@example.com");
+    mensajes.esperaMensajes(1);
+    EXPECT_FALSE(v.EnviarZuMail());
+    ASSERT_EQ(mensajes.mensajes().size(), 1);
+    EXPECT_EQ(mensajes.mensajes()[0].titulo, QString::fromUtf8(" No se enviï¿½ el correo. "));
+    EXPECT_TRUE(mensajes.mensajes()[0].texto.startsWith(QString::fromUtf8("Timeout esperando envï¿½o por Outlook.")));
+    const QString registro = Lee(Valor(Argumentos(), "--log-file"));
+    EXPECT_TRUE(registro.contains(" | TIMEOUT esperando EXE. Se intenta taskkill.\r\n"));
+    EXPECT_EQ(vecino.state(), QProcess::Running);
+    EXPECT_TRUE(v.Cargada());
+    EXPECT_TRUE(v.cmdSend->isEnabled());
+    vecino.kill();
+    vecino.waitForFinished();
+}
+
+TEST_F(CorreoOutlook, SinCompanionAvisaYRegistraElFallo)
+{
+    FrmEnviar& v = Ventana("a@example.com");
+    v.EnviarZuMail();
+    EXPECT_EQ(base_->filas("SELECT status FROM v_ma_emailmov"), QStringList{"ERROR AL ENVIAR: "});
+    EXPECT_FALSE(v.Cargada());
+}

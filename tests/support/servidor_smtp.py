@@ -1,0 +1,87 @@
+"""A mail server on the loopback address for the tests (aiosmtpd).
+
+    python3 servidor_smtp.py CERT KEY USER PASSWORD [--implicito]
+
+Listens on 127.0.0.1 at a free port and prints "PUERTO n". STARTTLS is
+required before anything else (with --implicito the connection is TLS from
+the start), and AUTH with USER and PASSWORD before MAIL. Prints one JSON line
+per message accepted: the envelope (from, to), the headers Subject (decoded),
+From, Reply-To and To, the text and HTML parts, and each attachment's file
+name and SHA-256.
+"""
+import email
+import email.header
+import email.policy
+import hashlib
+import json
+import socket
+import ssl
+import sys
+import time
+
+from aiosmtpd.controller import Controller
+from aiosmtpd.smtp import AuthResult, LoginPassword
+
+certificado, clave, usuario, contrasena = sys.argv[1:5]
+implicito = "--implicito" in sys.argv[5:]
+
+contexto = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+contexto.load_cert_chain(certificado, clave)
+
+
+def autentica(server, session, envelope, mechanism, auth_data):
+    if isinstance(auth_data, LoginPassword) and auth_data.login.decode() == usuario \
+            and auth_data.password.decode() == contrasena:
+        return AuthResult(success=True)
+    return AuthResult(success=False, handled=False)
+
+
+class Guarda:
+    async def handle_DATA(self, server, session, envelope):
+        mensaje = email.message_from_bytes(envelope.content, policy=email.policy.default)
+        texto = html = None
+        adjuntos = []
+        for parte in mensaje.walk():
+            if parte.is_multipart():
+                continue
+            nombre = parte.get_filename()
+            if nombre:
+                datos = parte.get_payload(decode=True) or b""
+                adjuntos.append({"nombre": nombre, "sha256": hashlib.sha256(datos).hexdigest()})
+            elif parte.get_content_type() == "text/plain" and texto is None:
+                texto = parte.get_content()
+            elif parte.get_content_type() == "text/html" and html is None:
+                html = parte.get_content()
+        print(json.dumps({
+            "de": envelope.mail_from,
+            "para": envelope.rcpt_tos,
+            "asunto": str(mensaje["Subject"]) if mensaje["Subject"] is not None else None,
+            "from": mensaje["From"],
+            "reply_to": mensaje["Reply-To"],
+            "to": mensaje["To"],
+            "texto": texto,
+            "html": html,
+            "adjuntos": adjuntos,
+        }), flush=True)
+        return "250 OK"
+
+
+def puerto_libre():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+opciones = dict(hostname="127.0.0.1", port=puerto_libre(), authenticator=autentica,
+                auth_require_tls=True, server_hostname="127.0.0.1")
+if implicito:
+    controlador = Controller(Guarda(), ssl_context=contexto, **opciones)
+else:
+    controlador = Controller(Guarda(), tls_context=contexto, require_starttls=True, **opciones)
+controlador.start()
+print("PUERTO", controlador.port, flush=True)
+try:
+    while True:
+        time.sleep(3600)
+finally:
+    controlador.stop()

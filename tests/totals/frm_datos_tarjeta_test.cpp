@@ -1,0 +1,167 @@
+// The card data window and its prompt, offscreen: card swipes, typed
+// numbers kept whole and shown masked, accept with its question, cancel.
+#include "totals/frm_datos_tarjeta.h"
+#include "totals/mod_medios_de_pago.h"
+
+#include "support/mensajes_guionados.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+constexpr int kEnter = 13;
+
+void Desliza(FrmDatosTarjeta& v, const char* texto)
+{
+    v.PoneTextoCampo(QStringLiteral("SOCIO"), QString::fromLatin1(texto));
+    v.TxtFields_KeyDown(v.Campo(QStringLiteral("SOCIO")), kEnter);
+}
+
+// Runs `accion` once a modal dialog is on screen.
+void CuandoHayaModal(std::function<void(QWidget*)> accion)
+{
+    auto* reloj = new QTimer;
+    QObject::connect(reloj, &QTimer::timeout, [reloj, accion] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        reloj->stop();
+        reloj->deleteLater();
+        accion(modal);
+    });
+    reloj->start(5);
+}
+
+} // namespace
+
+TEST(FrmDatosTarjeta, LoadShowsTheAccountAndTheValues)
+{
+    FrmDatosTarjeta v;
+    v.pCodigoCta = QStringLiteral("TV");
+    v.pDescripcionCta = QStringLiteral("TARJETA VISA");
+    v.CuponNro = QStringLiteral(" 77 ");
+    v.Carga();
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("Datos Tarjeta de Crédito"));
+    EXPECT_EQ(v.lblTarjeta->text(), QStringLiteral("TV - TARJETA VISA"));
+    EXPECT_EQ(v.TextoCampo(QStringLiteral("CUPONNRO")), QStringLiteral("77"));
+    EXPECT_EQ(static_cast<QLineEdit*>(v.Campo(QStringLiteral("SOCIO")))->maxLength(), 200);
+    EXPECT_EQ(v.CmdCancelar->text(), QStringLiteral("[ESC] &Cancelar"));
+}
+
+TEST(FrmDatosTarjeta, CardSwipes)
+{
+    const struct {
+        const char* texto;
+        const char* socio;
+        const char* observaciones;
+    } casos[] = {
+        {"%b12345&ANA&", "12345", "ANA"},
+        {"%B12345&ANA", "12345", "ANA"},
+        {"%b1&X&", "%b1&X&", ""},
+    };
+    for (const auto& c : casos) {
+        FrmDatosTarjeta v;
+        v.Carga();
+        Desliza(v, c.texto);
+        EXPECT_EQ(v.TextoCampo(QStringLiteral("SOCIO")), QString::fromLatin1(c.socio)) << c.texto;
+        EXPECT_EQ(v.TextoCampo(QStringLiteral("OBSERVACIONES")), QString::fromLatin1(c.observaciones)) << c.texto;
+    }
+}
+
+TEST(FrmDatosTarjeta, ASwipeMovesTheFocusToTheCoupon)
+{
+    FrmDatosTarjeta v;
+    v.show();
+    QApplication::setActiveWindow(&v);
+    v.Campo(QStringLiteral("SOCIO"))->setFocus();
+    Desliza(v, "%b12345&ANA&");
+    EXPECT_EQ(QApplication::focusWidget(), v.Campo(QStringLiteral("CUPONNRO")));
+    v.hide();
+}
+
+TEST(FrmDatosTarjeta, ATypedNumberStaysWholeAndShowsMasked)
+{
+    FrmDatosTarjeta v;
+    v.Carga();
+    Desliza(v, "4509123456789012");
+    EXPECT_EQ(v.TextoCampo(QStringLiteral("SOCIO")), QStringLiteral("4509123456789012"));
+    auto* socio = static_cast<QLineEdit*>(v.Campo(QStringLiteral("SOCIO")));
+    EXPECT_EQ(socio->text(), QStringLiteral("************9012"));
+    Desliza(v, "45'09");
+    EXPECT_EQ(v.TextoCampo(QStringLiteral("SOCIO")), QStringLiteral("4509"));
+    EXPECT_EQ(FrmDatosTarjeta::Enmascara(QStringLiteral("123")), QStringLiteral("123"));
+}
+
+TEST(FrmDatosTarjeta, AcceptAsksForMissingFieldsAndCancelEmptiesThem)
+{
+    FrmDatosTarjeta v;
+    v.SocioNro = QStringLiteral("1");
+    v.CuponNro = QStringLiteral("2");
+    v.Autorizacion = QStringLiteral("4");
+    v.show();
+    MensajesGuionados& m = MensajesGuionados::instancia();
+    m.responde(vb::vbYes);
+    v.CmdAceptar_Click();
+    ASSERT_EQ(m.mensajes().size(), 1);
+    EXPECT_EQ(m.mensajes()[0].titulo, QStringLiteral("Confirmación"));
+    EXPECT_EQ(m.mensajes()[0].estilo, vb::vbQuestion | vb::vbYesNo);
+    EXPECT_TRUE(m.mensajes()[0].texto.startsWith(QStringLiteral("Los Campos Nº de Socio")));
+    EXPECT_TRUE(v.isVisible());
+    m.responde(vb::vbNo);
+    v.CmdAceptar_Click();
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_EQ(v.SocioNro, QStringLiteral("1"));
+    EXPECT_EQ(v.Cuotas, QString());
+
+    FrmDatosTarjeta w;
+    w.SocioNro = QStringLiteral("1");
+    w.CuponNro = QStringLiteral("2");
+    w.Cuotas = QStringLiteral("3");
+    w.Autorizacion = QStringLiteral("4");
+    w.show();
+    w.CmdAceptar_Click();
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(PideDatosTarjetaCredito, CancelHandsBackFiveEmptyValues)
+{
+    QString codigo = QStringLiteral("TV");
+    QString descripcion = QStringLiteral("TARJETA VISA");
+    QString socio = QStringLiteral("4509");
+    QString cupon = QStringLiteral("7");
+    QString cuotas = QStringLiteral("3");
+    QString autorizacion = QStringLiteral("A1");
+    QString observaciones = QStringLiteral("ANA");
+    CuandoHayaModal([](QWidget* modal) { static_cast<FrmDatosTarjeta*>(modal)->CmdCancelar->click(); });
+    PideDatosTarjetaCredito(codigo, descripcion, socio, cupon, cuotas, autorizacion, observaciones);
+    EXPECT_EQ(codigo, QStringLiteral("TV"));
+    EXPECT_EQ(descripcion, QStringLiteral("TARJETA VISA"));
+    for (const QString* s : {&socio, &cupon, &cuotas, &autorizacion, &observaciones})
+        EXPECT_EQ(*s, QString());
+}
+
+TEST(PideDatosTarjetaCredito, AcceptHandsBackWhatWasTyped)
+{
+    QString codigo = QStringLiteral("TV");
+    QString descripcion = QStringLiteral("TARJETA VISA");
+    QString socio = QStringLiteral("4509123456789012");
+    QString cupon = QStringLiteral("7");
+    QString cuotas;
+    QString autorizacion = QStringLiteral("A1");
+    QString observaciones;
+    CuandoHayaModal([](QWidget* modal) {
+        auto* v = static_cast<FrmDatosTarjeta*>(modal);
+        v->PoneTextoCampo(QStringLiteral("CUOTAS"), QStringLiteral("6"));
+        v->CmdAceptar->click();
+    });
+    PideDatosTarjetaCredito(codigo, descripcion, socio, cupon, cuotas, autorizacion, observaciones);
+    EXPECT_EQ(socio, QStringLiteral("4509123456789012"));
+    EXPECT_EQ(cuotas, QStringLiteral("6"));
+    EXPECT_EQ(cupon, QStringLiteral("7"));
+}
