@@ -11,6 +11,7 @@
 #include "articles/miniaturas.h"
 #include "common/estado_formulario.h"
 #include "controls/utildex.h"
+#include "data/db_dll.h"
 #include "data/estado_inicio.h"
 #include "data/tratamiento_errores.h"
 #include "platform/errors/rutina.h"
@@ -113,9 +114,14 @@ void FrmArtAlta::cargarbotones()
 
 void FrmArtAlta::showEvent(QShowEvent* evento)
 {
-    Carga();
+    // The load and the saved options come from the main database; a window
+    // shown without one (a look at its layout) loads nothing.
+    const bool conBase = gDB->gOpenFlag;
+    if (conBase)
+        Carga();
     QDialog::showEvent(evento);
-    Activa();
+    if (conBase)
+        Activa();
 }
 
 void FrmArtAlta::closeEvent(QCloseEvent* evento)
