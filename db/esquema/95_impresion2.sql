@@ -61,3 +61,17 @@ IF COL_LENGTH('V_TA_UnidadNegocio', 'descripcion') IS NULL ALTER TABLE V_TA_Unid
 GO
 IF COL_LENGTH('V_MV_CPTE_ELECTRONICOS', 'Fecha_CPTE') IS NULL ALTER TABLE V_MV_CPTE_ELECTRONICOS ADD Fecha_CPTE datetime NULL
 GO
+-- A task's rich-text description or a diary entry with its observations is
+-- longer than a cell of a line.
+ALTER TABLE AUX_MV_CPTE ALTER COLUMN COLUMNA2 varchar(max) NULL
+GO
+-- How a document type prints: printer ("driver|name|port"), copies, lines
+-- and the default destination, per workstation or for all (USUARIO NULL).
+IF COL_LENGTH('TA_CONFIG_IMP_CPTE', 'Impresora') IS NULL ALTER TABLE TA_CONFIG_IMP_CPTE ADD Impresora varchar(255) NULL
+GO
+IF COL_LENGTH('TA_CONFIG_IMP_CPTE', 'CantCopias') IS NULL ALTER TABLE TA_CONFIG_IMP_CPTE ADD CantCopias varchar(10) NULL
+GO
+IF COL_LENGTH('TA_CONFIG_IMP_CPTE', 'DestinoDefault') IS NULL ALTER TABLE TA_CONFIG_IMP_CPTE ADD DestinoDefault varchar(50) NULL
+GO
+ALTER TABLE TA_CONFIG_IMP_CPTE ALTER COLUMN USUARIO varchar(255) NULL
+GO

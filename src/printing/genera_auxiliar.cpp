@@ -1,4 +1,5 @@
 #include "printing/genera_auxiliar.h"
+#include "printing/archivos_campo.h"
 #include "printing/genera_auxiliar_interno.h"
 
 #include "common/archivos_comunes.h"
@@ -329,6 +330,16 @@ bool GeneradorImpresion::AgregaImagenesQR()
         rs["TC"] = vb::Variant(TC);
         rs["IdComprobante"] = vb::Variant(idComprobante);
         rs["muestra_logo"] = vb::Variant(muestra);
+        // The images travel as bytes, so the report needs no file paths.
+        if (ArchivoQR.isEmpty()) {
+            rs["QR_AFIP"] = vb::Variant(QByteArray());
+            rs["IMG_AFIP"] = vb::Variant(QByteArray());
+        } else {
+            CargaArchivoEnCampo(rs["QR_AFIP"], ArchivoQR);
+            CargaArchivoEnCampoPorBloques(rs["IMG_AFIP"], ArchivoAFIP);
+        }
+        if (!ArchivoLogo.isEmpty())
+            CargaArchivoEnCampoPorBloques(rs["LOGO_EMPRESA"], ArchivoLogo);
         rs.Update();
     } catch (const vb::ErrorVB& e) {
         Falla(QStringLiteral("AgregaImagenesQR"), QStringLiteral("SELECT TOP 0 * FROM AUX_MV_CPTEQR"), e.Description);

@@ -60,7 +60,14 @@ protected:
 TEST_F(ReportesDelPrograma, UnUsuarioSinTodosLosPermisosVeSoloLasFilasDeLaVista)
 {
     gDB->gEsAdmin = false;
-    EXPECT_EQ(Cuentas(conexion_), QStringList{QStringLiteral("CAJA")});
+    // The cash accounts of the demo, CAJA among them.
+    QStringList efectivo = Cuentas(conexion_);
+    QStringList vista = base_->filas(QStringLiteral("SELECT Descripcion FROM MA_CUENTAS WHERE MedioDePago = 'EF'"));
+    efectivo.sort();
+    vista.sort();
+    EXPECT_EQ(efectivo, vista);
+    EXPECT_TRUE(efectivo.contains(QStringLiteral("CAJA")));
+    EXPECT_FALSE(efectivo.contains(QStringLiteral("VENTAS")));
     gDB->gEsAdmin = true;
     // Every account of the demo.
     QStringList todas = Cuentas(conexion_);

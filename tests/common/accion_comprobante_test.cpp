@@ -18,6 +18,8 @@ protected:
         ASSERT_TRUE(gDB->gOpenFlag);
         gDB->gEsAdmin = true;
         gUsuarioLogeado = QStringLiteral("ADMIN");
+        // The log starts empty: the demo documents' own actions set aside.
+        base_->ejecuta(QStringLiteral("DELETE FROM V_MV_CPTEACCIONES"));
     }
     void TearDown() override
     {

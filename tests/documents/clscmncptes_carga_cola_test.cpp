@@ -394,6 +394,15 @@ TEST_F(Maderera, AnchosDistintosDanDosFilas)
     EXPECT_EQ(Columna(ColArticulos::Cant_BL), (QStringList{"1", "2"}));
 }
 
+TEST_F(Maderera, ElArticuloAsteriscoNuncaSeFusiona)
+{
+    Cabecera(QStringLiteral("FC"), 0);
+    Tira(QStringLiteral("FC"), 2, 4, 10, 1, {}, 4, QStringLiteral("*"));
+    Tira(QStringLiteral("FC"), 3, 4, 10, 1, {}, 4, QStringLiteral("*"));
+    ASSERT_TRUE(Asigna(QStringLiteral("FC"), QStringLiteral("NC")));
+    EXPECT_EQ(Columna(ColArticulos::Cantidad), (QStringList{"2", "3"}));
+}
+
 TEST_F(Maderera, CantidadesQueSumanCeroNoSeFusionanNiAvisan)
 {
     // A delivery note on a trip made into its credit note: quantities negated.

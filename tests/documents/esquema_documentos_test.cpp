@@ -43,7 +43,7 @@ TEST_F(EsquemaDocumentos, LaVistaSumaLasLineasDeCadaArticulo)
     EXPECT_EQ(base_.filas(QStringLiteral("SELECT IDARTICULO, Cantidad FROM VT_V_MV_CPTEINSUMOS_CONS2 "
                                          "WHERE TC = 'RM' AND IDCOMPROBANTE = '000100000101X' ORDER BY IDARTICULO")),
               (QStringList{QStringLiteral("1001\t30.5"), QStringLiteral("1002\t60"), QStringLiteral("2001\t36"),
-                             QStringLiteral("3001\t3")}));
+                           QStringLiteral("3001\t3")}));
 }
 
 TEST_F(EsquemaDocumentos, LaConfiguracionDeImpresionTomaLaPrimeraFila)

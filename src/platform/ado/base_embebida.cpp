@@ -133,6 +133,9 @@ QString TextoPlano(const vb::Variant& valor)
     }
     case T::String:
         return valor.toString();
+    case T::Bytes:
+        // As SQL Server writes a binary value.
+        return QStringLiteral("0x") + QString::fromLatin1(valor.toBytes().toHex().toUpper());
     }
     return valor.toString();
 }

@@ -66,6 +66,8 @@ enum DataTypeEnum : long {
     adVarChar = 200,
     adLongVarChar = 201,
     adVarWChar = 202,
+    adVarBinary = 204,
+    adLongVarBinary = 205,
 };
 
 enum IsolationLevelEnum : long {

@@ -97,7 +97,7 @@ vb::Variant VarianteDe(const QVariant& v)
         return dt.time() == QTime(0, 0) ? vb::Variant(dt.date()) : vb::Variant(dt);
     }
     case QMetaType::QByteArray:
-        return vb::Variant(QString::fromLatin1(v.toByteArray()));
+        return vb::Variant(v.toByteArray());
     default:
         return vb::Variant(v.toString());
     }
@@ -123,6 +123,8 @@ QVariant QVariantDe(const vb::Variant& v)
         return QVariant(v.toDateTime());
     case T::String:
         return QVariant(v.toString());
+    case T::Bytes:
+        return QVariant(v.toBytes());
     }
     return {};
 }

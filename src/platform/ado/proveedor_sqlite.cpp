@@ -62,6 +62,8 @@ std::pair<DataTypeEnum, long> TipoDeclarado(const QString& declarado)
             return {adVarChar, tamano ? tamano : 1};
         return {adChar, tamano ? tamano : 1};
     }
+    if (d.contains(QLatin1String("blob")))
+        return {adLongVarBinary, 2147483647};
     if (d.contains(QLatin1String("bigint")))
         return {adBigInt, 8};
     if (d.contains(QLatin1String("smallint")))
@@ -108,6 +110,10 @@ vb::Variant ValorDe(sqlite3_stmt* st, int i, DataTypeEnum tipo)
     const int clase = sqlite3_column_type(st, i);
     if (clase == SQLITE_NULL)
         return vb::Variant::Null();
+    if (clase == SQLITE_BLOB || tipo == adLongVarBinary) {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(st, i));
+        return vb::Variant(QByteArray(p, sqlite3_column_bytes(st, i)));
+    }
     const bool numero = clase == SQLITE_INTEGER || clase == SQLITE_FLOAT;
     switch (tipo) {
     case adBoolean:
@@ -219,6 +225,15 @@ void Enlaza(sqlite3_stmt* st, int i, const vb::Variant& v)
     case T::String: {
         const QByteArray t = v.toString().toUtf8();
         sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case T::Bytes: {
+        // An empty array stays a value: a blob without data would be NULL.
+        const QByteArray b = v.toBytes();
+        if (b.isEmpty())
+            sqlite3_bind_zeroblob(st, i, 0);
+        else
+            sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         break;
     }
     }

@@ -183,6 +183,13 @@ vb::Variant Field::OriginalValue() const
     return rs_->filas[std::size_t(rs_->pos)][std::size_t(indice_)];
 }
 
+void Field::AppendChunk(const QByteArray& datos)
+{
+    const vb::Variant actual = Value();
+    const QByteArray antes = actual.isNull() ? QByteArray() : actual.toBytes();
+    setValue(vb::Variant(antes + datos));
+}
+
 void Field::setValue(const vb::Variant& valor)
 {
     auto& rs = *rs_;

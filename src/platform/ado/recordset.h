@@ -32,6 +32,9 @@ public:
     // read-only recordset.
     void setValue(const vb::Variant& valor);
     Field& operator=(const vb::Variant& valor) { setValue(valor); return *this; }
+    // Appends bytes to the value of a binary field (a Null or Empty value
+    // starts empty).
+    void AppendChunk(const QByteArray& datos);
     operator vb::Variant() const { return Value(); }
 
 private:

@@ -237,6 +237,7 @@ QString LiteralSQL(const vb::Variant& valor)
         return QLatin1Char('\'') + valor.toDateTime().toString(QStringLiteral("yyyyMMdd HH:mm:ss"))
             + QLatin1Char('\'');
     case vb::Variant::Tipo::String:
+    case vb::Variant::Tipo::Bytes:
         break;
     }
     return QLatin1Char('\'') + clsFunciones().TextoSQL(valor.toString()) + QLatin1Char('\'');

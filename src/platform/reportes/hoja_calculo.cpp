@@ -55,6 +55,7 @@ void EscribeCelda(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t col, const Elem
         return;
     case vb::Variant::Tipo::Empty:
     case vb::Variant::Tipo::String:
+    case vb::Variant::Tipo::Bytes:
         break;
     }
     if (!e.texto.isEmpty())

@@ -84,6 +84,7 @@ QJsonArray ValorJson(const vb::Variant& v)
     case T::Date:
         return {QStringLiteral("fecha"), TextoFechaHora(v.toDateTime())};
     case T::String:
+    case T::Bytes:
         break;
     }
     return {QStringLiteral("texto"), v.toString()};

@@ -444,6 +444,28 @@ std::vector<QString> Altera(Nodos& v)
         }
         return r;
     }
+    if (EsTok(v[3], "ALTER") && EsTok(v[4], "COLUMN") && v.size() >= 7) {
+        // SQLite changes no column in place: the new definition is added
+        // under another name, takes the values, and replaces the old column
+        // (which moves to the end of the table).
+        const Columna c = LeeColumna(Nodos(v.begin() + 5, v.end()));
+        if (c.clave || c.identidad)
+            NoTraducible(QStringLiteral("ALTER COLUMN con PRIMARY KEY o IDENTITY"));
+        Columna nueva = c;
+        nueva.nombre = c.nombre + QStringLiteral("__nueva");
+        const QString t = Comillas(tabla);
+        r.push_back(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t, DefineColumna(nueva, false)));
+        r.push_back(QStringLiteral("UPDATE %1 SET %2 = %3").arg(t, Comillas(nueva.nombre), Comillas(c.nombre)));
+        for (const char* clase : {"fecha", "escala"})
+            for (const char* cuando : {"insert", "update"})
+                r.push_back(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(NombreDisparador(clase, tabla, c.nombre, cuando)));
+        r.push_back(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(t, Comillas(c.nombre)));
+        r.push_back(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(t, Comillas(nueva.nombre), Comillas(c.nombre)));
+        AprendeTipos(tabla, {{c.nombre, c.tipo}}, true);
+        for (QString& d : Disparadores(tabla, c, tabla.startsWith(u'#')))
+            r.push_back(d);
+        return r;
+    }
     NoTraducible(QStringLiteral("ALTER TABLE %1").arg(TextoDe(Nodos{v[3], v[4]})));
 }
 

@@ -25,6 +25,8 @@ Variant::Variant(const QDateTime& fechaHora) : tipo_(Tipo::Date), doble_(SerialD
 
 Variant::Variant(const QDate& fecha) : tipo_(Tipo::Date), doble_(SerialDesde(fecha)) {}
 
+Variant::Variant(const QByteArray& bytes) : tipo_(Tipo::Bytes), bytes_(bytes) {}
+
 void Variant::estableceEntero(qint64 n, bool corto)
 {
     if (n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max()) {
@@ -77,6 +79,7 @@ QString Variant::nombreTipo() const
     case Tipo::Currency: return QStringLiteral("Currency");
     case Tipo::Date: return QStringLiteral("Date");
     case Tipo::String: return QStringLiteral("String");
+    case Tipo::Bytes: return QStringLiteral("Byte()");
     }
     return {};
 }
@@ -93,6 +96,7 @@ QString Variant::toString() const
     case Tipo::Currency: return moneda_.toString();
     case Tipo::Date: return TextoFecha(doble_);
     case Tipo::String: return texto_;
+    case Tipo::Bytes: return QString::fromLatin1(bytes_);
     }
     return {};
 }
@@ -140,6 +144,7 @@ double Variant::toDouble() const
     case Tipo::Date: return doble_;
     case Tipo::Currency: return moneda_.toDouble();
     case Tipo::String: return leeTexto(texto_);
+    case Tipo::Bytes: Raise(errores::TiposNoCoinciden);
     }
     return 0;
 }
@@ -221,6 +226,17 @@ double Variant::toDate() const
 QDateTime Variant::toDateTime() const
 {
     return FechaHoraDesde(toDate());
+}
+
+QByteArray Variant::toBytes() const
+{
+    switch (tipo_) {
+    case Tipo::Bytes: return bytes_;
+    case Tipo::Empty: return {};
+    case Tipo::String: return texto_.toLatin1();
+    case Tipo::Null: Raise(errores::UsoNoValidoDeNull);
+    default: Raise(errores::TiposNoCoinciden);
+    }
 }
 
 int Compara(const Variant& a, const Variant& b, bool texto)

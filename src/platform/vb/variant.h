@@ -7,6 +7,7 @@
 
 #include "platform/vb/moneda.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -17,7 +18,8 @@ namespace vb {
 
 class Variant {
 public:
-    enum class Tipo { Empty, Null, Boolean, Integer, Long, Double, Currency, Date, String };
+    // Bytes is VB's Byte() array: the value of a binary column.
+    enum class Tipo { Empty, Null, Boolean, Integer, Long, Double, Currency, Date, String, Bytes };
 
     Variant() = default;  // Empty
     Variant(bool b);
@@ -42,6 +44,7 @@ public:
     Variant(const char* s);
     Variant(const QDateTime& fechaHora);
     Variant(const QDate& fecha);
+    explicit Variant(const QByteArray& bytes);
 
     static Variant Null();
     // A Date from its VB serial (days since 30/12/1899, time as fraction).
@@ -52,7 +55,8 @@ public:
     bool isEmpty() const { return tipo_ == Tipo::Empty; }
     // Boolean, Integer, Long, Double or Currency.
     bool esNumerico() const;
-    // VB's TypeName: "Empty", "Null", "Boolean", "Integer", "Long", "Double", "Currency", "Date", "String".
+    // VB's TypeName: "Empty", "Null", "Boolean", "Integer", "Long", "Double", "Currency", "Date", "String",
+    // "Byte()".
     QString nombreTipo() const;
 
     // Conversions; Null raises 94, a text that is no number raises 13,
@@ -65,6 +69,9 @@ public:
     bool toBool() const;       // CBool
     double toDate() const;     // CDate, as a serial
     QDateTime toDateTime() const;
+    // The bytes of a Byte() array (Empty gives none, a text its Latin-1
+    // bytes); any other value raises 13.
+    QByteArray toBytes() const;
 
 private:
     void estableceEntero(qint64 n, bool corto);
@@ -74,6 +81,7 @@ private:
     double doble_ = 0;   // Double, Date
     Moneda moneda_;
     QString texto_;
+    QByteArray bytes_;
 };
 
 // Comparison as VB's "=" and "<" do for the common cases: numbers (and

@@ -169,3 +169,37 @@ TEST(Importes, EscalaDecimalSobreElTexto)
 }
 
 }  // namespace
+
+TEST(Importes, UnaColumnaSeEnsanchaConservandoSusValores)
+{
+    BasePrueba base;
+    base.ejecuta(QStringLiteral("CREATE TABLE NOTAS (Id int NULL, Texto varchar(5) NULL, Importe money NULL)"));
+    base.ejecuta(QStringLiteral("INSERT INTO NOTAS VALUES (1, 'corto', 1.5)"));
+    base.ejecuta(QStringLiteral("ALTER TABLE NOTAS ALTER COLUMN Texto varchar(max) NULL"));
+    base.ejecuta(QStringLiteral("ALTER TABLE NOTAS ALTER COLUMN Importe decimal(12, 2) NULL"));
+    base.ejecuta(QStringLiteral("INSERT INTO NOTAS (Id, Texto, Importe) VALUES (2, 'un texto bastante mas largo', 2.345)"));
+    EXPECT_EQ(base.filas(QStringLiteral("SELECT Id, Texto, Importe FROM NOTAS ORDER BY Id")),
+              (QStringList{QStringLiteral("1\tcorto\t1.5"), QStringLiteral("2\tun texto bastante mas largo\t2.35")}));
+}
+
+TEST(Importes, UnaColumnaBinariaGuardaYDevuelveBytes)
+{
+    BasePrueba base;
+    base.ejecuta(QStringLiteral("CREATE TABLE IMAGENES (Id int IDENTITY(1,1) NOT NULL PRIMARY KEY, Datos varbinary(max) NULL)"));
+    const QByteArray datos("\x89PNG\r\n\0\xff", 8);
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT TOP 0 * FROM IMAGENES"), base.conexion(), ado::adOpenDynamic, ado::adLockOptimistic);
+    rs.AddNew();
+    rs["Datos"].AppendChunk(datos.left(3));
+    rs["Datos"].AppendChunk(datos.mid(3));
+    rs.Update();
+    rs.AddNew();
+    rs["Datos"] = vb::Variant(QByteArray());
+    rs.Update();
+    rs.Close();
+    rs.Open(QStringLiteral("SELECT Datos FROM IMAGENES ORDER BY Id"), base.conexion());
+    EXPECT_EQ(rs["Datos"].Value().tipo(), vb::Variant::Tipo::Bytes);
+    EXPECT_EQ(rs["Datos"].Value().toBytes(), datos);
+    rs.MoveNext();
+    EXPECT_EQ(rs["Datos"].Value().toBytes(), QByteArray());
+}

@@ -105,3 +105,16 @@ TEST(VbError, NumeroDescripcionYObjetoErr)
     EXPECT_EQ(Err().Number, 0);
     EXPECT_TRUE(Err().Description.isEmpty());
 }
+
+TEST(VbVariant, ArregloDeBytes)
+{
+    const QByteArray datos("\x89PNG\0\x01", 6);
+    const Variant v(datos);
+    EXPECT_EQ(v.tipo(), Variant::Tipo::Bytes);
+    EXPECT_EQ(v.nombreTipo(), QStringLiteral("Byte()"));
+    EXPECT_EQ(v.toBytes(), datos);
+    EXPECT_EQ(Variant().toBytes(), QByteArray());
+    EXPECT_EQ(numeroDeError([&] { v.toDouble(); }), 13);
+    EXPECT_EQ(numeroDeError([] { Variant(12).toBytes(); }), 13);
+    EXPECT_EQ(numeroDeError([] { Variant::Null().toBytes(); }), 94);
+}
