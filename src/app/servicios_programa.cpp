@@ -12,6 +12,8 @@
 #include "common/formatos.h"
 #include "common/guion_transaccion.h"
 #include "common/rutinas_comunes.h"
+#include "documents/selector_comprobantes.h"
+#include "lookup/frm_cons_comprobantes.h"
 #include "lookup/lib_clscons3.h"
 #include "lookup/mascara_consulta.h"
 #include "pages/detail/frm_cons_cpte_vtas_detalle.h"
@@ -41,6 +43,21 @@ public:
     void Envia(const QString& archivoPdf, const QString&) override { FrmEnviarCompartida().EnviarArchivo(archivoPdf); }
 };
 
+// The document class's picker is the lookup's document window.
+class SelectorVentanaComprobantes : public SelectorComprobantes {
+public:
+    void setTC(const QString& TC) override { ventana_.setTC(TC); }
+    void setFiltro(const QString& Filtro) override { ventana_.Filtro = Filtro; }
+    void setNroComprobante(const QString& Nro) override { ventana_.NroComprobante = Nro; }
+    void Mostrar() override { ventana_.Mostrar(); }
+    QString NroComprobante() const override { return ventana_.NroComprobante; }
+    QString IdComplemento() const override { return ventana_.IdComplemento; }
+    QString Proveedor() const override { return ventana_.Proveedor; }
+
+private:
+    FrmConsComprobantes ventana_;
+};
+
 } // namespace
 
 void InstalaServiciosPrograma()
@@ -60,6 +77,8 @@ void InstalaServiciosPrograma()
     reportes::instalaCorreo(&correo);
     InstalaVentanasVinculadas();
     FuenteFechaServidor() = [] { return FechaServidor(); };
+    EstableceSelectorComprobantes(
+        []() -> std::unique_ptr<SelectorComprobantes> { return std::make_unique<SelectorVentanaComprobantes>(); });
     EstableceConsultaEnLista([](const QString& sql, const QString& campoDevuelto) {
         QString campoBusqueda;
         QString donde;

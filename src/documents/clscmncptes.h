@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+class QDialog;
+
 class BarraEstado;
 class CajaEdicion;
 class GrillaTexto;
@@ -309,6 +311,16 @@ public:
     // The sum of the balances of the customer's applied charges; errors go
     // to the error dialog as "ImporteCargosReales@" (0 when it is left).
     vb::Moneda ImporteCargosReales(const QString& Cuenta);
+    // Lets the operator pick a document of kind TC (with the extra condition
+    // Filtro) in a fresh modal document picker; hands back its number
+    // (empty when cancelled), complement and supplier. Errors go to the
+    // error dialog as "ConsultaComprobante".
+    void ConsultaComprobante(const QString& TC, QString& respuesta, const QString& Filtro,
+                             QString& IdComplemento, QString& Proveedor);
+    // Hands the customer and the registration number to the caller's window
+    // (its properties "Cliente" and "Matricula") and shows it modally.
+    // Errors reach the caller.
+    void ControlDeCargosReales(QDialog* FrmCtrlCargosReales, const QString& Cliente, const QString& Matricula);
     // Whether a sales document names this one as its origin; annulled ones
     // count only with TenerEnCuentaAnulados. Errors reach the caller.
     bool EstaRelacionadoAOtroComprobante(const QString& TC, const QString& SucNroLetra, const QString& Complemento,

@@ -2,6 +2,7 @@
 // row, the balance of a customer's real charges and the documents derived
 // from it. Every text reaches the SQL through the literal helpers.
 #include "documents/clscmncptes.h"
+#include "documents/selector_comprobantes.h"
 
 #include "common/formatos.h"
 #include "data/campos_valores.h"
@@ -12,6 +13,10 @@
 #include "platform/vb/format.h"
 #include "platform/vexanor/cls_funciones.h"
 #include "platform/vexanor/cls_sistema.h"
+
+#include <QDialog>
+#include <QVariant>
+#include <memory>
 
 namespace {
 
@@ -89,6 +94,35 @@ vb::Moneda ClsCmnCptes::ImporteCargosReales(const QString& Cuenta)
     });
     r.paso([&] { importe = gFunciones->ValorMoneda(gFunciones->ValorCampo(rs["Importe"].Value())); });
     return importe;
+}
+
+void ClsCmnCptes::ConsultaComprobante(const QString& TC, QString& respuesta, const QString& Filtro,
+                                      QString& IdComplemento, QString& Proveedor)
+{
+    errores::Rutina r([](const vb::ErrorVB& e) {
+        return gDB->TratamientoErrores(e, std::nullopt, QStringLiteral("ConsultaComprobante"));
+    });
+    std::unique_ptr<SelectorComprobantes> selector;
+    r.paso([&] { selector = NuevoSelectorComprobantes(); });
+    if (!selector)
+        return;
+    r.paso([&] { selector->setTC(TC); });
+    r.paso([&] { selector->setFiltro(Filtro); });
+    r.paso([&] { selector->setNroComprobante(QString()); });
+    r.paso([&] { selector->Mostrar(); });
+    r.paso([&] { respuesta = selector->NroComprobante(); });
+    r.paso([&] { IdComplemento = selector->IdComplemento(); });
+    r.paso([&] { Proveedor = selector->Proveedor(); });
+}
+
+void ClsCmnCptes::ControlDeCargosReales(QDialog* FrmCtrlCargosReales, const QString& Cliente,
+                                        const QString& Matricula)
+{
+    if (!FrmCtrlCargosReales)
+        vb::Raise(91, QStringLiteral("Object variable or With block variable not set"));
+    FrmCtrlCargosReales->setProperty("Cliente", Cliente);
+    FrmCtrlCargosReales->setProperty("Matricula", Matricula);
+    FrmCtrlCargosReales->exec();
 }
 
 bool ClsCmnCptes::EstaRelacionadoAOtroComprobante(const QString& TC, const QString& SucNroLetra,

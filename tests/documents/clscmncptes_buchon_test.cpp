@@ -6,7 +6,10 @@
 #include "data/campos_valores.h"
 #include "data/estado_inicio.h"
 #include "documents/clscmncptes.h"
+#include "documents/selector_comprobantes.h"
 
+#include <QDialog>
+#include <QVariant>
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,6 +93,83 @@ TEST_F(Buchon, LosComprobantesDerivados)
     EXPECT_EQ(cptes_.ObtieneImporteCptesAsociados("NP", "000100000900X"), vb::Moneda(0));
     EXPECT_EQ(cptes_.ObtieneImporteCptesAsociados("NP", "000100000901X"), vb::Moneda(42));
     EXPECT_EQ(cptes_.ObtieneImporteCptesAsociados("NP", "000100000999X"), vb::Moneda(0));
+}
+
+// A picker that records what it was given and answers as told.
+struct PickerGrabado {
+    int creados = 0;
+    QStringList tcs, filtros, nrosAlMostrar;
+    QString nro, complemento, proveedor;
+};
+
+class SelectorPrueba : public SelectorComprobantes {
+public:
+    explicit SelectorPrueba(PickerGrabado& g) : g_(g) { ++g_.creados; }
+    void setTC(const QString& TC) override { g_.tcs << TC; }
+    void setFiltro(const QString& Filtro) override { g_.filtros << Filtro; }
+    void setNroComprobante(const QString& Nro) override { nro_ = Nro; }
+    void Mostrar() override
+    {
+        g_.nrosAlMostrar << nro_;
+        nro_ = g_.nro;
+    }
+    QString NroComprobante() const override { return nro_; }
+    QString IdComplemento() const override { return g_.complemento; }
+    QString Proveedor() const override { return g_.proveedor; }
+
+private:
+    PickerGrabado& g_;
+    QString nro_ = QStringLiteral("VIEJO");
+};
+
+TEST_F(Buchon, ElSelectorDeComprobantesNuevoEnCadaLlamada)
+{
+    PickerGrabado g;
+    const CreaSelectorComprobantes antes = EstableceSelectorComprobantes(
+        [&g]() -> std::unique_ptr<SelectorComprobantes> { return std::make_unique<SelectorPrueba>(g); });
+    QString respuesta = QStringLiteral("x"), complemento, proveedor;
+
+    g.nro = QStringLiteral("000100000010X");
+    g.complemento = QStringLiteral("2");
+    g.proveedor = QStringLiteral("P1");
+    cptes_.ConsultaComprobante(QStringLiteral("FC"), respuesta, QStringLiteral("IMPORTE > 0"), complemento, proveedor);
+    EXPECT_EQ(respuesta, QStringLiteral("000100000010X"));
+    EXPECT_EQ(complemento, QStringLiteral("2"));
+    EXPECT_EQ(proveedor, QStringLiteral("P1"));
+
+    // Cancelled, and no filter given.
+    g.nro.clear();
+    cptes_.ConsultaComprobante(QStringLiteral("OC"), respuesta, QString(), complemento, proveedor);
+    EXPECT_TRUE(respuesta.isEmpty());
+
+    EXPECT_EQ(g.creados, 2);
+    EXPECT_EQ(g.tcs, (QStringList{"FC", "OC"}));
+    EXPECT_EQ(g.filtros, (QStringList{"IMPORTE > 0", ""}));
+    EXPECT_EQ(g.nrosAlMostrar, (QStringList{"", ""}));
+    EstableceSelectorComprobantes(antes);
+}
+
+class VentanaCargos : public QDialog {
+public:
+    int exec() override
+    {
+        ++mostrada;
+        cliente = property("Cliente").toString();
+        matricula = property("Matricula").toString();
+        return 0;
+    }
+    int mostrada = 0;
+    QString cliente, matricula;
+};
+
+TEST_F(Buchon, ElControlDeCargosRealesRecibeClienteYMatricula)
+{
+    VentanaCargos ventana;
+    cptes_.ControlDeCargosReales(&ventana, QStringLiteral("C1"), QStringLiteral("AB 123"));
+    EXPECT_EQ(ventana.mostrada, 1);
+    EXPECT_EQ(ventana.cliente, QStringLiteral("C1"));
+    EXPECT_EQ(ventana.matricula, QStringLiteral("AB 123"));
+    EXPECT_THROW(cptes_.ControlDeCargosReales(nullptr, QString(), QString()), vb::ErrorVB);
 }
 
 } // namespace
