@@ -10,7 +10,7 @@ TEST(EsquemaArticulo, TablasMaestrasConClaveYFilasDemo)
     BasePrueba base(BasePrueba::Datos::Demo, QStringLiteral("ESQARTICULO"));
     EXPECT_EQ(base.filas("SELECT IdTipo, Descripcion FROM V_TA_TIPOARTICULO ORDER BY IdTipo"),
               QStringList({"   1\tDEL SUR", "   2\tLA SERENA"}));
-    EXPECT_EQ(base.filas("SELECT IdUnidad FROM V_TA_UNIDAD ORDER BY IdUnidad"), QStringList({"CJ", "HO", "KG", "PK", "UN"}));
+    EXPECT_EQ(base.filas("SELECT IdUnidad FROM V_TA_UNIDAD ORDER BY IdUnidad"), QStringList({"CJ", "KG", "PK", "UN"}));
     EXPECT_EQ(base.filas("SELECT COUNT(*) FROM V_TA_Rubros WHERE pesable = 0"), QStringList({"3"}));
     // Every demo article's brand and unit exist.
     EXPECT_EQ(base.filas("SELECT COUNT(*) FROM V_MA_ARTICULOS a WHERE NOT EXISTS (SELECT 1 FROM V_TA_TIPOARTICULO t "

@@ -327,11 +327,11 @@ TEST_F(Viaje, UnRemitoLeidoEntraAlViajeMostrado)
 
     EXPECT_EQ(base_->filas(QStringLiteral("SELECT SUCURSAL+NUMERO+LETRA + ' ' + SUCURSAL_ORIGEN+NUMERO_ORIGEN+"
                                           "LETRA_ORIGEN + ' ' + IDCOMPLEMENTO_ORIGEN FROM MV_APLICACION WHERE "
-                                          "IDCOMPROBANTE_ORIGEN = '000100000045A'")),
+                                          "TC = 'VJ' AND IDCOMPROBANTE_ORIGEN = '000100000045A'")),
               QStringList{QStringLiteral("000100000001X 000100000045A 0")});
     EXPECT_EQ(Texto(QStringLiteral("SELECT IDREPARTO FROM V_MV_CPTE WHERE IDCOMPROBANTE = '000100000045A'")), QStringLiteral("-2"));
     EXPECT_EQ(base_->filas(QStringLiteral("SELECT SYSTEMUSER FROM V_MV_CPTEACCIONES WHERE IdComprobante = '000100000045A' "
-                                          "ORDER BY ID")),
+                                          "AND SYSTEMUSER LIKE '(MANUAL)%' ORDER BY ID")),
               (QStringList{QStringLiteral("(MANUAL) Insertando Aplicacion. VJ000100000001X"),
                            QStringLiteral("(MANUAL) Updateando a -2"), QStringLiteral("(MANUAL) Movido A 000100000001X")}));
     ASSERT_EQ(v.ListView1->ListItems().Count(), filas + 1);
