@@ -64,13 +64,16 @@ bool ReciboPagoCobranza::EsIgual(const QString& a, const QString& b) const
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-void ReciboPagoCobranza::Genera(QStringList& /*Formulas*/, long /*CopiasPorPagina*/, long /*Items*/)
+void ReciboPagoCobranza::Genera(QStringList& Formulas, long CopiasPorPagina, long Items)
 {
     errores::Rutina r([](const vb::ErrorVB& e) { return TratamientoErroresGlobal(e, std::nullopt, kRutina); });
     const QString idComprobante = Sucursal + Numero + Letra;
     const QString tc = gFunciones->TextoSQL(TC.trimmed(), 4);
 
-    r.paso([&] { IncluirCuitLibrador = Cfg(QStringLiteral("IncluirCuitLibrador")) == QLatin1String("SI"); });
+    r.paso([&] {
+        IncluirCuitLibrador =
+            Cfg(QStringLiteral("IncluirCuitLibrador")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+    });
     r.paso([&] {
         EsCobranza = EsIgual(TC, QStringLiteral("CB")) || EsIgual(TC, QStringLiteral("CBFP")) ||
                      EsIgual(TC, QStringLiteral("CBCT"));
@@ -160,8 +163,13 @@ void ReciboPagoCobranza::Genera(QStringList& /*Formulas*/, long /*CopiasPorPagin
         if (fin)
             break;
     }
-    // The closing sections of the image (other documents, filling, copies,
-    // header amounts and formulas) follow the walk once they exist.
+    if (!r.activa())
+        return;
+    OtrosComprobantes(r);
+    Relleno(r, Items);
+    Copias(r, CopiasPorPagina);
+    ImportesCabecera(r);
+    ArmaFormulasRecibo(r, Formulas);
 }
 
 void ReciboPagoCobranza::ColumnaIzquierda(errores::Rutina& r)
@@ -181,10 +189,7 @@ void ReciboPagoCobranza::ColumnaIzquierda(errores::Rutina& r)
     const QString s = gFunciones->TextoSQL(gFunciones->ValorCampo(sucursal).toString());
     const QString n = gFunciones->TextoSQL(gFunciones->ValorCampo(numero).toString());
     const QString l = gFunciones->TextoSQL(gFunciones->ValorCampo(letra).toString());
-    const QString A = Cuenta.trimmed().isEmpty()
-                          ? QString()
-                          : QStringLiteral(" AND CUENTA = '") + gFunciones->TextoSQL(Cuenta.trimmed()) +
-                                QStringLiteral("' ");
+    const QString A = CondicionCuenta();
     const QString cabecera = QStringLiteral(" WHERE TC = '") + t + QStringLiteral("' AND IDCOMPROBANTE = '") + s + n +
                              l + QStringLiteral("' ") + A;
 
