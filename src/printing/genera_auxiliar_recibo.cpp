@@ -123,14 +123,7 @@ void ReciboPagoCobranza::Genera(QStringList& Formulas, long CopiasPorPagina, lon
     const auto alFinal = [](ado::Recordset& rs) { return !ConFilas(rs) || rs.EOF_(); };
 
     while (r.activa() && !alFinal(lider)) {
-        r.paso([&] {
-            RsAux.AddNew();
-            RsAux["USUARIO"] = vb::Variant(gClaveEstacion);
-            RsAux["TC"] = vb::Variant(TC);
-            RsAux["IDCOMPROBANTE"] = vb::Variant(idComprobante);
-            RsAux["IDCOMPLEMENTO"] = vb::Variant(QStringLiteral("0"));
-            RsAux["TIPO"] = vb::Variant(QStringLiteral("1"));
-        });
+        r.paso([&] { NuevaFila(); });
         if (!alFinal(RsAplicaciones)) {
             ColumnaIzquierda(r);
             r.paso([&] { RsAux["COLUMNA3"] = vb::Variant(Importe(Valor(RsAplicaciones, "IMPORTE").toString())); });
@@ -170,6 +163,16 @@ void ReciboPagoCobranza::Genera(QStringList& Formulas, long CopiasPorPagina, lon
     Copias(r, CopiasPorPagina);
     ImportesCabecera(r);
     ArmaFormulasRecibo(r, Formulas);
+}
+
+void ReciboPagoCobranza::NuevaFila()
+{
+    RsAux.AddNew();
+    RsAux["USUARIO"] = vb::Variant(gClaveEstacion);
+    RsAux["TC"] = vb::Variant(TC);
+    RsAux["IDCOMPROBANTE"] = vb::Variant(Sucursal + Numero + Letra);
+    RsAux["IDCOMPLEMENTO"] = vb::Variant(QStringLiteral("0"));
+    RsAux["TIPO"] = vb::Variant(QStringLiteral("1"));
 }
 
 void ReciboPagoCobranza::ColumnaIzquierda(errores::Rutina& r)

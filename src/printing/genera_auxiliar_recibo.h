@@ -63,6 +63,8 @@ public:
     void ArmaFormulasRecibo(errores::Rutina& r, QStringList& Formulas);
 
 private:
+    // Adds a print row of copy "1" with this station's and the receipt's key.
+    void NuevaFila();
     void ColumnaIzquierda(errores::Rutina& r);
     QString CondicionCuenta() const;
     QString FilasDeLaEstacion() const;

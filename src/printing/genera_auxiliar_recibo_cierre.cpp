@@ -92,12 +92,7 @@ void ReciboPagoCobranza::OtrosComprobantes(errores::Rutina& r)
         r.paso([&] {
             const QString tc = vb::CStr(gFunciones->ValorCampo(rs["TC"].Value()));
             const vb::Moneda importe = gFunciones->ValorMoneda(gFunciones->ValorCampo(rs["IMPORTE"].Value()));
-            RsAux.AddNew();
-            RsAux["USUARIO"] = vb::Variant(gClaveEstacion);
-            RsAux["TC"] = vb::Variant(TC);
-            RsAux["IDCOMPROBANTE"] = vb::Variant(idComprobante);
-            RsAux["IDCOMPLEMENTO"] = vb::Variant(QStringLiteral("0"));
-            RsAux["TIPO"] = vb::Variant(QStringLiteral("1"));
+            NuevaFila();
             RsAux["COLUMNA4"] = vb::Variant(tc);
             RsAux["COLUMNA6"] =
                 vb::Variant(tc + QLatin1Char(' ') + vb::CStr(gFunciones->ValorCampo(rs["IDCOMPROBANTE"].Value())));
