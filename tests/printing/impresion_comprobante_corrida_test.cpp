@@ -1,5 +1,8 @@
 #include "entorno_impresion.h"
 
+#include "../platform/reportes/herramientas_prueba.h"
+#include "../platform/reportes/salida_grabada.h"
+
 #include "data/estado_inicio.h"
 #include "platform/reportes/dll_print.h"
 #include "printing/impresion_comprobante.h"
@@ -26,6 +29,8 @@ public:
     std::vector<QStringList> cargas;
     // A run that fails as the report engine does (the rest still run).
     QString falla;
+    // True: the runs are also made for real.
+    bool corre = false;
 
     void CargaFormulas(const QStringList& Formulas, int Cantidad) override
     {
@@ -42,6 +47,8 @@ public:
         for (const auto* t : {&T0, &T1, &T2, &T3, &T4})
             c.titulos.push_back(*t ? std::optional<QString>((*t)->toString()) : std::nullopt);
         corridas.push_back(c);
+        if (corre)
+            DLL_Print::Reporte(NombreRep, {}, Formula, {}, T0, T1, T2, T3, T4, SR1, SR2, SR3);
         if (!falla.isEmpty() && NombreRep.endsWith(falla))
             vb::Raise(reportes::kErrorReporte, QStringLiteral("No se pudo imprimir"), QStringLiteral("DLL_Print"));
     }
@@ -400,4 +407,31 @@ TEST_F(ImprimirComprobantes, ElDocumentoContableImprimeSusAsientos)
     }
     EXPECT_TRUE(print_->corridas[0].formula.contains(QStringLiteral("81")));
     EXPECT_TRUE(print_->corridas[1].formula.contains(QStringLiteral("82")));
+}
+
+TEST_F(ImprimirComprobantes, LaFacturaDemoSaleEnPdfConSuNumeroSuCopiaYElCuit)
+{
+    QString tc = QStringLiteral("FC");
+    Imprime(tc, kFactura);
+    base_->ejecuta(QStringLiteral("DELETE TA_REPORTES"));
+    Fila(QStringLiteral("FC-A"), QStringLiteral("FC-A.rpt"), QStringLiteral("FC-A.rpt"), QStringLiteral("FC-A.rpt"), {});
+    Crea(QStringLiteral("FC-A.rpt"));
+    QFile::remove(P + QStringLiteral("FC-A.rpt"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(REPARTO_SOURCE_DIR "/reportes/FC-A.rpt"), P + QStringLiteral("FC-A.rpt")));
+    const QString pdf = P + QStringLiteral("factura.pdf");
+    Crea(QStringLiteral("factura.pdf"));
+    DatosDePrueba datos(base_->conexion());
+    print_->corre = true;
+    print_->PropiedadReporte(QStringLiteral("PrintFileName"), vb::Variant(pdf));
+    print_->PropiedadReporte(QStringLiteral("PrintFileType"), vb::Variant(qint32(reportes::kTipoPdf)));
+
+    Resultado r = Corre(QStringLiteral("FC"), kFactura, QStringLiteral("FC"), DLL_Print::kArchivo);
+    EXPECT_EQ(r.destino, DLL_Print::kArchivo);
+    ASSERT_EQ(print_->corridas.size(), 1u);
+    // An electronic document: its copy caption travels in "CodigoPostal".
+    EXPECT_EQ(print_->corridas[0].titulos[4], QStringLiteral("CodigoPostal='ORIGINAL' "));
+    const QString texto = EjecutaPrograma(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(texto.contains(QStringLiteral("00000055"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("ORIGINAL"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("CUIT:30-71234567-9"))) << texto.toStdString();
 }

@@ -35,6 +35,8 @@ protected:
 
 TEST_F(ImpresionComprobante, LaFilaDeLaEstacionGanaALaDeTodas)
 {
+    // Without the demo's row of invoices A.
+    base_->ejecuta(QStringLiteral("DELETE TA_CONFIG_IMP_CPTE"));
     Lectura l = Lee();
     EXPECT_EQ(l.impresora, QString());
     EXPECT_EQ(l.copias, 0);
