@@ -7,6 +7,3 @@ INSERT INTO TA_CONDIVA (Codigo, DESCRIPCION) VALUES ('5', 'CONSUMIDOR FINAL')
 GO
 INSERT INTO TA_CONDIVA (Codigo, DESCRIPCION) VALUES ('6', 'RESPONSABLE MONOTRIBUTO')
 GO
--- Invoices A on every workstation: one copy, to the screen, no printer.
-INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, Impresora, CantCopias, CantLineas, DestinoDefault) VALUES ('FC', 'A', NULL, '', '1', 0, 'Pantalla')
-GO

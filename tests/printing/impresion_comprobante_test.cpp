@@ -35,7 +35,7 @@ protected:
 
 TEST_F(ImpresionComprobante, LaFilaDeLaEstacionGanaALaDeTodas)
 {
-    // Without the demo's row of invoices A.
+    // From a table without rows.
     base_->ejecuta(QStringLiteral("DELETE TA_CONFIG_IMP_CPTE"));
     Lectura l = Lee();
     EXPECT_EQ(l.impresora, QString());
