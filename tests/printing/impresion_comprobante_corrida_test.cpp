@@ -435,3 +435,211 @@ TEST_F(ImprimirComprobantes, LaFacturaDemoSaleEnPdfConSuNumeroSuCopiaYElCuit)
     EXPECT_TRUE(texto.contains(QStringLiteral("ORIGINAL"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("CUIT:30-71234567-9"))) << texto.toStdString();
 }
+
+namespace {
+
+struct CasoFamilia {
+    const char* nombre;
+    const char* tc;
+    const char* clave;
+    bool sinNumero;
+    const char* formulaDada;
+    const char* formula;  // "#" stands for the document's number
+    const char* orden;    // the first sort entry afterwards
+    const char* reporte;  // "P/" stands for the program folder
+    bool stock = false;
+    const char* destinoDefault = "";
+    int destino = -1;
+};
+
+const char* const kDado = "+{A.B}";
+
+const CasoFamilia kFamilias[] = {
+    {"venta_sin_numero", "FC", "FC", true, "", " {V_MV_CPTE.TC} = 'FC'", kDado, "P/FCA1.rpt"},
+    {"orden_de_trabajo_segundo_formulario", "OT", "OT2", false, "",
+     " {V_MV_CPTE.TC} = 'OT' AND {V_MV_CPTE.IDCOMPROBANTE} = '#' AND {V_MV_CPTE.IDCOMPLEMENTO} = 0 AND "
+     "{Aux_MV_CPte.USUARIO} = 'caja1|juan'",
+     kDado, "P/OT-X2.rpt"},
+    {"orden_de_produccion", "OP", "OP", false, "", " {V_MV_CPTE.TC} = 'OP' AND {V_MV_CPTE.IDCOMPROBANTE} = '#' ",
+     "+{V_Mv_CpteInsumos.Id}", "P/OP-X.rpt"},
+    {"parte_de_consumo", "PE", "PE", false, "", "", "", "P/ParteConsumoPE.rpt"},
+    {"ingreso_de_stock", "IR", "IR", false, "",
+     " {V_MV_STOCK.TC} = 'IR' AND {V_MV_STOCK.IDCOMPROBANTE} = '#'  AND  {V_MV_STOCK.TC} = 'IR' AND "
+     "{V_MV_STOCK.IDCOMPROBANTE} = '#' ",
+     "", "P/IR-OC.rpt", true},
+    {"comanda_a_la_impresora", "PEC", "PEC", true, "", "{V_MV_CPTE.IDCOMPROBANTE} = '#' AND {V_MV_CPTE.TC} = 'PE'",
+     kDado, "P/COMANDA.rpt", false, "impresora", DLL_Print::kImpresora},
+    {"comanda_de_bar", "PEBA", "PEBA", false, "", "{V_MV_CPTE.IDCOMPROBANTE} = '#' AND {V_MV_CPTE.TC} = 'PE'", kDado,
+     "P/COMANDA_BAR.rpt", false, "Impresora"},
+    {"terceros_reemplaza", "T3", "T3", false, "{A.B} = '1'",
+     "({v_mv_cpte.tc} = 'OT') and ({V_MV_CPTE.IDCOMPROBANTE} = '#' )", kDado, "P/RP_MV_3ros.rpt"},
+    {"terceros_sin_numero", "T3", "T3", true, "{A.B} = '1'", "{A.B} = '1'", kDado, "P/RP_MV_3ros.rpt"},
+    {"liquidacion", "LQ", "LQ", true, "{A.B} = '1'", "{V_MV_CPTE.IDCOMPROBANTE} = '#' AND {V_MV_CPTE.TC} = 'OT'",
+     kDado, "P/RP_Liq_Com.rpt"},
+    {"orden_de_pago_retencion", "OPG", "RETIGAN", false, "{A.B} = '1'",
+     "{V_MV_CPTE.TC} = 'OPG' AND  {V_MV_CPTE.IDCOMPROBANTE} = '#'", kDado, "RETIGAN"},
+    {"orden_de_pago", "OPG", "OPG", false, "",
+     "{V_MV_CPTE.TC} = 'OPG' AND  {V_MV_CPTE.IDCOMPROBANTE} = '#' and {AUX_MV_CPTE.USUARIO} = 'CAJA1|JUAN'", kDado,
+     "P/OPG-X.rpt"},
+    {"pago_retencion", "PG", "RETIGAN", false, "",
+     "{V_MV_CPTE.TC} = 'PG' AND  {V_MV_CPTE.IDCOMPROBANTE} = '#'", kDado, "P/RETIGAN.rpt"},
+    {"pago", "PG", "PG", false, "",
+     "{AUX_MV_CPTE.TC} = 'PG' AND {AUX_MV_CPTE.USUARIO} = 'CAJA1|JUAN' AND  {AUX_MV_CPTE.IDCOMPROBANTE} = '#' AND "
+     "{AUX_MV_CPTE.IDCOMPLEMENTO} = 0",
+     kDado, "P/LiqOPG.rpt"},
+    {"cobranza_sin_numero", "CB", "CB", true, "",
+     " {AUX_MV_CPTE.TC} = 'CB' AND  {AUX_MV_CPTE.IDCOMPROBANTE} = '#' AND {AUX_MV_CPTE.IDCOMPLEMENTO} = 0 AND  "
+     "{AUX_MV_CPTE.USUARIO} = 'CAJA1|JUAN'",
+     "", "P/CB-X.rpt"},
+    {"compra", "FCC", "FCC", true, "", "{C_MV_CPTE.IDCOMPROBANTE} = '#' AND {C_MV_CPTE.TC} = 'FCC'", kDado,
+     "P/FCC-X.rpt"},
+    {"autorizacion_de_trabajo", "AutOt", "AutOt", false, "",
+     " {V_MV_CPTE.TC} = 'OT' AND {V_MV_CPTE.IDCOMPROBANTE} = '#' AND {V_MV_CPTE.IDCOMPLEMENTO} = 0 AND "
+     "{Aux_MV_CPte.USUARIO} = 'caja1|juan'",
+     "+{Aux_Mv_Cpte.ID}", "P/AutOT.rpt"},
+    {"tipo_sin_familia", "VJ", "VJ", false, "{A.B} = '1'", "{A.B} = '1'", kDado, "VJ"},
+};
+
+class Familias : public ImprimirComprobantes, public ::testing::WithParamInterface<CasoFamilia> {};
+
+} // namespace
+
+TEST_P(Familias, SeleccionOrdenYFormulario)
+{
+    const CasoFamilia& caso = GetParam();
+    for (const char* f : {"OT-X.rpt", "OP-X.rpt", "ParteConsumoPE.rpt", "COMANDA.rpt", "COMANDA_BAR.rpt",
+                          "RP_Liq_Com.rpt", "OPG-X.rpt", "RETIGAN.rpt", "LiqOPG.rpt", "CB-X.rpt", "FCC-X.rpt",
+                          "AutOT.rpt"})
+        Crea(QLatin1String(f));
+    const QString tc = QLatin1String(caso.tc);
+    const QString id = tc == QLatin1String("FC") ? kFc : QStringLiteral("000100000009X");
+    errores::Rutina r([](const vb::ErrorVB&) { return 0; });
+    QStringList orden{QLatin1String(kDado)};
+    QString formula = QLatin1String(caso.formulaDada);
+    const QStringList formulas;
+    int destino = -1;
+    bool asiento = false;
+    CorridaComprobante c(tc, id, QStringLiteral("0"), orden, formula, formulas, destino, caso.sinNumero, {},
+                         QStringLiteral("Todos"), asiento, false, r);
+    c.ClaveOriginal = c.ReporteActual = QLatin1String(caso.clave);
+    c.Letra = id.right(1);
+    c.EsStock = caso.stock;
+    c.DestinoDefault = QLatin1String(caso.destinoDefault);
+    c.Familias();
+
+    EXPECT_EQ(formula, QString::fromLatin1(caso.formula).replace(QLatin1Char('#'), id));
+    ASSERT_FALSE(orden.isEmpty());
+    EXPECT_EQ(orden.first(), QLatin1String(caso.orden));
+    if (QLatin1String(caso.tc) == QLatin1String("CB")) {
+        EXPECT_EQ(orden.size(), 1);
+    }
+    const QString reporte = QString::fromLatin1(caso.reporte).replace(QStringLiteral("P/"), P);
+    EXPECT_EQ(c.ReporteActual, reporte);
+    if (!reporte.startsWith(P)) {
+        EXPECT_TRUE(c.Archivos[0].isEmpty());
+    } else if (tc != QLatin1String("FC")) {
+        EXPECT_EQ(c.Archivos, (std::array<QString, 4>{reporte, reporte, reporte, reporte}));
+    }
+    EXPECT_EQ(destino, caso.destino);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Familias, ::testing::ValuesIn(kFamilias),
+                         [](const ::testing::TestParamInfo<CasoFamilia>& caso) { return std::string(caso.param.nombre); });
+
+TEST_F(ImprimirComprobantes, ElDestinoSaleDeLaPalabraConfiguradaSoloSiSePideMenosUno)
+{
+    struct Caso {
+        const char* palabra;
+        int dado;
+        int usado;
+    };
+    const Caso casos[] = {{"Pantalla", -1, DLL_Print::kPantalla},  {"NINGUNO", -1, DLL_Print::kPantalla},
+                          {"e-m@ail", -1, DLL_Print::kMail},       {"Impresora", -1, DLL_Print::kImpresora},
+                          {"", -1, 0},                             {"Fax", -1, 0},
+                          {"Pantalla", DLL_Print::kImpresora, DLL_Print::kImpresora}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.palabra) + " " + std::to_string(caso.dado));
+        print_->corridas.clear();
+        Impresion(QStringLiteral("FC"), QStringLiteral("A"), QStringLiteral("LASER2|USB1"), QStringLiteral("1"),
+                  QLatin1String(caso.palabra));
+        Resultado r = Corre(QStringLiteral("FC"), kFc, QStringLiteral("FC"), caso.dado);
+        EXPECT_EQ(r.destino, caso.usado);
+        ASSERT_EQ(print_->corridas.size(), 1u);
+        EXPECT_EQ(print_->corridas[0].destino, caso.usado);
+        // The printer is written only for the printer destination.
+        EXPECT_EQ(print_->corridas[0].impresora,
+                  caso.usado == DLL_Print::kImpresora ? QStringLiteral("LASER2") : QString());
+    }
+}
+
+TEST_F(ImprimirComprobantes, CadaCopiaTieneSuArchivoYLaPantallaNoRepiteElMismo)
+{
+    // Five copies on the printer: files 1 to 4, the fourth again for the fifth.
+    Impresion(QStringLiteral("FC"), QStringLiteral("A"), QStringLiteral("LASER2|USB1"), QStringLiteral("5"),
+              QStringLiteral("Impresora"));
+    Corre(QStringLiteral("FC"), kFc, QStringLiteral("FC"));
+    ASSERT_EQ(print_->corridas.size(), 5u);
+    const char* archivos[] = {"FCA1", "FCA2", "FCA3", "FCA4", "FCA4"};
+    const char* titulos[] = {"ORIGINAL", "DUPLICADO", "TRIPLICADO", "TRIPLICADO", "TRIPLICADO"};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(print_->corridas[i].reporte, P + QLatin1String(archivos[i]) + QStringLiteral(".rpt"));
+        EXPECT_EQ(print_->corridas[i].titulos[3],
+                  QStringLiteral("Encabezado = '") + QLatin1String(titulos[i]) + QStringLiteral("'"));
+    }
+
+    // One file for every copy: the printer prints each, the screen shows one.
+    const QString rm = QStringLiteral("000100000009X");
+    for (const char* destino : {"Impresora", "Pantalla"}) {
+        print_->corridas.clear();
+        Impresion(QStringLiteral("RM"), QStringLiteral("X"), QStringLiteral("LASER2|USB1"), QStringLiteral("3"),
+                  QLatin1String(destino));
+        Corre(QStringLiteral("RM"), rm, QStringLiteral("RM"));
+        EXPECT_EQ(print_->corridas.size(), QLatin1String(destino) == QLatin1String("Pantalla") ? 1u : 3u) << destino;
+    }
+}
+
+TEST_F(ImprimirComprobantes, ElComprobanteElectronicoTomaSusCopiasYSusFormulas)
+{
+    base_->ejecuta(QStringLiteral("INSERT INTO V_MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, Fecha_CPTE) "
+                                  "VALUES ('FC', '000100000123A', 0, '2026-01-05')"));
+    Impresion(QStringLiteral("FC"), QStringLiteral("A"), QStringLiteral("LASER2|USB1"), QStringLiteral("3"),
+              QStringLiteral("Impresora"));
+    // Without the setting: one copy, whatever the type's row says.
+    Corre(QStringLiteral("FC"), kFc, QStringLiteral("FC"));
+    ASSERT_EQ(print_->corridas.size(), 1u);
+    const auto& c = print_->corridas[0];
+    ASSERT_EQ(c.titulos.size(), 5u);
+    EXPECT_EQ(c.titulos[0], QStringLiteral("NombreEmpresa='DISTRIBUIDORA DEL SUR S.A.'"));
+    EXPECT_EQ(c.titulos[1], QStringLiteral("Localidad='Ingresos Brutos: 901-123456-7'"));
+    EXPECT_EQ(c.titulos[2], QStringLiteral("Direccion='Inicio de Actividades: 01/03/2015'"));
+    EXPECT_TRUE(c.titulos[3]->startsWith(QStringLiteral("Encabezado='AV. SAN MARTIN 1450 ("))) << c.titulos[3]->toStdString();
+    EXPECT_EQ(c.titulos[4], QStringLiteral("CodigoPostal='ORIGINAL' "));
+
+    Config(QStringLiteral("copias_efactura"), QStringLiteral("2"));
+    print_->corridas.clear();
+    Corre(QStringLiteral("FC"), kFc, QStringLiteral("FC"));
+    ASSERT_EQ(print_->corridas.size(), 2u);
+    EXPECT_EQ(print_->corridas[1].titulos[4], QStringLiteral("CodigoPostal='DUPLICADO' "));
+
+    // One copy asked for: one copy.
+    print_->corridas.clear();
+    QStringList orden{QString()};
+    QString formula;
+    int destino = -1;
+    bool asiento = false;
+    ImprimirComprobante(QStringLiteral("FC"), kFc, QStringLiteral("0"), QStringLiteral("FC"), orden, formula,
+                        {QString()}, destino, false, {}, QStringLiteral("Todos"), asiento, true);
+    EXPECT_EQ(print_->corridas.size(), 1u);
+}
+
+TEST_F(ImprimirComprobantes, UnFormularioDadoCorreUnaSolaVezSinTitulo)
+{
+    Impresion(QStringLiteral("FC"), QStringLiteral("A"), QStringLiteral("LASER2|USB1"), QStringLiteral("3"),
+              QStringLiteral("Impresora"));
+    Corre(QStringLiteral("FC"), kFc, QStringLiteral("FC"), -1, {QString()}, P + QStringLiteral("FCA3.rpt"));
+    ASSERT_EQ(print_->corridas.size(), 1u);
+    EXPECT_EQ(print_->corridas[0].reporte, P + QStringLiteral("FCA3.rpt"));
+    for (const auto& t : print_->corridas[0].titulos)
+        EXPECT_FALSE(t.has_value());
+    EsperaCierre();
+}
