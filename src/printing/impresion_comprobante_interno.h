@@ -73,6 +73,8 @@ private:
     void EscribeImpresora(const QString& texto);
     void Copia(int k, QString& anterior);
     void CorridaUnica();
+    void CorreTerceros(const QString& archivo);
+    void CorreElectronico(const QString& archivo, const QString& titulo);
     void PartesDelPedido(const QString& archivo, const QString& titulo);
     bool Existe(const QString& archivo);
 };

@@ -73,6 +73,28 @@ bool CorridaComprobante::Existe(const QString& archivo)
     return ExisteArchivo(gPrint->RutaReporte(archivo));
 }
 
+// The run of the types "T3" and "LQ": the company's name and the address
+// formulas.
+void CorridaComprobante::CorreTerceros(const QString& archivo)
+{
+    gPrint->Reporte(archivo, Orden, Formula, gConexionReportes,
+                    F(QStringLiteral("Empresa='") + Cfg(QStringLiteral("Nombre")).trimmed() + QStringLiteral("'")),
+                    F(FormulasDireccion[0]), F(FormulasDireccion[1]), F(FormulasDireccion[2]), F(FormulasDireccion[3]));
+}
+
+// The electronic form reuses the report's formula names for its own data:
+// gross income in "Localidad", start of activities in "Direccion", the
+// address in "Encabezado" and the copy's caption in "CodigoPostal".
+void CorridaComprobante::CorreElectronico(const QString& archivo, const QString& titulo)
+{
+    gPrint->Reporte(archivo, Orden, Formula, gConexionReportes,
+                    F(QStringLiteral("NombreEmpresa='") + RazonSocial + QStringLiteral("'")),
+                    F(QStringLiteral("Localidad='Ingresos Brutos: ") + IngresosBrutos + QStringLiteral("'")),
+                    F(QStringLiteral("Direccion='Inicio de Actividades: ") + InicioActividades + QStringLiteral("'")),
+                    F(QStringLiteral("Encabezado='") + DireccionEmpresa + QStringLiteral("'")),
+                    F(QStringLiteral("CodigoPostal='") + titulo + QStringLiteral("' ")));
+}
+
 void CorridaComprobante::Salida(bool& Iniciada)
 {
     Iniciada = true;
@@ -138,11 +160,7 @@ void CorridaComprobante::Copia(int k, QString& anterior)
             if (!Existe(archivo))
                 Falta(archivo);
             else
-                gPrint->Reporte(archivo, Orden, Formula, gConexionReportes,
-                                F(QStringLiteral("Empresa='") + Cfg(QStringLiteral("Nombre")).trimmed()
-                                  + QStringLiteral("'")),
-                                F(FormulasDireccion[0]), F(FormulasDireccion[1]), F(FormulasDireccion[2]),
-                                F(FormulasDireccion[3]));
+                CorreTerceros(archivo);
             return;
         }
         // The keys whose report is the key's own run it, not the copy's file.
@@ -171,13 +189,7 @@ void CorridaComprobante::Copia(int k, QString& anterior)
                                    : k == 2 ? QStringLiteral("DUPLICADO")
                                             : QStringLiteral("TRIPLICADO");
             if (EsElectronico) {
-                gPrint->Reporte(archivo, Orden, Formula, gConexionReportes,
-                                F(QStringLiteral("NombreEmpresa='") + RazonSocial + QStringLiteral("'")),
-                                F(QStringLiteral("Localidad='Ingresos Brutos: ") + IngresosBrutos + QStringLiteral("'")),
-                                F(QStringLiteral("Direccion='Inicio de Actividades: ") + InicioActividades
-                                  + QStringLiteral("'")),
-                                F(QStringLiteral("Encabezado='") + DireccionEmpresa + QStringLiteral("'")),
-                                F(QStringLiteral("CodigoPostal='") + titulo + QStringLiteral("' ")));
+                CorreElectronico(archivo, titulo);
             } else {
                 gPrint->Reporte(archivo, Orden, Formula, gConexionReportes, {}, {}, {},
                                 F(QStringLiteral("Encabezado = '") + titulo + QStringLiteral("'")), {});
@@ -198,23 +210,14 @@ void CorridaComprobante::CorridaUnica()
             return;
         }
         if (tipo == QLatin1String("T3") || tipo == QLatin1String("LQ")) {
-            gPrint->Reporte(Formulario, Orden, Formula, gConexionReportes,
-                            F(QStringLiteral("Empresa='") + Cfg(QStringLiteral("Nombre")).trimmed() + QStringLiteral("'")),
-                            F(FormulasDireccion[0]), F(FormulasDireccion[1]), F(FormulasDireccion[2]),
-                            F(FormulasDireccion[3]));
+            CorreTerceros(Formulario);
         } else if (gFunciones->EstaEnLista(tipo, {"RMC", "OC", "FCC", "NCC", "LNCC", "LNDC", "NDC", "FPC"})) {
             gPrint->Reporte(Formulario, Orden, Formula, gConexionReportes, {}, {}, {}, {}, {},
                             QStringLiteral("RP_CPTESER"), QString(), QStringLiteral("RP_CpteObs"));
         } else if (gFunciones->EstaEnLista(ReporteActual.trimmed(), {"RETIGAN", "RETIBR", "RETIVA", "STK5CLIENTE"})) {
             gPrint->Reporte(ReporteActual, Orden, Formula, gConexionReportes);
         } else if (EsElectronico) {
-            gPrint->Reporte(Formulario, Orden, Formula, gConexionReportes,
-                            F(QStringLiteral("NombreEmpresa='") + RazonSocial + QStringLiteral("'")),
-                            F(QStringLiteral("Localidad='Ingresos Brutos: ") + IngresosBrutos + QStringLiteral("'")),
-                            F(QStringLiteral("Direccion='Inicio de Actividades: ") + InicioActividades
-                              + QStringLiteral("'")),
-                            F(QStringLiteral("Encabezado='") + DireccionEmpresa + QStringLiteral("'")),
-                            F(QStringLiteral("CodigoPostal='") + QStringLiteral("' ")));
+            CorreElectronico(Formulario, QString());
         } else {
             gPrint->Reporte(Formulario, Orden, Formula, gConexionReportes);
         }
