@@ -308,6 +308,13 @@ public:
     // Importe less its PorcDto percent; unchanged when either is 0.
     vb::Moneda ImporteMenosPorcDto(vb::Moneda Importe, double PorcDto) const;
 
+    // ---- Card instalments ----------------------------------------------------
+    // Offers the account's instalment plans when one carries a surcharge;
+    // SaldoPagar (the row's amount) is capped at pTotal, and only an
+    // accepted window changes the other arguments.
+    void VerCuotas(QString& pCuenta, qint16& Cuotas, vb::Moneda& ImporteTJT, vb::Moneda& ImporteRecargoTJT,
+                   vb::Moneda& SaldoPagar, QString& lSocio, QString& lCupon, QString& lAutorizo);
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
