@@ -125,20 +125,19 @@ void FrmCuotas::CreaControles()
     };
     // Amounts on the left, the card's data on the right.
     const Caja cajas[] = {
-        {"CUOTAS", "INGRESE LA CANTIDAD DE CUOTAS   ", true, true, 0, 3000, 2100, 1500},
-        {"IMPORTE", "IMPORTE A PAGAR   ", true, true, 0, 3000, 2940, 1500},
-        {"RECARGO", "IMPORTE RECARGO   ", true, false, 0, 3000, 2520, 1500},
-        {"TOTAL", "Importe Total Comprobante   ", true, false, 0, 3000, 3360, 1500},
-        {"SOCIO", "Tarjeta Nº", false, true, 20, 6000, 2100, 3240},
-        {"CUPONNRO", "Cupón Nº", false, true, 20, 6000, 2520, 3240},
-        {"AUTORIZACION", "Autorización", false, true, 20, 6000, 2940, 3240},
-        {"PERCEPCIONES", "Percepciones", true, false, 0, 3000, 3780, 1500},
+        {"CUOTAS", "INGRESE LA CANTIDAD DE CUOTAS   ", true, true, 0, 3720, 2100, 1400},
+        {"IMPORTE", "IMPORTE A PAGAR   ", true, true, 0, 3720, 2940, 1400},
+        {"RECARGO", "IMPORTE RECARGO   ", true, false, 0, 3720, 2520, 1400},
+        {"TOTAL", "Importe Total Comprobante   ", true, false, 0, 3720, 3360, 1400},
+        {"SOCIO", "Tarjeta Nº", false, true, 20, 6400, 2100, 2840},
+        {"CUPONNRO", "Cupón Nº", false, true, 20, 6400, 2520, 2840},
+        {"AUTORIZACION", "Autorización", false, true, 20, 6400, 2940, 2840},
+        {"PERCEPCIONES", "Percepciones", true, false, 0, 3720, 3780, 1400},
     };
     for (int i = 0; i < 8; ++i) {
         const Caja& c = cajas[i];
         const bool izquierda = c.x < 6000;
-        Rotulo(this, QString::fromUtf8(c.rotulo), izquierda ? 120 : 4680, c.y, izquierda ? 2880 : 1300,
-               izquierda);
+        Rotulo(this, QString::fromUtf8(c.rotulo), izquierda ? 60 : 5220, c.y, izquierda ? 3660 : 1140, izquierda);
         auto* t = new QLineEdit(this);
         t->setObjectName(QStringLiteral("TxtFields"));
         t->setProperty("Index", i);
