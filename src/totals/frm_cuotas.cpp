@@ -455,16 +455,12 @@ bool FrmCuotas::eventFilter(QObject* objeto, QEvent* evento)
     if (indice < 0)
         return QDialog::eventFilter(objeto, evento);
     switch (evento->type()) {
-    case QEvent::FocusIn: {
-        // Coming back from a message or another window is no new entry.
-        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
+    case QEvent::FocusIn:
+        if (!CambioDeVentana(evento))
             TxtFields_GotFocus(indice);
         break;
-    }
     case QEvent::FocusOut: {
-        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-        if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason)
+        if (CambioDeVentana(evento))
             break;
         TxtFields_Validate(indice);
         errores::Rutina::silenciosa().paso([&] { TxtFields_LostFocus(indice); });
@@ -481,18 +477,10 @@ bool FrmCuotas::eventFilter(QObject* objeto, QEvent* evento)
             TxtFields_KeyDown(indice, codigo);
             return true;
         }
-        if (tecla->text().size() == 1 && tecla->text().at(0).unicode() >= 32) {
-            int filtrada = tecla->text().at(0).unicode();
-            errores::Rutina::silenciosa().paso(
-                [&] { filtrada = gControles->FiltraTecla(t, tecla->text().at(0).unicode()); });
-            if (filtrada == 0)
-                return true;
-            if (filtrada != tecla->text().at(0).unicode()) {
-                t->insert(QString(QChar(filtrada)));
-                return true;
-            }
-        }
-        break;
+        // The key filter's failures are passed over.
+        return TeclaFiltrada(t, tecla, [t](int& ascii) {
+            errores::Rutina::silenciosa().paso([&] { ascii = gControles->FiltraTecla(t, ascii); });
+        });
     }
     default:
         break;

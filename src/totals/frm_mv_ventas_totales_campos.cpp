@@ -22,14 +22,6 @@ using totales_calculo::Lee;
 
 namespace {
 
-// Focus that comes back from a message box or another window is no entry
-// into the field, and losing it that way is no leave.
-bool CambioDeVentana(QEvent* evento)
-{
-    const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
-    return razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason;
-}
-
 class EventosCampos : public QObject {
 public:
     explicit EventosCampos(FrmMvVentasTotales& v) : QObject(&v), v_(v) {}
@@ -61,20 +53,8 @@ protected:
             v_.TxtFields_KeyDown(indice, codigo, shift);
             if (aceptar)
                 return true;
-            const QString texto = tecla->text();
-            if (texto.size() == 1 && texto.at(0).unicode() >= 32) {
-                int ascii = texto.at(0).unicode();
-                v_.TxtFields_KeyPress(indice, ascii);
-                auto* caja = static_cast<QLineEdit*>(objeto);
-                if (ascii == 0)
-                    return true;
-                if (ascii != texto.at(0).unicode()) {
-                    if (!caja->isReadOnly())
-                        caja->insert(QString(QChar(ascii)));
-                    return true;
-                }
-            }
-            return false;
+            return TeclaFiltrada(static_cast<QLineEdit*>(objeto), tecla,
+                                 [&](int& ascii) { v_.TxtFields_KeyPress(indice, ascii); });
         }
         default:
             return false;
@@ -96,6 +76,31 @@ int Indice(FrmMvVentasTotales& v, const char* dataField)
 QString ImporteFormateado(vb::Moneda importe) { return FmtMoneda(importe.toString(), kDecimalesConfig, false); }
 
 } // namespace
+
+namespace totales_ventana {
+
+bool CambioDeVentana(QEvent* evento)
+{
+    const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+    return razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason;
+}
+
+bool TeclaFiltrada(QLineEdit* caja, QKeyEvent* tecla, const std::function<void(int& KeyAscii)>& KeyPress)
+{
+    const QString texto = tecla->text();
+    if (texto.size() != 1 || texto.at(0).unicode() < 32)
+        return false;
+    const int tipeada = texto.at(0).unicode();
+    int ascii = tipeada;
+    KeyPress(ascii);
+    if (ascii == tipeada)
+        return false;
+    if (ascii != 0 && !caja->isReadOnly())
+        caja->insert(QString(QChar(ascii)));
+    return true;
+}
+
+} // namespace totales_ventana
 
 void FrmMvVentasTotales::InstalaEventosCampos()
 {

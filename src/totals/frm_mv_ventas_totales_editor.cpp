@@ -86,12 +86,6 @@ void ProximaFila(GrillaTexto& g)
     g.SetCol(0);
 }
 
-bool CambioDeVentana(QEvent* evento)
-{
-    const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
-    return razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason;
-}
-
 } // namespace
 
 // What the shared editor asks of the totals window, and the Qt events of
@@ -284,18 +278,7 @@ private:
             v_.txtEdit2_KeyDown(codigo, 0);
             if (gControles->EsTeclaAceptar(codigo))
                 return true;
-            const QString texto = tecla->text();
-            if (texto.size() == 1 && texto.at(0).unicode() >= 32) {
-                int ascii = texto.at(0).unicode();
-                v_.txtEdit2_KeyPress(ascii);
-                if (ascii == 0)
-                    return true;
-                if (ascii != texto.at(0).unicode()) {
-                    texto_->insert(QString(QChar(ascii)));
-                    return true;
-                }
-            }
-            return false;
+            return TeclaFiltrada(texto_, tecla, [this](int& ascii) { v_.txtEdit2_KeyPress(ascii); });
         }
         default:
             return false;
