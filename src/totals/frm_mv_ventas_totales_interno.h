@@ -5,8 +5,13 @@
 #include "documents/vista_grilla.h"
 
 #include <QPalette>
+#include <functional>
 #include <QString>
 #include <QWidget>
+
+class QEvent;
+class QKeyEvent;
+class QLineEdit;
 
 namespace totales_ventana {
 
@@ -45,5 +50,13 @@ bool CfgSi(const QString& clave);
 
 // "Total :   " and an amount shown.
 QString TextoTotal(const QString& importe);
+
+// Qt's events as the totals window and its prompts take them. Focus that
+// comes back from a message box or another window is no entry into a box,
+// and losing it that way is no leave.
+bool CambioDeVentana(QEvent* evento);
+// A typed character handed to the box's KeyPress (which may change it, or
+// cancel it with 0); true when the key was used up here.
+bool TeclaFiltrada(QLineEdit* caja, QKeyEvent* tecla, const std::function<void(int& KeyAscii)>& KeyPress);
 
 } // namespace totales_ventana
