@@ -30,8 +30,11 @@ void FrmMvVentasTotales::AsignarNumeroComprobante(const QList<QLineEdit*>& Campo
 {
     const QList<QWidget*> arreglo(Campos.begin(), Campos.end());
     const auto campo = [&](const char* dataField) -> QLineEdit* {
-        const int i = gControles->IndiceDataField(QString::fromLatin1(dataField), arreglo);
-        return i < 0 ? nullptr : Campos[i];
+        const int indice = gControles->IndiceDataField(QString::fromLatin1(dataField), arreglo);
+        for (QLineEdit* campo : Campos)
+            if (indice >= 0 && campo->property("Index").toInt() == indice)
+                return campo;
+        return nullptr;
     };
     QLineEdit* cuenta = campo("CABCUENTA");
     QLineEdit* sucursalCampo = campo("SUCURSAL");
