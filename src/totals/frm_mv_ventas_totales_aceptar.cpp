@@ -155,25 +155,19 @@ bool FrmMvVentasTotales::DatosValidos()
         // it is checked too, so its empty code is refused.
         if (g.TextMatrix(fila, 0) == QString() && Lee(g.TextMatrix(fila, 7)) == vb::Moneda())
             continue;
-        caja->setText(g.TextMatrix(fila, 0));
-        TextPropiedades(caja, 0);
-        CampoValida(caja);
-        if (mErrorValidacion)
-            break;
-        TextPropiedades(caja, 5);
-        caja->setText(g.TextMatrix(fila, 5));
-        CampoValida(caja);
-        if (mErrorValidacion)
-            break;
-        caja->setText(gFunciones->ValorMoneda(g.TextMatrix(fila, 7)).toString());
-        TextPropiedades(caja, 7);
-        CampoValida(caja);
-        if (mErrorValidacion)
-            break;
-        caja->setText(g.TextMatrix(fila, 6));
-        TextPropiedades(caja, 6);
-        CampoValida(caja);
-        if (mErrorValidacion)
+        // The cells in the order, and with the properties, of their editor.
+        const auto valida = [&](long columna, const QString& texto, bool propiedadesAntes) {
+            if (propiedadesAntes)
+                TextPropiedades(caja, columna);
+            caja->setText(texto);
+            if (!propiedadesAntes)
+                TextPropiedades(caja, columna);
+            CampoValida(caja);
+            return !mErrorValidacion;
+        };
+        if (!valida(0, g.TextMatrix(fila, 0), false) || !valida(5, g.TextMatrix(fila, 5), true)
+            || !valida(7, gFunciones->ValorMoneda(g.TextMatrix(fila, 7)).toString(), false)
+            || !valida(6, g.TextMatrix(fila, 6), false))
             break;
     }
     return !mErrorValidacion;
