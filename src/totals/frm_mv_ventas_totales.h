@@ -17,6 +17,7 @@
 #include <QtGlobal>
 #include <memory>
 
+namespace vb { class Variant; }
 class FrmCargaPercepciones;
 class GrillaTexto;
 class QCheckBox;
@@ -27,7 +28,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class VistaGrilla;
-namespace vb { struct ErrorVB; class Variant; }
+namespace vb { struct ErrorVB; }
 
 // Program-wide flags the window shares with the rest of the suite.
 extern bool gEnviarMailAlAceptar;       // set by "Aceptar / enviar e-mail"
