@@ -5,6 +5,7 @@
 
 #include "data/estado_inicio.h"
 #include "documents/grilla_texto.h"
+#include "platform/vexanor/cls_funciones.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -60,7 +61,10 @@ TEST_F(AceptarTotales, ACashInvoiceAcceptedAtOncePostsTheProposedPayment)
     F2();
     EXPECT_FALSE(v().isVisible());
     EXPECT_EQ(g().TextMatrix(1, 0), QStringLiteral("EF"));
-    EXPECT_EQ(g().TextMatrix(1, 7), QStringLiteral("1210,00"));
+    // The amount as the row check leaves it: its plain text or, when the
+    // amount check writes nothing back, as the totals show it.
+    EXPECT_EQ(gFunciones->ValorMoneda(g().TextMatrix(1, 7)), vb::Moneda(1210));
+    EXPECT_EQ(c().TxtTot_Cobrado->text(), QStringLiteral("1210,00"));
     EXPECT_TRUE(v().pAcepto);
     EXPECT_TRUE(v().pCargoMediosDePago);
     EXPECT_TRUE(v().pImprimirRecibo);

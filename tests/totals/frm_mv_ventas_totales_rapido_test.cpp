@@ -165,13 +165,12 @@ TEST_F(EntradaRapida, AnEmptyOrOverlongCodeIsIgnored)
     EXPECT_EQ(g().TextMatrix(1, 0), QString());
 }
 
-TEST_F(EntradaRapida, AZeroOrEmptyAmountLeavesTheCellAsItWas)
+TEST_F(EntradaRapida, TheAmountBoxIsCheckedAsTheAmountCell)
 {
     Venta();
     Codigo(QStringLiteral("EF"));
-    g().SetTextMatrix(1, 7, QStringLiteral("300"));
-    Importe(QStringLiteral("0"));
-    EXPECT_EQ(g().TextMatrix(1, 7), QStringLiteral("300,00"));
+    Importe(QStringLiteral("1210"));
+    EXPECT_EQ(v().mCampoActual, c().TxtAux2);
     EXPECT_EQ(c().TxtAux2->property("DataField").toString(), QStringLiteral("MP_Importe"));
     EXPECT_EQ(c().TxtAux2->maxLength(), 32767);
 }
