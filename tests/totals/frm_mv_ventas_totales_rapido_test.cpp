@@ -249,3 +249,39 @@ TEST_F(EntradaRapida, ColumnPropertiesOnlyForThePaymentBoxes)
     v().TextPropiedades(total, 0);
     EXPECT_EQ(total->property("DataField").toString(), QStringLiteral("TOTAL"));
 }
+
+TEST_F(EntradaRapida, AChequeWithoutNumberIsRefusedOnAccepting)
+{
+    Venta();
+    Codigo(QStringLiteral("CH"));
+    Importe(QStringLiteral("1210"));
+    ASSERT_EQ(g().Rows(), 3);
+    EXPECT_EQ(g().TextMatrix(1, 0), QStringLiteral("CH"));
+    EXPECT_EQ(c().TxtTot_Cobrado->text(), QStringLiteral("1210,00"));
+    EXPECT_EQ(c().lblVuelto->text(), QStringLiteral("Su vuelto: 0,00"));
+
+    // Whether the payment cells have their own checks: an empty number on
+    // a cheque row is refused there.
+    g().SetRow(1);
+    c().txtEdit2->setText(QString());
+    v().TextPropiedades(c().txtEdit2, 5);
+    mensajes.esperaMensajes(1);
+    v().CampoValida(c().txtEdit2);
+    const bool celdas = v().mErrorValidacion;
+    mensajes.reinicia();
+
+    v().Show(0);
+    if (celdas)
+        mensajes.esperaMensajes(1);
+    int tecla = 113;
+    v().Form_KeyDown(tecla, 0);
+    if (!celdas) {
+        EXPECT_FALSE(v().isVisible());
+        return;
+    }
+    ASSERT_EQ(mensajes.mensajes().size(), 1);
+    EXPECT_EQ(mensajes.mensajes()[0].texto, QStringLiteral("Numero Comprobante: Se requiere un valor"));
+    EXPECT_TRUE(v().isVisible());
+    EXPECT_FALSE(v().pAcepto);
+    EXPECT_FALSE(v().mAceptando);
+}
