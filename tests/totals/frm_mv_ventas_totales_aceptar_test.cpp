@@ -271,10 +271,10 @@ TEST_F(AceptarTotales, ARowWithAnAmountButNoCodeIsChecked)
     g().SetTextMatrix(1, 0, QStringLiteral("EF"));
     g().SetTextMatrix(1, 7, QStringLiteral("1160"));
     g().SetTextMatrix(1, 6, QStringLiteral("01/01/2030"));
-    g().SetTextMatrix(2, 7, QStringLiteral("50"));
-    g().SetTextMatrix(2, 6, QStringLiteral("02/02/2030"));
     // A row without code or amount is passed over, whatever else it holds.
-    g().SetTextMatrix(3, 6, QStringLiteral("03/03/2030"));
+    g().SetTextMatrix(2, 6, QStringLiteral("03/03/2030"));
+    g().SetTextMatrix(3, 7, QStringLiteral("50"));
+    g().SetTextMatrix(3, 6, QStringLiteral("02/02/2030"));
     if (!SeValidanLasFilas()) {
         EXPECT_TRUE(v().DatosValidos());
         EXPECT_EQ(c().txtEdit2->text(), QStringLiteral("02/02/2030"));
@@ -285,7 +285,7 @@ TEST_F(AceptarTotales, ARowWithAnAmountButNoCodeIsChecked)
     EXPECT_FALSE(v().DatosValidos());
     ASSERT_EQ(mensajes.mensajes().size(), 1);
     EXPECT_TRUE(mensajes.mensajes()[0].texto.startsWith(QStringLiteral("Debe informar el Medio de Pago")));
-    EXPECT_EQ(g().Row(), 2);
+    EXPECT_EQ(g().Row(), 3);
 }
 
 TEST_F(AceptarTotales, ARefusedFieldStopsTheAcceptance)

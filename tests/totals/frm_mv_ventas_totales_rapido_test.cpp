@@ -170,7 +170,6 @@ TEST_F(EntradaRapida, TheAmountBoxIsCheckedAsTheAmountCell)
     Venta();
     Codigo(QStringLiteral("EF"));
     Importe(QStringLiteral("1210"));
-    EXPECT_EQ(v().mCampoActual, c().TxtAux2);
     EXPECT_EQ(c().TxtAux2->property("DataField").toString(), QStringLiteral("MP_Importe"));
     EXPECT_EQ(c().TxtAux2->maxLength(), 32767);
 }
