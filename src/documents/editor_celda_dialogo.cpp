@@ -48,6 +48,8 @@ void EditorCeldaDialogo::MsflexGridEdt(GrillaTexto& grilla, CajaEdicion& editor,
     Text_Propiedades(grilla, editor, columna);
     if (!ajustes_.editable(grilla, columna) || grilla.Row() < grilla.FixedRows())
         return;
+    if (ajustes_.celdaDePaso && ajustes_.celdaDePaso(grilla, columna))
+        return;
     int caret = 0;
     if (KeyAscii >= 0 && KeyAscii <= 32) {
         editor.SetText(grilla.TextMatrix(grilla.Row(), columna));

@@ -37,6 +37,10 @@ struct AjustesEditorCelda {
     std::function<void(GrillaTexto&)> moverTrasEnter;
     // Down also goes back to column 0.
     bool abajoAColumnaCero = false;
+    // When set, asked of a cell the editor would open: true when the cell
+    // is passed over instead (it has moved the current cell on itself) and
+    // the box stays shut.
+    std::function<bool(GrillaTexto&, long columna)> celdaDePaso = nullptr;
 };
 
 // The dialog that hosts the editor.

@@ -320,6 +320,66 @@ public:
     // Importe less its PorcDto percent; unchanged when either is 0.
     vb::Moneda ImporteMenosPorcDto(vb::Moneda Importe, double PorcDto) const;
 
+    // ---- Card instalments ----------------------------------------------------
+    // Offers the account's instalment plans when one carries a surcharge;
+    // SaldoPagar (the row's amount) is capped at pTotal, and only an
+    // accepted window changes the other arguments.
+    void VerCuotas(QString& pCuenta, qint16& Cuotas, vb::Moneda& ImporteTJT, vb::Moneda& ImporteRecargoTJT,
+                   vb::Moneda& SaldoPagar, QString& lSocio, QString& lCupon, QString& lAutorizo);
+
+    // ---- Totals fields: focus colours, the focused row's caption, Enter ------
+    void TxtFields_GotFocus(int Index);
+    // Only the accept key acts: the field is checked and, when it passes,
+    // the focus moves on (editable PercepIb to TOTAL, TOTAL to CmdAceptar).
+    void TxtFields_KeyDown(int Index, int& KeyCode, int Shift);
+    void TxtFields_KeyPress(int Index, int& KeyAscii);
+    void TxtFields_LostFocus(int Index);
+    // Checks a field that has had the focus; Cancel is never set.
+    void TxtFields_Validate(int Index, bool& Cancel);
+    // Bold blue caption of the field's row (or plain black), and the
+    // purchase nets and manual-total subtotals taken from the fields.
+    void Resalta(int lIndex, bool Resaltado);
+    // NetoGravado from an editable TOTAL less the taxes and untaxed net.
+    void RecalculoNetoDesdeTotal();
+    // A manual total: the partial amount rebuilt from the section subtotals.
+    void RecalculoSubtotalesManual();
+
+    // ---- Payment grid cell editor ----------------------------------------------
+    // DataField, Tag and MaxLength of txtEdit2, TxtAux1 or TxtAux2 for a
+    // payment grid column; any other box is left alone.
+    void TextPropiedades(QLineEdit* texto, long Columna);
+    // Opens Edt over the grid's current cell unless the row's kind keeps
+    // the column closed; KeyAscii 0 to 32 keeps the cell's text.
+    void MsflexGridEdt(GrillaTexto& MsFlexGrid, QLineEdit* Edt, int KeyAscii);
+    // Where the cursor goes after a key that ended an edit.
+    void EditKeyCode(GrillaTexto& MsFlexGrid, QLineEdit* Edt, int KeyCode, int Shift);
+    // Delete and Insert on a grid.
+    void MsflexKey(GrillaTexto& MsFlexGrid, int KeyCode);
+    void MSFlexGrid2_EnterCell();
+    // The open box's text into the cell being left, when accepted.
+    void MSFlexGrid2_LeaveCell(long Fila, long Columna);
+    void MSFlexGrid2_GotFocus();
+    void MSFlexGrid2_KeyDown(int KeyCode);
+    void MSFlexGrid2_KeyPress(int& KeyAscii);
+    void MSFlexGrid2_DblClick();
+    void txtEdit2_GotFocus();
+    void txtEdit2_KeyDown(int KeyCode, int Shift);
+    void txtEdit2_KeyPress(int& KeyAscii);
+    void txtEdit2_LostFocus();
+    // Whether the open box's text may go into its cell: checked unless
+    // Enter has just checked it. False when refused.
+    bool ConfirmaCeldaPago();
+
+private:
+    // Qt's focus and key events routed to the handlers above.
+    void InstalaEventosCampos();
+    void InstalaEditorPagos();
+    class EdicionPagos* edicionPagos_ = nullptr;  // owned by the window
+    bool edicionValidada_ = false;
+    bool dejandoCelda_ = false;
+
+public:
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;

@@ -93,6 +93,8 @@ void FrmMvVentasTotales::CreaControles()
     CreaSolapaTotales(solapa0);
     CreaSolapaMediosDePago(solapa1);
     CreaBotones();
+    InstalaEventosCampos();
+    InstalaEditorPagos();
     connect(c_.SSTab1, &QTabWidget::currentChanged, this, [this](int) {
         SSTab1_Click(solapaAnterior_);
         solapaAnterior_ = c_.SSTab1->currentIndex();

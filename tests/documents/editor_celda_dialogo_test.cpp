@@ -93,6 +93,32 @@ TEST_F(EditorCelda, ElEditorNoAbreSobreLaColumnaFija)
     EXPECT_FALSE(caja_.Visible());
 }
 
+TEST(EditorCeldaDePaso, UnaCeldaDePasoMueveElCursorYNoAbre)
+{
+    AjustesEditorCelda ajustes = AjustesEntradas();
+    ajustes.celdaDePaso = [](GrillaTexto& g, long c) {
+        if (g.TextMatrix(g.Row(), 0) != QLatin1String("PASO") || c != 1)
+            return false;
+        g.SetRow(g.Row() + 1);
+        return true;
+    };
+    AnfitrionPrueba anfitrion;
+    EditorCeldaDialogo editor(ajustes, anfitrion);
+    GrillaTexto grilla(QStringLiteral("MSFlexGrid1"), 4, 2);
+    grilla.SetFixedCols(1);
+    grilla.SetTextMatrix(1, 0, QStringLiteral("PASO"));
+    grilla.SetRow(1);
+    grilla.SetCol(1);
+    CajaPrueba caja(QStringLiteral("TxtEdit"));
+    caja.SetVisible(false);
+    editor.MsflexGridEdt(grilla, caja, 'A');
+    EXPECT_FALSE(caja.Visible());
+    EXPECT_EQ(grilla.Row(), 2);
+    editor.MsflexGridEdt(grilla, caja, 'A');
+    EXPECT_TRUE(caja.Visible());
+    EXPECT_EQ(caja.Text(), QStringLiteral("A"));
+}
+
 struct CasoError {
     const char* nombre;
     long numero;
