@@ -1,12 +1,13 @@
 -- Payment accounts of the totals window: the Visa card spares the card data,
 -- the dollars account is kept in currency 2, a Master card asks for them and
 -- has no instalment plans, and the company's own cheques of bank 1 go
--- through the account of its cheque book.
-UPDATE MA_CUENTAS SET NoPideDatosTarjeta = 1 WHERE Codigo = '1.1.92'
+-- through the account of its cheque book. A card account is one whose view
+-- kind is blank (not Null).
+UPDATE MA_CUENTAS SET NoPideDatosTarjeta = 1, TipoVista = '' WHERE Codigo = '1.1.92'
 GO
 UPDATE MA_CUENTAS SET Moneda = '2' WHERE Codigo = '1.1.94'
 GO
-INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, NoPideDatosTarjeta) VALUES ('1.1.95', 'TARJETA MASTER', 'TM', 'TJ', 0)
+INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, NoPideDatosTarjeta, TipoVista) VALUES ('1.1.95', 'TARJETA MASTER', 'TM', 'TJ', 0, '')
 GO
 IF NOT EXISTS (SELECT 1 FROM MA_CUENTAS WHERE Codigo = '110201') INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, TipoVista) VALUES ('110201', 'BANCO PROVINCIA CHEQUES PROPIOS', 'CHP', 'CH', 'BC')
 GO

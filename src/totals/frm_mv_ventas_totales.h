@@ -309,6 +309,9 @@ public:
     // the grid's current row: the refusal's message, empty when accepted.
     // Its steps run on CampoValida's error routine `r`.
     QString ValidaCeldaPago(const QString& DataField, QLineEdit* texto, errores::Rutina& r);
+    // The account cell ("MP_Cuenta"): refused, or the row completed from the
+    // account (only the card placeholders while accepting).
+    QString ValidaCuentaPago(QLineEdit* texto, errores::Rutina& r);
     // Fills the current row from the portfolio cheque of bank CodBanco and
     // number NroCheque (series "-" number), appends a row and removes any
     // other row holding the same cheque, telling the operator. A cheque the

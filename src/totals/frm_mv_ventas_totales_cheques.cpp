@@ -1,14 +1,19 @@
-// The payment grid's cheques: the check for a cheque entered twice, and a
-// cheque of the portfolio brought into the current row.
+// The payment grid's cheques: the check for a cheque entered twice, a
+// cheque of the portfolio brought into the current row, and the F5 lookup
+// of the box being edited (accounts, banks, the portfolio).
 #include "totals/frm_mv_ventas_totales.h"
 
+#include "common/cuentas_medio_pago.h"
 #include "data/db_dll.h"
 #include "documents/grilla_texto.h"
+#include "lookup/lib_clscons3.h"
 #include "platform/ado/recordset.h"
 #include "platform/vb/conversion.h"
 #include "platform/ui/mensajes.h"
 #include "platform/vexanor/cls_funciones.h"
 #include "totals/mod_medios_de_pago.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -82,4 +87,57 @@ void FrmMvVentasTotales::AgregaCheque(QString& CodBanco, QString& NroCheque)
         PagoCpteMPVaciaLinea(enFila);
     }
     gDB->CierraRecordset(rs);
+}
+
+void FrmMvVentasTotales::CmdConsultar()
+{
+    QLineEdit* caja = mCampoActual;
+    if (!caja)
+        return;
+    const QString tag = caja->property("Tag").toString();
+    if (tag.isEmpty()) {
+        caja->setText(EligeCuentaMedioPago().trimmed());
+    } else if (tag.compare(QLatin1String("V_TA_BANCOS"), Qt::CaseInsensitive) == 0) {
+        gConsulta->CampoDevuelto = QStringLiteral("IDBANCO");
+        gConsulta->ConsultaSearch(QStringLiteral("SELECT DESCRIPCION,IDBANCO FROM V_TA_BANCOS ORDER BY DESCRIPCION"));
+        caja->setText(vb::CStr(gConsulta->ValorDevuelto).trimmed());
+    } else if (tag.compare(QLatin1String("Serie"), Qt::CaseInsensitive) == 0) {
+        if (!pEsProveedores)
+            return;
+        gConsulta->CampoDevuelto = QStringLiteral("NROCOMPROBANTEBANCARIO");
+        if (!gConsulta->CmpsDevueltos)
+            gConsulta->CmpsDevueltos = vb::NuevaColeccion();
+        gConsulta->CmpsDevueltos->Add(QStringLiteral("Banco"));
+        gConsulta->CmpsDevueltos->Add(QStringLiteral("ChPropio"));
+        QString campoBusqueda;
+        QString condicion;
+        gConsulta->ConsultaSearch(
+            QStringLiteral(" SELECT V_ChequesEnCartera.VENCIMIENTO,V_ChequesEnCartera.IMPORTE,"
+                           "V_ChequesEnCartera.IdBanco AS Banco, ")
+                + QStringLiteral(" ISNULL(V_ChequesEnCartera.CuentaOrigen,V_ChequesEnCartera.CUENTA) AS Cuenta,"
+                                 "ISNULL(MA_CUENTAS1.DESCRIPCION, MA_CUENTAS.DESCRIPCION) AS cDescripcion, ")
+                + QStringLiteral(" V_ChequesEnCartera.NroComprobanteBancario, V_ChequesEnCartera.ChPropio FROM "
+                                 "V_ChequesEnCartera LEFT OUTER JOIN MA_CUENTAS MA_CUENTAS1 ON "
+                                 "V_ChequesEnCartera.CuentaOrigen = MA_CUENTAS1.CODIGO LEFT ")
+                + QStringLiteral(" Outer Join MA_CUENTAS ON V_ChequesEnCartera.Cuenta = MA_CUENTAS.Codigo ORDER BY "
+                                 "V_ChequesEnCartera.VENCIMIENTO"),
+            gConsulta->CmpsDevueltos, QString(), campoBusqueda, condicion, QString(), false, QString());
+        QString numero = vb::CStr(gConsulta->ValorDevuelto);
+        if (numero.isEmpty())
+            return;
+        QString banco = gConsulta->Valores ? vb::CStr(gConsulta->Valores->Item(1)) : QString();
+        AgregaCheque(banco, numero);
+        if (!numero.trimmed().isEmpty()) {
+            GrillaTexto& g = MSFlexGrid2();
+            caja->setText(g.TextMatrix(g.Row(), ColMediosPago::Cpte));
+            txtEdit2_KeyDown(40, 0);
+            txtEdit2_KeyDown(45, 0);
+            return;
+        }
+    }
+    if (caja->objectName().compare(QLatin1String("txtedit2"), Qt::CaseInsensitive) == 0) {
+        caja->setVisible(true);
+        caja->setFocus();
+        txtEdit2_KeyDown(13, 0);
+    }
 }

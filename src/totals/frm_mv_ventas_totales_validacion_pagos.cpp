@@ -1,7 +1,8 @@
-// CampoValida's branches for the cells of a payment row: amount, clearing,
-// series, number, bank code and due date, on the grid's current row. The
-// number of a supplier's cheque is checked against the cheque books, the
-// signed cheques and the other rows (own cheques) or the portfolio.
+// CampoValida's branches for the cells of a payment row: the account (in
+// its own file), amount, clearing, series, number, bank code and due date,
+// on the grid's current row. The number of a supplier's cheque is checked
+// against the cheque books, the signed cheques and the other rows (own
+// cheques) or the portfolio.
 #include "totals/frm_mv_ventas_totales.h"
 
 #include "common/rutinas_comunes.h"
@@ -48,6 +49,9 @@ QString FrmMvVentasTotales::ValidaCeldaPago(const QString& DataField, QLineEdit*
     const QString t = texto->text().trimmed();
     const auto celda = [&](long columna) { return g.TextMatrix(fila, columna); };
     QString mensaje;
+
+    if (Es(DataField, "MP_CUENTA"))
+        return ValidaCuentaPago(texto, r);
 
     if (Es(DataField, "MP_IMPORTE")) {
         if (t.isEmpty())
@@ -117,7 +121,14 @@ QString FrmMvVentasTotales::ValidaCeldaPago(const QString& DataField, QLineEdit*
                 g.SetTextMatrix(fila, Observaciones, observaciones.trimmed());
             });
         }
-        r.paso([&] { PintarImportes(); });
+        // The colouring walks the rows; the cell being edited stays current,
+        // so that the editor's own commit lands in it and not in the last row.
+        r.paso([&] {
+            const long columna = g.Col();
+            PintarImportes();
+            g.SetRow(fila);
+            g.SetCol(columna);
+        });
         return {};
     }
 
