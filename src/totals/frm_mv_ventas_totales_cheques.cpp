@@ -128,8 +128,11 @@ void FrmMvVentasTotales::CmdConsultar()
         QString banco = gConsulta->Valores ? vb::CStr(gConsulta->Valores->Item(1)) : QString();
         AgregaCheque(banco, numero);
         if (!numero.trimmed().isEmpty()) {
+            // The box takes the text of the cell it stands over (the series
+            // just filled), so that its later commit leaves the row as
+            // filled; the account code there would overwrite the series.
             GrillaTexto& g = MSFlexGrid2();
-            caja->setText(g.TextMatrix(g.Row(), ColMediosPago::Cpte));
+            caja->setText(g.TextMatrix(g.Row(), g.Col()));
             txtEdit2_KeyDown(40, 0);
             txtEdit2_KeyDown(45, 0);
             return;
