@@ -29,6 +29,7 @@ class QPushButton;
 class QTabWidget;
 class VistaGrilla;
 namespace vb { struct ErrorVB; }
+namespace errores { class Rutina; }
 
 // Program-wide flags the window shares with the rest of the suite.
 extern bool gEnviarMailAlAceptar;       // set by "Aceptar / enviar e-mail"
@@ -348,6 +349,20 @@ public:
     // all-empty cheque matches nothing. CodigoCuenta is not read.
     bool PagoCpteMPDuplicado(const QString& CodigoCuenta, const QString& Banco, const QString& Serie,
                              const QString& Numero, qint16& Enfila);
+    // ---- Payment cells and cheques in portfolio -------------------------------
+    // The check of a payment cell (DataField "MP_..." but the account) on
+    // the grid's current row: the refusal's message, empty when accepted.
+    // Its steps run on CampoValida's error routine `r`.
+    QString ValidaCeldaPago(const QString& DataField, QLineEdit* texto, errores::Rutina& r);
+    // The account cell ("MP_Cuenta"): refused, or the row completed from the
+    // account (only the card placeholders while accepting).
+    QString ValidaCuentaPago(QLineEdit* texto, errores::Rutina& r);
+    // Fills the current row from the portfolio cheque of bank CodBanco and
+    // number NroCheque (series "-" number), appends a row and removes any
+    // other row holding the same cheque, telling the operator. A cheque the
+    // portfolio does not hold changes nothing.
+    void AgregaCheque(QString& CodBanco, QString& NroCheque);
+
     // PorcDto percent of Importe; 0 when either is 0.
     vb::Moneda ImportePorcentajeDto(vb::Moneda Importe, double PorcDto) const;
     // Importe less its PorcDto percent; unchanged when either is 0.

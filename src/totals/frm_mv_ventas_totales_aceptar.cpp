@@ -1,7 +1,6 @@
 // The accept command: the discount, the VAT rates against the taxed net,
 // every field and payment row, the values handed back to the caller, the
 // receipt choice, and the return to the payment tab when nothing was paid.
-// Also the F5 lookup of the box being edited, which does nothing yet.
 #include "totals/frm_mv_ventas_totales.h"
 #include "totals/frm_mv_ventas.h"
 #include "totals/frm_mv_ventas_totales_calculo.h"
@@ -200,4 +199,3 @@ void FrmMvVentasTotales::CargarValores()
     pTotal = moneda("Total");
 }
 
-void FrmMvVentasTotales::CmdConsultar() {}

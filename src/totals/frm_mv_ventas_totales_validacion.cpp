@@ -291,7 +291,9 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
                 r.paso([&] { recalcula(false, false); });
         }
     } else if (dataField.startsWith(QLatin1String("MP_"), Qt::CaseInsensitive)) {
-        // The payment cells are checked by the payment grid's own branches.
+        const QString m = ValidaCeldaPago(dataField, texto, r);
+        if (!m.isEmpty())
+            rechaza(m);
     } else if (dataField.startsWith(QLatin1String("PorcMDescuento"), Qt::CaseInsensitive)
                && dataField.size() == 15 && dataField.right(1) >= QLatin1String("1")
                && dataField.right(1) <= QLatin1String("5")) {

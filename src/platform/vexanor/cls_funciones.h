@@ -76,6 +76,10 @@ public:
     QString SinNulos(const QString& texto) const;
     // Whether the value does not read as a number (IsNumeric's rule).
     bool EsNoNumerico(const vb::Variant& valor) const;
+    // Whether the text is an unsigned number: digits with at most one
+    // decimal separator of the workstation, blanks around allowed. No sign,
+    // no thousands separator: "-150" and "1.500" are not numbers here.
+    bool EsNumerico(const QString& texto) const;
     // Whether the value is one of the listed ones, ignoring case.
     bool EstaEnLista(const QString& valor, std::initializer_list<QString> lista) const;
     // The number of blank-separated words.
