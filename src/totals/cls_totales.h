@@ -15,6 +15,7 @@
 #include <QtGlobal>
 
 class GrillaTexto;
+namespace ado { class Recordset; }
 namespace errores { class Rutina; }
 namespace vb { struct ErrorVB; }
 
@@ -25,6 +26,9 @@ namespace vb { struct ErrorVB; }
 struct ProgramasTotales {
     QStringList compras;
     QStringList puntoDeVenta;
+    // The article-maintenance programs and the spreadsheet-style data
+    // editors, where the price lookup never applies the article's offer.
+    QStringList sinOfertaArticulo;
 };
 // The lists in force; callers may replace them (settings, tests).
 ProgramasTotales& ProgramasClsTotales();
@@ -198,6 +202,33 @@ public:
     // Exento has no effect.
     vb::Moneda ImporteConIvaSegunLetra(vb::Moneda Importe, const QString& Letra, bool Exento = false,
                                        bool ClienteExentoIVA = false, double Alic = 0) const;
+
+    // ---- Prices and currencies ----------------------------------------------
+    // The unit price of article CodArticulo in class ClasePR (1 to 8, 0 the
+    // cost) from list idLista of type TipoLista (empty list: the article
+    // table, or RsArt23 when given), after offers, currency conversion,
+    // internal taxes, VAT removal, purchase discounts and surcharges and the
+    // MPorcRecargo surcharge. Written back: ClasePR (the class used),
+    // TieneIVA and PrecioConIVA, an empty FechaCPte (the server's date and
+    // time), CodArtPro (the supplier's code of the list row), Precio_Lista
+    // (the purchase price before discounts) and marks in the current row of
+    // the articles grid. Failures go to the program-wide error dialog as
+    // "ImporteLista"; an answer that leaves returns the price so far.
+    vb::Moneda ImporteLista(const QString& idLista, qint16& ClasePR, QString& CodArticulo, bool* TieneIVA = nullptr,
+                            vb::Moneda* PrecioConIVA = nullptr, const QString& TipoLista = QStringLiteral("V"),
+                            double TasaIVA = 0, QString* FechaCPte = nullptr, double MPorcRecargo = 0,
+                            const QString& MonedaCpte = QStringLiteral("1"), QString* CodArtPro = nullptr,
+                            vb::Moneda* Precio_Lista = nullptr, bool esproveedores = false,
+                            GrillaTexto* MsFlexGrid = nullptr, bool SinMensajeError = false,
+                            double CantidadOferta = 0, ado::Recordset* RsArt23 = nullptr, double DtoGlobal = 0);
+    // Importe in currency Moneda turned into the local currency at rate
+    // Cotizacion, or (-1) at the latest rate stored on the day of fecha (an
+    // empty fecha: the server's date and time, written back). A day with no
+    // usable rate warns the operator, sets lHayError and gives 0. Written
+    // back: Cotizacion (the rate used, -1 when none), IdCotizacion (the rate
+    // row's id, 0 when none). Traps nothing.
+    vb::Moneda ImporteMoneda(vb::Moneda Importe, bool& lHayError, const QString& Moneda = QStringLiteral("1"),
+                             vb::Moneda* Cotizacion = nullptr, long* IdCotizacion = nullptr, QString* fecha = nullptr);
 
     // ---- Document totals (Totalizar) --------------------------------------
     // Totals the three document grids (tasks, articles, other concepts; a
