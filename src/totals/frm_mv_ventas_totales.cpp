@@ -48,6 +48,7 @@ void FrmMvVentasTotales::Carga()
         return;
     cargada_ = true;
     CreaControles();
+    ConectaEntradaRapida();
     qApp->installEventFilter(this);
     Form_Load();
 }

@@ -17,6 +17,7 @@
 #include <QtGlobal>
 #include <memory>
 
+namespace vb { class Variant; }
 class FrmCargaPercepciones;
 class GrillaTexto;
 class QCheckBox;
@@ -257,6 +258,50 @@ public:
     // modal window. Show 0 shows it and returns.
     void Show(int modo = 0);
     void Hide();
+
+    // ---- Quick payment entry, accepting, and the suite's helpers ------------
+    // The quick entry always fills the grid's last row: the code box is
+    // checked as that row's account cell, the amount box as its amount.
+    void TxtAux1_GotFocus();
+    void TxtAux1_KeyDown(int& KeyCode, int Shift);
+    void TxtAux1_KeyPress(int& KeyAscii);
+    void TxtAux1_LostFocus();
+    void TxtAux2_GotFocus();
+    void TxtAux2_KeyPress(int& KeyAscii);
+    void TxtAux2_LostFocus();
+    // A quick button enters the code in its image's Tag as if typed.
+    void ImgMP_Click(int Index);
+    void LblCod_Click(int Index);
+    void LblMPDesc_Click(int Index);
+    // Every totals field, then every payment row with a code or an amount;
+    // false at the first refusal (its message already shown).
+    bool DatosValidos();
+    void Aceptar();
+    // The twenty accepted fields into the public variables.
+    void CargarValores();
+    // Proposes branch, number and letter of a new "CB" in the fields
+    // "SUCURSAL", "NUMERO" and "LETRA" of a host whose "CABCUENTA" names
+    // the customer; a host lacking any of the four is left alone. The
+    // window's own fields are not such a host.
+    void AsignarNumeroComprobante();
+    static void AsignarNumeroComprobante(const QList<QLineEdit*>& Campos);
+    static QString FNTC();
+    static QString ObtieneEQCpteCont(const QString& TC);
+    static QString ObtieneTipoRegCont();
+    static QString NumerarEnBaseA(const QString& TC);
+    // Whether the account is a fixed asset, with its two depreciation
+    // accounts; false and both empty for an unknown account.
+    static bool EsBiendeUso(const vb::Variant& QueCuenta, QString& CDAcum, QString& CdEjer);
+    // DataField, Tag and MaxLength of an input box for a payment column.
+    void TextPropiedades(QLineEdit* texto, long Columna);
+
+private:
+    void AceptaComando();
+    bool AlicuotasValidas();
+    // The quick entry's events, once its controls exist.
+    void ConectaEntradaRapida();
+
+public:
 
     // ---- Events --------------------------------------------------------------
     void Form_Load();

@@ -1,6 +1,203 @@
-// The accept command and the F5 lookup of the box being edited: the first
-// is the next step of this window; until it lands they do nothing.
+// The accept command: the discount, the VAT rates against the taxed net,
+// every field and payment row, the values handed back to the caller, the
+// receipt choice, and the return to the payment tab when nothing was paid.
+// Also the F5 lookup of the box being edited, which does nothing yet.
 #include "totals/frm_mv_ventas_totales.h"
+#include "totals/frm_mv_ventas.h"
+#include "totals/frm_mv_ventas_totales_calculo.h"
 
-void FrmMvVentasTotales::CmdAceptar_Click() {}
+#include "data/estado_inicio.h"
+#include "data/tratamiento_errores.h"
+#include "documents/grilla_texto.h"
+#include "documents/vista_grilla.h"
+#include "platform/vexanor/cls_controles.h"
+#include "platform/ui/mensajes.h"
+#include "platform/vb/conversion.h"
+#include "platform/vb/variant.h"
+#include "platform/vexanor/cls_funciones.h"
+#include "startup/configuracion.h"
+#include "startup/configuracion_precargada.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+using totales_calculo::Lee;
+
+void FrmMvVentasTotales::CmdAceptar_Click()
+{
+    Carga();
+    try {
+        AceptaComando();
+    } catch (const vb::ErrorVB& e) {
+        // The command traps nothing itself; a failure is reported and the
+        // window stays open with the values as they are.
+        mAceptando = false;
+        TratamientoErroresGlobal(e, std::nullopt, QStringLiteral("CmdAceptar_Click"));
+    }
+}
+
+void FrmMvVentasTotales::AceptaComando()
+{
+    if (!pEsProveedores) {
+        CampoValida(Campo(QStringLiteral("PorcentDescuento")));
+        QList<QWidget*> campos(c_.TxtFields.begin(), c_.TxtFields.end());
+        if (mIndiceActual == gControles->IndiceDataField(QStringLiteral("ImpDescuento"), campos))
+            CampoValida(Campo(QStringLiteral("ImpDescuento")));
+    }
+    mAceptando = true;
+    if (!AlicuotasValidas()) {
+        vb::MsgBox(QStringLiteral("Datos no válidos, no puede haber neto gravado sin alícuotas de iva"),
+                   vb::vbInformation, QStringLiteral("Aviso al Usuario"));
+        mAceptando = false;
+        return;
+    }
+    bool lerror = false;
+    ObtieneTotales(lerror);
+    if (lerror) {
+        mAceptando = false;
+        return;
+    }
+    if (gFunciones->ValorMoneda(c_.TxtTot_Cobrado->text()) == vb::Moneda()) {
+        ObtieneTotales(lerror);
+        if (lerror) {
+            mAceptando = false;
+            return;
+        }
+        // A quick entry typed but not confirmed is posted before the checks.
+        if (c_.TxtAux1->text() != QString()) {
+            int tecla = 13;
+            TxtAux1_KeyPress(tecla);
+            if (c_.TxtAux2->text() != QString()) {
+                tecla = 13;
+                TxtAux2_KeyPress(tecla);
+            }
+        }
+    }
+    Aceptar();
+}
+
+bool FrmMvVentasTotales::AlicuotasValidas()
+{
+    const auto importe = [this](const char* dataField) {
+        return gFunciones->ValorMoneda(Campo(QString::fromLatin1(dataField))->text());
+    };
+    const vb::Moneda alicuotas = importe("AlicIva") + importe("AlicIVARec") + importe("AlicIVA2") + importe("AlicIVA3");
+    if (alicuotas != vb::Moneda() || importe("NetoGravado") == vb::Moneda())
+        return true;
+    // Companies that charge no VAT may carry a taxed net without rates.
+    return gCondIvaEmpresa == 5 || gCondIvaEmpresa == 7;
+}
+
+void FrmMvVentasTotales::Aceptar()
+{
+    Carga();
+    bool ignorado = false;
+    ObtieneTotales(ignorado);
+    const Qt::CheckState marca = c_.ChkImprimeCobranza->checkState();
+    const int valorRecibo = marca == Qt::Checked ? 1 : marca == Qt::PartiallyChecked ? 2 : 0;
+    GrabaDfg(QStringLiteral("ImprimeRecibo_") + NombrePrograma(), vb::Variant(valorRecibo), QString(), false,
+             QStringLiteral("DATOS"), true, false);
+    if (!DatosValidos()) {
+        mAceptando = false;
+        return;
+    }
+    CargarValores();
+    pImprimirRecibo = marca == Qt::Checked;
+    pAcepto = true;
+    mAceptando = false;
+    pCargoMediosDePago = CargoMediosDePago();
+    const vb::Moneda recargo = gFunciones->ValorMoneda(c_.TxtImporteRecargo->text());
+    if (pCargoMediosDePago && recargo > vb::Moneda()) {
+        vb::Moneda importe = recargo;
+        FrmMvVentas::AgregoRegargo(importe);
+        c_.TxtTot_Debitos->setText((gFunciones->ValorMoneda(c_.TxtTot_Debitos->text()) + recargo).toString());
+        c_.TxtImporteRecargo->setText(QString());
+        // The remembered text differs from the field, so the discount and
+        // the totals are worked out again with the surcharge in.
+        mAnteriorPorcentDescuento = QStringLiteral("0");
+        CampoValida(Campo(QStringLiteral("PorcentDescuento")));
+        pNetoGravado = vb::CCur(vb::Variant(Campo(QStringLiteral("NETOGRAVADO"))->text()));
+    }
+    if (c_.SSTab1->currentIndex() == 0 || !CargoMediosDePago()) {
+        pImprimirRecibo = false;
+        mTotalDescuentos = vb::Moneda();
+        mTotalRetGan = vb::Moneda();
+        mTotalRetIB = vb::Moneda();
+        mTotalRetIVA = vb::Moneda();
+        if (c_.SSTab1->isTabVisible(1)) {
+            c_.SSTab1->setCurrentIndex(1);
+            ++mIntentosMediosPago;
+            // Twice the operator is sent to the payments; the third time
+            // the window closes all the same.
+            if (mIntentosMediosPago < 3)
+                return;
+        }
+    }
+    hide();
+}
+
+bool FrmMvVentasTotales::DatosValidos()
+{
+    Carga();
+    mErrorValidacion = false;
+    for (QLineEdit* campo : c_.TxtFields) {
+        CampoValida(campo);
+        if (mErrorValidacion)
+            return false;
+    }
+    GrillaTexto& g = c_.MSFlexGrid2->grilla();
+    QLineEdit* caja = c_.txtEdit2;
+    for (long fila = 1; fila < g.Rows(); ++fila) {
+        g.SetRow(fila);
+        g.SetCol(0);
+        // A row with an amount but no code counts in the collected total:
+        // it is checked too, so its empty code is refused.
+        if (g.TextMatrix(fila, 0) == QString() && Lee(g.TextMatrix(fila, 7)) == vb::Moneda())
+            continue;
+        // The cells in the order, and with the properties, of their editor.
+        const auto valida = [&](long columna, const QString& texto, bool propiedadesAntes) {
+            if (propiedadesAntes)
+                TextPropiedades(caja, columna);
+            caja->setText(texto);
+            if (!propiedadesAntes)
+                TextPropiedades(caja, columna);
+            CampoValida(caja);
+            return !mErrorValidacion;
+        };
+        if (!valida(0, g.TextMatrix(fila, 0), false) || !valida(5, g.TextMatrix(fila, 5), true)
+            || !valida(7, gFunciones->ValorMoneda(g.TextMatrix(fila, 7)).toString(), false)
+            || !valida(6, g.TextMatrix(fila, 6), false))
+            break;
+    }
+    return !mErrorValidacion;
+}
+
+void FrmMvVentasTotales::CargarValores()
+{
+    const auto texto = [this](const char* dataField) { return Campo(QString::fromLatin1(dataField))->text(); };
+    const auto moneda = [&](const char* dataField) { return gFunciones->ValorMoneda(texto(dataField)); };
+    const auto doble = [&](const char* dataField) { return vb::CDbl(vb::Variant(texto(dataField))); };
+    pParcial = moneda("Parcial");
+    pDescuento = doble("PorcentDescuento");
+    pDescuento1 = doble("PorcentDescuento1");
+    pDescuento2 = doble("PorcentDescuento2");
+    pDescuento3 = doble("PorcentDescuento3");
+    pImporteDescuento = moneda("ImpDescuento");
+    pImporteDescuento1 = moneda("ImpDescuento1");
+    pImporteDescuento2 = moneda("ImpDescuento2");
+    pImporteDescuento3 = moneda("ImpDescuento3");
+    pSubtotal = moneda("SubTOTAL");
+    pAlicIVA = texto("AlicIva");
+    pAlicIVARec = texto("AlicIvaRec");
+    pImporteIVA = moneda("ImporteIVA");
+    pImporteIVARec = moneda("ImpIVARec");
+    pPercepcionIVA = moneda("PercepIVA");
+    pPercepcionIBrutos = moneda("PercepIB");
+    pImpuestoInterno = moneda("ImpuestoInt");
+    pNetoGravado = moneda("NetoGravado");
+    pNetoNoGravado = moneda("NetoNoGravado");
+    pTotal = moneda("Total");
+}
+
 void FrmMvVentasTotales::CmdConsultar() {}

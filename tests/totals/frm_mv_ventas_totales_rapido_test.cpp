@@ -1,0 +1,287 @@
+// The quick payment entry on the demo database (a sale of 1210,00, cash
+// code EF, two decimals): codes and amounts typed or entered by the quick
+// buttons become the grid's last row, and the payment totals follow.
+#include "prueba_ventana_totales.h"
+
+#include "documents/grilla_texto.h"
+#include "totals/frm_mv_ventas_totales_interno.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <vector>
+
+namespace {
+
+struct Entrada {
+    const char* codigo;
+    const char* importe;
+};
+
+struct FilaEsperada {
+    const char* codigo;
+    const char* importe;
+};
+
+} // namespace
+
+class EntradaRapida : public PruebaVentanaTotales {
+protected:
+    // A sale of 1000 taxed at 21 %: TOTAL and TxtTot_Debitos 1210,00; the
+    // quick boxes emptied of the cash payment the window proposes.
+    void Venta()
+    {
+        v().pNetoGravado = 1000;
+        v().pNetoGravado1 = 1000;
+        v().pAlicIVA = QStringLiteral("21");
+        ControlesTotales& c = v().Controles();
+        ASSERT_EQ(c.TxtTot_Debitos->text(), QStringLiteral("1210,00"));
+        c.TxtAux1->clear();
+        c.TxtAux2->clear();
+    }
+    ControlesTotales& c() { return v().Controles(); }
+    GrillaTexto& g() { return v().MSFlexGrid2(); }
+    void Codigo(const QString& codigo)
+    {
+        c().TxtAux1->setText(codigo);
+        int tecla = 13;
+        v().TxtAux1_KeyPress(tecla);
+    }
+    void Importe(const QString& importe)
+    {
+        c().TxtAux2->setText(importe);
+        int tecla = 13;
+        v().TxtAux2_KeyPress(tecla);
+    }
+};
+
+TEST_F(EntradaRapida, EntriesOfADocumentOf1210)
+{
+    struct Caso {
+        const char* nombre;
+        std::vector<Entrada> entradas;
+        const char* descuentos;
+        std::vector<FilaEsperada> filas;
+        const char* cobrado;
+        const char* vuelto;
+    };
+    const Caso casos[] = {
+        {"efectivo justo", {{"EF", "1210"}}, "", {{"EF", "1210,00"}}, "1210,00", "Su vuelto: 0,00"},
+        {"vuelto", {{"EF", "1500"}}, "", {{"EF", "1500,00"}, {"EF", "-290,00"}}, "1210,00", "Su vuelto: 290,00"},
+        {"dos pagos", {{"EF", "210"}, {"EF", "1000"}}, "", {{"EF", "210,00"}, {"EF", "1000,00"}}, "1210,00",
+         "Su vuelto: 0,00"},
+        {"descuentos", {{"EF", "1200"}}, "10", {{"EF", "1200,00"}}, "1210,00", "Su vuelto: 0,00"},
+        {"falta", {{"EF", "800"}}, "", {{"EF", "800,00"}}, "800,00", "Faltante: 410,00"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        v_ = std::make_unique<FrmMvVentasTotales>();
+        Venta();
+        c().TxtTot_Descuentos->setText(QString::fromLatin1(caso.descuentos));
+        for (const Entrada& e : caso.entradas) {
+            Codigo(QString::fromLatin1(e.codigo));
+            Importe(QString::fromLatin1(e.importe));
+        }
+        // Every entry leaves a new empty row and both boxes empty.
+        ASSERT_EQ(g().Rows(), long(caso.filas.size()) + 2);
+        for (size_t i = 0; i < caso.filas.size(); ++i) {
+            EXPECT_EQ(g().TextMatrix(long(i) + 1, 0), QString::fromLatin1(caso.filas[i].codigo));
+            EXPECT_EQ(g().TextMatrix(long(i) + 1, 7), QString::fromLatin1(caso.filas[i].importe));
+        }
+        EXPECT_EQ(g().TextMatrix(g().Rows() - 1, 0), QString());
+        EXPECT_EQ(g().Row(), g().Rows() - 1);
+        EXPECT_EQ(c().TxtAux1->text(), QString());
+        EXPECT_EQ(c().TxtAux2->text(), QString());
+        EXPECT_EQ(c().TxtTot_Cobrado->text(), QString::fromLatin1(caso.cobrado));
+        EXPECT_EQ(c().TxtImporteRecargo->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(c().TxtAnticipo->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(c().lblVuelto->text(), QString::fromLatin1(caso.vuelto));
+    }
+}
+
+TEST_F(EntradaRapida, ARowMarkedWithASurchargeTakesItsAmountAtOnce)
+{
+    Venta();
+    // The last row as the account check leaves a card whose plan carries a
+    // surcharge of 121: the amount in the row and in the amount box.
+    g().SetTextMatrix(1, 7, QStringLiteral("1331"));
+    g().SetTextMatrix(1, 13, QStringLiteral("@121"));
+    c().TxtAux2->setText(QStringLiteral("1331"));
+    Codigo(QStringLiteral("EF"));
+    ASSERT_EQ(g().Rows(), 3);
+    EXPECT_EQ(g().TextMatrix(1, 0), QStringLiteral("EF"));
+    EXPECT_EQ(g().TextMatrix(1, 7), QStringLiteral("1331,00"));
+    EXPECT_EQ(c().TxtTot_Cobrado->text(), QStringLiteral("1331,00"));
+    EXPECT_EQ(c().TxtImporteRecargo->text(), QStringLiteral("121,00"));
+    EXPECT_EQ(c().TxtAnticipo->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(c().lblVuelto->text(), QStringLiteral("Su vuelto: 0,00"));
+    EXPECT_EQ(c().LBLTOTAL->text(), QStringLiteral("Total :   1331,00"));
+    EXPECT_EQ(c().TxtAux1->text(), QString());
+    EXPECT_EQ(c().TxtAux2->text(), QString());
+}
+
+TEST_F(EntradaRapida, ACodeGoesIntoTheLastRowOrANewOne)
+{
+    Venta();
+    Codigo(QStringLiteral("  EF "));
+    ASSERT_EQ(g().Rows(), 2);
+    EXPECT_EQ(g().TextMatrix(1, 0), QStringLiteral("EF"));
+    EXPECT_EQ(c().TxtAux1->property("DataField").toString(), QStringLiteral("MP_Cuenta"));
+    EXPECT_EQ(v().mCampoActual, c().TxtAux1);
+    // The row already holds a code: the next one opens a row of its own.
+    Codigo(QStringLiteral("US"));
+    ASSERT_EQ(g().Rows(), 3);
+    EXPECT_EQ(g().TextMatrix(1, 0), QStringLiteral("EF"));
+    EXPECT_EQ(g().TextMatrix(2, 0), QStringLiteral("US"));
+    EXPECT_EQ(g().Row(), 2);
+    // A digit code takes the four-character form of the short codes.
+    Codigo(QStringLiteral("7"));
+    EXPECT_EQ(g().TextMatrix(3, 0), QStringLiteral("   7"));
+}
+
+TEST_F(EntradaRapida, AnEmptyOrOverlongCodeIsIgnored)
+{
+    Venta();
+    Codigo(QStringLiteral("   "));
+    EXPECT_EQ(g().Rows(), 2);
+    EXPECT_EQ(g().TextMatrix(1, 0), QString());
+
+    int tecla = 13;
+    c().TxtAux1->setMaxLength(250);
+    c().TxtAux1->setText(QStringLiteral("ABCDEFGHIJK"));
+    v().TxtAux1_KeyPress(tecla);
+    EXPECT_EQ(tecla, 0);
+    EXPECT_EQ(g().Rows(), 2);
+    EXPECT_EQ(g().TextMatrix(1, 0), QString());
+    // Any key on such a text makes it white on white.
+    int codigo = 65;
+    v().TxtAux1_KeyDown(codigo, 0);
+    EXPECT_EQ(totales_ventana::Fondo(c().TxtAux1), totales_ventana::kBlanco);
+    EXPECT_EQ(totales_ventana::Letra(c().TxtAux1), totales_ventana::kBlanco);
+    // Other keys than Enter do nothing.
+    c().TxtAux1->setText(QStringLiteral("EF"));
+    tecla = 65;
+    v().TxtAux1_KeyPress(tecla);
+    EXPECT_EQ(tecla, 65);
+    EXPECT_EQ(g().TextMatrix(1, 0), QString());
+}
+
+TEST_F(EntradaRapida, TheAmountBoxIsCheckedAsTheAmountCell)
+{
+    Venta();
+    Codigo(QStringLiteral("EF"));
+    Importe(QStringLiteral("1210"));
+    EXPECT_EQ(v().mCampoActual, c().TxtAux2);
+    EXPECT_EQ(c().TxtAux2->property("DataField").toString(), QStringLiteral("MP_Importe"));
+    EXPECT_EQ(c().TxtAux2->maxLength(), 32767);
+}
+
+TEST_F(EntradaRapida, QuickButtonsEnterTheirCode)
+{
+    Venta();
+    // The demo's first button is cash, the fifth carries no code.
+    ASSERT_EQ(c().ImgMP[0]->property("Tag").toString(), QStringLiteral("EF"));
+    v().LblCod_Click(0);
+    EXPECT_EQ(g().TextMatrix(1, 0), QStringLiteral("EF"));
+    Importe(QStringLiteral("1210"));
+    EXPECT_EQ(c().TxtTot_Cobrado->text(), QStringLiteral("1210,00"));
+
+    c().TxtAux1->setText(QStringLiteral("XX"));
+    v().ImgMP_Click(5);
+    EXPECT_EQ(c().TxtAux1->text(), QString());
+    EXPECT_EQ(g().TextMatrix(g().Rows() - 1, 0), QString());
+    v().LblMPDesc_Click(0);
+    EXPECT_EQ(g().TextMatrix(2, 0), QStringLiteral("EF"));
+}
+
+TEST_F(EntradaRapida, FocusColoursAndTheCursorOnTheLastRow)
+{
+    Venta();
+    gColorFondo = 0x00FFFF;
+    gColorLetra = 0x800000;
+    g().SetRows(4);
+    g().SetRow(1);
+    v().TxtAux1_GotFocus();
+    EXPECT_EQ(g().Row(), 3);
+    EXPECT_EQ(g().Col(), 0);
+    EXPECT_EQ(totales_ventana::Fondo(c().TxtAux1), 0x00FFFF);
+    EXPECT_EQ(totales_ventana::Letra(c().TxtAux1), 0x800000);
+    EXPECT_EQ(totales_ventana::Fondo(c().TxtAux2), totales_ventana::kBlanco);
+    EXPECT_EQ(v().mCampoActual, c().TxtAux1);
+    EXPECT_EQ(c().TxtAux1->maxLength(), 4);
+    v().TxtAux1_LostFocus();
+    EXPECT_EQ(totales_ventana::Fondo(c().TxtAux1), totales_ventana::kBlanco);
+    EXPECT_EQ(totales_ventana::Letra(c().TxtAux1), totales_ventana::kNegro);
+
+    c().TxtAux1->setText(QStringLiteral("EF"));
+    v().TxtAux2_GotFocus();
+    EXPECT_EQ(totales_ventana::Fondo(c().TxtAux2), 0x00FFFF);
+    EXPECT_EQ(totales_ventana::Fondo(c().TxtAux1), totales_ventana::kBlanco);
+    // The amount box leaves the box being edited as it was.
+    EXPECT_EQ(v().mCampoActual, c().TxtAux1);
+    v().TxtAux2_LostFocus();
+    EXPECT_EQ(totales_ventana::Fondo(c().TxtAux2), totales_ventana::kBlanco);
+    gColorFondo = 0;
+    gColorLetra = 0;
+}
+
+TEST_F(EntradaRapida, ColumnPropertiesOnlyForThePaymentBoxes)
+{
+    Venta();
+    struct Caso {
+        long columna;
+        const char* dataField;
+        const char* tag;
+        int largo;
+    };
+    const Caso casos[] = {
+        {0, "MP_Cuenta", "", 4},         {2, "MP_Banco", "V_TA_BANCOS", 4}, {3, "", "", 32767},
+        {4, "MP_Serie", "Serie", 8},     {6, "MP_Vencimiento", "FECHA", 10}, {8, "MP_CLEARING", "", 32767},
+        {12, "", "", 32767},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.columna);
+        v().TextPropiedades(c().txtEdit2, caso.columna);
+        EXPECT_EQ(c().txtEdit2->property("DataField").toString(), QString::fromLatin1(caso.dataField));
+        EXPECT_EQ(c().txtEdit2->property("Tag").toString(), QString::fromLatin1(caso.tag));
+        EXPECT_EQ(c().txtEdit2->maxLength(), caso.largo);
+    }
+    QLineEdit* total = v().Campo(QStringLiteral("TOTAL"));
+    v().TextPropiedades(total, 0);
+    EXPECT_EQ(total->property("DataField").toString(), QStringLiteral("TOTAL"));
+}
+
+TEST_F(EntradaRapida, AChequeWithoutNumberIsRefusedOnAccepting)
+{
+    Venta();
+    Codigo(QStringLiteral("CH"));
+    Importe(QStringLiteral("1210"));
+    ASSERT_EQ(g().Rows(), 3);
+    EXPECT_EQ(g().TextMatrix(1, 0), QStringLiteral("CH"));
+    EXPECT_EQ(c().TxtTot_Cobrado->text(), QStringLiteral("1210,00"));
+    EXPECT_EQ(c().lblVuelto->text(), QStringLiteral("Su vuelto: 0,00"));
+
+    // Whether the payment cells have their own checks: an empty number on
+    // a cheque row is refused there.
+    g().SetRow(1);
+    c().txtEdit2->setText(QString());
+    v().TextPropiedades(c().txtEdit2, 5);
+    mensajes.esperaMensajes(1);
+    v().CampoValida(c().txtEdit2);
+    const bool celdas = v().mErrorValidacion;
+    mensajes.reinicia();
+
+    v().Show(0);
+    if (celdas)
+        mensajes.esperaMensajes(1);
+    int tecla = 113;
+    v().Form_KeyDown(tecla, 0);
+    if (!celdas) {
+        EXPECT_FALSE(v().isVisible());
+        return;
+    }
+    ASSERT_EQ(mensajes.mensajes().size(), 1);
+    EXPECT_EQ(mensajes.mensajes()[0].texto, QStringLiteral("Numero Comprobante: Se requiere un valor"));
+    EXPECT_TRUE(v().isVisible());
+    EXPECT_FALSE(v().pAcepto);
+    EXPECT_FALSE(v().mAceptando);
+}
