@@ -15,6 +15,8 @@
 #include <QtGlobal>
 
 class GrillaTexto;
+class QLabel;
+class QStatusBar;
 namespace ado { class Recordset; }
 namespace errores { class Rutina; }
 namespace vb { struct ErrorVB; }
@@ -203,6 +205,24 @@ public:
     vb::Moneda ImporteConIvaSegunLetra(vb::Moneda Importe, const QString& Letra, bool Exento = false,
                                        bool ClienteExentoIVA = false, double Alic = 0) const;
 
+    // ---- Around the totals: what a document window calls -------------------
+    // Empties (does not remove) the rows of the other-concepts grid given
+    // whose account (column 3, trimmed, any case) is the card-surcharge
+    // account "CtaRecargo" ("43101" when unset). Reports nothing.
+    void EliminaRecargoTjt(GrillaTexto* MSFlexGrid3);
+    // The perceptions and the earnings retention spread over the lines with
+    // a positive amount (tasks column 4, articles 18, other concepts 2),
+    // rounded to four decimals; 0 without perceptions or lines.
+    vb::Moneda ImporteProporcionalPercep(const GrillaTexto& MSFlexGrid1, const GrillaTexto& MSFlexGrid2,
+                                         const GrillaTexto& MSFlexGrid3);
+    // The amount in the status bar (its panels are the QLabels added to it,
+    // in order, keyed by objectName): in the last panel, or the one before
+    // when neto is given; the panels keyed "M3", "BL", "KG" and "NETO" (any
+    // case) show their totals. The label gets the amount with 2 decimals
+    // and separators. Traps nothing: a missing panel raises.
+    void MuestraImporte(const QString& Importe, QStatusBar* StatB = nullptr, QLabel* LblBlack = nullptr,
+                        const QString& neto = {});
+
     // ---- Prices and currencies ----------------------------------------------
     // The unit price of article CodArticulo in class ClasePR (1 to 8, 0 the
     // cost) from list idLista of type TipoLista (empty list: the article
@@ -316,6 +336,13 @@ private:
     void PrecioFinalIVA(double P, double A);
     void PrecioFinalIB(double Tasa, double A, const QString& Sucursal);
     void RecargaLibroIVACompras(errores::Rutina& r, bool& Totalmanual);
+    // The window's part of Totalizar: the hand-over, its display (or the
+    // totals without it), the read-back of an accepted run, the closing.
+    void EntregaVentana(errores::Rutina& r, GrillaTexto* MSFlexGrid3, const QString& CondIVACliente,
+                        const QString& IDPercIB, const QString& IdPercIVA, bool Totalmanual);
+    void MuestraVentana(errores::Rutina& r, bool MuestraFormTotales, const QString& TcCtrol, bool TotalizaTarjeta);
+    void LeeVentana(errores::Rutina& r);
+    void CierraVentana(errores::Rutina& r, bool MuestraFormTotales);
     // ---- end of document totals steps -----------------------------------------
 
     // Tests read the settings through it.
