@@ -64,13 +64,16 @@ bool ReciboPagoCobranza::EsIgual(const QString& a, const QString& b) const
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-void ReciboPagoCobranza::Genera(QStringList& /*Formulas*/, long /*CopiasPorPagina*/, long /*Items*/)
+void ReciboPagoCobranza::Genera(QStringList& Formulas, long CopiasPorPagina, long Items)
 {
     errores::Rutina r([](const vb::ErrorVB& e) { return TratamientoErroresGlobal(e, std::nullopt, kRutina); });
     const QString idComprobante = Sucursal + Numero + Letra;
     const QString tc = gFunciones->TextoSQL(TC.trimmed(), 4);
 
-    r.paso([&] { IncluirCuitLibrador = Cfg(QStringLiteral("IncluirCuitLibrador")) == QLatin1String("SI"); });
+    r.paso([&] {
+        IncluirCuitLibrador =
+            Cfg(QStringLiteral("IncluirCuitLibrador")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+    });
     r.paso([&] {
         EsCobranza = EsIgual(TC, QStringLiteral("CB")) || EsIgual(TC, QStringLiteral("CBFP")) ||
                      EsIgual(TC, QStringLiteral("CBCT"));
@@ -120,14 +123,7 @@ void ReciboPagoCobranza::Genera(QStringList& /*Formulas*/, long /*CopiasPorPagin
     const auto alFinal = [](ado::Recordset& rs) { return !ConFilas(rs) || rs.EOF_(); };
 
     while (r.activa() && !alFinal(lider)) {
-        r.paso([&] {
-            RsAux.AddNew();
-            RsAux["USUARIO"] = vb::Variant(gClaveEstacion);
-            RsAux["TC"] = vb::Variant(TC);
-            RsAux["IDCOMPROBANTE"] = vb::Variant(idComprobante);
-            RsAux["IDCOMPLEMENTO"] = vb::Variant(QStringLiteral("0"));
-            RsAux["TIPO"] = vb::Variant(QStringLiteral("1"));
-        });
+        r.paso([&] { NuevaFila(); });
         if (!alFinal(RsAplicaciones)) {
             ColumnaIzquierda(r);
             r.paso([&] { RsAux["COLUMNA3"] = vb::Variant(Importe(Valor(RsAplicaciones, "IMPORTE").toString())); });
@@ -160,8 +156,23 @@ void ReciboPagoCobranza::Genera(QStringList& /*Formulas*/, long /*CopiasPorPagin
         if (fin)
             break;
     }
-    // The closing sections of the image (other documents, filling, copies,
-    // header amounts and formulas) follow the walk once they exist.
+    if (!r.activa())
+        return;
+    OtrosComprobantes(r);
+    Relleno(r, Items);
+    Copias(r, CopiasPorPagina);
+    ImportesCabecera(r);
+    ArmaFormulasRecibo(r, Formulas);
+}
+
+void ReciboPagoCobranza::NuevaFila()
+{
+    RsAux.AddNew();
+    RsAux["USUARIO"] = vb::Variant(gClaveEstacion);
+    RsAux["TC"] = vb::Variant(TC);
+    RsAux["IDCOMPROBANTE"] = vb::Variant(Sucursal + Numero + Letra);
+    RsAux["IDCOMPLEMENTO"] = vb::Variant(QStringLiteral("0"));
+    RsAux["TIPO"] = vb::Variant(QStringLiteral("1"));
 }
 
 void ReciboPagoCobranza::ColumnaIzquierda(errores::Rutina& r)
@@ -181,10 +192,7 @@ void ReciboPagoCobranza::ColumnaIzquierda(errores::Rutina& r)
     const QString s = gFunciones->TextoSQL(gFunciones->ValorCampo(sucursal).toString());
     const QString n = gFunciones->TextoSQL(gFunciones->ValorCampo(numero).toString());
     const QString l = gFunciones->TextoSQL(gFunciones->ValorCampo(letra).toString());
-    const QString A = Cuenta.trimmed().isEmpty()
-                          ? QString()
-                          : QStringLiteral(" AND CUENTA = '") + gFunciones->TextoSQL(Cuenta.trimmed()) +
-                                QStringLiteral("' ");
+    const QString A = CondicionCuenta();
     const QString cabecera = QStringLiteral(" WHERE TC = '") + t + QStringLiteral("' AND IDCOMPROBANTE = '") + s + n +
                              l + QStringLiteral("' ") + A;
 

@@ -1,5 +1,5 @@
 // The values column of a receipt's print row: which entry rows are values,
-// retentions or discounts, and the cash line.
+// retentions or discounts, and the cash, cheque and bank, card and DC lines.
 
 #include "printing/genera_auxiliar_recibo.h"
 
@@ -24,6 +24,12 @@ QString MarcaDeCuenta(const QString& Codigo, const char* marca)
     const bool hay = !(rs.BOF() && rs.EOF_());
     gDB->CierraRecordset(rs);
     return hay ? Codigo : QString();
+}
+
+// A field of the current row as text, Null read as empty.
+QString Campo(const ado::Recordset& rs, const char* campo)
+{
+    return vb::CStr(gFunciones->ValorCampo(rs[campo].Value()));
 }
 
 bool HayFilaActual(const ado::Recordset& rs)
@@ -79,7 +85,7 @@ void ReciboPagoCobranza::LineaValores(errores::Rutina& r)
                 Concepto = gFunciones->ValorCampo(RsAsientos["Detalle"].Value()).toString().trimmed();
         });
 
-        enum class Clase { Otras, IVA, IBrutos, Ganancias, Descuento, Efectivo, Ninguna };
+        enum class Clase { Otras, IVA, IBrutos, Ganancias, Descuento, Efectivo, Cheque, Tarjeta, DC, Ninguna };
         Clase clase = Clase::Ninguna;
         QString Descripcion;
         r.paso([&] {
@@ -100,8 +106,28 @@ void ReciboPagoCobranza::LineaValores(errores::Rutina& r)
                 if (EsCuentaEfectivo(vacio, Descripcion, codigo))
                     clase = Clase::Efectivo;
             }
-            // Cheques, bank documents, cards and DC accounts are passed over
-            // until their lines are laid out.
+            if (clase == Clase::Ninguna) {
+                // The three run every time: each one that finds the account
+                // leaves its description for the line.
+                QString vacio, ignorado, codigo = A;
+                const bool cheque = EsCuentaCheque(vacio, Descripcion, codigo);
+                codigo = A;
+                const bool propio = EsCuentaChequePropio(vacio, codigo, ignorado, Descripcion);
+                codigo = A;
+                const bool banco = EsCuentaMedioPagoDB(vacio, codigo, ignorado, Descripcion);
+                if (cheque || propio || (banco && !EsLineaContrapartida))
+                    clase = Clase::Cheque;
+            }
+            if (clase == Clase::Ninguna && !EsLineaContrapartida) {
+                QString vacio, codigo = A;
+                if (EsCuentaTarjeta(vacio, Descripcion, codigo))
+                    clase = Clase::Tarjeta;
+            }
+            if (clase == Clase::Ninguna && !EsLineaContrapartida) {
+                QString vacio, ignorado, codigo = A;
+                if (EsCuentaMedioPagoDC(vacio, codigo, ignorado, Descripcion))
+                    clase = Clase::DC;
+            }
         });
         if (!r.activa())
             return;
@@ -117,9 +143,12 @@ void ReciboPagoCobranza::LineaValores(errores::Rutina& r)
             continue;
         }
         r.paso([&] {
-            if (clase == Clase::Efectivo) {
-                LineaEfectivo(Descripcion);
-                return;
+            switch (clase) {
+            case Clase::Efectivo:
+            case Clase::DC: LineaEfectivo(Descripcion); return;
+            case Clase::Cheque: LineaCheque(Descripcion); return;
+            case Clase::Tarjeta: LineaTarjeta(Descripcion); return;
+            default: break;
             }
             const vb::Moneda importe = gFunciones->ValorMoneda(gFunciones->ValorCampo(RsAsientos["Importe"].Value()));
             switch (clase) {
@@ -180,4 +209,54 @@ void ReciboPagoCobranza::LineaEfectivo(const QString& Descripcion)
     } else {
         RsAux["COLUMNA13"] = vb::Variant(vb::CStr(importeGuardado));
     }
+}
+
+// Cheques and bank documents: the stored amount with its sign, always in the
+// local currency.
+void ReciboPagoCobranza::LineaCheque(const QString& Descripcion)
+{
+    const vb::Variant propio = RsAsientos["ChPropio"].Value();
+    RsAux["COLUMNA4"] =
+        vb::Variant(Descripcion + (!propio.isNull() && vb::CBool(propio) ? QStringLiteral("(Propio)") : QString()));
+
+    QString numero = Campo(RsAsientos, "NROCOMPROBANTEBANCARIO").toUpper();
+    const QString observaciones = Campo(RsAsientos, "tj_observaciones").trimmed();
+    if (IncluirCuitLibrador && !observaciones.isEmpty())
+        numero += QStringLiteral(" (") +
+                  gFunciones->QuitaCaracteres(observaciones, {QStringLiteral("-"), QStringLiteral("/")}) +
+                  QStringLiteral(")");
+    RsAux["COLUMNA5"] = vb::Variant(numero);
+
+    const QString banco = Campo(RsAsientos, "IdBanco");
+    const QString nombre = gDB->DatosTabla(QStringLiteral("V_TA_BANCOS"), gFunciones->TextoSQL(banco),
+                                           QStringLiteral("DESCRIPCION"), QStringLiteral("IDBANCO"), 8, QString(),
+                                           true, false)
+                               .toString();
+    RsAux["COLUMNA6"] = vb::Variant(banco + QLatin1Char('-') + nombre);
+    RsAux["COLUMNA7"] = vb::Variant(vb::CStr(gFunciones->ValorCampo(RsAsientos["vencimiento"].Value())));
+    ImporteGuardado();
+}
+
+// Cards: the coupon, the member and the instalments, the stored amount with
+// its sign, always in the local currency.
+void ReciboPagoCobranza::LineaTarjeta(const QString& Descripcion)
+{
+    RsAux["COLUMNA4"] = vb::Variant(Descripcion + QStringLiteral("(Propio)"));
+    RsAux["COLUMNA5"] = vb::Variant(Campo(RsAsientos, "TJ_NroCupon").toUpper());
+    const vb::Variant socio = RsAsientos["TJ_NroSocio"].Value();
+    RsAux["COLUMNA6"] =
+        socio.isNull() ? vb::Variant::Null() : vb::Variant(QStringLiteral("Socio: ") + vb::CStr(socio));
+    RsAux["COLUMNA7"] = vb::Variant(QStringLiteral(" N\u00BA Cuotas ") + Campo(RsAsientos, "TJ_cuotas"));
+    ImporteGuardado();
+}
+
+// COLUMNA8, the total and COLUMNA10 of a cheque or card line. A Null amount
+// cannot be printed and goes to the routine's error handling.
+void ReciboPagoCobranza::ImporteGuardado()
+{
+    const vb::Variant importe = RsAsientos["Importe"].Value();
+    RsAux["COLUMNA8"] = vb::Variant(vb::Format(vb::Variant(gFunciones->ValorMoneda(vb::Variant(vb::CStr(importe)))),
+                                               QStringLiteral("########0.00")));
+    TotalMediosPago += gFunciones->ValorMoneda(vb::Variant(vb::CStr(gFunciones->ValorCampo(importe))));
+    RsAux["COLUMNA10"] = vb::Variant(QStringLiteral("   1"));
 }

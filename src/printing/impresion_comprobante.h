@@ -6,6 +6,7 @@
 #include "platform/vb/moneda.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // The workstation's row of TA_CONFIG_IMP_CPTE for the type and letter, else
@@ -26,3 +27,17 @@ void ObtieneMediosDePagoRecibo(const QString& TC, const QString& SucNroLetra, vb
 // screen through its own report run.
 void ImprimeAsientosComprobante(const QString& TC, const QString& IdComprobante, const QString& Fecha,
                                 bool CentroCosto);
+
+// The report run of one stored document: tells an accounting document apart
+// (its entries are printed instead), builds the company, tax and payment
+// formulas, reads the type's printer, copies and default destination,
+// chooses the selection and the report file by document family and runs it
+// once per copy, or prints an order ticket. `Destino` -1 asks for the
+// configured destination; the code used is written back. `Orden`,
+// `Formula`, `Destino` and `EsAsiento` are left as the run set them.
+// `Formulario`: "Todos" or empty runs every copy with its own file, any
+// other text is the path of one report file run once.
+void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const QString& IdComplemento,
+                         const QString& ClaveReporte, QStringList& Orden, QString& Formula,
+                         const QStringList& Formulas, int& Destino, bool SinNumero, const QString& Fecha,
+                         const QString& Formulario, bool& EsAsiento, bool UnaCopia);
