@@ -285,3 +285,24 @@ TEST_F(EntradaRapida, AChequeWithoutNumberIsRefusedOnAccepting)
     EXPECT_FALSE(v().pAcepto);
     EXPECT_FALSE(v().mAceptando);
 }
+
+TEST_F(EntradaRapida, ARefusedCodeLeavesTheRowWithoutCode)
+{
+    Venta();
+    // Whether accounts are checked: an empty one is refused there.
+    c().txtEdit2->setText(QString());
+    v().TextPropiedades(c().txtEdit2, 0);
+    mensajes.esperaMensajes(1);
+    v().CampoValida(c().txtEdit2);
+    const bool cuentas = v().mErrorValidacion;
+    mensajes.reinicia();
+    if (!cuentas)
+        GTEST_SKIP() << "the payment accounts are not checked in this build";
+    mensajes.esperaMensajes(1);
+    Codigo(QStringLiteral("XX"));
+    ASSERT_EQ(mensajes.mensajes().size(), 1);
+    EXPECT_TRUE(mensajes.mensajes()[0].texto.startsWith(QStringLiteral("Tipo de Movimiento Incorrecto!!!")));
+    EXPECT_EQ(g().Rows(), 2);
+    EXPECT_EQ(g().TextMatrix(1, 0), QString());
+    EXPECT_EQ(c().TxtAux1->text(), QStringLiteral("XX"));
+}
