@@ -12,7 +12,10 @@
 
 ProgramasTotales ProgramasClsTotalesPorDefecto()
 {
-    return {{QStringLiteral("COMPRAS")}, {QStringLiteral("TPV"), QStringLiteral("TPVTOUCH")}};
+    return {{QStringLiteral("COMPRAS")},
+            {QStringLiteral("TPV"), QStringLiteral("TPVTOUCH")},
+            {QStringLiteral("ARTICULOS"), QStringLiteral("ARTICULOSRAPIDO"), QStringLiteral("PLANILLAARTICULOS"),
+             QStringLiteral("PLANILLAPRECIOS")}};
 }
 
 ProgramasTotales& ProgramasClsTotales()

@@ -15,6 +15,9 @@
 #include <QtGlobal>
 
 class GrillaTexto;
+class QLabel;
+class QStatusBar;
+namespace ado { class Recordset; }
 namespace errores { class Rutina; }
 namespace vb { struct ErrorVB; }
 
@@ -25,6 +28,9 @@ namespace vb { struct ErrorVB; }
 struct ProgramasTotales {
     QStringList compras;
     QStringList puntoDeVenta;
+    // The article-maintenance programs and the spreadsheet-style data
+    // editors, where the price lookup never applies the article's offer.
+    QStringList sinOfertaArticulo;
 };
 // The lists in force; callers may replace them (settings, tests).
 ProgramasTotales& ProgramasClsTotales();
@@ -199,6 +205,51 @@ public:
     vb::Moneda ImporteConIvaSegunLetra(vb::Moneda Importe, const QString& Letra, bool Exento = false,
                                        bool ClienteExentoIVA = false, double Alic = 0) const;
 
+    // ---- Around the totals: what a document window calls -------------------
+    // Empties (does not remove) the rows of the other-concepts grid given
+    // whose account (column 3, trimmed, any case) is the card-surcharge
+    // account "CtaRecargo" ("43101" when unset). Reports nothing.
+    void EliminaRecargoTjt(GrillaTexto* MSFlexGrid3);
+    // The perceptions and the earnings retention spread over the lines with
+    // a positive amount (tasks column 4, articles 18, other concepts 2),
+    // rounded to four decimals; 0 without perceptions or lines.
+    vb::Moneda ImporteProporcionalPercep(const GrillaTexto& MSFlexGrid1, const GrillaTexto& MSFlexGrid2,
+                                         const GrillaTexto& MSFlexGrid3);
+    // The amount in the status bar (its panels are the QLabels added to it,
+    // in order, keyed by objectName): in the last panel, or the one before
+    // when neto is given; the panels keyed "M3", "BL", "KG" and "NETO" (any
+    // case) show their totals. The label gets the amount with 2 decimals
+    // and separators. Traps nothing: a missing panel raises.
+    void MuestraImporte(const QString& Importe, QStatusBar* StatB = nullptr, QLabel* LblBlack = nullptr,
+                        const QString& neto = {});
+
+    // ---- Prices and currencies ----------------------------------------------
+    // The unit price of article CodArticulo in class ClasePR (1 to 8, 0 the
+    // cost) from list idLista of type TipoLista (empty list: the article
+    // table, or RsArt23 when given), after offers, currency conversion,
+    // internal taxes, VAT removal, purchase discounts and surcharges and the
+    // MPorcRecargo surcharge. Written back: ClasePR (the class used),
+    // TieneIVA and PrecioConIVA, an empty FechaCPte (the server's date and
+    // time), CodArtPro (the supplier's code of the list row), Precio_Lista
+    // (the purchase price before discounts) and marks in the current row of
+    // the articles grid. Failures go to the program-wide error dialog as
+    // "ImporteLista"; an answer that leaves returns the price so far.
+    vb::Moneda ImporteLista(const QString& idLista, qint16& ClasePR, QString& CodArticulo, bool* TieneIVA = nullptr,
+                            vb::Moneda* PrecioConIVA = nullptr, const QString& TipoLista = QStringLiteral("V"),
+                            double TasaIVA = 0, QString* FechaCPte = nullptr, double MPorcRecargo = 0,
+                            const QString& MonedaCpte = QStringLiteral("1"), QString* CodArtPro = nullptr,
+                            vb::Moneda* Precio_Lista = nullptr, bool esproveedores = false,
+                            GrillaTexto* MsFlexGrid = nullptr, bool SinMensajeError = false,
+                            double CantidadOferta = 0, ado::Recordset* RsArt23 = nullptr, double DtoGlobal = 0);
+    // Importe in currency Moneda turned into the local currency at rate
+    // Cotizacion, or (-1) at the latest rate stored on the day of fecha (an
+    // empty fecha: the server's date and time, written back). A day with no
+    // usable rate warns the operator, sets lHayError and gives 0. Written
+    // back: Cotizacion (the rate used, -1 when none), IdCotizacion (the rate
+    // row's id, 0 when none). Traps nothing.
+    vb::Moneda ImporteMoneda(vb::Moneda Importe, bool& lHayError, const QString& Moneda = QStringLiteral("1"),
+                             vb::Moneda* Cotizacion = nullptr, long* IdCotizacion = nullptr, QString* fecha = nullptr);
+
     // ---- Document totals (Totalizar) --------------------------------------
     // Totals the three document grids (tasks, articles, other concepts; a
     // null grid adds nothing) by VAT rate, adds the perceptions and, unless
@@ -285,6 +336,13 @@ private:
     void PrecioFinalIVA(double P, double A);
     void PrecioFinalIB(double Tasa, double A, const QString& Sucursal);
     void RecargaLibroIVACompras(errores::Rutina& r, bool& Totalmanual);
+    // The window's part of Totalizar: the hand-over, its display (or the
+    // totals without it), the read-back of an accepted run, the closing.
+    void EntregaVentana(errores::Rutina& r, GrillaTexto* MSFlexGrid3, const QString& CondIVACliente,
+                        const QString& IDPercIB, const QString& IdPercIVA, bool Totalmanual);
+    void MuestraVentana(errores::Rutina& r, bool MuestraFormTotales, const QString& TcCtrol, bool TotalizaTarjeta);
+    void LeeVentana(errores::Rutina& r);
+    void CierraVentana(errores::Rutina& r, bool MuestraFormTotales);
     // ---- end of document totals steps -----------------------------------------
 
     // Tests read the settings through it.

@@ -10,15 +10,21 @@
 #include "data/tratamiento_errores.h"
 #include "platform/ado/recordset.h"
 #include "platform/errors/rutina.h"
+#include "platform/ui/mensajes.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/variant.h"
 #include "platform/vexanor/cls_funciones.h"
 
 namespace totalizar {
 
+vb::Moneda ADecimales(vb::Moneda importe, int decimales)
+{
+    return vb::Moneda::fromText(FmtMoneda(importe.toString(), decimales, false));
+}
+
 vb::Moneda ADecimalesConfig(vb::Moneda importe)
 {
-    return vb::Moneda::fromText(FmtMoneda(importe.toString(), kDecimalesConfig, false));
+    return ADecimales(importe, kDecimalesConfig);
 }
 
 QString TextoSimple(float valor)
@@ -48,10 +54,12 @@ constexpr long kErrorOtraVentanaModal = 402;
 
 qint16 clsTotales::ErrorTotalizar(const vb::ErrorVB& error)
 {
-    // A window left visible is shown again once hidden; the window's Hide
-    // comes with its display, which is the only step that raises this.
-    if (error.Number == kErrorVentanaVisible)
+    // A window left visible is hidden and shown again.
+    if (error.Number == kErrorVentanaVisible) {
+        if (FrmMvVTotales.Creada())
+            FrmMvVTotales->Hide();
         return 4;
+    }
     if (error.Number == kErrorOtraVentanaModal)
         return 5;
     return TratamientoErroresGlobal(error, std::nullopt, QStringLiteral("Totalizar"));
@@ -64,10 +72,6 @@ void clsTotales::Totalizar(GrillaTexto* MSFlexGrid1, GrillaTexto* MSFlexGrid2, G
                            const QString& IdPercIVA, bool* Totalmanual, const QString& TcCtrol,
                            const QString& Sucursal, bool TotalizaTarjeta)
 {
-    // The hand-over to the window and the supplier discounts use these.
-    Q_UNUSED(Proveedor);
-    Q_UNUSED(CondicionCpra);
-    Q_UNUSED(TcCtrol);
     bool sinArgumento = false;
     bool& totalManual = Totalmanual ? *Totalmanual : sinArgumento;
 
@@ -128,7 +132,25 @@ void clsTotales::Totalizar(GrillaTexto* MSFlexGrid1, GrillaTexto* MSFlexGrid2, G
     r.paso([&] { recarga = mTotal == vb::Moneda() && mEsProveedores && mEsModificacion; });
     if (recarga)
         RecargaLibroIVACompras(r, totalManual);
-    // The hand-over to the window, its display and the read-back follow here.
+    if (!r.activa())
+        return;
+
+    // A fourth VAT rate has no slot in the window: its VAT would be lost.
+    if (a.AlicuotaSinLugar != 0) {
+        Aceptar = false;
+        vb::MsgBox(QStringLiteral("El comprobante tiene más de tres alícuotas de IVA distintas; no puede totalizarse."),
+                   vb::vbExclamation, QStringLiteral("Aviso al Operador"));
+        return;
+    }
+
+    EntregaVentana(r, MSFlexGrid3, CondIVACliente, IDPercIB, IdPercIVA, totalManual);
+    DescuentosCondicionCompra(r, Proveedor, CondicionCpra);
+    MuestraVentana(r, MuestraFormTotales, TcCtrol, TotalizaTarjeta);
+    if (!r.activa())
+        return;
+    if (Aceptar)
+        LeeVentana(r);
+    CierraVentana(r, MuestraFormTotales);
 }
 
 void clsTotales::RecargaLibroIVACompras(errores::Rutina& r, bool& Totalmanual)
