@@ -293,8 +293,6 @@ public:
     // Whether the account is a fixed asset, with its two depreciation
     // accounts; false and both empty for an unknown account.
     static bool EsBiendeUso(const vb::Variant& QueCuenta, QString& CDAcum, QString& CdEjer);
-    // DataField, Tag and MaxLength of an input box for a payment column.
-    void TextPropiedades(QLineEdit* texto, long Columna);
 
 private:
     void AceptaComando();
