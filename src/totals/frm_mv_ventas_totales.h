@@ -395,7 +395,8 @@ public:
     // payment grid column; any other box is left alone.
     void TextPropiedades(QLineEdit* texto, long Columna);
     // Opens Edt over the grid's current cell unless the row's kind keeps
-    // the column closed; KeyAscii 0 to 32 keeps the cell's text.
+    // the column closed; KeyAscii 0 to 32 keeps the cell's text. The box
+    // laid over the grid is always txtEdit2, whatever Edt is passed.
     void MsflexGridEdt(GrillaTexto& MsFlexGrid, QLineEdit* Edt, int KeyAscii);
     // Where the cursor goes after a key that ended an edit.
     void EditKeyCode(GrillaTexto& MsFlexGrid, QLineEdit* Edt, int KeyCode, int Shift);
