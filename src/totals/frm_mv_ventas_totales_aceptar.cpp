@@ -155,18 +155,17 @@ bool FrmMvVentasTotales::DatosValidos()
         if (g.TextMatrix(fila, 0) == QString() && Lee(g.TextMatrix(fila, 7)) == vb::Moneda())
             continue;
         // The cells in the order, and with the properties, of their editor.
-        const auto valida = [&](long columna, const QString& texto, bool propiedadesAntes) {
-            if (propiedadesAntes)
-                TextPropiedades(caja, columna);
+        // The properties go first: the box cuts a text to the length of the
+        // column checked before (a date after a four-letter code).
+        const auto valida = [&](long columna, const QString& texto) {
+            TextPropiedades(caja, columna);
             caja->setText(texto);
-            if (!propiedadesAntes)
-                TextPropiedades(caja, columna);
             CampoValida(caja);
             return !mErrorValidacion;
         };
-        if (!valida(0, g.TextMatrix(fila, 0), false) || !valida(5, g.TextMatrix(fila, 5), true)
-            || !valida(7, gFunciones->ValorMoneda(g.TextMatrix(fila, 7)).toString(), false)
-            || !valida(6, g.TextMatrix(fila, 6), false))
+        if (!valida(0, g.TextMatrix(fila, 0)) || !valida(5, g.TextMatrix(fila, 5))
+            || !valida(7, gFunciones->ValorMoneda(g.TextMatrix(fila, 7)).toString())
+            || !valida(6, g.TextMatrix(fila, 6)))
             break;
     }
     return !mErrorValidacion;

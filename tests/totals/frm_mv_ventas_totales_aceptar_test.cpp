@@ -284,7 +284,8 @@ TEST_F(AceptarTotales, ARowWithAnAmountButNoCodeIsChecked)
     mensajes.esperaMensajes(1);
     EXPECT_FALSE(v().DatosValidos());
     ASSERT_EQ(mensajes.mensajes().size(), 1);
-    EXPECT_TRUE(mensajes.mensajes()[0].texto.startsWith(QStringLiteral("Debe informar el Medio de Pago")));
+    EXPECT_TRUE(mensajes.mensajes()[0].texto.startsWith(QStringLiteral("Debe informar el Medio de Pago")))
+        << qPrintable(mensajes.mensajes()[0].texto);
     EXPECT_EQ(g().Row(), 3);
 }
 

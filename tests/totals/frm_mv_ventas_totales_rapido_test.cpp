@@ -128,12 +128,14 @@ TEST_F(EntradaRapida, ACodeGoesIntoTheLastRowOrANewOne)
     EXPECT_EQ(c().TxtAux1->property("DataField").toString(), QStringLiteral("MP_Cuenta"));
     EXPECT_EQ(v().mCampoActual, c().TxtAux1);
     // The row already holds a code: the next one opens a row of its own.
-    Codigo(QStringLiteral("US"));
+    Codigo(QStringLiteral("CH"));
     ASSERT_EQ(g().Rows(), 3);
     EXPECT_EQ(g().TextMatrix(1, 0), QStringLiteral("EF"));
-    EXPECT_EQ(g().TextMatrix(2, 0), QStringLiteral("US"));
+    EXPECT_EQ(g().TextMatrix(2, 0), QStringLiteral("CH"));
     EXPECT_EQ(g().Row(), 2);
     // A digit code takes the four-character form of the short codes.
+    base_->ejecuta(QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago) "
+                                  "VALUES ('1.1.97', 'CAJA CHICA', '   7', 'EF')"));
     Codigo(QStringLiteral("7"));
     EXPECT_EQ(g().TextMatrix(3, 0), QStringLiteral("   7"));
 }
