@@ -35,6 +35,8 @@ protected:
 
 TEST_F(ImpresionComprobante, LaFilaDeLaEstacionGanaALaDeTodas)
 {
+    // From a table without rows.
+    base_->ejecuta(QStringLiteral("DELETE TA_CONFIG_IMP_CPTE"));
     Lectura l = Lee();
     EXPECT_EQ(l.impresora, QString());
     EXPECT_EQ(l.copias, 0);
@@ -161,7 +163,6 @@ public:
 
 TEST_F(PruebaImpresion, CadaAsientoDelDiaSeMuestraEnPantalla)
 {
-    GTEST_SKIP() << "crashes on the merged demo database (its accounting entries); to be looked into";
     auto grabado = std::make_unique<PrintGrabado>();
     PrintGrabado* print = grabado.get();
     auto anterior = gPrint.Sustituye(std::move(grabado));
@@ -173,7 +174,8 @@ TEST_F(PruebaImpresion, CadaAsientoDelDiaSeMuestraEnPantalla)
     base_->ejecuta(fila + QStringLiteral("72)"));
     ImprimeAsientosComprobante(QStringLiteral("NCPE"), QStringLiteral("000100000044X"), QStringLiteral("05/01/2026"),
                                false);
-    gPrint.Sustituye(std::move(anterior));
+    // The double stays alive while its runs are read.
+    std::unique_ptr<DLL_Print> devuelto = gPrint.Sustituye(std::move(anterior));
     ASSERT_EQ(print->corridas.size(), 2u);
     for (const auto& [corrida, destino] : print->corridas)
         EXPECT_EQ(destino, DLL_Print::kPantalla) << corrida.toStdString();
