@@ -6,6 +6,10 @@
 
 #include "../totals/espera_modal.h"
 
+#include "../platform/reportes/herramientas_prueba.h"
+#include "../platform/reportes/salida_grabada.h"
+#include "common/frm_msgbox.h"
+#include "platform/correo/zu_email.h"
 #include "platform/http/http.h"
 #include "platform/reportes/dll_print.h"
 #include "platform/vb/fechas.h"
@@ -13,6 +17,7 @@
 #include "support/servidor_local.h"
 
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
@@ -61,6 +66,8 @@ public:
     }
 };
 
+const char* const kReportes[] = {"FC-A.rpt", "OPG-X.rpt", "LiqOPG.rpt", "RETIBR.rpt", "RETIGAN.rpt", "RETIVA.rpt"};
+
 class Automatico : public PruebaEnvio {
 protected:
     void SetUp() override
@@ -70,11 +77,17 @@ protected:
         QDir(Carpeta()).removeRecursively();
         auto grabado = std::make_unique<PrintGrabado>();
         print_ = grabado.get();
+        print_->pPathSistema = archivos::CarpetaPrograma();
         anterior_ = gPrint.Sustituye(std::move(grabado));
         base_->ejecuta("INSERT INTO MA_CUENTAS (Codigo, Descripcion) VALUES ('F001', 'FERRETERIA EL TORNILLO')");
+        // The report files the runs look for (the recording output reads none).
+        for (const char* r : kReportes)
+            Escribe(EnPrograma(QLatin1String(r)), "reporte");
     }
     void TearDown() override
     {
+        for (const char* r : kReportes)
+            QFile::remove(EnPrograma(QLatin1String(r)));
         gPrint.Sustituye(std::move(anterior_));
         QDir(archivos::CarpetaTemporal() + "/E-MAILS").removeRecursively();
         vb::EstableceReloj(nullptr);
@@ -131,6 +144,11 @@ TEST_F(Automatico, UnaFacturaEnXlsSinConversion)
     EXPECT_EQ(copia, EnCarpeta("F001_FC.htm"));
     EXPECT_EQ(tc, "FC");
     EXPECT_EQ(gPrint->Destino, DLL_Print::kArchivo);
+    // The HTML copy, then the attachment; the second run gets the selection
+    // as the first left it.
+    ASSERT_EQ(print_->corridas.size(), 2);
+    EXPECT_TRUE(print_->corridas[0].startsWith("FC-A.rpt|2|F001_FC.htm|22|")) << print_->corridas[0].toStdString();
+    EXPECT_TRUE(print_->corridas[1].startsWith("FC-A.rpt|2|F001_FC1.XLS|25|")) << print_->corridas[1].toStdString();
     EXPECT_GT(base_->valor("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE IDCOMPROBANTE = '000100000055A'").toInt(), 0);
 }
 
@@ -174,6 +192,9 @@ TEST_F(Automatico, UnPagoSumaLosCertificadosDeSusRetenciones)
                                                 EnCarpeta("P001_GAN1.RPT"), EnCarpeta("P001_IVA1.RPT")}));
     EXPECT_EQ(tc, "OPG");
     EXPECT_EQ(copia, EnCarpeta("P001_IVA.htm"));
+    ASSERT_GE(print_->corridas.size(), 2);
+    EXPECT_TRUE(print_->corridas[0].startsWith("OPG-X.rpt|2|P001_OPG.htm|22|")) << print_->corridas[0].toStdString();
+    EXPECT_TRUE(print_->corridas[1].startsWith("OPG-X.rpt|2|P001_OPG1.RPT|7|")) << print_->corridas[1].toStdString();
 
     asiento("0", "20", "NULL");
     ASSERT_TRUE(v.PreparaAdjuntos(cuenta, tc, "000100000007X", false, adjuntos, copia));
@@ -452,4 +473,87 @@ TEST_F(DocumentoLink, UnaPaginaQueNoSePuedeLeerNoSubeNada)
     }
     EXPECT_FALSE(s.HayLinea(300));
     EXPECT_EQ(base_->filas("SELECT COUNT(*) FROM MA_CUENTAS_ARCHIVOS_RELACIONADOS"), QStringList{"0"});
+}
+
+// --- The whole road: the demo invoice mailed at once -------------------------------------------
+
+namespace {
+
+class CorreoAutomatico : public Automatico {
+protected:
+    void SetUp() override
+    {
+        Automatico::SetUp();
+        // The real report output, over the test database.
+        auto real = std::make_unique<DLL_Print>();
+        real->pPathSistema = archivos::CarpetaPrograma();
+        grabado_ = gPrint.Sustituye(std::move(real));
+        datos_ = std::make_unique<DatosDePrueba>(base_->conexion());
+        QFile::remove(EnPrograma("FC-A.rpt"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(REPARTO_SOURCE_DIR "/reportes/FC-A.rpt"), EnPrograma("FC-A.rpt")));
+        ASSERT_TRUE(CertificadoPrueba::una().error.isEmpty()) << CertificadoPrueba::una().error.toStdString();
+        ZuEmail::EstableceCertificados(CertificadoPrueba::una().certificado);
+        relojAnterior_ = FrmMsgBox::EstableceReloj([this] { return ahora_ += 1000; });
+        Ajuste("eMail_OtroServer", "127.0.0.1");
+        Ajuste("email_password", "secreto");
+        Ajuste("eMail_formatoadjunto", "");
+        Ajuste("email_de", "admin@example.com");
+        const auto& cert = CertificadoPrueba::una();
+        servidor_ = std::make_unique<ServidorLocal>(
+            "servidor_smtp.py", QStringList{cert.certificado, cert.clave, "admin@example.com", "secreto"});
+        ASSERT_TRUE(servidor_->escucha());
+        Ajuste("email_puerto", QByteArray::number(servidor_->puerto()).constData());
+    }
+    void TearDown() override
+    {
+        servidor_.reset();
+        ZuEmail::EstableceCertificados(QString());
+        FrmMsgBox::EstableceReloj(relojAnterior_);
+        datos_.reset();
+        gPrint.Sustituye(std::move(grabado_));
+        Automatico::TearDown();
+    }
+
+    std::unique_ptr<ServidorLocal> servidor_;
+    std::unique_ptr<DLL_Print> grabado_;
+    std::unique_ptr<DatosDePrueba> datos_;
+
+private:
+    qint64 ahora_ = 0;
+    FrmMsgBox::Reloj relojAnterior_;
+};
+
+} // namespace
+
+TEST_F(CorreoAutomatico, LaFacturaDelDemoSaleEnPdfAlDestinatarioFijo)
+{
+    FrmEnviar& v = FrmEnviarCompartida();
+    QString cuenta = "F001";
+    QString tc = "FC";
+    QString id = kFactura;
+    bool pantalla = false;
+    bool forzar = true;
+    gRespuestaEnvio = 1;
+    v.VerificaeMail(cuenta, tc, id, pantalla, forzar, "c@example.com");
+
+    EXPECT_EQ(Archivos(), QStringList({"F001_FC1.PDF", "F001_FC1.RPT"}));
+    const QJsonObject m = servidor_->LeeJson();
+    QStringList para;
+    for (const QJsonValue& d : m["para"].toArray())
+        para << d.toString();
+    EXPECT_EQ(para, QStringList{"c@example.com"});
+    EXPECT_EQ(m["asunto"].toString().toUpper(), "FC 000100000055A FERRETERIA EL TORNILLO");
+    const QJsonArray adjuntos = m["adjuntos"].toArray();
+    ASSERT_EQ(adjuntos.size(), 1);
+    EXPECT_EQ(adjuntos[0].toObject()["nombre"].toString(), "F001_FC1.PDF");
+    QFile pdf(EnCarpeta("F001_FC1.PDF"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(adjuntos[0].toObject()["sha256"].toString(),
+              QString::fromLatin1(QCryptographicHash::hash(pdf.readAll(), QCryptographicHash::Sha256).toHex()));
+    const QString texto = EjecutaPrograma("pdftotext", {"-layout", EnCarpeta("F001_FC1.PDF"), "-"});
+    EXPECT_TRUE(texto.contains("00000055")) << texto.toStdString();
+    EXPECT_EQ(base_->filas("SELECT Para, status, TC, IdComprobante FROM v_ma_emailmov"),
+              QStringList{"c@example.com\tOK\tFC\t000100000055A"});
+    EXPECT_FALSE(servidor_->HayLinea(300));
+    EXPECT_FALSE(v.Cargada());
 }
