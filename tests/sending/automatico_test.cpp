@@ -66,7 +66,7 @@ public:
     }
 };
 
-const char* const kReportes[] = {"FC-A.rpt", "OPG-X.rpt", "LiqOPG.rpt", "RETIBR.rpt", "RETIGAN.rpt", "RETIVA.rpt"};
+const char* const kReportes[] = {"FC-A.rpt", "PR-X.rpt", "OPG-X.rpt", "LiqOPG.rpt", "RETIBR.rpt", "RETIGAN.rpt", "RETIVA.rpt"};
 
 class Automatico : public PruebaEnvio {
 protected:
@@ -282,6 +282,25 @@ TEST_F(Automatico, LaReglaArmaElAsuntoYMuestraLaVentana)
     EXPECT_FALSE(v.Cargada());
 }
 
+TEST_F(Automatico, LaVistaEnPantallaTerminaTrasLasVistas)
+{
+    base_->ejecuta("INSERT INTO v_ma_email (CodigoActivador, baja, SinConfirmacion, Asunto) VALUES ('FC', 0, 1, 'Factura')");
+    Ajuste("eMail_formatoadjunto", "XLS");
+    FrmEnviar& v = FrmEnviarCompartida();
+    QString cuenta = "F001";
+    QString tc = "FC";
+    QString id = kFactura;
+    bool pantalla = true;
+    bool forzar = false;
+    v.VerificaeMail(cuenta, tc, id, pantalla, forzar, QString());
+    ASSERT_EQ(print_->corridas.size(), 2);
+    EXPECT_TRUE(print_->corridas[0].startsWith("FC-A.rpt|1|")) << print_->corridas[0].toStdString();
+    EXPECT_TRUE(print_->corridas[1].startsWith("FC-A.rpt|1|")) << print_->corridas[1].toStdString();
+    EXPECT_TRUE(pantalla);
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_EQ(base_->filas("SELECT COUNT(*) FROM v_ma_emailmov"), QStringList{"0"});
+}
+
 TEST_F(Automatico, LaReglaSinContactosUsaSuPropioDestinatario)
 {
     base_->ejecuta("DELETE FROM MA_CONTACTOS WHERE CuentaRel = 'F001'");
@@ -443,6 +462,30 @@ TEST_F(DocumentoLink, SubeElArchivoConSuExtensionYLoRegistraUnaVez)
     Llama(v, adjunto);
     EXPECT_FALSE(s.LeeJson().isEmpty());
     EXPECT_EQ(base_->filas("SELECT COUNT(*) FROM MA_CUENTAS_ARCHIVOS_RELACIONADOS"), QStringList{"1"});
+}
+
+TEST_F(DocumentoLink, UnPresupuestoSeImprimeSeSubeYSeRegistra)
+{
+    ServidorLocal& s = Pagina();
+    Ajuste("eMail_formatoadjunto", "XLS");
+    FrmEnviar& v = Ventana();
+    v.IdComprobante = "000100000401X";
+    v.Cuenta = "M001";
+    QString suc = "0001", nro = "00000401", letra = "X";
+    QString archivo;
+    QString adjunto;
+    v.ObtenerLink(suc, nro, letra, false, archivo, adjunto);
+    EXPECT_EQ(archivo, EnCarpeta("M001.htm"));
+    EXPECT_EQ(adjunto, EnCarpeta("M0011.XLS"));
+    ASSERT_EQ(print_->corridas.size(), 2);
+    EXPECT_TRUE(print_->corridas[0].startsWith("PR-X.rpt|2|M001.htm|22|")) << print_->corridas[0].toStdString();
+    EXPECT_TRUE(print_->corridas[1].startsWith("PR-X.rpt|2|M0011.XLS|25|")) << print_->corridas[1].toStdString();
+    EXPECT_EQ(Archivos(), QStringList{"M0011.XLS"});
+    EXPECT_EQ(s.LeeJson()["consulta"].toString(), "ruta_destino=%2FClientes%2FC001%2FPRESUPUESTOS%2F000100000401X.XLS");
+    EXPECT_EQ(base_->filas("SELECT CUENTA, RUTA_ARCHIVO, EsPresupuesto, NroPresupuesto FROM MA_CUENTAS_ARCHIVOS_RELACIONADOS"),
+              QStringList{"M001\t000100000401X.XLS\t1\t000100000401X"});
+    EXPECT_EQ(v.txtAttach->text(), adjunto);
+    EXPECT_TRUE(v.TextoCampo("Mensaje").startsWith("<a href='"));
 }
 
 TEST_F(DocumentoLink, UnaSubidaFallidaNoRegistraNiCambiaElMensaje)
