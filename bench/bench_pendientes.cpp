@@ -6,8 +6,9 @@
 // with part of their goods pending and two free stock rows each. Then times,
 // best of five:
 //   - the "Otros Comprobantes" search and the partial-delivery search, as the
-//     raw query through Qt SQL reading every column, and as CargarCPTE
-//     filling the list of an offscreen load-guide window;
+//     raw query through Qt SQL reading every column (for partial deliveries
+//     also the free stock rows those documents' list rows come from), and as
+//     CargarCPTE filling the list of an offscreen load-guide window;
 //   - the recount of the ticked documents after ticking all of them.
 // The search's statement is also timed through the data layer alone, to
 // tell the layer's share from the list's.
@@ -144,9 +145,12 @@ qint64 Mejor(const std::function<void()>& f)
 }
 
 // The search's statement run straight on the file, every column read.
-qint64 ConsultaDirecta(const QString& ruta, const QString& sqlServidor, long& filas)
+// The raw cost of a search: its statement through Qt SQL, every column read.
+// With `conStock` the free stock rows of the documents found are read too, in
+// the same groups as the list reads them: the partial-delivery list cannot
+// be filled without them, so they belong to its raw cost.
+qint64 ConsultaDirecta(const QString& ruta, const QString& sqlServidor, long& filas, bool conStock = false)
 {
-    const QString sql = sqlsrv::Traduce(sqlServidor).pasos.at(0).sql;
     qint64 ms = 0;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("directo"));
@@ -155,18 +159,29 @@ qint64 ConsultaDirecta(const QString& ruta, const QString& sqlServidor, long& fi
             qFatal("cannot open %s", qPrintable(ruta));
         const QVariant h = db.driver()->handle();
         sqlsrv::RegistraEnSqlite(*static_cast<sqlite3* const*>(h.constData()));
-        ms = Mejor([&] {
+        auto lee = [&db](const QString& sentencia, std::vector<QStringList>* documentos) {
             QSqlQuery q(db);
             q.setForwardOnly(true);
-            if (!q.exec(sql))
+            if (!q.exec(sqlsrv::Traduce(sentencia).pasos.at(0).sql))
                 qFatal("%s", qPrintable(q.lastError().text()));
-            filas = 0;
+            long n = 0;
             const int columnas = q.record().count();
+            const int tc = q.record().indexOf(QStringLiteral("TC"));
+            const int id = q.record().indexOf(QStringLiteral("IdComprobante"));
             while (q.next()) {
                 for (int c = 0; c < columnas; ++c)
                     q.value(c);
-                ++filas;
+                if (documentos)
+                    documentos->push_back({q.value(tc).toString(), q.value(id).toString()});
+                ++n;
             }
+            return n;
+        };
+        ms = Mejor([&] {
+            std::vector<QStringList> documentos;
+            filas = lee(sqlServidor, conStock ? &documentos : nullptr);
+            for (const auto& tramo : TramosDeDocumentos(documentos))
+                lee(SentenciaStockLibre(tramo), nullptr);
         });
     }
     QSqlDatabase::removeDatabase(QStringLiteral("directo"));
@@ -249,6 +264,8 @@ int main(int argc, char** argv)
                     static_cast<long long>(PorCapaDeDatos(
                         SentenciaPendientes(VariantePendientes::OtrosComprobantes, condicion, false))));
 
+        directo = ConsultaDirecta(ruta, SentenciaPendientes(VariantePendientes::OtrosComprobantes, condicion, false), filas,
+                                  true);
         ventana.IncluyeEntregaParcial = true;
         pool = Mejor([&] { ventana.CargarCPTE(); });
         Informa("  with partial flag", directo, pool, filas, ventana.ListView1->ListItems().Count());
@@ -258,7 +275,8 @@ int main(int argc, char** argv)
         std::printf("%-22s %lld ms for %s ticked documents\n", "recount", static_cast<long long>(pool),
                     qPrintable(ventana.LblCpteSeleccionados->text()));
 
-        directo = ConsultaDirecta(ruta, SentenciaPendientes(VariantePendientes::EntregasParciales, condicion, false), filas);
+        directo = ConsultaDirecta(ruta, SentenciaPendientes(VariantePendientes::EntregasParciales, condicion, false), filas,
+                                  true);
         ventana.SSTab1->setTabEnabled(1, true);
         ventana.SSTab1->setCurrentIndex(1);
         pool = Mejor([&] { ventana.CargarCPTE(); });

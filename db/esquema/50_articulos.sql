@@ -1,7 +1,7 @@
 -- Articles.
 CREATE TABLE V_MA_ARTICULOS (
     IdArticulo varchar(25) NOT NULL PRIMARY KEY,
-    Descripcion varchar(100) NULL,
+    Descripcion varchar(150) NULL,
     CODIGOBARRA varchar(25) NULL,
     CODIGOBARRADUN varchar(25) NULL,
     CODIGOBARRA1 varchar(25) NULL,

@@ -282,6 +282,18 @@ TEST_F(AltaArticulo, UnArticuloNuevoConSusFilasImagenYReplica)
               QStringList{"9000\tALFAJOR O'SUR"});
 }
 
+TEST_F(AltaArticulo, UnaDescripcionDeCientoCincuentaSeGuardaEntera)
+{
+    Completa();
+    const QString larga = QStringLiteral("GALLETITAS DULCES ") + QString(150 - 18, u'X');
+    Caja("Descripcion")->setText(larga + QStringLiteral("SOBRA"));
+    v().AltaArticulos();
+    EXPECT_FALSE(v().HuboErrorGrabacion());
+    EXPECT_EQ(Filas(QStringLiteral("SELECT Descripcion FROM V_MA_ARTICULOS WHERE IdArticulo = '9000'")), QStringList{larga});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DESCRIPCIONARTICULO FROM V_MA_PRECIOS WHERE IDARTICULO = '9000'")),
+              QStringList{larga});
+}
+
 TEST_F(AltaArticulo, UnCodigoDeBarrasConocidoActualizaElArticulo)
 {
     Caja("Codigo")->setText(QStringLiteral("7790001000011"));

@@ -18,7 +18,7 @@ namespace {
 
 void CuandoHayaCotizacion(std::function<void(FrmCotiz*)> accion)
 {
-    CuandoHayaCotizacion([accion](QWidget* modal) { accion(static_cast<FrmCotiz*>(modal)); });
+    CuandoHayaModal([accion](QWidget* modal) { accion(static_cast<FrmCotiz*>(modal)); });
 }
 
 } // namespace
@@ -27,7 +27,6 @@ class Cotizacion : public PruebaVentanaTotales {};
 
 TEST_F(Cotizacion, TheDollarAtItsRateOfTheDay)
 {
-    GTEST_SKIP() << "waits forever for the currency window on the merged demo database; to be looked into";
     QString moneda = QStringLiteral("2");
     QString cotizacion;
     QString cantidad = QStringLiteral("100");
@@ -51,7 +50,6 @@ TEST_F(Cotizacion, TheDollarAtItsRateOfTheDay)
 
 TEST_F(Cotizacion, CancelLeavesTheArgumentsAsGiven)
 {
-    GTEST_SKIP() << "waits forever for the currency window on the merged demo database; to be looked into";
     QString moneda = QStringLiteral("3");
     QString cotizacion = QStringLiteral("x");
     QString cantidad = QStringLiteral("5");
