@@ -66,6 +66,24 @@ public:
     }
 };
 
+// The arguments of one mailing or preparation, the demo invoice of F001 by
+// default, and the results the preparation gives back.
+struct Llamada {
+    QString cuenta = QStringLiteral("F001");
+    QString tc = QStringLiteral("FC");
+    QString id = kFactura;
+    bool pantalla = false;
+    bool forzar = false;
+    QString adjuntos;
+    QString copia;
+
+    bool Prepara() { return FrmEnviarCompartida().PreparaAdjuntos(cuenta, tc, id, pantalla, adjuntos, copia); }
+    void Verifica(const QString& fijo = {})
+    {
+        FrmEnviarCompartida().VerificaeMail(cuenta, tc, id, pantalla, forzar, fijo);
+    }
+};
+
 const char* const kReportes[] = {"FC-A.rpt", "PR-X.rpt", "OPG-X.rpt", "LiqOPG.rpt", "RETIBR.rpt", "RETIGAN.rpt", "RETIVA.rpt"};
 
 class Automatico : public PruebaEnvio {
@@ -134,15 +152,11 @@ TEST_F(Automatico, ElFormatoEligeElCodigoDeExportacion)
 TEST_F(Automatico, UnaFacturaEnXlsSinConversion)
 {
     Ajuste("eMail_formatoadjunto", "XLS");
-    FrmEnviar& v = FrmEnviarCompartida();
-    QString cuenta = "F001";
-    QString tc = "FC";
-    QString adjuntos;
-    QString copia;
-    ASSERT_TRUE(v.PreparaAdjuntos(cuenta, tc, kFactura, false, adjuntos, copia));
-    EXPECT_EQ(adjuntos, EnCarpeta("F001_FC1.XLS"));
-    EXPECT_EQ(copia, EnCarpeta("F001_FC.htm"));
-    EXPECT_EQ(tc, "FC");
+    Llamada l;
+    ASSERT_TRUE(l.Prepara());
+    EXPECT_EQ(l.adjuntos, EnCarpeta("F001_FC1.XLS"));
+    EXPECT_EQ(l.copia, EnCarpeta("F001_FC.htm"));
+    EXPECT_EQ(l.tc, "FC");
     EXPECT_EQ(gPrint->Destino, DLL_Print::kArchivo);
     // The HTML copy, then the attachment; the second run gets the selection
     // as the first left it.
@@ -155,20 +169,18 @@ TEST_F(Automatico, UnaFacturaEnXlsSinConversion)
 TEST_F(Automatico, SinCuentaLosArchivosLlevanElIdentificador)
 {
     Ajuste("eMail_formatoadjunto", "DOC");
-    FrmEnviar& v = FrmEnviarCompartida();
-    QString cuenta = "  ";
-    QString tc = "FC";
-    QString adjuntos;
-    QString copia;
-    ASSERT_TRUE(v.PreparaAdjuntos(cuenta, tc, kFactura, false, adjuntos, copia));
-    EXPECT_EQ(cuenta, kFactura);
-    EXPECT_EQ(adjuntos, EnCarpeta(kFactura + "_FC1.DOC"));
+    Llamada l;
+    l.cuenta = "  ";
+    ASSERT_TRUE(l.Prepara());
+    EXPECT_EQ(l.cuenta, kFactura);
+    EXPECT_EQ(l.adjuntos, EnCarpeta(kFactura + "_FC1.DOC"));
 
     // A cash closing mails no file.
-    QString cierre = "@CJA";
-    cuenta = "F001";
-    ASSERT_TRUE(v.PreparaAdjuntos(cuenta, cierre, "15", false, adjuntos, copia));
-    EXPECT_EQ(adjuntos, "");
+    Llamada cierre;
+    cierre.tc = "@CJA";
+    cierre.id = "15";
+    ASSERT_TRUE(cierre.Prepara());
+    EXPECT_EQ(cierre.adjuntos, "");
 }
 
 TEST_F(Automatico, UnPagoSumaLosCertificadosDeSusRetenciones)
@@ -181,39 +193,35 @@ TEST_F(Automatico, UnPagoSumaLosCertificadosDeSusRetenciones)
                                       "'00000007', 'X', 1, 'P001', 0, 100, %1, %2, %3)")
                            .arg(ib, gan, iva));
     };
-    FrmEnviar& v = FrmEnviarCompartida();
-    QString cuenta = "P001";
-    QString tc = "OPG";
-    QString adjuntos;
-    QString copia;
+    Llamada l;
+    l.cuenta = "P001";
+    l.tc = "OPG";
+    l.id = "000100000007X";
     asiento("10", "20", "30");
-    ASSERT_TRUE(v.PreparaAdjuntos(cuenta, tc, "000100000007X", false, adjuntos, copia));
-    EXPECT_EQ(adjuntos.split(';'), QStringList({EnCarpeta("P001_OPG1.RPT"), EnCarpeta("P001_IBR1.RPT"),
+    ASSERT_TRUE(l.Prepara());
+    EXPECT_EQ(l.adjuntos.split(';'), QStringList({EnCarpeta("P001_OPG1.RPT"), EnCarpeta("P001_IBR1.RPT"),
                                                 EnCarpeta("P001_GAN1.RPT"), EnCarpeta("P001_IVA1.RPT")}));
-    EXPECT_EQ(tc, "OPG");
-    EXPECT_EQ(copia, EnCarpeta("P001_IVA.htm"));
+    EXPECT_EQ(l.tc, "OPG");
+    EXPECT_EQ(l.copia, EnCarpeta("P001_IVA.htm"));
     ASSERT_GE(print_->corridas.size(), 2);
     EXPECT_TRUE(print_->corridas[0].startsWith("OPG-X.rpt|2|P001_OPG.htm|22|")) << print_->corridas[0].toStdString();
     EXPECT_TRUE(print_->corridas[1].startsWith("OPG-X.rpt|2|P001_OPG1.RPT|7|")) << print_->corridas[1].toStdString();
 
     asiento("0", "20", "NULL");
-    ASSERT_TRUE(v.PreparaAdjuntos(cuenta, tc, "000100000007X", false, adjuntos, copia));
-    EXPECT_EQ(adjuntos, EnCarpeta("P001_OPG1.RPT") + ";" + EnCarpeta("P001_GAN1.RPT"));
-    EXPECT_EQ(tc, "OPG");
+    ASSERT_TRUE(l.Prepara());
+    EXPECT_EQ(l.adjuntos, EnCarpeta("P001_OPG1.RPT") + ";" + EnCarpeta("P001_GAN1.RPT"));
+    EXPECT_EQ(l.tc, "OPG");
 }
 
 TEST_F(Automatico, DatosDeImpresionQueFallanNoPreparanNiEnvianNada)
 {
     base_->ejecuta("DROP TABLE AUX_MV_CPTE");
     FrmEnviar& v = FrmEnviarCompartida();
-    QString cuenta = "F001";
-    QString tc = "FC";
-    QString id = kFactura;
-    bool pantalla = false;
-    bool forzar = true;
+    Llamada l;
+    l.forzar = true;
     gRespuestaEnvio = 1;
     mensajes.esperaMensajes(1);
-    v.VerificaeMail(cuenta, tc, id, pantalla, forzar, "c@example.com");
+    l.Verifica("c@example.com");
     ASSERT_EQ(mensajes.mensajes().size(), 1);
     EXPECT_TRUE(mensajes.mensajes()[0].texto.startsWith("No se pudieron preparar los datos de impresion del comprobante."));
     EXPECT_EQ(mensajes.mensajes()[0].estilo, 16);
@@ -226,15 +234,12 @@ TEST_F(Automatico, DatosDeImpresionQueFallanNoPreparanNiEnvianNada)
 TEST_F(Automatico, SinReglaNoSeEnviaNada)
 {
     FrmEnviar& v = FrmEnviarCompartida();
-    QString cuenta = "F001";
-    QString id = kFactura;
-    bool pantalla = false;
-    bool forzar = false;
+    Llamada l;
     // The demo's rule is inactive; a type with pattern characters is taken literally.
     base_->ejecuta("INSERT INTO v_ma_email (CodigoActivador, baja, Asunto) VALUES ('FC,ND', 0, 'Factura')");
     for (const char* tipo : {"F%", "F_", "[F]C", "NC"}) {
-        QString tc = QLatin1String(tipo);
-        v.VerificaeMail(cuenta, tc, id, pantalla, forzar, QString());
+        l.tc = QLatin1String(tipo);
+        l.Verifica();
     }
     EXPECT_TRUE(print_->corridas.isEmpty());
     EXPECT_TRUE(QDir(Carpeta()).entryList(QDir::Files).isEmpty());
@@ -249,11 +254,7 @@ TEST_F(Automatico, LaReglaArmaElAsuntoYMuestraLaVentana)
     base_->ejecuta("INSERT INTO VT_CLIENTES (CODIGO, RAZON_SOCIAL, fax) VALUES ('F001', 'FERRETERIA EL TORNILLO', '1144443333')");
     Ajuste("eMail_formatoadjunto", "XLS");
     FrmEnviar& v = FrmEnviarCompartida();
-    QString cuenta = "F001";
-    QString tc = "FC";
-    QString id = kFactura;
-    bool pantalla = false;
-    bool forzar = false;
+    Llamada l;
     QString asunto, de, para, mensaje, adjunto, whatsapp, etiqueta;
     bool modal = false;
     CuandoHayaModal([&](QWidget*) {
@@ -267,7 +268,7 @@ TEST_F(Automatico, LaReglaArmaElAsuntoYMuestraLaVentana)
         etiqueta = v.LblMailWSapp->text();
         v.cmdExit_Click();
     });
-    v.VerificaeMail(cuenta, tc, id, pantalla, forzar, QString());
+    l.Verifica();
     EXPECT_TRUE(modal);
     EXPECT_EQ(asunto, "Factura(FC 000100000055A) FERRETERIA EL TORNILLO");
     EXPECT_EQ(de, "ventas@example.com");
@@ -287,16 +288,13 @@ TEST_F(Automatico, LaVistaEnPantallaTerminaTrasLasVistas)
     base_->ejecuta("INSERT INTO v_ma_email (CodigoActivador, baja, SinConfirmacion, Asunto) VALUES ('FC', 0, 1, 'Factura')");
     Ajuste("eMail_formatoadjunto", "XLS");
     FrmEnviar& v = FrmEnviarCompartida();
-    QString cuenta = "F001";
-    QString tc = "FC";
-    QString id = kFactura;
-    bool pantalla = true;
-    bool forzar = false;
-    v.VerificaeMail(cuenta, tc, id, pantalla, forzar, QString());
+    Llamada l;
+    l.pantalla = true;
+    l.Verifica();
     ASSERT_EQ(print_->corridas.size(), 2);
     EXPECT_TRUE(print_->corridas[0].startsWith("FC-A.rpt|1|")) << print_->corridas[0].toStdString();
     EXPECT_TRUE(print_->corridas[1].startsWith("FC-A.rpt|1|")) << print_->corridas[1].toStdString();
-    EXPECT_TRUE(pantalla);
+    EXPECT_TRUE(l.pantalla);
     EXPECT_FALSE(v.isVisible());
     EXPECT_EQ(base_->filas("SELECT COUNT(*) FROM v_ma_emailmov"), QStringList{"0"});
 }
@@ -308,11 +306,7 @@ TEST_F(Automatico, LaReglaSinContactosUsaSuPropioDestinatario)
                    "VALUES ('FCC', 0, NULL, 'ventas@example.com', 'regla@example.com', 'Factura', NULL)");
     Ajuste("eMail_formatoadjunto", "XLS");
     FrmEnviar& v = FrmEnviarCompartida();
-    QString cuenta = "F001";
-    QString tc = "FC";
-    QString id = kFactura;
-    bool pantalla = false;
-    bool forzar = false;
+    Llamada l;
     QString para, mensaje;
     bool modal = false;
     CuandoHayaModal([&](QWidget*) {
@@ -321,7 +315,7 @@ TEST_F(Automatico, LaReglaSinContactosUsaSuPropioDestinatario)
         mensaje = v.TextoCampo("Mensaje");
         v.cmdExit_Click();
     });
-    v.VerificaeMail(cuenta, tc, id, pantalla, forzar, QString());
+    l.Verifica();
     // "FC" is found inside "FCC"; a Null confirmation asks.
     EXPECT_TRUE(modal);
     EXPECT_EQ(para, "regla@example.com");
@@ -336,11 +330,9 @@ TEST_F(Automatico, ElEnvioForzadoRespetaLosCamposEscritos)
     Ajuste("eMail_formatoadjunto", "XLS");
     v.PonCampo("Asunto", "Mi asunto");
     v.PonCampo("Para", "");
-    QString cuenta = "F001";
-    QString tc = "FC";
-    QString id = kFactura;
-    bool pantalla = true;
-    bool forzar = true;
+    Llamada l;
+    l.pantalla = true;
+    l.forzar = true;
     QString para, asunto, de;
     CuandoHayaModal([&](QWidget*) {
         para = v.TextoCampo("Para");
@@ -349,8 +341,8 @@ TEST_F(Automatico, ElEnvioForzadoRespetaLosCamposEscritos)
         v.cmdExit_Click();
     });
     Ajuste("email_de", "ventas@example.com");
-    v.VerificaeMail(cuenta, tc, id, pantalla, forzar, "fijo@example.com");
-    EXPECT_FALSE(pantalla);
+    l.Verifica("fijo@example.com");
+    EXPECT_FALSE(l.pantalla);
     EXPECT_EQ(para, "fijo@example.com");
     EXPECT_EQ(asunto, "Mi asunto");
     EXPECT_FALSE(de.isEmpty());
@@ -359,11 +351,8 @@ TEST_F(Automatico, ElEnvioForzadoRespetaLosCamposEscritos)
 TEST_F(Automatico, ElEnvioForzadoSinAsuntoLoArmaConElTipoYElNombre)
 {
     FrmEnviar& v = FrmEnviarCompartida();
-    QString cuenta = "F001";
-    QString tc = "";
-    QString id = kFactura;
-    bool pantalla = false;
-    bool forzar = false;
+    Llamada l;
+    l.tc = "";
     v.AseguraCarga();
     v.ChkAutomatico->setChecked(true);
     QString asunto, adjunto;
@@ -372,8 +361,8 @@ TEST_F(Automatico, ElEnvioForzadoSinAsuntoLoArmaConElTipoYElNombre)
         adjunto = v.txtAttach->text();
         v.cmdExit_Click();
     });
-    v.VerificaeMail(cuenta, tc, id, pantalla, forzar, QString());
-    EXPECT_TRUE(forzar);
+    l.Verifica();
+    EXPECT_TRUE(l.forzar);
     EXPECT_EQ(asunto, " 000100000055A FERRETERIA EL TORNILLO");
     // No type: nothing prepared.
     EXPECT_EQ(adjunto, "");
@@ -571,13 +560,10 @@ private:
 TEST_F(CorreoAutomatico, LaFacturaDelDemoSaleEnPdfAlDestinatarioFijo)
 {
     FrmEnviar& v = FrmEnviarCompartida();
-    QString cuenta = "F001";
-    QString tc = "FC";
-    QString id = kFactura;
-    bool pantalla = false;
-    bool forzar = true;
+    Llamada l;
+    l.forzar = true;
     gRespuestaEnvio = 1;
-    v.VerificaeMail(cuenta, tc, id, pantalla, forzar, "c@example.com");
+    l.Verifica("c@example.com");
 
     EXPECT_EQ(Archivos(), QStringList({"F001_FC1.PDF", "F001_FC1.RPT"}));
     const QJsonObject m = servidor_->LeeJson();
