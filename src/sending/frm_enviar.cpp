@@ -540,9 +540,7 @@ void FrmEnviar::PreparaAreaMensaje()
         WebBrowser1->show();
         WebBrowser1->move(envio::Px(10), WebBrowser1->y());
         WebBrowser1->resize(envio::Px(envio::AnchoTwips(Frame3) - 260), WebBrowser1->height());
-        const QUrl url = QUrl::fromLocalFile(QFileInfo(archivos::RutaLocal(ArchivoWeb)).absoluteFilePath());
-        static_cast<PaginaVistaPrevia*>(WebBrowser1->page())->permitida = url;
-        WebBrowser1->load(url);
+        MuestraVistaPrevia(ArchivoWeb);
     }
     if (ArchivoWeb.isEmpty() || EnvioManual)
         WebBrowser1->hide();
@@ -555,6 +553,13 @@ void FrmEnviar::PreparaAreaMensaje()
         WebBrowser1->move(WebBrowser1->x(), mensaje->y());
         WebBrowser1->resize(WebBrowser1->width(), envio::Px(5460));
     }
+}
+
+void FrmEnviar::MuestraVistaPrevia(const QString& Archivo)
+{
+    const QUrl url = QUrl::fromLocalFile(QFileInfo(archivos::RutaLocal(Archivo)).absoluteFilePath());
+    static_cast<PaginaVistaPrevia*>(WebBrowser1->page())->permitida = url;
+    WebBrowser1->load(url);
 }
 
 // --- Entry ------------------------------------------------------------------------------

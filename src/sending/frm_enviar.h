@@ -186,8 +186,27 @@ public:
     void AgregarEstado(const QString& Texto);
 
     // --- Document link ----------------------------------------------------------------
+    // Link mode (`CambiarLink` True): a budget's message gets a fresh budget
+    // link. Document mode: the document's report as an HTML page and as the
+    // configured attachment, uploaded, registered with the account, the
+    // message made the link and the attachment put in the box.
     void ObtenerLink(QString& Suc, QString& Nro, QString& Letra, bool CambiarLink, QString& Archivo,
                      QString& ArchivoAdjunto);
+
+    // --- Automatic mailing ----------------------------------------------------------------
+    // Mails one stored document by a rule of v_ma_email for its type, or by
+    // force (`ForzarEnvio`, or "ENVIO AUTOMATICO" ticked): its attachments,
+    // sender, recipients (`eMailFijo` or the account's contacts), subject and
+    // message, then sends at once or shows the window modally. `PorPantalla`
+    // previews the reports and stops.
+    void VerificaeMail(QString& Cuenta, QString& TC, QString& IdComprobante, bool& PorPantalla, bool& ForzarEnvio,
+                       const QString& eMailFijo);
+    // The attachment files of a document in a fresh work folder: the HTML
+    // copy and the attachment of each run, with the retention certificates
+    // of a payment. A blank `Cuenta` becomes the identifier. False when the
+    // document's print data could not be made (the operator was told).
+    bool PreparaAdjuntos(QString& Cuenta, QString& TC, const QString& IdComprobante, bool PorPantalla,
+                         QString& Adjuntos, QString& CopiaHTML);
 
     // --- Attachments and the picture --------------------------------------------------
     void cmdBrowse_Click();
@@ -274,6 +293,7 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
+    void DocumentoDelLink(QString& Suc, QString& Nro, QString& Letra, QString& Archivo, QString& ArchivoAdjunto);
     void CreaControles();
     // Every control as designed (texts, states, places).
     void DisenoInicial();
@@ -281,6 +301,8 @@ private:
     void Form_Unload();
     void MuestraModo(bool whatsapp);
     void PreparaAreaMensaje();
+    // The preview browser on one local page (the only address it follows).
+    void MuestraVistaPrevia(const QString& Archivo);
     bool ModoWhatsapp() const;
     // The failure report without its log row (the caller writes its own).
     void AvisaEnvioFallido(const QString& TextoError);

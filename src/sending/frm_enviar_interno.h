@@ -9,7 +9,12 @@
 #include <QStringList>
 #include <QWidget>
 
+struct ResultadoImpresion;
+
 namespace envio {
+
+// False, after telling the operator, when the print data could not be made.
+bool DatosImpresionListos(const ResultadoImpresion& resultado);
 
 inline constexpr int kTwipsPorPixel = 15;
 // A member that is not available in this program.
@@ -54,5 +59,26 @@ QString SelloSinCeros(const QDateTime& momento);
 
 // Whether `texto` holds `buscado`, letter case ignored.
 bool Contiene(const QString& texto, const QString& buscado);
+
+// The mailing work folder of this second: the private temporary folder,
+// "E-MAILS", "ENVIOS", the date ("05-03-2024") and the time ("09.07.03"),
+// each level made (mode 0700) when missing. No trailing separator.
+QString CarpetaTrabajoEnvios();
+// The attachment format: the setting "eMail_formatoadjunto", trimmed, "PDF"
+// when empty.
+QString FormatoAdjunto();
+// The report engine's export code of a format (letter case ignored); false,
+// and `codigo` untouched, for a format it does not know.
+bool CodigoExportacion(const QString& formato, int& codigo);
+// The attachment of a second report run: `base` + "1." + the format (a PDF
+// runs as "RPT"), given to gPrint as the file name and type; an unknown
+// format keeps `codigo`.
+QString NombraAdjunto(const QString& base, int& codigo);
+// With the PDF format, the run's saved report converted into `base` + "1." +
+// the format; `adjunto` becomes that path.
+void ConvierteAdjunto(const QString& base, QString& adjunto);
+// A type code made fit for "like '%...%'": its own "%", "_" and "[" taken
+// literally, apostrophes doubled.
+QString LiteralLike(const QString& texto);
 
 } // namespace envio

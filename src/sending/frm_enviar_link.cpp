@@ -1,11 +1,11 @@
-// The budget link of the message (the link mode of ObtenerLink).
+// The budget link of the message (the link mode of ObtenerLink); the
+// document mode is in frm_enviar_documento.cpp.
 
 #include "sending/frm_enviar.h"
 
 #include "sending/frm_enviar_interno.h"
 #include "sending/mod_help_desk_web.h"
 
-#include "platform/vb/error.h"
 
 namespace {
 
@@ -15,10 +15,13 @@ const QString kFinAncla = QStringLiteral("' </a>.");
 
 } // namespace
 
-void FrmEnviar::ObtenerLink(QString&, QString&, QString&, bool CambiarLink, QString&, QString&)
+void FrmEnviar::ObtenerLink(QString& Suc, QString& Nro, QString& Letra, bool CambiarLink, QString& Archivo,
+                            QString& ArchivoAdjunto)
 {
-    if (!CambiarLink)
-        vb::Raise(envio::kErrorNoDisponible, QStringLiteral("El modo documento del enlace no esta disponible"));
+    if (!CambiarLink) {
+        DocumentoDelLink(Suc, Nro, Letra, Archivo, ArchivoAdjunto);
+        return;
+    }
     QString para = TextoCampo(QStringLiteral("Para"));
     const QString idContacto = QString::number(ObtenerIdContacto(para)).trimmed();
     const bool presupuesto = TC.compare(QStringLiteral("PR"), Qt::CaseInsensitive) == 0

@@ -348,6 +348,8 @@ private:
 
 TEST_F(ContactosEnvio, LaConsultaConDosMarcasEsSeleccionMultiple)
 {
+    // The list holds the contacts of the two demo customers, in this order.
+    base_->ejecuta("DELETE FROM MA_CONTACTOS WHERE CuentaRel = 'F001'");
     FrmEnviar& v = FrmEnviarCompartida();
     alMostrar = [](Lib_FrmCons3& w) {
         w.Lista->Marca(1, true);
