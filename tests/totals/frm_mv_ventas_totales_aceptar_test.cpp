@@ -35,19 +35,6 @@ protected:
                             + QStringLiteral("IMPRIMERECIBO_") + NombrePrograma().toUpper() + QStringLiteral("'"))
             .toString();
     }
-    // Whether the payment rows are checked by their own branches of
-    // CampoValida; an empty account is refused there.
-    bool SeValidanLasFilas()
-    {
-        c().txtEdit2->setText(QString());
-        v().TextPropiedades(c().txtEdit2, 0);
-        mensajes.esperaMensajes(1);
-        v().CampoValida(c().txtEdit2);
-        const bool valida = v().mErrorValidacion;
-        mensajes.reinicia();
-        v().mErrorValidacion = false;
-        return valida;
-    }
 };
 
 TEST_F(AceptarTotales, ACashInvoiceAcceptedAtOncePostsTheProposedPayment)
@@ -275,12 +262,6 @@ TEST_F(AceptarTotales, ARowWithAnAmountButNoCodeIsChecked)
     g().SetTextMatrix(2, 6, QStringLiteral("03/03/2030"));
     g().SetTextMatrix(3, 7, QStringLiteral("50"));
     g().SetTextMatrix(3, 6, QStringLiteral("02/02/2030"));
-    if (!SeValidanLasFilas()) {
-        EXPECT_TRUE(v().DatosValidos());
-        EXPECT_EQ(c().txtEdit2->text(), QStringLiteral("02/02/2030"));
-        EXPECT_EQ(c().txtEdit2->property("DataField").toString(), QStringLiteral("MP_Vencimiento"));
-        return;
-    }
     mensajes.esperaMensajes(1);
     EXPECT_FALSE(v().DatosValidos());
     ASSERT_EQ(mensajes.mensajes().size(), 1);

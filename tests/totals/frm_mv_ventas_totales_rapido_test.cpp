@@ -261,25 +261,11 @@ TEST_F(EntradaRapida, AChequeWithoutNumberIsRefusedOnAccepting)
     EXPECT_EQ(c().TxtTot_Cobrado->text(), QStringLiteral("1210,00"));
     EXPECT_EQ(c().lblVuelto->text(), QStringLiteral("Su vuelto: 0,00"));
 
-    // Whether the payment cells have their own checks: an empty number on
-    // a cheque row is refused there.
-    g().SetRow(1);
-    c().txtEdit2->setText(QString());
-    v().TextPropiedades(c().txtEdit2, 5);
-    mensajes.esperaMensajes(1);
-    v().CampoValida(c().txtEdit2);
-    const bool celdas = v().mErrorValidacion;
-    mensajes.reinicia();
-
+    // A cheque row needs its number.
     v().Show(0);
-    if (celdas)
-        mensajes.esperaMensajes(1);
+    mensajes.esperaMensajes(1);
     int tecla = 113;
     v().Form_KeyDown(tecla, 0);
-    if (!celdas) {
-        EXPECT_FALSE(v().isVisible());
-        return;
-    }
     ASSERT_EQ(mensajes.mensajes().size(), 1);
     EXPECT_EQ(mensajes.mensajes()[0].texto, QStringLiteral("Numero Comprobante: Se requiere un valor"));
     EXPECT_TRUE(v().isVisible());
@@ -290,15 +276,6 @@ TEST_F(EntradaRapida, AChequeWithoutNumberIsRefusedOnAccepting)
 TEST_F(EntradaRapida, ARefusedCodeLeavesTheRowWithoutCode)
 {
     Venta();
-    // Whether accounts are checked: an empty one is refused there.
-    c().txtEdit2->setText(QString());
-    v().TextPropiedades(c().txtEdit2, 0);
-    mensajes.esperaMensajes(1);
-    v().CampoValida(c().txtEdit2);
-    const bool cuentas = v().mErrorValidacion;
-    mensajes.reinicia();
-    if (!cuentas)
-        GTEST_SKIP() << "the payment accounts are not checked in this build";
     mensajes.esperaMensajes(1);
     Codigo(QStringLiteral("XX"));
     ASSERT_EQ(mensajes.mensajes().size(), 1);
