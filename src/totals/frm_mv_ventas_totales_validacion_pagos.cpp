@@ -49,6 +49,12 @@ QString FrmMvVentasTotales::ValidaCeldaPago(const QString& DataField, QLineEdit*
     const QString t = texto->text().trimmed();
     const auto celda = [&](long columna) { return g.TextMatrix(fila, columna); };
     QString mensaje;
+    // An empty number, bank or due date is refused only on a cheque account.
+    const auto vacioEnCheque = [&](const QString& rechazo) {
+        bool cheque = false;
+        r.paso([&] { cheque = CuentaCheque(celda(Cpte)); });
+        return cheque ? rechazo : QString();
+    };
 
     if (Es(DataField, "MP_CUENTA"))
         return ValidaCuentaPago(texto, r);
@@ -157,11 +163,8 @@ QString FrmMvVentasTotales::ValidaCeldaPago(const QString& DataField, QLineEdit*
         return {};
 
     if (Es(DataField, "MP_COMPROBANTE")) {
-        if (t.isEmpty()) {
-            bool cheque = false;
-            r.paso([&] { cheque = CuentaCheque(celda(Cpte)); });
-            return cheque ? QStringLiteral("Numero Comprobante: Se requiere un valor") : QString();
-        }
+        if (t.isEmpty())
+            return vacioEnCheque(QStringLiteral("Numero Comprobante: Se requiere un valor"));
         if (!gFunciones->EsNumerico(t))
             return QStringLiteral("Numero Comprobante: Se requiere un valor numerico");
         if (!pEsProveedores)
@@ -223,11 +226,8 @@ QString FrmMvVentasTotales::ValidaCeldaPago(const QString& DataField, QLineEdit*
     }
 
     if (Es(DataField, "MP_BANCO")) {
-        if (t.isEmpty()) {
-            bool cheque = false;
-            r.paso([&] { cheque = CuentaCheque(celda(Cpte)); });
-            return cheque ? QStringLiteral("Codigo de Banco: Se requiere un valor") : QString();
-        }
+        if (t.isEmpty())
+            return vacioEnCheque(QStringLiteral("Codigo de Banco: Se requiere un valor"));
         r.paso([&] {
             g.SetTextMatrix(fila, Banco,
                             vb::CStr(gDB->DatosTabla(QStringLiteral("V_TA_BANCOS"), t, QStringLiteral("DESCRIPCION"),
@@ -253,11 +253,8 @@ QString FrmMvVentasTotales::ValidaCeldaPago(const QString& DataField, QLineEdit*
     }
 
     if (Es(DataField, "MP_VENCIMIENTO")) {
-        if (t.isEmpty()) {
-            bool cheque = false;
-            r.paso([&] { cheque = CuentaCheque(celda(Cpte)); });
-            return cheque ? QStringLiteral("Campo Vencimiento: Se requiere una Fecha") : QString();
-        }
+        if (t.isEmpty())
+            return vacioEnCheque(QStringLiteral("Campo Vencimiento: Se requiere una Fecha"));
         if (!vb::IsDate(vb::Variant(t)))
             return QStringLiteral("Campo Vencimiento: Se requiere una Fecha");
         const QString documento = pFechaCpte.trimmed();
