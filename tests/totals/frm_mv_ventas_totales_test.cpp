@@ -261,12 +261,11 @@ TEST_F(VentanaTotales, ShiftEnterGoesToTheNextTabAndWrapsToTheFirst)
     tecla = 13;
     v().Form_KeyDown(tecla, 1);
     EXPECT_EQ(c.SSTab1->currentIndex(), 1);
-    // Enter alone, F2 and F5 come back as they went.
-    for (int codigo : {13, 113, 116}) {
-        tecla = codigo;
-        v().Form_KeyDown(tecla, 0);
-        EXPECT_EQ(tecla, codigo);
-    }
+    // Enter alone comes back as it went (F2 accepts and F5 looks up: their
+    // own tests).
+    tecla = 13;
+    v().Form_KeyDown(tecla, 0);
+    EXPECT_EQ(tecla, 13);
     EXPECT_EQ(c.SSTab1->currentIndex(), 1);
 }
 
