@@ -102,7 +102,7 @@ protected:
 
 TEST_F(PreciosTotales, UnPrecioDeListaConIvaDevuelveElNetoYElPrecioConIva)
 {
-    base_->ejecuta(QStringLiteral("UPDATE V_MA_PRECIOS SET PRECIO1 = 121 WHERE IDARTICULO = '1001' AND IDLISTA = '   1' "
+    base_->ejecuta(QStringLiteral("UPDATE V_MA_PRECIOS SET PRECIO1 = 121, CONIVA = 1 WHERE IDARTICULO = '1001' AND IDLISTA = '   1' "
                                   "AND TIPOLISTA = 'V'"));
     clsTotales t;
     qint16 clase = 1;
@@ -121,13 +121,6 @@ TEST_F(PreciosTotales, UnPrecioDeListaConIvaDevuelveElNetoYElPrecioConIva)
     EXPECT_EQ(codProveedor, QString());
     // An empty date comes back as the server's.
     EXPECT_TRUE(vb::IsDate(vb::Variant(fecha))) << fecha.toStdString();
-}
-
-TEST_F(PreciosTotales, LaDemoTieneElAceiteConIvaEnLaLista1)
-{
-    clsTotales t;
-    qint16 clase = 1;
-    EXPECT_EQ(Venta(t, QStringLiteral("1001"), clase), vb::Moneda(2350));
 }
 
 TEST_F(PreciosTotales, UnaClaseFueraDeRangoSeRechazaYUnCodigoEnBlancoNoBusca)

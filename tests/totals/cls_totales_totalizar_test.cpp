@@ -2,7 +2,7 @@
 // totals-only shortcuts and the purchase VAT book reload, on grids built in
 // code over the demo (VAT 21, surcharge "10,5", 2 decimals, customer in
 // condition "1", letter "A" unless a case says otherwise).
-#include "prueba_totales.h"
+#include "prueba_totalizar.h"
 
 #include "common/formatos.h"
 #include "documents/columnas_grillas.h"
@@ -61,27 +61,7 @@ std::unique_ptr<GrillaTexto> Articulos(std::initializer_list<Linea> lineas)
     return g;
 }
 
-class Totalizar : public PruebaTotales {
-protected:
-    void SetUp() override
-    {
-        PruebaTotales::SetUp();
-        decimalesAnteriores_ = fuentesFormatos().cantidadDecimales;
-        fuentesFormatos().cantidadDecimales = [] { return QStringLiteral("2"); };
-        unidades_ = {gUnidadM3, gUnidadBL, gUnidadKG};
-        gUnidadM3.clear();
-        gUnidadBL.clear();
-        gUnidadKG.clear();
-    }
-    void TearDown() override
-    {
-        fuentesFormatos().cantidadDecimales = decimalesAnteriores_;
-        gUnidadM3 = unidades_[0];
-        gUnidadBL = unidades_[1];
-        gUnidadKG = unidades_[2];
-        PruebaTotales::TearDown();
-    }
-
+class Totalizar : public PruebaTotalizar {
 public:
     void Ejecuta(const QString& sql) { base_->ejecuta(sql); }
     void Ajuste(const char* clave, const char* valor) { Pone(QString::fromLatin1(clave), QString::fromLatin1(valor)); }
@@ -98,9 +78,6 @@ public:
                     .arg(minimo));
     }
 
-protected:
-    std::function<QString()> decimalesAnteriores_;
-    std::vector<QString> unidades_;
 };
 
 // One document: its grids, letter and perception ids, the settings it

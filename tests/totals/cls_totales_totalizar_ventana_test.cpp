@@ -2,7 +2,7 @@
 // demo, Spanish locale, 2 decimals, customer "1"), and the document-window
 // helpers around the totals.
 #include "espera_modal.h"
-#include "prueba_totales.h"
+#include "prueba_totalizar.h"
 
 #include "common/formatos.h"
 #include "documents/columnas_grillas.h"
@@ -44,26 +44,12 @@ void Acepta(QWidget* modal) { Ventana(modal)->Controles().CmdAceptar->click(); }
 
 } // namespace
 
-class TotalizarConVentana : public PruebaTotales {
+class TotalizarConVentana : public PruebaTotalizar {
 protected:
     void SetUp() override
     {
-        PruebaTotales::SetUp();
-        decimalesAnteriores_ = fuentesFormatos().cantidadDecimales;
-        fuentesFormatos().cantidadDecimales = [] { return QStringLiteral("2"); };
-        unidades_ = {gUnidadM3, gUnidadBL, gUnidadKG};
-        gUnidadM3.clear();
-        gUnidadBL.clear();
-        gUnidadKG.clear();
+        PruebaTotalizar::SetUp();
         articulos_ = Lineas({{"3", "1000", ""}, {"1", "500", "10,5"}});
-    }
-    void TearDown() override
-    {
-        fuentesFormatos().cantidadDecimales = decimalesAnteriores_;
-        gUnidadM3 = unidades_[0];
-        gUnidadBL = unidades_[1];
-        gUnidadKG = unidades_[2];
-        PruebaTotales::TearDown();
     }
 
     // A sale run with the window (or without it), letter A unless given.
@@ -76,8 +62,6 @@ protected:
 
     std::unique_ptr<GrillaTexto> articulos_;
     GrillaTexto otros_{QStringLiteral("MSFlexGrid3"), 1, ColOtrosConceptos::NumeroColumnas};
-    std::function<QString()> decimalesAnteriores_;
-    std::vector<QString> unidades_;
 };
 
 TEST_F(TotalizarConVentana, AceptadaSinCambiosDevuelveLosTotales)
