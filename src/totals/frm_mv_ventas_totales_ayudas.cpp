@@ -31,9 +31,9 @@ void FrmMvVentasTotales::AsignarNumeroComprobante(const QList<QLineEdit*>& Campo
     const QList<QWidget*> arreglo(Campos.begin(), Campos.end());
     const auto campo = [&](const char* dataField) -> QLineEdit* {
         const int indice = gControles->IndiceDataField(QString::fromLatin1(dataField), arreglo);
-        for (QLineEdit* campo : Campos)
-            if (indice >= 0 && campo->property("Index").toInt() == indice)
-                return campo;
+        for (QLineEdit* caja : Campos)
+            if (indice >= 0 && caja->property("Index").toInt() == indice)
+                return caja;
         return nullptr;
     };
     QLineEdit* cuenta = campo("CABCUENTA");
