@@ -9,7 +9,6 @@
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Aviso al operador!!");
 
 } // namespace
 
@@ -35,17 +34,7 @@ protected:
         QLineEdit* caja = v().Campo(QString::fromLatin1(dataField));
         caja->setText(QString::fromUtf8(texto));
         v().CampoValida(caja);
-        QString visto;
-        if (!mensajes.mensajes().isEmpty()) {
-            visto = mensajes.mensajes()[0].texto;
-            EXPECT_EQ(mensajes.mensajes()[0].estilo, 16);
-            EXPECT_EQ(mensajes.mensajes()[0].titulo, kTitulo);
-            EXPECT_TRUE(v().mErrorValidacion);
-        } else {
-            EXPECT_FALSE(v().mErrorValidacion);
-        }
-        mensajes.reinicia();
-        return visto;
+        return MensajeDeValidacion();
     }
 
 private:

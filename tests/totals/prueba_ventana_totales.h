@@ -38,6 +38,22 @@ protected:
 
     FrmMvVentasTotales& v() { return *v_; }
     QString Texto(const char* dataField) { return v().Campo(QString::fromLatin1(dataField))->text(); }
+    // The message a field check showed, if any: a refusal is a critical
+    // "Aviso al operador!!" and marks the check failed; none leaves it passed.
+    QString MensajeDeValidacion()
+    {
+        QString visto;
+        if (!mensajes.mensajes().isEmpty()) {
+            visto = mensajes.mensajes()[0].texto;
+            EXPECT_EQ(mensajes.mensajes()[0].estilo, 16);
+            EXPECT_EQ(mensajes.mensajes()[0].titulo, QStringLiteral("Aviso al operador!!"));
+            EXPECT_TRUE(v().mErrorValidacion);
+        } else {
+            EXPECT_FALSE(v().mErrorValidacion);
+        }
+        mensajes.reinicia();
+        return visto;
+    }
 
     std::unique_ptr<FrmMvVentasTotales> v_;
 

@@ -27,7 +27,6 @@ using namespace ColMediosPago;
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Aviso al operador!!");
 
 // What the test does in the window the validation opens; none: no window
 // may open.
@@ -89,17 +88,7 @@ protected:
         caja->setText(codigo);
         v().CampoValida(caja);
         EXPECT_EQ(abierta, bool(enVentana)) << codigo.toStdString();
-        QString visto;
-        if (!mensajes.mensajes().isEmpty()) {
-            visto = mensajes.mensajes()[0].texto;
-            EXPECT_EQ(mensajes.mensajes()[0].estilo, 16);
-            EXPECT_EQ(mensajes.mensajes()[0].titulo, kTitulo);
-            EXPECT_TRUE(v().mErrorValidacion);
-        } else {
-            EXPECT_FALSE(v().mErrorValidacion);
-        }
-        mensajes.reinicia();
-        return visto;
+        return MensajeDeValidacion();
     }
     QString Lista()
     {
