@@ -1,13 +1,20 @@
 // The quick payment entry on the demo database (a sale of 1210,00, cash
 // code EF, two decimals): codes and amounts typed or entered by the quick
 // buttons become the grid's last row, and the payment totals follow.
+#include "espera_modal.h"
 #include "prueba_ventana_totales.h"
 
+#include "common/fecha_servidor.h"
 #include "documents/grilla_texto.h"
+#include "platform/vb/format.h"
+#include "totals/frm_cotiz.h"
+#include "totals/frm_cuotas.h"
 #include "totals/frm_mv_ventas_totales_interno.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -95,6 +102,82 @@ TEST_F(EntradaRapida, EntriesOfADocumentOf1210)
         EXPECT_EQ(c().TxtImporteRecargo->text(), QStringLiteral("0,00"));
         EXPECT_EQ(c().TxtAnticipo->text(), QStringLiteral("0,00"));
         EXPECT_EQ(c().lblVuelto->text(), QString::fromLatin1(caso.vuelto));
+    }
+}
+
+TEST_F(EntradaRapida, CardsInInstalmentsAndForeignCurrency)
+{
+    const QString hoy = vb::Format(vb::Variant::Fecha(FechaServidor()), QStringLiteral("yyyy-mm-dd"));
+    base_->ejecuta(QStringLiteral("INSERT INTO TA_COTIZACION (fecha_hora, Moneda1, Moneda2, Moneda3, Moneda4, Moneda5) "
+                                  "VALUES ('")
+                   + hoy + QStringLiteral(" 00:00:00', 1, 1000, 0, 0, 0)"));
+    using Ventana = std::function<void(QWidget*)>;
+    const Ventana tresCuotas = [](QWidget* w) {
+        auto& cuotas = *static_cast<FrmCuotas*>(w);
+        QLineEdit* t = cuotas.Campo(QStringLiteral("CUOTAS"));
+        t->setText(QStringLiteral("3"));
+        cuotas.TxtFields_KeyDown(t->property("Index").toInt(), 13);
+        cuotas.CmdAceptar_Click();
+    };
+    const Ventana unDolar = [](QWidget* w) {
+        auto& cotizacion = *static_cast<FrmCotiz*>(w);
+        cotizacion.TxtCantidad->setText(QStringLiteral("1"));
+        cotizacion.ObtieneTxtImporte();
+        cotizacion.CmdOK->click();
+    };
+    struct Paso {
+        const char* codigo;
+        Ventana ventana;
+        const char* importe;  // nullptr: the row takes its amount at once
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<Paso> pasos;
+        std::vector<FilaEsperada> filas;
+        const char* recargos;  // column 13 of each row, "|" between rows
+        const char* cobrado;
+        const char* recargo;
+        const char* vuelto;
+        const char* total;  // the total caption, where the surcharge shows in it
+    };
+    const Caso casos[] = {
+        {"visa en 3", {{"TV", tresCuotas, nullptr}}, {{"TV", "1331,00"}}, "@121", "1331,00", "121,00",
+         "Su vuelto: 0,00", "Total :   1331,00"},
+        {"efectivo y visa en 3", {{"EF", nullptr, "210"}, {"TV", tresCuotas, nullptr}},
+         {{"EF", "210,00"}, {"TV", "1100,00"}}, "|@100", "1310,00", "100,00", "Su vuelto: 0,00", nullptr},
+        {"un dolar y efectivo", {{"US", unDolar, "1000"}, {"EF", nullptr, "300"}},
+         {{"US", "1000,00"}, {"EF", "300,00"}, {"EF", "-90,00"}}, "||", "1210,00", "0,00", "Su vuelto: 90,00",
+         nullptr},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        v_ = std::make_unique<FrmMvVentasTotales>();
+        Venta();
+        for (const Paso& paso : caso.pasos) {
+            bool abierta = false;
+            if (paso.ventana)
+                CuandoHayaModal([&](QWidget* w) {
+                    abierta = true;
+                    paso.ventana(w);
+                });
+            Codigo(QString::fromLatin1(paso.codigo));
+            EXPECT_EQ(abierta, bool(paso.ventana)) << paso.codigo;
+            if (paso.importe)
+                Importe(QString::fromLatin1(paso.importe));
+        }
+        ASSERT_EQ(g().Rows(), long(caso.filas.size()) + 2);
+        const QStringList recargos = QString::fromLatin1(caso.recargos).split(u'|');
+        for (size_t i = 0; i < caso.filas.size(); ++i) {
+            EXPECT_EQ(g().TextMatrix(long(i) + 1, 0), QString::fromLatin1(caso.filas[i].codigo));
+            EXPECT_EQ(g().TextMatrix(long(i) + 1, 7), QString::fromLatin1(caso.filas[i].importe));
+            EXPECT_EQ(g().TextMatrix(long(i) + 1, 13), recargos.value(qsizetype(i)));
+        }
+        EXPECT_EQ(c().TxtTot_Cobrado->text(), QString::fromLatin1(caso.cobrado));
+        EXPECT_EQ(c().TxtImporteRecargo->text(), QString::fromLatin1(caso.recargo));
+        EXPECT_EQ(c().TxtAnticipo->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(c().lblVuelto->text(), QString::fromLatin1(caso.vuelto));
+        if (caso.total)
+            EXPECT_EQ(c().LBLTOTAL->text(), QString::fromLatin1(caso.total));
     }
 }
 
