@@ -119,23 +119,6 @@ struct CasoPiezas {
 
 void PrintTo(const CasoPiezas& c, std::ostream* os) { *os << c.nombre; }
 
-Llamada Transferencia()
-{
-    Llamada l;
-    l.tc = QStringLiteral("TR");
-    l.transferencia = true;
-    l.destino = QStringLiteral("2");
-    return l;
-}
-
-Llamada De(const char* tc, const char* loteFijo = "")
-{
-    Llamada l;
-    l.tc = QString::fromUtf8(tc);
-    l.loteFijo = QString::fromUtf8(loteFijo);
-    return l;
-}
-
 Llamada ConSignoRemota(const char* tc, qint16 signo)
 {
     Llamada l = De(tc);

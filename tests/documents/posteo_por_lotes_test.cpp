@@ -4,7 +4,6 @@
 // movement row it wrote.
 
 #include "entorno_posteo.h"
-#include "data/transaccion_bd.h"
 #include "support/mensajes_guionados.h"
 
 #include "platform/vexanor/cls_funciones.h"
@@ -40,22 +39,6 @@ Fila Queso(const char* cantidad, const QString& lotes, const QString& cantidades
     return f;
 }
 
-Llamada De(const char* tc, const char* loteFijo = "")
-{
-    Llamada l;
-    l.tc = QString::fromUtf8(tc);
-    l.loteFijo = QString::fromUtf8(loteFijo);
-    return l;
-}
-
-Llamada Transferencia()
-{
-    Llamada l = De("TR");
-    l.transferencia = true;
-    l.destino = QStringLiteral("2");
-    return l;
-}
-
 struct CasoLotes {
     const char* nombre;
     Llamada llamada;
@@ -83,15 +66,6 @@ protected:
     {
         std::erase_if(saldos, [](const auto& s) { return std::abs(s.second) < 0.00005; });
         return saldos;
-    }
-    // Runs a batch text as the trip save does: at once, in one transaction.
-    void CorreLote(QString texto)
-    {
-        TransaccionBD transaccion(gDB->gCnn);
-        gDB->gCnn.Errors().Clear();
-        gDB->EjecutaConsultaSQL(texto);
-        ASSERT_EQ(gDB->gCnn.Errors().Count(), 0) << gDB->gCnn.Errors().Item(0).Description.toStdString();
-        transaccion.Confirmar();
     }
 };
 
