@@ -202,6 +202,44 @@ TEST_F(EntradaRapida, ARowMarkedWithASurchargeTakesItsAmountAtOnce)
     EXPECT_EQ(c().TxtAux2->text(), QString());
 }
 
+// A card without plans takes what the shortfall caption shows, with the
+// discounts box counted once, and paying it leaves nothing to pay.
+TEST_F(EntradaRapida, UnaTarjetaSinPlanesTomaLoQueFalta)
+{
+    base_->ejecuta(QStringLiteral("UPDATE MA_CUENTAS SET NoPideDatosTarjeta = 1 WHERE Codigo = '1.1.95'"));
+    struct Caso {
+        const char* descuentos;
+        const char* efectivo;  // paid before the card, if anything
+        const char* faltante;
+        const char* propuesto;
+    };
+    const Caso casos[] = {
+        {"100", nullptr, "Faltante: 1110,00", "1110"},
+        {"100", "500", "Faltante: 610,00", "610"},
+        {"", "210", "Faltante: 1000,00", "1000"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.descuentos) + "/" + (caso.efectivo ? caso.efectivo : "-"));
+        v_ = std::make_unique<FrmMvVentasTotales>();
+        Venta();
+        c().TxtTot_Descuentos->setText(QString::fromLatin1(caso.descuentos));
+        v().MuestraVuelto();
+        if (caso.efectivo) {
+            Codigo(QStringLiteral("EF"));
+            Importe(QString::fromLatin1(caso.efectivo));
+        }
+        EXPECT_EQ(c().lblVuelto->text(), QString::fromLatin1(caso.faltante));
+        Codigo(QStringLiteral("TM"));
+        EXPECT_EQ(c().TxtAux2->text(), QString::fromLatin1(caso.propuesto));
+        Importe(c().TxtAux2->text());
+        EXPECT_EQ(c().TxtTot_Cobrado->text(), QStringLiteral("1210,00"));
+        EXPECT_EQ(c().TxtAnticipo->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(c().lblVuelto->text(), QStringLiteral("Su vuelto: 0,00"));
+        v().MuestraVuelto();
+        EXPECT_EQ(c().lblVuelto->text(), QStringLiteral("Su vuelto: 0"));
+    }
+}
+
 TEST_F(EntradaRapida, ACodeGoesIntoTheLastRowOrANewOne)
 {
     Venta();
