@@ -9,6 +9,8 @@
 #include "documents/grilla_texto.h"
 #include "platform/vb/error.h"
 #include "startup/configuracion_precargada.h"
+#include "totals/frm_cuotas.h"
+#include "totals/frm_mv_ventas.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -16,8 +18,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -324,4 +328,61 @@ TEST_F(TotalizarConVentana, ElImporteVaALaBarraDeEstadoYAlRotulo)
     auto* sola = new QLabel(&una);
     una.addPermanentWidget(sola);
     EXPECT_THROW(t.MuestraImporte(QStringLiteral("1"), &una, nullptr, QStringLiteral("2")), vb::ErrorVB);
+}
+
+namespace {
+
+// One payment typed into the quick boxes of the open window.
+void Paga(FrmMvVentasTotales& v, const char* codigo, const char* importe)
+{
+    v.Controles().TxtAux1->setText(QString::fromLatin1(codigo));
+    int tecla = 13;
+    v.TxtAux1_KeyPress(tecla);
+    if (!importe)
+        return;
+    v.Controles().TxtAux2->setText(QString::fromLatin1(importe));
+    tecla = 13;
+    v.TxtAux2_KeyPress(tecla);
+}
+
+} // namespace
+
+// A document at two VAT rates paid in cash and by a card in three
+// instalments: what the class reads back as collected has its debit, the
+// surcharge included, and the host took the surcharge once.
+TEST_F(TotalizarConVentana, ElRecargoAceptadoLlegaALosDebitosQueLeeLaClase)
+{
+    std::vector<vb::Moneda> recargos;
+    const auto anterior
+        = FrmMvVentas::EstableceAgregoRegargo([&](vb::Moneda& importe) { recargos.push_back(importe); });
+    clsTotales t;
+    QString total;
+    CuandoHayaModal([&](QWidget* modal) {
+        FrmMvVentasTotales& v = *Ventana(modal);
+        total = v.Campo(QStringLiteral("Total"))->text();
+        v.Controles().TxtAux1->clear();
+        v.Controles().TxtAux2->clear();
+        Paga(v, "EF", "1000");
+        CuandoHayaModalDe<FrmCuotas>([](FrmCuotas& cuotas) {
+            QLineEdit* c = cuotas.Campo(QStringLiteral("CUOTAS"));
+            c->setText(QStringLiteral("3"));
+            cuotas.TxtFields_KeyDown(c->property("Index").toInt(), 13);
+            cuotas.CmdAceptar_Click();
+        });
+        Paga(v, "TV", nullptr);
+        v.Controles().SSTab1->setCurrentIndex(1);
+        Acepta(modal);
+    });
+    Corre(t);
+    FrmMvVentas::EstableceAgregoRegargo(anterior);
+
+    EXPECT_EQ(total, QStringLiteral("4.182,50"));
+    EXPECT_TRUE(t.Aceptar);
+    EXPECT_TRUE(t.mTienePagos);
+    // 10 % on the 3.182,50 the card paid.
+    ASSERT_EQ(recargos, std::vector<vb::Moneda>{DiezMilesimos(3182500)});
+    EXPECT_EQ(t.mTotal, DiezMilesimos(41825000));
+    EXPECT_EQ(t.mTotalDebitos, t.mTotal + recargos[0]);
+    EXPECT_EQ(t.mTotalCobrado, t.mTotalDebitos + t.mTotalAnticipo);
+    EXPECT_EQ(t.mTotalAnticipo, vb::Moneda());
 }

@@ -176,8 +176,9 @@ TEST_F(EntradaRapida, CardsInInstalmentsAndForeignCurrency)
         EXPECT_EQ(c().TxtImporteRecargo->text(), QString::fromLatin1(caso.recargo));
         EXPECT_EQ(c().TxtAnticipo->text(), QStringLiteral("0,00"));
         EXPECT_EQ(c().lblVuelto->text(), QString::fromLatin1(caso.vuelto));
-        if (caso.total)
+        if (caso.total) {
             EXPECT_EQ(c().LBLTOTAL->text(), QString::fromLatin1(caso.total));
+        }
     }
 }
 
