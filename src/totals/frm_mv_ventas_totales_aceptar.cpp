@@ -170,8 +170,8 @@ bool FrmMvVentasTotales::DatosValidos()
         // A cheque is known by its bank: a cheque row whose bank cell was
         // never opened is checked as its editor would check it.
         const bool cheque = totales_ventana::CuentaCheque(g.TextMatrix(fila, 0));
-        if (!valida(0, g.TextMatrix(fila, 0)) || (cheque && !valida(2, g.TextMatrix(fila, 2)))
-            || !valida(5, g.TextMatrix(fila, 5))
+        if (!valida(0, g.TextMatrix(fila, 0)) || !valida(5, g.TextMatrix(fila, 5))
+            || (cheque && !valida(2, g.TextMatrix(fila, 2)))
             || !valida(7, gFunciones->ValorMoneda(g.TextMatrix(fila, 7)).toString())
             || !valida(6, g.TextMatrix(fila, 6)))
             break;
