@@ -2,6 +2,7 @@
 // demo, Spanish locale, 2 decimals, customer "1"), and the document-window
 // helpers around the totals.
 #include "espera_modal.h"
+#include "pagos_prueba.h"
 #include "prueba_totalizar.h"
 
 #include "common/formatos.h"
@@ -330,23 +331,6 @@ TEST_F(TotalizarConVentana, ElImporteVaALaBarraDeEstadoYAlRotulo)
     EXPECT_THROW(t.MuestraImporte(QStringLiteral("1"), &una, nullptr, QStringLiteral("2")), vb::ErrorVB);
 }
 
-namespace {
-
-// One payment typed into the quick boxes of the open window.
-void Paga(FrmMvVentasTotales& v, const char* codigo, const char* importe)
-{
-    v.Controles().TxtAux1->setText(QString::fromLatin1(codigo));
-    int tecla = 13;
-    v.TxtAux1_KeyPress(tecla);
-    if (!importe)
-        return;
-    v.Controles().TxtAux2->setText(QString::fromLatin1(importe));
-    tecla = 13;
-    v.TxtAux2_KeyPress(tecla);
-}
-
-} // namespace
-
 // A document at two VAT rates paid in cash and by a card in three
 // instalments: what the class reads back as collected has its debit, the
 // surcharge included, and the host took the surcharge once.
@@ -362,14 +346,9 @@ TEST_F(TotalizarConVentana, ElRecargoAceptadoLlegaALosDebitosQueLeeLaClase)
         total = v.Campo(QStringLiteral("Total"))->text();
         v.Controles().TxtAux1->clear();
         v.Controles().TxtAux2->clear();
-        Paga(v, "EF", "1000");
-        CuandoHayaModalDe<FrmCuotas>([](FrmCuotas& cuotas) {
-            QLineEdit* c = cuotas.Campo(QStringLiteral("CUOTAS"));
-            c->setText(QStringLiteral("3"));
-            cuotas.TxtFields_KeyDown(c->property("Index").toInt(), 13);
-            cuotas.CmdAceptar_Click();
-        });
-        Paga(v, "TV", nullptr);
+        PagoRapido(v, QStringLiteral("EF"), "1000");
+        CuandoHayaModalDe<FrmCuotas>([](FrmCuotas& cuotas) { TresCuotas(&cuotas); });
+        PagoRapido(v, QStringLiteral("TV"));
         v.Controles().SSTab1->setCurrentIndex(1);
         Acepta(modal);
     });

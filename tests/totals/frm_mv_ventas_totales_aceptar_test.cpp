@@ -2,15 +2,12 @@
 // code EF, two decimals): the rate check, the values handed back, the
 // receipt setting, the return to the payment tab, the rows checked.
 #include "espera_modal.h"
+#include "pagos_prueba.h"
 #include "prueba_ventana_totales.h"
 
-#include "common/fecha_servidor.h"
 #include "data/estado_inicio.h"
 #include "documents/grilla_texto.h"
-#include "platform/vb/format.h"
 #include "platform/vexanor/cls_funciones.h"
-#include "totals/frm_cotiz.h"
-#include "totals/frm_cuotas.h"
 #include "totals/frm_mv_ventas.h"
 
 #include <QCheckBox>
@@ -371,24 +368,10 @@ private:
 // change given back is money collected and returned.
 TEST_F(AceptarTotales, LoCobradoTieneSuDebito)
 {
-    const QString hoy = vb::Format(vb::Variant::Fecha(FechaServidor()), QStringLiteral("yyyy-mm-dd"));
-    base_->ejecuta(QStringLiteral("INSERT INTO TA_COTIZACION (fecha_hora, Moneda1, Moneda2, Moneda3, Moneda4, Moneda5) "
-                                  "VALUES ('")
-                   + hoy + QStringLiteral(" 00:00:00', 1, 1000, 0, 0, 0)"));
+    DolarDelDia(*base_);
     using Ventana = std::function<void(QWidget*)>;
-    const Ventana tresCuotas = [](QWidget* w) {
-        auto& cuotas = *static_cast<FrmCuotas*>(w);
-        QLineEdit* t = cuotas.Campo(QStringLiteral("CUOTAS"));
-        t->setText(QStringLiteral("3"));
-        cuotas.TxtFields_KeyDown(t->property("Index").toInt(), 13);
-        cuotas.CmdAceptar_Click();
-    };
-    const Ventana unDolar = [](QWidget* w) {
-        auto& cotizacion = *static_cast<FrmCotiz*>(w);
-        cotizacion.TxtCantidad->setText(QStringLiteral("1"));
-        cotizacion.ObtieneTxtImporte();
-        cotizacion.CmdOK->click();
-    };
+    const Ventana tresCuotas = TresCuotas;
+    const Ventana unDolar = UnDolar;
     struct Pago {
         const char* codigo;
         Ventana ventana;
@@ -424,14 +407,7 @@ TEST_F(AceptarTotales, LoCobradoTieneSuDebito)
         for (const Pago& pago : caso.pagos) {
             if (pago.ventana)
                 CuandoHayaModal(pago.ventana);
-            c().TxtAux1->setText(QString::fromLatin1(pago.codigo));
-            int tecla = 13;
-            v().TxtAux1_KeyPress(tecla);
-            if (pago.importe) {
-                c().TxtAux2->setText(QString::fromLatin1(pago.importe));
-                tecla = 13;
-                v().TxtAux2_KeyPress(tecla);
-            }
+            PagoRapido(v(), QString::fromLatin1(pago.codigo), pago.importe);
         }
         // A cheque is accepted with its bank, number and due date.
         for (long fila = 1; fila < g().Rows(); ++fila) {

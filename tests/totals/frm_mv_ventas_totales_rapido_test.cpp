@@ -2,6 +2,7 @@
 // code EF, two decimals): codes and amounts typed or entered by the quick
 // buttons become the grid's last row, and the payment totals follow.
 #include "espera_modal.h"
+#include "pagos_prueba.h"
 #include "prueba_ventana_totales.h"
 
 #include "common/fecha_servidor.h"
@@ -107,24 +108,10 @@ TEST_F(EntradaRapida, EntriesOfADocumentOf1210)
 
 TEST_F(EntradaRapida, CardsInInstalmentsAndForeignCurrency)
 {
-    const QString hoy = vb::Format(vb::Variant::Fecha(FechaServidor()), QStringLiteral("yyyy-mm-dd"));
-    base_->ejecuta(QStringLiteral("INSERT INTO TA_COTIZACION (fecha_hora, Moneda1, Moneda2, Moneda3, Moneda4, Moneda5) "
-                                  "VALUES ('")
-                   + hoy + QStringLiteral(" 00:00:00', 1, 1000, 0, 0, 0)"));
+    DolarDelDia(*base_);
     using Ventana = std::function<void(QWidget*)>;
-    const Ventana tresCuotas = [](QWidget* w) {
-        auto& cuotas = *static_cast<FrmCuotas*>(w);
-        QLineEdit* t = cuotas.Campo(QStringLiteral("CUOTAS"));
-        t->setText(QStringLiteral("3"));
-        cuotas.TxtFields_KeyDown(t->property("Index").toInt(), 13);
-        cuotas.CmdAceptar_Click();
-    };
-    const Ventana unDolar = [](QWidget* w) {
-        auto& cotizacion = *static_cast<FrmCotiz*>(w);
-        cotizacion.TxtCantidad->setText(QStringLiteral("1"));
-        cotizacion.ObtieneTxtImporte();
-        cotizacion.CmdOK->click();
-    };
+    const Ventana tresCuotas = TresCuotas;
+    const Ventana unDolar = UnDolar;
     struct Paso {
         const char* codigo;
         Ventana ventana;
