@@ -198,25 +198,30 @@ TEST_F(EntradaRapida, UnaTarjetaSinPlanesTomaLoQueFalta)
     struct Caso {
         const char* descuentos;
         const char* efectivo;  // paid before the card, if anything
-        const char* faltante;
+        const char* faltante;  // nullptr: typed, and nothing shown since
         const char* propuesto;
     };
     const Caso casos[] = {
         {"100", nullptr, "Faltante: 1110,00", "1110"},
         {"100", "500", "Faltante: 610,00", "610"},
         {"", "210", "Faltante: 1000,00", "1000"},
+        {"100", nullptr, nullptr, "1110"},
     };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(std::string(caso.descuentos) + "/" + (caso.efectivo ? caso.efectivo : "-"));
+        SCOPED_TRACE(std::string(caso.descuentos) + "/" + (caso.efectivo ? caso.efectivo : "-") + "/"
+                     + (caso.faltante ? "mostrado" : "sin mostrar"));
         v_ = std::make_unique<FrmMvVentasTotales>();
         Venta();
         c().TxtTot_Descuentos->setText(QString::fromLatin1(caso.descuentos));
-        v().MuestraVuelto();
+        if (caso.faltante)
+            v().MuestraVuelto();
         if (caso.efectivo) {
             Codigo(QStringLiteral("EF"));
             Importe(QString::fromLatin1(caso.efectivo));
         }
-        EXPECT_EQ(c().lblVuelto->text(), QString::fromLatin1(caso.faltante));
+        if (caso.faltante) {
+            EXPECT_EQ(c().lblVuelto->text(), QString::fromLatin1(caso.faltante));
+        }
         Codigo(QStringLiteral("TM"));
         EXPECT_EQ(c().TxtAux2->text(), QString::fromLatin1(caso.propuesto));
         Importe(c().TxtAux2->text());
