@@ -323,7 +323,7 @@ private:
     // another window, a command (key, toolbar, button) or a routine of the
     // window moving the focus.
     bool SaleHaciaOtraCaja(QLineEdit* caja) const;
-    // Private state as a freshly loaded window has it.
+    // Private state as a window not loaded yet has it.
     void EstadoInicial();
     void AlEntrar(QLineEdit* caja);
     void AlPulsarEnter(QLineEdit* caja);
