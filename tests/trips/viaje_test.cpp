@@ -83,17 +83,22 @@ TEST_F(Viaje, UnViajeGuardadoMuestraSuEncabezadoVehiculoDocumentosYCarga)
     EXPECT_EQ(Campo("OBSERVACIONES")->text(), QStringLiteral("NORTE"));
     EXPECT_EQ(v.LblDescVehiculo->text(), QStringLiteral("AB123CD"));
     EXPECT_EQ(v.lblCapKG->text(), QStringLiteral("3500,00"));
-    // Only the documents with stock rows are listed; the invoice is paid,
-    // a delivery note shows no state.
-    EXPECT_EQ(Filas(v.ListView1), (QStringList{QStringLiteral("FC 000100000090A [PAGO]"),
-                                               QStringLiteral("RM 000100000190R []")}));
-    EXPECT_EQ(v.ListView1->ListItems(1).SubItems(17), QStringLiteral("CUENTA CORRIENTE 30 DIAS"));
-    EXPECT_EQ(v.ListView1->ListItems(1).SubItemForeColor(18), 0x00C000);
-    EXPECT_EQ(v.LblCpteSeleccionados->text(), QStringLiteral("2"));
-    EXPECT_EQ(v.LblKilosSeleccionados->text(), QStringLiteral("270"));
-    EXPECT_EQ(v.LblBultosSeleccionados->text(), QStringLiteral("52"));
-    EXPECT_EQ(v.lbltotalimporte->text(), QStringLiteral("22000"));
-    EXPECT_EQ(v.lblDifKg->text(), QStringLiteral("3230,00"));
+    // Every linked document is listed, with stock rows or without; the
+    // invoice is paid, a delivery note shows no state.
+    QStringList filas = Filas(v.ListView1);
+    filas.sort();
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("FC 000100000090A [PAGO]"), QStringLiteral("FC 000100000091A [PAGO]"),
+                                  QStringLiteral("RM 000100000190R []")}));
+    const ElementoLista fc90 = v.ListView1->ListItems(Filas(v.ListView1).indexOf(QStringLiteral("FC 000100000090A [PAGO]")) + 1);
+    EXPECT_EQ(fc90.SubItems(17), QStringLiteral("CUENTA CORRIENTE 30 DIAS"));
+    EXPECT_EQ(fc90.SubItemForeColor(18), 0x00C000);
+    // The load of the printed guide: 19 packages, 350 kg, 1.40 m3, 40,500.
+    EXPECT_EQ(v.LblCpteSeleccionados->text(), QStringLiteral("3"));
+    EXPECT_EQ(v.LblKilosSeleccionados->text(), QStringLiteral("350"));
+    EXPECT_EQ(v.LblBultosSeleccionados->text(), QStringLiteral("19"));
+    EXPECT_EQ(v.LblM3Seleccionados->text(), QStringLiteral("1,4"));
+    EXPECT_EQ(v.lbltotalimporte->text(), QStringLiteral("40500"));
+    EXPECT_EQ(v.lblDifKg->text(), QStringLiteral("3150,00"));
     EXPECT_EQ(ventana_vb::Fondo(v.lblDifKg), 0x000000);
     EXPECT_TRUE(v.LblAnulado->isHidden());
     EXPECT_EQ(v.ClaveMostrada, kViaje1);
@@ -103,6 +108,46 @@ TEST_F(Viaje, UnViajeGuardadoMuestraSuEncabezadoVehiculoDocumentosYCarga)
     // A free number forgets the shown trip.
     Valida("NUMERO", QStringLiteral("60"));
     EXPECT_TRUE(v.ClaveMostrada.isEmpty());
+}
+
+TEST_F(Viaje, CadaViajeMuestraLosDocumentosYLaCargaDeSuGuiaImpresa)
+{
+    // The printed guide lists the documents of the trip's links, with the
+    // packages, kilos, cubic metres and amount of each document.
+    const QString guia = QStringLiteral(
+        "FROM MV_VIAJES V INNER JOIN MV_APLICACION A ON A.TC = V.TC AND A.IDCOMPROBANTE = V.IDCOMPROBANTE "
+        "INNER JOIN V_MV_CPTE C ON C.TC = A.TCO_ORIGEN AND C.IDCOMPROBANTE = A.IDCOMPROBANTE_ORIGEN "
+        "AND C.IDCOMPLEMENTO = CONVERT(int, ISNULL(A.IDCOMPLEMENTO_ORIGEN, '0')) WHERE V.TC = 'VJ' AND V.IDCOMPROBANTE = '%1'");
+    struct Caso {
+        const char* numero;
+        const char* clave;
+        int mensajes;  // a finalised trip says so when shown
+    };
+    for (const Caso& c : {Caso{"1", "000100000001X", 0}, Caso{"2", "000100000002X", 1}}) {
+        SCOPED_TRACE(c.numero);
+        const QString clave = QLatin1String(c.clave);
+        if (c.mensajes)
+            MensajesGuionados::instancia().esperaMensajes(c.mensajes);
+        frmReparto& v = Muestra(QLatin1String(c.numero));
+        QStringList enPantalla;
+        for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
+            enPantalla << v.ListView1->ListItems(i).SubItems(1) + QStringLiteral(" ") + v.ListView1->ListItems(i).SubItems(2);
+        enPantalla.sort();
+        QStringList enGuia = base_->filas(QStringLiteral("SELECT C.TC + ' ' + C.IDCOMPROBANTE ") + guia.arg(clave));
+        enGuia.sort();
+        ASSERT_FALSE(enGuia.isEmpty());
+        EXPECT_EQ(enPantalla, enGuia);
+        const QStringList cargas = base_->filas(QStringLiteral("SELECT COUNT(*), SUM(C.KG), SUM(C.BL), SUM(C.M3), "
+                                                               "SUM(C.IMPORTE) ") + guia.arg(clave));
+        const QStringList carga = cargas.value(0).split(QLatin1Char('\t'));
+        ASSERT_EQ(carga.size(), 5);
+        auto numero = [](const QString& texto) { return vb::Val(QString(texto).replace(QLatin1Char(','), QLatin1Char('.'))); };
+        EXPECT_EQ(v.LblCpteSeleccionados->text(), carga[0]);
+        EXPECT_DOUBLE_EQ(numero(v.LblKilosSeleccionados->text()), numero(carga[1]));
+        EXPECT_DOUBLE_EQ(numero(v.LblBultosSeleccionados->text()), numero(carga[2]));
+        EXPECT_DOUBLE_EQ(numero(v.LblM3Seleccionados->text()), numero(carga[3]));
+        EXPECT_DOUBLE_EQ(numero(v.lbltotalimporte->text()), numero(carga[4]));
+    }
 }
 
 TEST_F(Viaje, UnViajeAnuladoLlevaSuMarca)
@@ -373,7 +418,7 @@ TEST_F(Viaje, LaBusquedaRechazaLoAnuladoLoInexistenteYLoDeUnViajeFinalizado)
     }
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION")), aplicaciones);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTEACCIONES")), acciones);
-    EXPECT_EQ(v.ListView1->ListItems().Count(), 2);
+    EXPECT_EQ(v.ListView1->ListItems().Count(), 3);
 }
 
 TEST_F(Viaje, SiNoSePuedeSacarDeOtroViajeAbiertoNoSeInserta)
