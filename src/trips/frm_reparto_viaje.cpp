@@ -658,6 +658,7 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
         // is shown (header locked, its documents listed, nothing left to
         // save), so the save command cannot store the same documents again.
         r.paso([&] { CampoValida(CampoPorDataField(QStringLiteral("NUMERO"))); });
+        r.paso([&] { CargarZonasPendientes(); });
         r.paso([&] {
             enLista = false;
             auto filas = ListView1->ListItems();

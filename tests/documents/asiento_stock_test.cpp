@@ -401,7 +401,7 @@ TEST_F(AsientoStock, DosEstacionesNoEscribenElMismoNumeroDeAsiento)
                                                            esDebito, 1, 0, secuenciaB);
     ASSERT_TRUE(textoA.contains(QStringLiteral("INSERT INTO MV_ASIENTOS_NUMEROS")));
 
-    auto graba = [](const QString& texto) {
+    auto graba = [](QString texto) {
         TransaccionBD transaccion(gDB->gCnn);
         gDB->gCnn.Errors().Clear();
         gDB->EjecutaConsultaSQL(texto);

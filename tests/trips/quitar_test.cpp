@@ -190,6 +190,27 @@ TEST_F(Quitar, MoverAUnViajeDeOtraSucursalMuestraEseViajeConElDocumento)
     EXPECT_EQ(v.ListView1->ListItems(1).SubItems(2), QStringLiteral("000100000090A"));
 }
 
+TEST_F(Quitar, MoverAZonaSirveEnUnViajeMostradoDespuesDeUnoFinalizado)
+{
+    MensajesGuionados::instancia().esperaMensajes(1);  // trip 2 is finalised
+    frmReparto& v = Muestra(QStringLiteral("2"));
+    EXPECT_FALSE(v.CmdMoverZona->isEnabled());
+    for (const char* numero : {"1", "60"}) {
+        SCOPED_TRACE(numero);
+        Valida("NUMERO", QLatin1String(numero));
+        for (QPushButton* boton : {v.CmdMoverZona, v.CmdPendiente, v.CmdMover, v.CmdBuscar})
+            EXPECT_TRUE(boton->isEnabled()) << boton->objectName().toStdString();
+    }
+    Valida("NUMERO", QStringLiteral("1"));
+    Selecciona(v, QStringLiteral("000100000091A"));
+    elegido_ = QStringLiteral("CENTRO");
+    MensajesGuionados::instancia().responde(vb::vbYes);
+    v.CmdMoverZona->click();
+    EXPECT_EQ(consultas_, QStringList{QStringLiteral("select zona from ma_cuentasadic group by zona")});
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT IDPALM, IDREPARTO FROM V_MV_CPTE WHERE IDCOMPROBANTE = '000100000091A'")),
+              QStringList{QStringLiteral("CENTRO\t-1")});
+}
+
 // Whichever command takes a document off a stored trip, its stock rows leave
 // that trip (or go with it to the trip it moves to), both trips' stored
 // totals follow their documents, and its link carries its amount.

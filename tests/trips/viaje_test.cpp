@@ -185,19 +185,32 @@ TEST_P(ListaViaje, CargaLasFilasYLosTotalesContraLaCapacidad)
     const CasoLista& c = GetParam();
     if (c.bultosVacio)
         base_->ejecuta(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '' WHERE CLAVE = 'UNIDADDEMEDIDA_BL'"));
+    // Each document is on the trip once per complement its stock rows
+    // name (0: the whole document), as the save links it; its packages are
+    // what its stock rows moved.
     for (const Documento& d : c.documentos) {
         const QString id = QLatin1String(d.id);
+        double bultos = 0;
+        QList<int> complementos;
+        for (const auto& [complemento, cantidad] : d.stock) {
+            bultos += qAbs(cantidad);
+            if (!complementos.contains(complemento))
+                complementos << complemento;
+        }
         base_->ejecuta(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, SUCURSAL, NUMERO, LETRA, FECHA, CUENTA, "
                                       "NOMBRE, IDREPARTO, IMPORTE, KG, BL, M3) VALUES ('%1', '%2', '%3', '%4', '%5', "
-                                      "'2026-12-01', 'K001', 'KIOSCO', -2, %6, %7, 0, 0)")
+                                      "'2026-12-01', 'K001', 'KIOSCO', -2, %6, %7, %8, 0)")
                            .arg(QLatin1String(d.tc), id, id.left(4), id.mid(4, 8), id.right(1))
                            .arg(d.importe)
-                           .arg(d.kg));
-        base_->ejecuta(QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, "
-                                      "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, "
-                                      "IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN) VALUES ('K001', 'VJ', '0001', "
-                                      "'00000009', 'X', '%1', '%2', '%3', '%4', 0, '000100000009X', '%5', '0')")
-                           .arg(QLatin1String(d.tc), id.left(4), id.mid(4, 8), id.right(1), id));
+                           .arg(d.kg)
+                           .arg(bultos));
+        for (int complemento : complementos)
+            base_->ejecuta(QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, "
+                                          "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, "
+                                          "IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN) VALUES ('K001', 'VJ', '0001', "
+                                          "'00000009', 'X', '%1', '%2', '%3', '%4', 0, '000100000009X', '%5', '%6')")
+                               .arg(QLatin1String(d.tc), id.left(4), id.mid(4, 8), id.right(1), id)
+                               .arg(complemento));
         int secuencia = 0;
         for (const auto& [complemento, cantidad] : d.stock)
             base_->ejecuta(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, "
@@ -260,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"FC", "000100000504A", 30, 900, {{0, -5}, {1, -1}}}},
                   false,
                   {QStringLiteral("FC|000100000504A||PAGO")},
-                  "2", "60", "6", "1800", "40,00", 0x000000},
+                  "2", "60", "12", "1800", "40,00", 0x000000},
         CasoLista{"carga_sobre_la_capacidad_en_rojo",
                   {{"FC", "000100000505A", 150, 100, {{0, -1}}}},
                   false,
