@@ -240,6 +240,10 @@ public:
     // The document key of a row: its id without the partial-row marks, cut
     // before its first blank.
     static QString IdCpteFila(const ElementoLista& Item);
+    // True for a partial-delivery row as the pool builds it ("  > " + id +
+    // " " + complement, state + " | Parcial " + complement); the save, the
+    // tick rule and the trip commands tell such rows by this alone.
+    static bool EsFilaParcial(const ElementoLista& Item, ListaDocumentos* Lista);
     // "Marcar" and "Desmarcar" tick or untick ListView1 whatever the tab and
     // recount it; under other captions they belong to the order commands.
     void CmTodos_Click();

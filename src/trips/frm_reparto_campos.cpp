@@ -173,7 +173,9 @@ void frmReparto::CampoValida(QLineEdit* Campo)
                         for (QPushButton* b : {CmTodos, CmdBorrar, cmdFinalizar, CmdMover, CmdPendiente, CmdMoverZona})
                             b->setEnabled(false);
                     } else {
-                        for (QPushButton* b : {CmTodos, CmdBorrar, cmdFinalizar, CmdBuscar, CmdMover, CmdPendiente})
+                        // A finalised trip shown before disabled them all.
+                        for (QPushButton* b :
+                             {CmTodos, CmdBorrar, cmdFinalizar, CmdBuscar, CmdMover, CmdPendiente, CmdMoverZona})
                             b->setEnabled(true);
                         UtilDex1->SetBorrarEnabled(false);
                     }
@@ -197,6 +199,8 @@ void frmReparto::CampoValida(QLineEdit* Campo)
                     CmdMover->setVisible(true);
                     CmdPendiente->setVisible(true);
                     cmdFinalizar->setEnabled(true);
+                    for (QPushButton* b : {CmdBuscar, CmdMover, CmdPendiente, CmdMoverZona})
+                        b->setEnabled(true);
                     ListView1->setCheckBoxes(true);
                     EsViajeNuevo = true;
                     EsViajeExistente = false;

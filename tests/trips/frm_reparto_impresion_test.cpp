@@ -114,6 +114,8 @@ protected:
     void SetUp() override
     {
         PruebaVentana::SetUp();
+        // The program folder outlives a test: an earlier export's folder goes.
+        QDir(Carpeta()).removeRecursively();
         gConexionReportes = kConexion;
         auto grabado = std::make_unique<PrintGrabado>();
         print_ = grabado.get();
