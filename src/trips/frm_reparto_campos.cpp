@@ -239,6 +239,36 @@ void frmReparto::CampoValida(QLineEdit* Campo)
     }
 }
 
+QLineEdit* frmReparto::EncabezadoRechazado()
+{
+    struct Regla {
+        const char* dato;
+        const char* tabla;
+        const char* devuelto;
+        const char* columna;
+        const char* mensaje;
+    };
+    static const Regla reglas[] = {
+        {"VEHICULO", "MA_VEHICULOS", "Codigo", "PATENTE", "La Patente Informada no Existe"},
+        {"CHOFER", "MA_CHOFERES", "Apellido", "CODIGO", "El Chofer Informado no Existe"},
+    };
+    for (const Regla& regla : reglas) {
+        QLineEdit* campo = CampoPorDataField(QLatin1String(regla.dato));
+        const QString texto = campo->text().trimmed();
+        if (texto.isEmpty())
+            continue;
+        ado::Recordset rs;
+        const bool existe = BuscaFila(regla.tabla, regla.devuelto, regla.columna, texto, rs);
+        gDB->CierraRecordset(rs);
+        if (!existe) {
+            vb::MsgBox(QLatin1String(regla.mensaje), vb::vbInformation, kTituloAviso);
+            campo->setFocus();
+            return campo;
+        }
+    }
+    return nullptr;
+}
+
 void frmReparto::VerificaChoferEnViaje()
 {
     if (!UsaPedidos)
