@@ -155,6 +155,9 @@ public:
     // the field check refuses is never stored. Shows the field's message,
     // gives it the focus and returns it; nullptr when both are acceptable.
     QLineEdit* EncabezadoRechazado();
+    // The committed-date filters hold nothing or a real day; otherwise the
+    // field's message is shown, it gets the focus, and false comes back.
+    bool FechasFiltroValidas();
 
     // ---- filter sources and list marking (frm_reparto_filtros.cpp)
     void CargarZonasPendientes();

@@ -28,6 +28,14 @@ using namespace ventana_vb;
 namespace {
 
 const QString kTituloAviso = QStringLiteral("Aviso al operador...");
+const QString kFechaComprometidaInvalida = QStringLiteral("Debe informar una Fecha Comprometida Valida");
+
+// A committed-date filter holds nothing or a real day: "31/02/2026" would
+// silently find no document.
+bool FechaFiltroAceptable(const QString& texto)
+{
+    return texto.trimmed().isEmpty() || vb::IsDate(vb::Variant(texto.trimmed()));
+}
 
 bool Es(const QString& a, const char* b)
 {
@@ -211,6 +219,9 @@ void frmReparto::CampoValida(QLineEdit* Campo)
                 }
                 Campo->setText(vb::Format(vb::Variant(texto), QStringLiteral("00000000")));
             }
+        } else if (Es(dato, "Fecha_desde") || Es(dato, "Fecha_Hasta")) {
+            if (!FechaFiltroAceptable(texto))
+                rechaza(kFechaComprometidaInvalida);
         } else if (Es(dato, "SUCURSAL")) {
             ValidaSucursal(Campo, texto, Mensaje);
         } else if (Es(dato, "LETRA")) {
@@ -267,6 +278,19 @@ QLineEdit* frmReparto::EncabezadoRechazado()
         }
     }
     return nullptr;
+}
+
+bool frmReparto::FechasFiltroValidas()
+{
+    for (const char* dato : {"Fecha_desde", "Fecha_Hasta"}) {
+        QLineEdit* campo = CampoPorDataField(QLatin1String(dato));
+        if (FechaFiltroAceptable(campo->text()))
+            continue;
+        vb::MsgBox(kFechaComprometidaInvalida, vb::vbInformation, kTituloAviso);
+        campo->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void frmReparto::VerificaChoferEnViaje()

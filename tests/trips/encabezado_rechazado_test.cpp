@@ -91,4 +91,35 @@ TEST_F(EncabezadoRechazado, ConVehiculoYChoferExistentesElViajeSeGraba)
               patente);
 }
 
+TEST_F(EncabezadoRechazado, UnaFechaComprometidaQueNoExisteSeRechazaYNoSeBusca)
+{
+    frmReparto& v = Carga();
+    v.UtilDex1_click(QStringLiteral("NUEVO"));
+    for (const char* dato : {"Fecha_desde", "Fecha_Hasta"}) {
+        SCOPED_TRACE(dato);
+        MensajesGuionados::instancia().reinicia();
+        MensajesGuionados::instancia().esperaMensajes(1);
+        Valida(dato, QStringLiteral("31/02/2026"));
+        EXPECT_TRUE(v.HuboError);
+        EXPECT_EQ(MensajesGuionados::instancia().textos(),
+                  QStringList{QStringLiteral("Debe informar una Fecha Comprometida Valida")});
+
+        // "Cargar Comprobantes" refuses it too, and lists nothing.
+        v.ListView1->ListItems().Clear();
+        MensajesGuionados::instancia().reinicia();
+        MensajesGuionados::instancia().esperaMensajes(1);
+        v.CmdCargarCptes_Click();
+        EXPECT_EQ(MensajesGuionados::instancia().textos(),
+                  QStringList{QStringLiteral("Debe informar una Fecha Comprometida Valida")});
+        EXPECT_EQ(v.ListView1->ListItems().Count(), 0);
+        Campo(dato)->clear();
+    }
+    // A real day, or none, is accepted and the search runs.
+    MensajesGuionados::instancia().reinicia();
+    Valida("Fecha_desde", QStringLiteral("1/1/2020"));
+    EXPECT_FALSE(v.HuboError);
+    v.CmdCargarCptes_Click();
+    EXPECT_GT(v.ListView1->ListItems().Count(), 0);
+}
+
 } // namespace
