@@ -61,6 +61,7 @@ public:
     bool GrabandoViaje = false;     // the save command is running
     bool HuboError = false;         // the last field check, save or annulment failed
     bool ClaveDuplicada = false;    // the last save failed on a duplicate trip key
+    QLineEdit* CampoRechazado = nullptr; // header field that stopped the last save
     QString NumeroAsignado;         // number taken by a renumbered save
     int IndiceCampoActual = 0;      // txtfields element that last had the focus
     bool UsaPedidos = false;        // order variant ("TransporteCombustibles")
@@ -150,6 +151,13 @@ public:
     void CampoValida(QLineEdit* Campo);
     void ConsultarCampo();
     void VerificaChoferEnViaje();
+    // The header's vehicle and driver checked again before a save: a value
+    // the field check refuses is never stored. Shows the field's message,
+    // gives it the focus and returns it; nullptr when both are acceptable.
+    QLineEdit* EncabezadoRechazado();
+    // The committed-date filters hold nothing or a real day; otherwise the
+    // field's message is shown, it gets the focus, and false comes back.
+    bool FechasFiltroValidas();
 
     // ---- filter sources and list marking (frm_reparto_filtros.cpp)
     void CargarZonasPendientes();

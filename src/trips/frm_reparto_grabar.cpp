@@ -51,6 +51,7 @@ void frmReparto::EjecutaLote(const QStringList& Sentencias)
 void frmReparto::GrabarViaje(bool SinImprimir)
 {
     HuboError = false;
+    CampoRechazado = nullptr;
     errores::Rutina r([this](const vb::ErrorVB& error) {
         gFunciones->PunteroEspera(false);
         HuboError = true;
@@ -80,6 +81,13 @@ void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
         return;
     if (!fechaValida) {
         vb::MsgBox(QStringLiteral("Debe informar una Fecha de Reparto Valida"), vb::vbInformation, kTituloAviso);
+        HuboError = true;
+        return;
+    }
+    r.paso([&] { CampoRechazado = EncabezadoRechazado(); });
+    if (!r.activa())
+        return;
+    if (CampoRechazado) {
         HuboError = true;
         return;
     }
@@ -394,5 +402,6 @@ void frmReparto::GrabarComando(errores::Rutina& r)
         NumeroAsignado.clear();
     }
     GrabandoViaje = false;
-    txtfields(0)->setFocus();
+    // A refused header field keeps the focus its message gave it.
+    (CampoRechazado ? CampoRechazado : txtfields(0))->setFocus();
 }

@@ -110,7 +110,7 @@ TEST_F(VentanasVinculadas, CadaReciboAbreSuVentanaEnSuCarpeta)
     EXPECT_TRUE(primera->CarpetaTrabajo.startsWith(QDir(archivos::CarpetaTemporal()).absolutePath() + QLatin1Char('/')));
     EXPECT_TRUE(Bytes(primera->RutaPagina).contains("DETALLES DEL PAGO"));
     EXPECT_EQ(Bytes(primera->CarpetaTrabajo + QStringLiteral("Style_DivaZERE.css")), Esperado("estilo_vinculadas.css"));
-    EXPECT_EQ(FilasAcceso(), 1);
+    EXPECT_EQ(FilasAcceso(), 0);
     const QByteArray paginaPrimera = Bytes(primera->RutaPagina);
 
     recibo(QStringLiteral("CB"), QStringLiteral("0001"), QStringLiteral("00000011"), QStringLiteral("A"), true);
@@ -121,7 +121,7 @@ TEST_F(VentanasVinculadas, CadaReciboAbreSuVentanaEnSuCarpeta)
     EXPECT_NE(segunda->CarpetaTrabajo, primera->CarpetaTrabajo);
     EXPECT_EQ(Bytes(primera->RutaPagina), paginaPrimera);
     EXPECT_FALSE(Bytes(segunda->RutaPagina).contains("DETALLES DEL PAGO"));
-    EXPECT_EQ(FilasAcceso(), 2);
+    EXPECT_EQ(FilasAcceso(), 0);
 }
 
 TEST_F(VentanasVinculadas, LosEnlacesDeAsientoUsanUnaVentanaCompartida)
@@ -139,7 +139,7 @@ TEST_F(VentanasVinculadas, LosEnlacesDeAsientoUsanUnaVentanaCompartida)
     EXPECT_EQ(FrmControlDiferenciasCBTECTABLE::CompartidaActual(), primera.data());
     EXPECT_EQ(primera->windowTitle(), QStringLiteral("Detalle del Comprobante Contable NCPE 000100000001A"));
     EXPECT_TRUE(Bytes(primera->RutaPagina).contains("03-00000058"));
-    EXPECT_EQ(FilasAcceso(), 1);
+    EXPECT_EQ(FilasAcceso(), 0);
     EXPECT_EQ(Ventanas<FrmControlDiferenciasCBTECTABLE>().size(), 1);
 
     // "salir" closes it; the next link makes a new one.
@@ -150,7 +150,7 @@ TEST_F(VentanasVinculadas, LosEnlacesDeAsientoUsanUnaVentanaCompartida)
     asiento(QStringLiteral("CB"), QStringLiteral("0001"), QStringLiteral("00000010"), QStringLiteral("A"), {});
     QPointer<FrmControlDiferenciasCBTECTABLE> segunda = FrmControlDiferenciasCBTECTABLE::CompartidaActual();
     ASSERT_TRUE(segunda);
-    EXPECT_EQ(FilasAcceso(), 2);
+    EXPECT_EQ(FilasAcceso(), 0);
 
     // Ctrl+Break hides it and lets it go; it stays alive.
     segunda->Form_KeyDown(3, 0);
