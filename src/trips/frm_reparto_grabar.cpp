@@ -270,7 +270,7 @@ QString frmReparto::AsignaDocumento(const ElementoLista& fila, const QString& cl
         TransaccionBD transaccion(gDB->gCnn);
         if (!textoStock.isEmpty() && !Ejecuta(textoStock, error)) {
             transaccion.Deshacer();
-            vb::MsgBox(error, vb::vbCritical, QStringLiteral("Atenci\u00EF\u00BF\u00BDn"));
+            vb::MsgBox(error, vb::vbCritical, QStringLiteral("Atención"));
             return fallida(QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:") + error);
         }
         if (!Ejecuta(linea, error)) {

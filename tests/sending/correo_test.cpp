@@ -93,7 +93,7 @@ protected:
     {
         return "No se ha podido autenticar en el server SMTP con los parametros indicados\r\n"
                "Verifique los puertos habituales son: 587 465 25 "
-               + QString::fromUtf8("verifique tambien usuario y contraseï¿½a") + "\r\ny vuelva a intentarlo";
+               + QString::fromUtf8("verifique tambien usuario y contraseña") + "\r\ny vuelva a intentarlo";
     }
 
     std::unique_ptr<ServidorLocal> servidor_;
@@ -376,7 +376,7 @@ TEST_F(CorreoOutlook, UnCodigoDistintoDeCeroEsUnaFilaDeFallo)
     mensajes.responde(vb::vbAbort);
     v.EnviarZuMail();
     EXPECT_EQ(base_->filas("SELECT status FROM v_ma_emailmov"),
-              QStringList{QString::fromUtf8("EXE devolviï¿½ cï¿½digo 3")});
+              QStringList{QString::fromUtf8("EXE devolvió código 3")});
     const QString registro = Lee(Valor(Argumentos(), "--log-file"));
     EXPECT_TRUE(registro.contains(" | ExitCode=3\r\n"));
     EXPECT_TRUE(registro.contains(" | ERROR VB: -2147221501 - "));
@@ -398,8 +398,8 @@ TEST_F(CorreoOutlook, AlVencerElPlazoSoloTerminaSuPropioProceso)
     mensajes.esperaMensajes(1);
     EXPECT_FALSE(v.EnviarZuMail());
     ASSERT_EQ(mensajes.mensajes().size(), 1);
-    EXPECT_EQ(mensajes.mensajes()[0].titulo, QString::fromUtf8(" No se enviï¿½ el correo. "));
-    EXPECT_TRUE(mensajes.mensajes()[0].texto.startsWith(QString::fromUtf8("Timeout esperando envï¿½o por Outlook.")));
+    EXPECT_EQ(mensajes.mensajes()[0].titulo, QString::fromUtf8(" No se envió el correo. "));
+    EXPECT_TRUE(mensajes.mensajes()[0].texto.startsWith(QString::fromUtf8("Timeout esperando envío por Outlook.")));
     const QString registro = Lee(Valor(Argumentos(), "--log-file"));
     EXPECT_TRUE(registro.contains(" | TIMEOUT esperando EXE. Se intenta taskkill.\r\n"));
     EXPECT_EQ(vecino.state(), QProcess::Running);

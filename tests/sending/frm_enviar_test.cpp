@@ -493,7 +493,7 @@ TEST_F(VentanaEnvio, UnEnvioFallidoAvisaYDejaLaVentanaUsable)
     mensajes.esperaMensajes(1);
     v.InformarErrorCuenta();
     EXPECT_EQ(mensajes.textos(),
-              QStringList{QString::fromUtf8("El envï¿½o del Email fallï¿½ por las posibles razones:: \r\n"
+              QStringList{QString::fromUtf8("El envío del Email falló por las posibles razones:: \r\n"
                                             "No se pudo enviar el correo, verifique la configuracion de la cuenta")});
     EXPECT_EQ(mensajes.mensajes()[0].estilo, 0);
     EXPECT_TRUE(v.cmdSend->isEnabled());
