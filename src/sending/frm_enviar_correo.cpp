@@ -145,7 +145,14 @@ bool FrmEnviar::EnviarZuMail()
                 return false;
             }
             if (!correo->Conectar(servidor, mEmailUsuario, mEmailPassword, puerto)) {
-                if (!pSilencioso)
+                // The user and password never cross without TLS: say so
+                // rather than blame them.
+                if (!pSilencioso && correo->SinConexionSegura())
+                    vb::MsgBox(QStringLiteral("El servidor SMTP no ofrece una conexión segura (TLS), sin la cual no se "
+                                              "envían el usuario y la contraseña.")
+                                   + kCrLf + QStringLiteral("Verifique el servidor y el puerto y vuelva a intentarlo"),
+                               vb::vbCritical, kAvisoOperador);
+                else if (!pSilencioso)
                     vb::MsgBox(QStringLiteral("No se ha podido autenticar en el server SMTP con los parametros indicados") + kCrLf
                                    + QStringLiteral("Verifique los puertos habituales son: 587 465 25 ")
                                    + QString::fromUtf8("verifique tambien usuario y contraseña") + kCrLf
