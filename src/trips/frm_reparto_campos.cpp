@@ -175,8 +175,8 @@ void frmReparto::CampoValida(QLineEdit* Campo)
                     const vb::Variant finalizacion = RsGeneral[QStringLiteral("fecha_finalizacion")].Value();
                     const bool finalizado = !finalizacion.isNull() && vb::IsDate(finalizacion);
                     if (finalizado) {
-                        vb::MsgBox(QStringLiteral("El reparto informado se encuentra finalizado, no podr\u00EF\u00BF\u00BD "
-                                                  "realizar modificaciones sobre \u00EF\u00BF\u00BDl."),
+                        vb::MsgBox(QStringLiteral("El reparto informado se encuentra finalizado, no podrá "
+                                                  "realizar modificaciones sobre él."),
                                    vb::vbInformation, QStringLiteral("Aviso al Usuario"));
                         for (QPushButton* b : {CmTodos, CmdBorrar, cmdFinalizar, CmdMover, CmdPendiente, CmdMoverZona})
                             b->setEnabled(false);

@@ -305,7 +305,7 @@ QString frmReparto::AsignaDocumento(const ElementoLista& fila, const QString& cl
             if (otraVez)
                 continue;
             gDB->CierraRecordset(rs);
-            vb::MsgBox(error, vb::vbCritical, QStringLiteral("Atenci\u00EF\u00BF\u00BDn"));
+            vb::MsgBox(error, vb::vbCritical, QStringLiteral("Atención"));
             return fallida(QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:") + error);
         }
         gDB->CierraRecordset(rs);

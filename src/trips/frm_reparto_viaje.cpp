@@ -36,7 +36,7 @@ namespace {
 const QString kCR = QStringLiteral("\r");
 const QString kCRLF = QStringLiteral("\r\n");
 const QString kTituloAviso = QStringLiteral("Aviso al Operador");
-const QString kAtencion = QStringLiteral("Atenci\u00EF\u00BF\u00BDn");
+const QString kAtencion = QStringLiteral("Atención");
 
 constexpr int kRojo = 0x0000FF;         // RGB 255, 0, 0
 constexpr int kNegro = 0x000000;

@@ -380,7 +380,7 @@ TEST_F(Quitar, FinalizarRechazaUnaListaConPedidosYSinEllosPoneLaFechaDelServidor
     MensajesGuionados::instancia().esperaMensajes(1);
     v.cmdFinalizar_Click();
     EXPECT_EQ(MensajesGuionados::instancia().mensajes().last().texto,
-              QStringLiteral("Reparto finalizado con \u00EF\u00BF\u00BDxito!!!"));
+              QStringLiteral("Reparto finalizado con éxito!!!"));
     EXPECT_EQ(Texto(QStringLiteral("SELECT FECHA_FINALIZACION FROM MV_VIAJES WHERE IDCOMPROBANTE = '000100000001X'")),
               QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_TRUE(v.ClaveMostrada.isEmpty());

@@ -298,7 +298,7 @@ TEST_F(Viaje, BorrarAnulaElViajeYDevuelveSusDocumentosAlPozo)
     ASSERT_EQ(vistos.size(), 1);
     EXPECT_EQ(vistos[0].texto, QStringLiteral("Confirma la baja de este Viaje?"));
     EXPECT_EQ(vistos[0].estilo, vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2);
-    EXPECT_EQ(vistos[0].titulo, QStringLiteral("Atenci\u00EF\u00BF\u00BDn!"));
+    EXPECT_EQ(vistos[0].titulo, QStringLiteral("Atención!"));
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = '%1'").arg(kViaje1)), 0);
     EXPECT_EQ(base_->filas(QStringLiteral("SELECT TC + ' ' + IDCOMPROBANTE, IDREPARTO FROM V_MV_CPTE WHERE "
                                           "IDCOMPROBANTE IN ('000100000090A', '000100000190R', '000100000091A') ORDER BY 1")),
