@@ -9,6 +9,11 @@
 
 void frmReparto::UtilDex1_click(const QString& BTag)
 {
+    // The save repaints the window as it goes, so a key pressed meanwhile
+    // (a second F2, Esc, F3) would run in the middle of it, on the list it
+    // is handing over: the save finishes first, and such a key is dropped.
+    if (GrabandoViaje)
+        return;
     const QString tag = BTag.toUpper();
     errores::Rutina r([](const vb::ErrorVB& error) { return gFunciones->TrataError(error); });
 
@@ -34,6 +39,8 @@ void frmReparto::UtilDex1_click(const QString& BTag)
         BorrarComando(r);
     } else if (tag == QLatin1String("GRABAR")) {
         GrabarComando(r);
+        // However it ended, the save no longer runs.
+        GrabandoViaje = false;
     } else if (tag == QLatin1String("PLANILLA")) {
         // The item is hidden on this window.
     } else if (tag == QLatin1String("CONSULTAR")) {

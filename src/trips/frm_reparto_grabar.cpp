@@ -351,8 +351,10 @@ void frmReparto::ImprimeTrasGrabar(errores::Rutina& r)
 
 void frmReparto::GrabarComando(errores::Rutina& r)
 {
+    // Marked before the committed-date stamp: its reads already let the
+    // window take other keys.
+    GrabandoViaje = true;
     r.paso([&] { GrabarFechaEntCpte(); });
-    r.paso([&] { GrabandoViaje = true; });
     long marcadas = 0;
     r.paso([&] {
         auto filas = ListView1->ListItems();
@@ -360,8 +362,10 @@ void frmReparto::GrabarComando(errores::Rutina& r)
             if (filas(i).Checked())
                 ++marcadas;
     });
-    if (!r.activa())
+    if (!r.activa()) {
+        GrabandoViaje = false;
         return;
+    }
     if (marcadas == 0) {
         vb::MsgBox(QStringLiteral("Debe seleccionar al menos un Comprobante!"), vb::vbInformation);
         GrabandoViaje = false;
