@@ -16,6 +16,7 @@
 #include "platform/ui/mensajes.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/doevents.h"
+#include "platform/vb/fechas.h"
 #include "platform/vb/format.h"
 #include "platform/vb/texto.h"
 #include "platform/vexanor/vexanor.h"
@@ -776,16 +777,38 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
             + Numero(Valor(documento, "Importe")) + QStringLiteral(" , ") + Literal(destinoClave)
             + QStringLiteral(" , ") + Literal(idDoc) + QStringLiteral(" , ") + Literal(QStringLiteral("0"))
             + QStringLiteral(") ");
-        const QString asigna = QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO = -2 WHERE TC = ") + Literal(Btc)
+        // The document is handed over as the save hands over a ticked one:
+        // delivered on the trip's date, its stock posted (or the stock it
+        // already has tied to the trip), its reservations gone.
+        QString fechaViaje;
+        {
+            ado::Recordset viaje;
+            QString sql = QStringLiteral("SELECT fecha FROM MV_VIAJES WHERE TC = 'VJ' AND IDCOMPROBANTE = ")
+                          + Literal(destinoClave);
+            gDB->AbrirRecordset(sql, viaje, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+            const vb::Variant fecha = ado::HayFila(viaje) ? viaje[QStringLiteral("fecha")].Value() : vb::Variant();
+            fechaViaje = vb::Format(fecha.isNull() || fecha.isEmpty() ? vb::Variant::Fecha(vb::Now()) : fecha,
+                                    QStringLiteral("DD/MM/YYYY"));
+            gDB->CierraRecordset(viaje);
+        }
+        const QString asigna = QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO = -2, fechaEntrega = ") + Literal(fechaViaje)
+                               + QStringLiteral(" WHERE TC = ") + Literal(Btc)
                                + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(bIdCpte);
+        const QString reservas = QStringLiteral("DELETE FROM V_MV_RESERVAS WHERE TC = ") + Literal(Btc)
+                                 + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(bIdCpte);
         QString error;
         QString ocupado;
         bool hecho = false;
         {
             TransaccionBD transaccion(gDB->gCnn);
             ocupado = ViajeDelDocumento(tcDoc, idTrim, QStringLiteral("0"), destinoClave);
-            if (ocupado.isEmpty() && Ejecuta(linea, error) && Ejecuta(asigna, error)
-                && Ejecuta(SentenciaAtaStock(destinoClave, tcDoc, idTrim), error)
+            bool falloCarga = false;
+            const QString textoStock =
+                ocupado.isEmpty() ? TextoStock(documento, destinoClave, fechaViaje, falloCarga) : QString();
+            if (falloCarga)
+                error = QStringLiteral("No se pudo generar el movimiento de stock de ") + tcDoc + QStringLiteral(" ") + idTrim;
+            if (ocupado.isEmpty() && !falloCarga && (textoStock.isEmpty() || Ejecuta(textoStock, error))
+                && Ejecuta(linea, error) && Ejecuta(asigna, error) && Ejecuta(reservas, error)
                 && Ejecuta(SentenciaTotalesViaje(destinoClave), error)) {
                 transaccion.Confirmar();
                 hecho = true;
