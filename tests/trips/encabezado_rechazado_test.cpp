@@ -14,22 +14,9 @@
 
 namespace {
 
-class EncabezadoRechazado : public PruebaVentana {
+class EncabezadoRechazado : public PruebaGrabacion {
 protected:
-    void SetUp() override
-    {
-        PruebaVentana::SetUp();
-        gUnidadNegocio = QStringLiteral("   1");
-        anterior_ = frmReparto::fijaMuestraImpresion([](FrmImpresion&) {});
-    }
-    void TearDown() override
-    {
-        frmReparto::fijaMuestraImpresion(anterior_);
-        PruebaVentana::TearDown();
-    }
     long Cuenta(const QString& sql) { return base_->valor(sql).toInt(); }
-
-    frmReparto::MuestraModal anterior_;
 };
 
 TEST_F(EncabezadoRechazado, UnVehiculoOChoferInexistenteDetieneLaGrabacionConSuMensaje)

@@ -22,23 +22,7 @@ using namespace invariantes_viaje;
 
 const QString kClave = QStringLiteral("000100000050X");
 
-class VentanaSinImpresion : public PruebaVentana {
-protected:
-    void SetUp() override
-    {
-        PruebaVentana::SetUp();
-        gUnidadNegocio = QStringLiteral("   1");
-        anterior_ = frmReparto::fijaMuestraImpresion([](FrmImpresion&) {});
-    }
-    void TearDown() override
-    {
-        frmReparto::fijaMuestraImpresion(anterior_);
-        PruebaVentana::TearDown();
-    }
-    frmReparto::MuestraModal anterior_;
-};
-
-class GrabarEnCurso : public VentanaSinImpresion, public ::testing::WithParamInterface<const char*> {};
+class GrabarEnCurso : public PruebaGrabacion, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(GrabarEnCurso, UnComandoDelOperadorDuranteLaGrabacionNoLaInterrumpeNiGrabaOtroViaje)
 {
@@ -67,7 +51,7 @@ TEST_P(GrabarEnCurso, UnComandoDelOperadorDuranteLaGrabacionNoLaInterrumpeNiGrab
 
 INSTANTIATE_TEST_SUITE_P(Comandos, GrabarEnCurso, ::testing::Values("GRABAR", "CANCELAR"));
 
-class LeidoFueraDeLista : public VentanaSinImpresion {};
+class LeidoFueraDeLista : public PruebaGrabacion {};
 
 // A document scanned into a stored trip is handed over as the save hands
 // over a ticked one: its delivery date, its stock posted and tied to the

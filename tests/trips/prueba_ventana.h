@@ -5,7 +5,9 @@
 
 #include "../data/entorno_datos.h"
 #include "controls/utildex.h"
+#include "common/frm_impresion.h"
 #include "startup/configuracion.h"
+#include "startup/configuracion_precargada.h"
 #include "trips/frm_reparto.h"
 
 #include <QLineEdit>
@@ -68,4 +70,24 @@ protected:
 
 private:
     frmReparto::Conexion conexionAnterior_;
+};
+
+// The window as a trip save meets it: business unit 1, and the print options
+// shown after the save answered by nothing.
+class PruebaGrabacion : public PruebaVentana {
+protected:
+    void SetUp() override
+    {
+        PruebaVentana::SetUp();
+        gUnidadNegocio = QStringLiteral("   1");
+        anteriorImpresion_ = frmReparto::fijaMuestraImpresion([](FrmImpresion&) {});
+    }
+    void TearDown() override
+    {
+        frmReparto::fijaMuestraImpresion(anteriorImpresion_);
+        PruebaVentana::TearDown();
+    }
+
+private:
+    frmReparto::MuestraModal anteriorImpresion_;
 };
