@@ -206,6 +206,8 @@ void frmReparto::Inicializa()
             SSTab1->setTabEnabled(solapa, false);
         }
         SSTab1->setCurrentIndex(0);
+        // Back to the pool: a shown trip's caption does not stay.
+        SSTab1->setTabText(0, QStringLiteral("Comprobantes Pendientes"));
     });
     r.paso([&] { CmdCargarCptes->setEnabled(true); });
     r.paso([&] {

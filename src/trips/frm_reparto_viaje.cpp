@@ -15,6 +15,7 @@
 #include "platform/ui/mensajes.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/doevents.h"
+#include "platform/vb/fechas.h"
 #include "platform/vb/format.h"
 #include "platform/vb/texto.h"
 #include "platform/vexanor/vexanor.h"
@@ -402,7 +403,13 @@ void frmReparto::MostrarViaje()
             if (!Igual(dato, columna))
                 continue;
             // A column the recordset does not have leaves the field as it was.
-            r.paso([&] { campo->setText(Valor(RsGeneral, columna).trimmed()); });
+            r.paso([&] {
+                QString texto = Valor(RsGeneral, columna).trimmed();
+                // The trip date reads as a new trip's does.
+                if (Igual(dato, "Fecha") && vb::IsDate(vb::Variant(texto)))
+                    texto = vb::Format(vb::Variant(vb::FechaHoraDesde(vb::CDate(vb::Variant(texto)))), FmtFecha());
+                campo->setText(texto);
+            });
         }
     }
     r.paso([&] { CampoValida(CampoPorDataField(QStringLiteral("vehiculo"))); });

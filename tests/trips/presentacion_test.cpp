@@ -4,6 +4,8 @@
 #include "prueba_ventana.h"
 
 #include "common/formatos.h"
+#include "data/db_dll.h"
+#include "platform/vb/fechas.h"
 #include "platform/vexanor/vexanor.h"
 #include "startup/configuracion_precargada.h"
 #include "trips/lista_documentos.h"
@@ -18,7 +20,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QRegularExpression>
 #include <QTest>
+#include <cmath>
 
 // Readable texts in the failure messages.
 inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
@@ -192,5 +196,45 @@ TEST_F(Presentacion, ElExcesoDeCargaSeEscribeEnBlancoSobreRojo)
     for (QLabel* dif : {v.lblDifKg, v.lblDifM3}) {
         EXPECT_EQ(ventana_vb::Fondo(dif), 0x000000);
         EXPECT_EQ(ventana_vb::ColorDeQt(dif->palette().color(QPalette::WindowText)), 0x00FF00);
+    }
+}
+
+// ------------------------------------------------------ a stored trip
+
+TEST_F(Presentacion, UnViajeGuardadoMuestraLaFechaComoUnoNuevoYElAnuladoEnRojo)
+{
+    frmReparto& v = Carga();
+    Valida("NUMERO", QStringLiteral("50"));
+    const QRegularExpression formato(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d$"));
+    EXPECT_TRUE(formato.match(Campo("Fecha")->text()).hasMatch()) << Campo("Fecha")->text().toStdString();
+
+    v.UtilDex1_click(QStringLiteral("CANCELAR"));
+    Valida("NUMERO", QStringLiteral("00000003"));
+    ASSERT_TRUE(v.EsViajeExistente);
+    const QString fecha = Campo("Fecha")->text();
+    EXPECT_TRUE(formato.match(fecha).hasMatch()) << fecha.toStdString();
+
+    ado::Recordset rs;
+    QString sql = QStringLiteral("SELECT fecha FROM MV_VIAJES WHERE IDCOMPROBANTE = '000100000003X'");
+    gDB->AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    ASSERT_FALSE(rs.EOF_());
+    EXPECT_EQ(std::floor(vb::CDate(vb::Variant(fecha))), std::floor(vb::CDate(rs["fecha"].Value())));
+
+    // The theme writes labels black; the annulled mark stays red and bold.
+    EXPECT_TRUE(v.LblAnulado->isVisibleTo(&v));
+    EXPECT_EQ(v.LblAnulado->text(), QStringLiteral("Anulado"));
+    EXPECT_EQ(ventana_vb::ColorDeQt(v.LblAnulado->palette().color(QPalette::WindowText)), 0x0000FF);
+    EXPECT_TRUE(v.LblAnulado->font().bold());
+}
+
+TEST_F(Presentacion, AlVolverDeUnViajeGuardadoLaSolapaDiceComprobantesPendientes)
+{
+    frmReparto& v = Carga();
+    Valida("NUMERO", QStringLiteral("1"));
+    ASSERT_EQ(v.SSTab1->tabText(0), QStringLiteral("Comprobantes Aplicados"));
+    for (const char* comando : {"CANCELAR", "NUEVO"}) {
+        Valida("NUMERO", QStringLiteral("1"));
+        v.UtilDex1_click(QLatin1String(comando));
+        EXPECT_EQ(v.SSTab1->tabText(0), QStringLiteral("Comprobantes Pendientes")) << comando;
     }
 }
