@@ -92,7 +92,7 @@ TEST_F(Viaje, UnViajeGuardadoMuestraSuEncabezadoVehiculoDocumentosYCarga)
     EXPECT_EQ(v.LblCpteSeleccionados->text(), QStringLiteral("2"));
     EXPECT_EQ(v.LblKilosSeleccionados->text(), QStringLiteral("270"));
     EXPECT_EQ(v.LblBultosSeleccionados->text(), QStringLiteral("52"));
-    EXPECT_EQ(v.lbltotalimporte->text(), QStringLiteral("22000"));
+    EXPECT_EQ(v.lbltotalimporte->text(), QStringLiteral("22.000,00"));
     EXPECT_EQ(v.lblDifKg->text(), QStringLiteral("3230,00"));
     EXPECT_EQ(ventana_vb::Fondo(v.lblDifKg), 0x000000);
     EXPECT_TRUE(v.LblAnulado->isHidden());
@@ -182,7 +182,7 @@ TEST_P(ListaViaje, CargaLasFilasYLosTotalesContraLaCapacidad)
     EXPECT_EQ(v.LblCpteSeleccionados->text(), c.documentosTotal);
     EXPECT_EQ(v.LblKilosSeleccionados->text(), c.kilos);
     EXPECT_EQ(v.LblBultosSeleccionados->text(), c.bultos);
-    EXPECT_EQ(v.lbltotalimporte->text(), c.importe);
+    EXPECT_EQ(v.lbltotalimporte->text(), TextoImporte(c.importe));
     EXPECT_EQ(v.lblDifKg->text(), c.difKg);
     EXPECT_EQ(ventana_vb::Fondo(v.lblDifKg), c.fondoDifKg);
     for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i) {
