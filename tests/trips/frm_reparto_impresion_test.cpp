@@ -114,6 +114,8 @@ protected:
     void SetUp() override
     {
         PruebaVentana::SetUp();
+        // The program folder outlives a test: an earlier export's folder goes.
+        QDir(Carpeta()).removeRecursively();
         gConexionReportes = kConexion;
         auto grabado = std::make_unique<PrintGrabado>();
         print_ = grabado.get();
@@ -794,7 +796,9 @@ TEST_F(ReporteViaje, CadaPapelConSuNombreYSuDestino)
              f.ChkTipo(1)->setCheckState(Qt::Checked);
          },
          {"V_MV_Viaje_consolidadoNP " + pantalla}},
-        {"la guia sin destino no sale", false, [](FrmImpresion& f) { f.ChkTipo(0)->setCheckState(Qt::Checked); }, {}},
+        // Nothing chosen yet: the guide goes to the screen rather than nowhere.
+        {"la guia sin eleccion va a pantalla", false, [](FrmImpresion& f) { f.ChkTipo(0)->setCheckState(Qt::Checked); },
+         {"V_MV_Viaje " + pantalla}},
         {"la cuenta corriente a la impresora junto a la guia", false,
          [](FrmImpresion& f) {
              f.ChkTipo(0)->setCheckState(Qt::Checked);
