@@ -146,7 +146,7 @@ TEST_F(Viaje, CadaViajeMuestraLosDocumentosYLaCargaDeSuGuiaImpresa)
         EXPECT_DOUBLE_EQ(numero(v.LblKilosSeleccionados->text()), numero(carga[1]));
         EXPECT_DOUBLE_EQ(numero(v.LblBultosSeleccionados->text()), numero(carga[2]));
         EXPECT_DOUBLE_EQ(numero(v.LblM3Seleccionados->text()), numero(carga[3]));
-        EXPECT_DOUBLE_EQ(numero(v.lbltotalimporte->text()), numero(carga[4]));
+        EXPECT_EQ(v.lbltotalimporte->text(), TextoImporte(QString::number(numero(carga[4]), 'f', 2)));
     }
 }
 
