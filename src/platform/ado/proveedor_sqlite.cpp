@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -625,6 +626,15 @@ private:
             corre(it.value(), &alResultado, true, dinero);
             return;
         }
+        // A text is kept prepared from its second run on: most texts carry
+        // their values and run once, and keeping them only churns memory.
+        const size_t huella = qHash(sql);
+        const bool repetida = vistos_.contains(huella);
+        if (!repetida) {
+            if (vistos_.size() >= 4096)
+                vistos_.clear();
+            vistos_.insert(huella);
+        }
         const QByteArray bytes = sql.toUtf8();
         const char* p = bytes.constData();
         const char* fin = p + bytes.size();
@@ -632,14 +642,14 @@ private:
         while (p < fin) {
             sqlite3_stmt* st = nullptr;
             const char* cola = nullptr;
-            const int rc = sqlite3_prepare_v3(db_, p, int(fin - p), SQLITE_PREPARE_PERSISTENT, &st, &cola);
+            const int rc = sqlite3_prepare_v3(db_, p, int(fin - p), repetida ? SQLITE_PREPARE_PERSISTENT : 0, &st, &cola);
             if (rc != SQLITE_OK)
                 throw falla(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
             if (!st) {
                 p = cola;
                 continue;
             }
-            const bool sola = primera && QByteArray(cola, int(fin - cola)).trimmed().isEmpty();
+            const bool sola = repetida && primera && QByteArray(cola, int(fin - cola)).trimmed().isEmpty();
             primera = false;
             p = cola;
             if (sola) {
@@ -916,6 +926,7 @@ private:
     ino_t inodo_ = 0;
     long nivel_ = 0;
     QHash<QString, sqlite3_stmt*> cache_;
+    QSet<size_t> vistos_;
     DisparadoresEnEspera enEspera_;
 };
 
