@@ -13,7 +13,14 @@ BasePrueba::BasePrueba(Datos datos, const QString& nombre)
     : nombre_(nombre), ruta_(QDir(archivos::CarpetaPrograma()).filePath(nombre + QStringLiteral(".db")))
 {
     QFile::remove(ruta_);
-    ado::CreaBaseEmbebida(ruta_, QStringLiteral(REPARTO_SOURCE_DIR "/db"), datos == Datos::Vacia);
+    QFile::remove(ruta_ + QStringLiteral("-wal"));
+    QFile::remove(ruta_ + QStringLiteral("-shm"));
+    // A copy of the closed database the build made from db/: the same content
+    // as running the scripts, without paying for them in every test.
+    const QString plantilla = QStringLiteral(REPARTO_PLANTILLAS_DIR "/%1.db")
+                                  .arg(datos == Datos::Vacia ? QStringLiteral("vacia") : QStringLiteral("demo"));
+    if (!QFile::copy(plantilla, ruta_))
+        vb::Raise(75, QStringLiteral("No se puede copiar %1 a %2").arg(plantilla, ruta_), QStringLiteral("BasePrueba"));
     cnn_.Open(cadenaConexion());
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// A fresh embedded database for one test: made from db/ (schema, and the
-// demo data when asked) as <nombre>.db in the test's program folder
-// (REPARTO_HOME), opened as the program opens it, removed at the end.
+// A fresh embedded database for one test: a copy of the template the build
+// made from db/ (schema only, or schema and demo data) as <nombre>.db in the
+// test's program folder (REPARTO_HOME), opened as the program opens it,
+// removed at the end.
 
 #include "platform/ado/connection.h"
 #include "platform/vb/variant.h"
