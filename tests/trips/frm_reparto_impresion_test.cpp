@@ -114,6 +114,9 @@ protected:
     void SetUp() override
     {
         PruebaVentana::SetUp();
+        // The program folder is the whole run's: a folder of trips another
+        // test left there is not this test's to find.
+        QDir(Carpeta()).removeRecursively();
         gConexionReportes = kConexion;
         auto grabado = std::make_unique<PrintGrabado>();
         print_ = grabado.get();

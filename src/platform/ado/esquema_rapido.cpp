@@ -60,47 +60,59 @@ private:
 bool Ejecuta(sqlite3* db, const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 // A private in-memory database with the same collations and functions, for
-// the thread's life.
-sqlite3* Borrador()
-{
-    struct Base {
-        sqlite3* db = nullptr;
-        Base()
-        {
-            if (sqlite3_open(":memory:", &db) != SQLITE_OK || sqlsrv::RegistraFunciones(db) != SQLITE_OK
-                || !Ejecuta(db, "PRAGMA foreign_keys=ON")) {
-                sqlite3_close(db);
-                db = nullptr;
-            }
+// the thread's life, holding at most the table last worked out.
+struct Borrador {
+    sqlite3* db = nullptr;
+    std::string definicion;  // of the table it holds
+    Borrador()
+    {
+        if (sqlite3_open(":memory:", &db) != SQLITE_OK || sqlsrv::RegistraFunciones(db) != SQLITE_OK
+            || !Ejecuta(db, "PRAGMA foreign_keys=ON")) {
+            sqlite3_close(db);
+            db = nullptr;
         }
-        ~Base() { sqlite3_close(db); }
-    };
-    thread_local Base base;
-    return base.db;
-}
+    }
+    ~Borrador() { sqlite3_close(db); }
+    void vacia()
+    {
+        definicion.clear();
+        std::vector<std::string> tablas;
+        {
+            Sentencia s(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+            while (s.fila())
+                tablas.push_back(s.columna(0));
+        }
+        for (const std::string& t : tablas)
+            Ejecuta(db, "DROP TABLE \"" + QByteArray::fromStdString(t).replace("\"", "\"\"").toStdString() + '"');
+    }
+};
 
 // The table's definition after the ALTER, as SQLite writes it; empty when
-// SQLite refuses the ALTER.
+// SQLite refuses the ALTER. Columns added one after another to one table
+// find it already made.
 std::string DefinicionConColumna(const std::string& definicion, const QByteArray& alter)
 {
-    sqlite3* db = Borrador();
-    if (!db || !Ejecuta(db, definicion))
+    thread_local Borrador b;
+    if (!b.db)
         return {};
+    if (b.definicion != definicion) {
+        b.vacia();
+        if (!Ejecuta(b.db, definicion)) {
+            b.vacia();
+            return {};
+        }
+        b.definicion = definicion;
+    }
     std::string r;
-    if (Ejecuta(db, alter.toStdString())) {
-        Sentencia s(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+    if (Ejecuta(b.db, alter.toStdString())) {
+        Sentencia s(b.db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
         if (s.fila())
             r = s.columna(0);
     }
-    std::vector<std::string> tablas;
-    {
-        Sentencia s(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
-        while (s.fila())
-            tablas.push_back(s.columna(0));
-    }
-    for (const std::string& t : tablas)
-        sqlite3_exec(db, ("DROP TABLE \"" + QByteArray::fromStdString(t).replace("\"", "\"\"").toStdString() + '"').c_str(),
-                     nullptr, nullptr, nullptr);
+    if (r.empty())
+        b.vacia();
+    else
+        b.definicion = r;
     return r;
 }
 
