@@ -20,6 +20,7 @@
 #include "pages/linked/frm_control_diferencias_cbtectable.h"
 #include "pages/frm_rpw_pendiente_entrega.h"
 #include "pages/ventana_pagina.h"
+#include "platform/files/temporales.h"
 #include "platform/reportes/dll_print.h"
 #include "platform/reportes/servicios_reportes.h"
 #include "sending/frm_enviar.h"
@@ -136,6 +137,9 @@ void InstalaServiciosPrograma()
 
 int EjecutaPrograma()
 {
+    // What runs that crashed, or ended with pages still handed over, left in
+    // the private temporary folder.
+    archivos::LimpiaRestosDeCorridas();
     // The load guide is the start-up window: its load signs the user in, and
     // closing it ends the program.
     frmReparto ventana;

@@ -32,6 +32,7 @@ class QCheckBox;
 class QCloseEvent;
 class QKeyEvent;
 class QShowEvent;
+class QHideEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -186,7 +187,8 @@ public:
     vb::Variant EnfocaProveedor();
 
     // --- Life cycle and commands (frm_art_alta_ciclo.cpp) --------------------
-    // The load: runs at the first Show or on the caller's first use.
+    // The load: runs at the first Show after the window is created or
+    // unloaded, or on the caller's first use.
     void Carga();
     void cargarbotones();
     // The window's keys (F2 113, ESC 27, F5 116, F7 118); true when taken.
@@ -206,6 +208,10 @@ public:
     // saved (unload).
     void Activa();
     void Descarga();
+    // Unloads the window: hides it, saves its state (Descarga) and puts its
+    // controls and private state back as designed; the next Show loads it
+    // again. Its public members keep their values.
+    void DescargaVentana();
     // The web search engine's result page.
     static QString DireccionBuscador();
 
@@ -309,7 +315,16 @@ private:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
+    void hideEvent(QHideEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
+    // Whether leaving `caja` for the widget that now has the focus is the
+    // operator moving to another field of this window: not the window hiding,
+    // another window, a command (key, toolbar, button) or a routine of the
+    // window moving the focus.
+    bool SaleHaciaOtraCaja(QLineEdit* caja) const;
+    // Private state as a window not loaded yet has it.
+    void EstadoInicial();
     void AlEntrar(QLineEdit* caja);
     void AlPulsarEnter(QLineEdit* caja);
     void ChequeaCodigo(const QString& texto, const QString& tabla, const QString& clave);
@@ -322,6 +337,18 @@ private:
     QString SeccionIni() const;
     bool cargada_ = false;
     bool cargando_ = false;
+    // The option boxes were restored for the present activation.
+    bool activada_ = false;
+    // Depth of the window's own routines (commands, checks, the reset) that
+    // are running; while above 0 a focus move is theirs, not the operator's.
+    int enRutina_ = 0;
+    struct EnRutina {
+        explicit EnRutina(int& n) : n_(n) { ++n_; }
+        ~EnRutina() { --n_; }
+        EnRutina(const EnRutina&) = delete;
+        EnRutina& operator=(const EnRutina&) = delete;
+        int& n_;
+    };
     QList<bool> validaAlSalir_;
     // The generic lookup of a table (ConsultaTabla unless a test puts its
     // own): the chosen key, "" when cancelled.

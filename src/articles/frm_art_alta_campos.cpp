@@ -4,6 +4,7 @@
 
 #include "articles/frm_art_alta.h"
 
+#include "controls/utildex.h"
 #include "data/db_dll.h"
 #include "data/estado_inicio.h"
 #include "data/tratamiento_errores.h"
@@ -17,11 +18,13 @@
 #include "platform/vexanor/cls_funciones.h"
 #include "startup/configuracion_precargada.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 
 namespace {
 
@@ -46,6 +49,7 @@ QString TextoDe(const vb::Variant& v) { return gFunciones->ValorCampo(v).toStrin
 
 void FrmArtAlta::AlEntrar(QLineEdit* caja)
 {
+    const EnRutina propia(enRutina_);
     errores::Rutina rutina = errores::Rutina::silenciosa();
     const int indice = caja->property("Index").toInt();
     rutina.paso([&] { CampoActual = qint16(indice); });
@@ -76,6 +80,19 @@ void FrmArtAlta::AlPulsarEnter(QLineEdit* caja)
         gControles->PasaFoco(caja, 13);
 }
 
+bool FrmArtAlta::SaleHaciaOtraCaja(QLineEdit* caja) const
+{
+    if (enRutina_ > 0 || !isVisible())
+        return false;
+    // By the time a box hears that it lost the focus, the application's focus
+    // is already on the widget that took it.
+    QWidget* destino = QApplication::focusWidget();
+    if (!destino || destino == caja || destino->window() != this)
+        return false;
+    // The toolbar and the buttons are commands.
+    return !qobject_cast<QPushButton*>(destino) && destino != UtilDex1 && !UtilDex1->isAncestorOf(destino);
+}
+
 bool FrmArtAlta::eventFilter(QObject* objeto, QEvent* evento)
 {
     auto* caja = qobject_cast<QLineEdit*>(objeto);
@@ -86,13 +103,16 @@ bool FrmArtAlta::eventFilter(QObject* objeto, QEvent* evento)
     case QEvent::FocusIn:
         AlEntrar(caja);
         break;
-    case QEvent::FocusOut:
+    case QEvent::FocusOut: {
         Colores(caja, Qt::white);
-        if (indice != 1 && indice >= 0 && indice < validaAlSalir_.size() && validaAlSalir_[indice]) {
+        // The box is left either way; entering it again arms its check.
+        const bool armada = indice >= 0 && indice < validaAlSalir_.size() && validaAlSalir_[indice];
+        if (armada)
             validaAlSalir_[indice] = false;
+        if (armada && indice != 1 && SaleHaciaOtraCaja(caja))
             CampoValida(caja);
-        }
         break;
+    }
     case QEvent::KeyPress: {
         auto* tecla = static_cast<QKeyEvent*>(evento);
         if (TeclaVentana(tecla->key() == Qt::Key_Escape ? 27
@@ -117,6 +137,7 @@ bool FrmArtAlta::eventFilter(QObject* objeto, QEvent* evento)
 
 void FrmArtAlta::CampoValida(QLineEdit* Texto)
 {
+    const EnRutina propia(enRutina_);
     HuboError = false;
     QString mensaje;
     errores::Rutina rutina([](const vb::ErrorVB& e) -> int {
@@ -333,6 +354,7 @@ void FrmArtAlta::VerRelacion()
 
 void FrmArtAlta::Consultar()
 {
+    const EnRutina propia(enRutina_);
     errores::Rutina rutina([](const vb::ErrorVB& e) -> int {
         return TratamientoErroresGlobal(e, std::nullopt, QStringLiteral("Consultar"));
     });

@@ -2,6 +2,11 @@
 // keys, the option boxes, save and cancel, the catalogue commands, the web
 // search and the offer links, and the picture commands.
 //
+// Cancel and the close box unload the window: its controls and private
+// state go back as designed and the next Show loads it afresh. A box is
+// checked on leaving only when the operator moves to another field; hiding
+// the window or a command taking the focus checks nothing.
+//
 // The window hides with pAceptar set only after a save that succeeded; an
 // offer is opened only when it is an http or https address, through the
 // desktop's URL opener; the words of the web search are escaped.
@@ -120,15 +125,90 @@ void FrmArtAlta::showEvent(QShowEvent* evento)
     if (conBase)
         Carga();
     QDialog::showEvent(evento);
-    if (conBase)
+    // Showing is the first activation; the platform's own activation that
+    // follows finds the options already restored.
+    if (conBase && !activada_) {
+        activada_ = true;
         Activa();
+    }
+}
+
+void FrmArtAlta::hideEvent(QHideEvent* evento)
+{
+    activada_ = false;
+    QDialog::hideEvent(evento);
+}
+
+void FrmArtAlta::changeEvent(QEvent* evento)
+{
+    QDialog::changeEvent(evento);
+    if (evento->type() != QEvent::ActivationChange)
+        return;
+    // Back from another window (a message, a lookup, another program
+    // window): the options may have been saved there meanwhile.
+    if (!isActiveWindow()) {
+        activada_ = false;
+    } else if (!activada_ && isVisible() && cargada_ && gDB->gOpenFlag) {
+        activada_ = true;
+        Activa();
+    }
 }
 
 void FrmArtAlta::closeEvent(QCloseEvent* evento)
 {
     pAceptar = false;
+    DescargaVentana();
+    evento->accept();
+}
+
+void FrmArtAlta::DescargaVentana()
+{
+    const EnRutina propia(enRutina_);
+    hide();
+    if (!cargada_)
+        return;
     Descarga();
-    QDialog::closeEvent(evento);
+    // The controls as designed. The old ones may be the sender of the very
+    // event that unloads the window, so they go once it is over.
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        control->hide();
+        control->setParent(nullptr);
+        control->deleteLater();
+    }
+    lblDesc.clear();
+    ChkFields.clear();
+    lbRubro.clear();
+    CreaControles();
+    EstadoInicial();
+}
+
+void FrmArtAlta::EstadoInicial()
+{
+    errores::Rutina rutina = errores::Rutina::silenciosa();
+    rutina.paso([&] { gDB->CierraRecordset(RsArticulo); });
+    rutina.paso([&] { gDB->CierraRecordset(RsAuxiliar); });
+    HuboError = false;
+    EsNuevo = vb::Variant();
+    EsExistente = false;
+    Grabando = false;
+    UltimoPrecio = vb::Moneda();
+    UltimoCosto = vb::Moneda();
+    UltimaUtilidad = vb::Moneda();
+    TasaIVAVigente = vb::Moneda();
+    PrecioClase2ConIVA = false;
+    PrecioConIVA = false;
+    EsRetail = false;
+    CarpetaImagenes.clear();
+    DigitosCodigoBalanza = 0;
+    CampoActual = 0;
+    DialogoArchivo.reset();
+    preciosReferencia_.clear();
+    mSentencias.clear();
+    mIdLista.clear();
+    mClasePrecio.clear();
+    validaAlSalir_.clear();
+    activada_ = false;
+    cargada_ = false;
 }
 
 void FrmArtAlta::Activa()
@@ -204,6 +284,7 @@ void FrmArtAlta::UtilDex1_click(const QString& BTag)
 
 void FrmArtAlta::CmdAlta_Click()
 {
+    const EnRutina propia(enRutina_);
     Grabando = true;
     bool grabado = false;
     QLineEdit* descripcion = CajaDataField(QStringLiteral("Descripcion"));
@@ -230,12 +311,12 @@ void FrmArtAlta::CmdAlta_Click()
 void FrmArtAlta::CmdCancelar_Click()
 {
     pAceptar = false;
-    Descarga();
-    hide();
+    DescargaVentana();
 }
 
 void FrmArtAlta::CmdMaestro_Click()
 {
+    const EnRutina propia(enRutina_);
     errores::Rutina rutina = errores::Rutina::silenciosa();
     QString texto;
     rutina.paso([&] { texto = txtFields[8]->text(); });

@@ -51,6 +51,7 @@ void FrmArtAlta::VaciaFotos()
 
 void FrmArtAlta::Inicializa()
 {
+    const EnRutina propia(enRutina_);
     errores::Rutina rutina = errores::Rutina::silenciosa();
     rutina.paso([&] { EsRetail = Activado(QStringLiteral("RETAIL")); });
     rutina.paso([&] {

@@ -70,6 +70,9 @@ FrmImpresion::FrmImpresion(QWidget* parent)
         optDestino_ << Titulado<QRadioButton>(imprimir, "OptDestino", i, destinos[i], enTab(columnas[i], 720, 1275, 255));
         grupoGuia_->addButton(optDestino_.last(), i);
     }
+    // Every ticked paper goes somewhere: the screen until the operator has
+    // chosen (and saved) another destination.
+    optDestino_[0]->setChecked(true);
 
     Frame1 = Control<QFrame>(imprimir, "Frame1");
     Frame1->setFrameShape(QFrame::NoFrame);

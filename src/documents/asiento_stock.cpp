@@ -233,6 +233,16 @@ QString ClsCmnCptes::GeneraAsientoStock(GrillaTexto* Grid, QString& eMotivoStock
         if (SoloRegistro > 1)
             return;
         double numero = ObtieneProximoNroAsiento(vb::Variant(mes), vb::Variant(periodo), vb::Variant(tipoReg));
+        // A number claimed by an entry whose lines all came out empty is
+        // still taken.
+        ado::Recordset rs;
+        QString sql = QStringLiteral("SELECT MAX([NUMERO ASIENTO]) AS ULTIMO FROM MV_ASIENTOS_NUMEROS WHERE PERIODO = ") +
+                      Texto(periodo) + QStringLiteral(" AND MES_OPERATIVO = ") + Texto(mes) +
+                      QStringLiteral(" AND TIPO_REG = ") + Texto(tipoReg);
+        gDB->AbrirRecordset(sql, rs);
+        if (ado::HayFila(rs) && !rs["ULTIMO"].Value().isNull() && rs["ULTIMO"].Value().toLong() + 1 > numero)
+            numero = double(rs["ULTIMO"].Value().toLong() + 1);
+        gDB->CierraRecordset(rs);
         const bool mismo = MesAsientoStock == mes && PeriodoAsientoStock == periodo &&
                            vb::Trim(TipoRegAsientoStock) == vb::Trim(tipoReg);
         if (SoloRegistro == 0 && NroAsientoStock > 0 && mismo && NroAsientoStock + 1 > numero)
@@ -334,6 +344,7 @@ QString ClsCmnCptes::GeneraAsientoStock(GrillaTexto* Grid, QString& eMotivoStock
         const QString claveDocumento = QStringLiteral(" WHERE TC = '") + gFunciones->TextoSQL(TC, 4) +
                                        QStringLiteral("' AND SUCURSAL = ") + Texto(Suc) + QStringLiteral(" AND NUMERO = ") +
                                        Texto(Nro) + QStringLiteral(" AND LETRA = ") + Texto(Letra);
+        bool nuevaLinea = false;
         for (const Linea& linea : lineas) {
             if (linea.importe <= cero)
                 continue;
@@ -387,7 +398,17 @@ QString ClsCmnCptes::GeneraAsientoStock(GrillaTexto* Grid, QString& eMotivoStock
             QString sentencia = QStringLiteral("INSERT INTO MV_ASIENTOS ");
             ArmaSentenciaInsert(sentencia, gCamposValores, true);
             texto += QStringLiteral("\r\n") + sentencia;
+            nuevaLinea = true;
         }
+        // The entry's number is claimed with its lines: a second workstation
+        // that read the same number fails here (2627) and takes the next.
+        if (nuevaLinea && SoloRegistro <= 1)
+            texto += QStringLiteral("\r\nINSERT INTO MV_ASIENTOS_NUMEROS (PERIODO, MES_OPERATIVO, TIPO_REG, [NUMERO ASIENTO], "
+                                    "TC, SUCURSAL, NUMERO, LETRA) VALUES (") +
+                     Texto(periodo) + QStringLiteral(", ") + Texto(mes) + QStringLiteral(", ") + Texto(tipoReg) +
+                     QStringLiteral(", ") + QString::number(qint64(NroAsientoStock)) + QStringLiteral(", ") +
+                     Texto(TC) + QStringLiteral(", ") + Texto(Suc) + QStringLiteral(", ") +
+                     Texto(Nro) + QStringLiteral(", ") + Texto(Letra) + QStringLiteral(")");
     });
     if (!sigue || !r.activa())
         return resultado;

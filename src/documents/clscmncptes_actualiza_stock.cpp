@@ -16,12 +16,14 @@
 #include "platform/ado/recordset.h"
 #include "platform/errors/rutina.h"
 #include "platform/ui/mensajes.h"
+#include "platform/vb/conversion.h"
 #include "platform/vb/doevents.h"
 #include "platform/vb/error.h"
 #include "platform/vexanor/cls_funciones.h"
 #include "startup/configuracion.h"
 #include "startup/configuracion_precargada.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -57,6 +59,112 @@ bool Bandera(const GrillaTexto& grilla, long fila, long columna)
 void Cede()
 {
     vb::DoEvents();
+}
+
+// A row posts when it moves a quantity or packages and names an article (a
+// code of blanks would post a movement without an article).
+bool FilaPosta(const GrillaTexto& g, long fila)
+{
+    return (Importe(g.TextMatrix(fila, Col::Cantidad)) != 0 || Importe(g.TextMatrix(fila, Col::Cant_BL)) != 0) &&
+           !EnBlanco(g.TextMatrix(fila, Col::IdArticulo));
+}
+
+// An entry of a lot list: the lot, and the serial that an exit entry joins
+// to it after a character 255, both trimmed.
+PiezaDeLote LoteYSerie(const QString& entrada)
+{
+    const qsizetype marca = entrada.indexOf(kMarca);
+    if (marca < 0)
+        return {entrada.trimmed(), QString(), 0};
+    return {entrada.left(marca).trimmed(), entrada.mid(marca + 1).trimmed(), 0};
+}
+
+// The row's lot list as portions, one per lot, never a name holding "|".
+// With quantities beside the lots (column 25), each lot takes its own and
+// they must add up to the row's quantity (a return line's lots may give it
+// without its minus sign). Without them the row's quantity goes to its single
+// lot, or, when the list names one entry per unit as the lot dialog writes
+// it, each lot takes one unit per entry. False when the quantities do not add
+// up to the row's; no portions when the row names no lot.
+bool PiezasDeLaLista(const ClsCmnCptes& cptes, const GrillaTexto& g, long fila, std::vector<PiezaDeLote>& piezas)
+{
+    piezas.clear();
+    QStringList lotes;
+    QStringList cantidades;
+    cptes.DescomponeSerieLote(g.TextMatrix(fila, Col::AuxNroLote), lotes);
+    cptes.DescomponeSerieLote(g.TextMatrix(fila, Col::AuxNroSerie), cantidades);
+    // A decoded list ends in one empty element.
+    lotes.removeLast();
+    cantidades.removeLast();
+    const auto nombra = [](const QString& entrada) {
+        const PiezaDeLote pieza = LoteYSerie(entrada);
+        return !pieza.Lote.isEmpty() || !pieza.Serie.isEmpty();
+    };
+    if (std::none_of(lotes.cbegin(), lotes.cend(), nombra))
+        return true;
+
+    const vb::Moneda cantidadFila = gFunciones->ValorMoneda(g.TextMatrix(fila, Col::Cantidad));
+    const bool conCantidades =
+        std::any_of(cantidades.cbegin(), cantidades.cend(), [](const QString& q) { return !q.trimmed().isEmpty(); });
+    if (!conCantidades) {
+        std::vector<PiezaDeLote> distintos;
+        int entradas = 0;
+        for (const QString& entrada : lotes) {
+            if (!nombra(entrada))
+                continue;
+            ++entradas;
+            const PiezaDeLote pieza = LoteYSerie(entrada);
+            auto igual = std::find_if(distintos.begin(), distintos.end(), [&](const PiezaDeLote& d) {
+                return d.Lote.compare(pieza.Lote, Qt::CaseInsensitive) == 0 &&
+                       d.Serie.compare(pieza.Serie, Qt::CaseInsensitive) == 0;
+            });
+            if (igual == distintos.end())
+                distintos.push_back({pieza.Lote, pieza.Serie, 1});
+            else
+                igual->Cantidad += 1;
+        }
+        if (distintos.size() == 1)
+            distintos[0].Cantidad = cantidadFila.toDouble();
+        else if (vb::Moneda(entradas) != cantidadFila)
+            return false;
+        piezas = std::move(distintos);
+        return true;
+    }
+
+    vb::Moneda suma;
+    for (qsizetype i = 0; i < std::max(lotes.size(), cantidades.size()); ++i) {
+        const vb::Moneda q = i < cantidades.size() ? gFunciones->ValorMoneda(cantidades[i]) : vb::Moneda();
+        if (q == vb::Moneda())
+            continue;
+        suma += q;
+        PiezaDeLote pieza = i < lotes.size() ? LoteYSerie(lotes[i]) : PiezaDeLote{};
+        pieza.Cantidad = q.toDouble();
+        piezas.push_back(pieza);
+    }
+    if (suma == cantidadFila)
+        return true;
+    if (cantidadFila < vb::Moneda() && suma == -cantidadFila) {
+        for (PiezaDeLote& pieza : piezas)
+            pieza.Cantidad = -pieza.Cantidad;
+        return true;
+    }
+    piezas.clear();
+    return false;
+}
+
+// The refusal of a document one of whose rows splits its quantity over lots
+// that do not add up to it.
+void AvisaLotesQueNoSuman(const PosteoStock& p, const GrillaTexto& g, long fila)
+{
+    vb::MsgBox(QStringLiteral("Comprobante ") + p.TC.trimmed() + QStringLiteral(" ") + p.SucNroLetra +
+                   QStringLiteral(", linea ") + QString::number(fila) + QStringLiteral(" (") +
+                   g.TextMatrix(fila, Col::IdArticulo).trimmed() + QStringLiteral(" ") +
+                   g.TextMatrix(fila, Col::Descripcion).trimmed() +
+                   QStringLiteral("): las cantidades de sus lotes no suman la cantidad de la linea (") +
+                   vb::TextoDouble(Importe(g.TextMatrix(fila, Col::Cantidad))) + QStringLiteral(").") +
+                   QStringLiteral("\r\n") +
+                   QStringLiteral("No se registro ningun movimiento de stock del comprobante."),
+               vb::vbCritical, QStringLiteral("Aviso al Operador"));
 }
 
 // The statement that stamps the reception date on the purchase order a
@@ -230,6 +338,38 @@ void ClsCmnCptes::ActualizaStock(GrillaTexto* MSFlexGrid2, const QString& TC, co
         if (p.SignoComprobante == 0)
             p.SignoComprobante = -1;
     });
+
+    // The rows posted lot by lot, read before any lot is taken or any row
+    // built: a row whose lot quantities do not add up refuses the whole
+    // document, and the failure leaves nothing of it (see the end).
+    r.paso([&] {
+        if (!sigue() || !MSFlexGrid2)
+            return;
+        const GrillaTexto& grilla = *MSFlexGrid2;
+        for (long fila = 1; fila < grilla.Rows(); ++fila) {
+            if (!FilaPosta(grilla, fila) || Bandera(grilla, fila, Col::AuxPideTalle))
+                continue;
+            const bool insumo = grilla.TextMatrix(fila, Col::AuxCantidadInsumo).trimmed() == QLatin1String("-1");
+            if (p.EsOrdenProduccion && p.TieneSPNL && !insumo)
+                continue;
+            // An entry row of serials keeps its serial list; an exit reads
+            // lots and serials alike.
+            const bool sale = p.EsTransferencia || (p.EsOrdenProduccion ? !insumo : p.SignoComprobante == -1);
+            if (Bandera(grilla, fila, Col::AuxPideSerie) && !sale)
+                continue;
+            LotesDeFila lotes;
+            if (!PiezasDeLaLista(*this, grilla, fila, lotes.Piezas)) {
+                AvisaLotesQueNoSuman(p, grilla, fila);
+                falla();
+                return;
+            }
+            if (lotes.Piezas.empty())
+                continue;
+            lotes.CantidadUD = Importe(grilla.TextMatrix(fila, Col::CantidadUD));
+            lotes.CantidadEquiv = Importe(grilla.TextMatrix(fila, Col::CantidadEquiv));
+            p.LotesPorFila[fila] = std::move(lotes);
+        }
+    });
     r.paso([&] {
         if (!sigue())
             return;
@@ -323,14 +463,10 @@ void ClsCmnCptes::ActualizaStock(GrillaTexto* MSFlexGrid2, const QString& TC, co
             break;
         }
 
-        // The rows that post: a quantity or packages, and an article code
-        // (a code of blanks would post a movement without an article).
         for (p.Fila = 1; sigue() && p.Fila < g->Rows(); ++p.Fila) {
             bool posta = false;
             r.paso([&] {
-                const QString codigo = celda(Col::IdArticulo);
-                posta = (Importe(celda(Col::Cantidad)) != 0 || Importe(celda(Col::Cant_BL)) != 0) &&
-                        !EnBlanco(codigo);
+                posta = FilaPosta(*g, p.Fila);
                 if (posta && p.EsOrdenProduccion) {
                     const bool entra = celda(Col::AuxCantidadInsumo).trimmed() == QLatin1String("-1");
                     posta = p.Pasada == 1 ? entra : !entra;
@@ -347,10 +483,25 @@ void ClsCmnCptes::ActualizaStock(GrillaTexto* MSFlexGrid2, const QString& TC, co
                 p.PideLote = Bandera(*g, p.Fila, Col::AuxPidelote);
             });
 
+            // A row neither of sizes nor of serials coming in posts one
+            // portion per lot of its list, or, naming no lot, one portion.
+            const std::vector<PiezaDeLote>* lista = nullptr;
+            bool porLotes = false;
+            r.paso([&] {
+                porLotes = !p.PideTalle && (p.Signo == -1 || !p.PideSerie);
+                const auto filaConLotes = p.LotesPorFila.find(p.Fila);
+                if (porLotes && filaConLotes != p.LotesPorFila.end())
+                    lista = &filaConLotes->second.Piezas;
+            });
+
             // The portion count.
             r.paso([&] {
                 const QString lotes = celda(Col::AuxNroLote);
-                if (p.Signo == 1 && !p.PideTalle && !p.EsTransferencia)
+                if (lista)
+                    p.CantidadPiezas = long(lista->size());
+                else if (porLotes)
+                    p.CantidadPiezas = 1;
+                else if (p.Signo == 1 && !p.PideTalle && !p.EsTransferencia)
                     p.CantidadPiezas = Cuenta_Series_Lotes(celda(Col::AuxNroSerie), lotes, p.PideSerie);
                 else
                     p.CantidadPiezas = Cuenta_Series_Lotes(lotes, QString(), false);
@@ -367,19 +518,30 @@ void ClsCmnCptes::ActualizaStock(GrillaTexto* MSFlexGrid2, const QString& TC, co
                     p.Pieza += 1;
                     ++p.PiezasProbadas;
                     p.CantidadPieza = Numero(celda(Col::Cantidad));
+                    p.PiezaDeLista = false;
                 });
                 r.paso(Cede);
 
                 // The portion's lot, serial and quantity.
                 r.paso([&] {
-                    if (p.Signo == 1) {
+                    if (lista) {
+                        // One entry of the row's lot list; an entry without a
+                        // lot of its own takes the fixed or automatic lot.
+                        const PiezaDeLote& pieza = (*lista)[std::size_t(p.Pieza - 1)];
+                        if (p.Signo == -1 && celda(Col::AuxPideTalle).trimmed().isEmpty())
+                            g->SetTextMatrix(p.Fila, Col::AuxPideTalle, QStringLiteral("0"));
+                        p.LotePieza = Listo(pieza.Lote, 25);
+                        p.SeriePieza = Listo(pieza.Serie, 25);
+                        if (p.Signo == 1 && EnBlanco(p.LotePieza) && !EnBlanco(p.LoteFijo))
+                            p.LotePieza = Listo(p.LoteFijo, 25);
+                        p.CantidadPieza = pieza.Cantidad;
+                        p.PiezaDeLista = true;
+                    } else if (p.Signo == 1) {
+                        // Column 25 holds serials only for an article that
+                        // asks for them; for the others, quantities.
                         p.LotePieza = Listo(entrada(Col::AuxNroLote), 25);
-                        p.SeriePieza = Listo(entrada(Col::AuxNroSerie), 25);
-                        if (ValorBooleano(celda(Col::Auxesperecedero), true)) {
-                            p.LotePieza = Listo(celda(Col::AuxNroLote), 25);
-                            if (EnBlanco(p.LotePieza) && !EnBlanco(p.LoteFijo))
-                                p.LotePieza = Listo(p.LoteFijo, 25);
-                        } else if (p.PideTalle) {
+                        p.SeriePieza = porLotes ? QString() : Listo(entrada(Col::AuxNroSerie), 25);
+                        if (p.PideTalle) {
                             const QString talle = entrada(Col::AuxNroLote);
                             if (!EnBlanco(talle)) {
                                 const qsizetype marca = talle.indexOf(kMarca);
@@ -406,18 +568,13 @@ void ClsCmnCptes::ActualizaStock(GrillaTexto* MSFlexGrid2, const QString& TC, co
                                     p.CantidadPieza = p.EsTransferencia ? Numero(entrada(Col::AuxNroSerie)) : 1;
                                     descarta = p.CantidadPieza == 0;
                                 }
-                            } else {
-                                // Also under a fixed or automatic lot, each
-                                // lot portion takes its own quantity, so that
-                                // the portions of a row add up to the row.
-                                if (p.Pieza > 1 || (p.EsTransferencia && p.PideLote && !p.PideSerie))
-                                    p.CantidadPieza = Numero(entrada(Col::AuxNroSerie));
-                                if (p.CantidadPieza == 0) {
-                                    if (p.PideTalle || p.PideSerie || p.PideLote)
-                                        descarta = true;
-                                    else
-                                        p.CantidadPieza = Importe(celda(Col::Cantidad));
-                                }
+                            } else if (p.CantidadPieza == 0) {
+                                // The row names no lot: it is one portion of
+                                // the row's quantity.
+                                if (p.PideTalle || p.PideSerie || p.PideLote)
+                                    descarta = true;
+                                else
+                                    p.CantidadPieza = Importe(celda(Col::Cantidad));
                             }
                         }
                     } else {
@@ -471,7 +628,9 @@ void ClsCmnCptes::ActualizaStock(GrillaTexto* MSFlexGrid2, const QString& TC, co
                 r.paso([&] {
                     const long j = p.Pieza;
                     const long n = p.CantidadPiezas;
-                    if (p.Signo == 1) {
+                    if (porLotes) {
+                        sigueFila = j < n;
+                    } else if (p.Signo == 1) {
                         if (Bandera(*g, p.Fila, Col::AuxPideTalle) || Bandera(*g, p.Fila, Col::AuxPideSerie))
                             sigueFila = j < n && n > 1;
                         else

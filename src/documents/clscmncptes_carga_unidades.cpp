@@ -47,60 +47,75 @@ bool ArticuloYCantidadesFila(ClsCmnCptes& cptes, CargaComprobante& c)
     }
     if (!c.activa())
         return false;
-    c.paso([&] {
-        const long fila = g.Rows() - 1;
-        const auto campo = [&](const char* nombre) { return TextoCampo(rs, QLatin1String(nombre)); };
-        const auto celda = [&](long columna, const QString& texto) { g.SetTextMatrix(fila, columna, texto); };
-        const double q = gFunciones->ValorDoble(Campo(rs, QStringLiteral("Cantidad")));
-        const bool ingreso = EsProgramaDe(ProgramasClsCmnCptes().ingresoComprobantes);
+    // Each statement is a step of its own: an error answered "go on" passes
+    // to the next cell, not past the rest of the row.
+    const auto campo = [&](const char* nombre) { return TextoCampo(rs, QLatin1String(nombre)); };
+    const auto celda = [&](long columna, const QString& texto) { g.SetTextMatrix(g.Rows() - 1, columna, texto); };
+    const auto leeCelda = [&](long columna) { return g.TextMatrix(g.Rows() - 1, columna); };
+    const bool ingreso = EsProgramaDe(ProgramasClsCmnCptes().ingresoComprobantes);
+    double q = 0;
+    bool itemNP = false;
+    bool kilos = false;
 
-        celda(ColArticulos::IdArticulo, campo("IdArticulo"));
-        celda(ColArticulos::Descripcion, campo("Descripcion"));
-        const bool itemNP = Igual(campo("TC"), "NP");
-        // An order line sold in another unit of an article kept in kilograms
-        // is loaded in kilograms.
-        const bool kilos = itemNP && MismoTexto(campo("IdUnidadBase"), gUnidadKG) &&
-                           !MismoTexto(campo("IdUnidad"), gUnidadKG) && !c.esModificacion && !c.NoConvertirBLaKG;
-        celda(ColArticulos::IdUnidad, kilos ? campo("IdUnidadBase") : campo("IdUnidad"));
-        celda(ColArticulos::IdUnidadRenglon, campo("IdUnidad"));
-        celda(ColArticulos::AuxSecuenciaOrigen, campo("Secuencia"));
+    c.paso([&] { celda(ColArticulos::IdArticulo, campo("IdArticulo")); });
+    c.paso([&] { celda(ColArticulos::Descripcion, campo("Descripcion")); });
+    // An order line sold in another unit of an article kept in kilograms is
+    // loaded in kilograms.
+    c.paso([&] {
+        itemNP = Igual(campo("TC"), "NP");
+        kilos = itemNP && MismoTexto(campo("IdUnidadBase"), gUnidadKG) && !MismoTexto(campo("IdUnidad"), gUnidadKG) &&
+                !c.esModificacion && !c.NoConvertirBLaKG;
+    });
+    c.paso([&] { celda(ColArticulos::IdUnidad, kilos ? campo("IdUnidadBase") : campo("IdUnidad")); });
+    c.paso([&] { celda(ColArticulos::IdUnidadRenglon, campo("IdUnidad")); });
+    c.paso([&] { celda(ColArticulos::AuxSecuenciaOrigen, campo("Secuencia")); });
+    c.paso([&] {
         if (cptes.entregado_mostrador && !c.SistemaCompras)
             celda(ColArticulos::Entregado, campo("EntregadoMOstrador"));
+    });
 
-        // A credit note made from a delivery note.
+    // A credit note made from a delivery note.
+    c.paso([&] {
         if (Igual(c.TC, "RM") && EnLista(c.CpteDestino, {"NC", "NCFP"}))
             c.Negar = true;
+    });
 
+    c.paso([&] { q = gFunciones->ValorDoble(Campo(rs, QStringLiteral("Cantidad"))); });
+    c.paso([&] {
         if (c.Negar) {
             c.CantAplicada = -c.CantAplicada;
             celda(ColArticulos::Cantidad, TextoNumero(-q - c.CantAplicada));
+        } else if (ingreso) {
+            celda(ColArticulos::Cantidad, TextoNumero(c.CantPendiente));
+        } else if (kilos) {
+            celda(ColArticulos::Cantidad, campo("CANT_KG"));
+            celda(ColArticulos::CantidadEquiv, campo("CANT_KG"));
+        } else if (EnLista(c.TC, {"FC", "FP", "TK", "TKFC"})) {
+            celda(ColArticulos::Cantidad, campo("Cantidad"));
+        } else if (itemNP && c.FacturaNPPreparadas && !c.esModificacion) {
+            celda(ColArticulos::Cantidad, campo("CANTIDADAFACTURAR"));
         } else {
-            if (ingreso) {
-                celda(ColArticulos::Cantidad, TextoNumero(c.CantPendiente));
-            } else if (kilos) {
-                celda(ColArticulos::Cantidad, campo("CANT_KG"));
-                celda(ColArticulos::CantidadEquiv, campo("CANT_KG"));
-            } else if (EnLista(c.TC, {"FC", "FP", "TK", "TKFC"})) {
-                celda(ColArticulos::Cantidad, campo("Cantidad"));
-            } else if (itemNP && c.FacturaNPPreparadas && !c.esModificacion) {
-                celda(ColArticulos::Cantidad, campo("CANTIDADAFACTURAR"));
-            } else {
-                celda(ColArticulos::Cantidad, TextoNumero(q - c.CantAplicada));
-            }
-            // A delivery note's return line keeps its negative quantity.
-            const double cantidad = gFunciones->ValorMoneda(g.TextMatrix(fila, ColArticulos::Cantidad)).toDouble();
-            if (cantidad < 0 && !(q < 0 && Igual(c.TC, "RM") && c.CantAplicada == 0))
-                celda(ColArticulos::Cantidad, QStringLiteral("0"));
+            celda(ColArticulos::Cantidad, TextoNumero(q - c.CantAplicada));
         }
+    });
+    // A delivery note's return line keeps its negative quantity.
+    c.paso([&] {
+        if (c.Negar)
+            return;
+        const double cantidad = gFunciones->ValorMoneda(leeCelda(ColArticulos::Cantidad)).toDouble();
+        if (cantidad < 0 && !(q < 0 && Igual(c.TC, "RM") && c.CantAplicada == 0))
+            celda(ColArticulos::Cantidad, QStringLiteral("0"));
+    });
 
-        celda(ColArticulos::IdUnidadEquiv, campo("IdUnidadBase"));
+    c.paso([&] { celda(ColArticulos::IdUnidadEquiv, campo("IdUnidadBase")); });
+    c.paso([&] {
         if (ingreso) {
             celda(ColArticulos::CantidadEquiv, TextoNumero(c.CantPendiente));
         } else if (EsProgramaDe(ProgramasClsCmnCptes().ventasSoloEntrega)) {
-            celda(ColArticulos::CantidadEquiv, g.TextMatrix(fila, ColArticulos::Cantidad));
-        } else if (gFunciones->ValorMoneda(g.TextMatrix(fila, ColArticulos::CantidadEquiv)).toDouble() == 0) {
-            const bool mismaUnidad = MismoTexto(g.TextMatrix(fila, ColArticulos::IdUnidad),
-                                                g.TextMatrix(fila, ColArticulos::IdUnidadEquiv));
+            celda(ColArticulos::CantidadEquiv, leeCelda(ColArticulos::Cantidad));
+        } else if (gFunciones->ValorMoneda(leeCelda(ColArticulos::CantidadEquiv)).toDouble() == 0) {
+            const bool mismaUnidad =
+                MismoTexto(leeCelda(ColArticulos::IdUnidad), leeCelda(ColArticulos::IdUnidadEquiv));
             celda(ColArticulos::CantidadEquiv, mismaUnidad ? campo("Cantidad") : campo("CantidadUd"));
         }
     });

@@ -137,20 +137,23 @@ void ColumnasClaveStock(PosteoStock& p, qint16 largoDescripcion)
     const QString unidad = celda(Col::IdUnidad);
     Agrega(QStringLiteral("IdUnidad"), EnBlanco(unidad) ? QStringLiteral("NULL") : Literal(Listo(unidad, 4)));
     const double cantidadFila = Importe(celda(Col::Cantidad));
+    // A row without a coefficient is in the article's own unit.
+    const QString coeficiente = celda(Col::AuxCoeficiente);
+    const bool unitario = EnBlanco(coeficiente) || Numero(coeficiente) == 1 ||
+                          celda(Col::IdUnidadBase).trimmed().compare(unidad.trimmed(), Qt::CaseInsensitive) == 0;
     double q = cantidadFila;
-    if (p.Signo == 1) {
+    if (p.PiezaDeLista) {
+        // One lot of the row's list moves its own quantity, in any unit.
+        q = p.CantidadPieza;
+        if (p.Signo == -1 && unitario)
+            g.SetTextMatrix(p.Fila, Col::CantidadUD, vb::TextoDouble(p.CantidadPieza));
+    } else if (p.Signo == 1) {
         q = p.CantidadPieza;
         if (p.PideSerie && !p.PideTalle && hayLote)
             q = p.CantidadPiezas > 1 ? 1 : cantidadFila;
-    } else {
-        // A row without a coefficient is in the article's own unit.
-        const QString coeficiente = celda(Col::AuxCoeficiente);
-        const bool unitario = EnBlanco(coeficiente) || Numero(coeficiente) == 1 ||
-                              celda(Col::IdUnidadBase).trimmed().compare(unidad.trimmed(), Qt::CaseInsensitive) == 0;
-        if ((p.CantidadPieza > 0 || hayLote || haySerie) && unitario) {
-            q = p.CantidadPieza;
-            g.SetTextMatrix(p.Fila, Col::CantidadUD, vb::TextoDouble(p.CantidadPieza));
-        }
+    } else if ((p.CantidadPieza > 0 || hayLote || haySerie) && unitario) {
+        q = p.CantidadPieza;
+        g.SetTextMatrix(p.Fila, Col::CantidadUD, vb::TextoDouble(p.CantidadPieza));
     }
     vb::DoEvents();
     const double escrita = q * p.Signo;
@@ -167,19 +170,32 @@ void ColumnasClaveStock(PosteoStock& p, qint16 largoDescripcion)
         const vb::Moneda m = gFunciones->ValorMoneda(celda(columna));
         return Numerico(vb::Variant(p.Signo < 0 ? -m : m));
     };
+    // A lot of the row's list takes its share of the row's base (or
+    // equivalent) quantity as it was before the posting: the written quantity
+    // in the article's own unit, else in proportion to the row's quantity.
+    const LotesDeFila* lotes = nullptr;
+    if (p.PiezaDeLista && p.LotesPorFila.count(p.Fila))
+        lotes = &p.LotesPorFila.at(p.Fila);
+    auto parte = [&](double deLaFila) {
+        const double proporcion = cantidadFila == 0 ? 1 : q / cantidadFila;
+        return Numerico(vb::Variant(deLaFila * proporcion * p.Signo));
+    };
+    auto parteBase = [&] { return unitario ? Numerico(vb::Variant(escrita)) : parte(lotes->CantidadUD); };
     const QString unidadBase = celda(Col::IdUnidadBase);
     QString cantidadUD;
     QString idUnidadBase;
     if (ValorBooleano(celda(Col::pesable).trimmed(), true)) {
         if (!EnBlanco(unidadBase)) {
-            cantidadUD = conSigno(Col::CantidadUD);
+            cantidadUD = lotes ? parteBase() : conSigno(Col::CantidadUD);
             idUnidadBase = Literal(Listo(unidadBase, 4));
         }
     } else if (p.ConfirmaUDEquiv) {
-        cantidadUD = conSigno(Col::CantidadEquiv);
+        cantidadUD = lotes ? parte(lotes->CantidadEquiv) : conSigno(Col::CantidadEquiv);
         idUnidadBase = Literal(unidadEquiv);
     } else if (!EnBlanco(unidadBase)) {
-        if (hayLote || haySerie)
+        if (lotes)
+            cantidadUD = parteBase();
+        else if (hayLote || haySerie)
             cantidadUD = Numerico(vb::Variant(escrita));
         else if (p.Signo == -1)
             cantidadUD = conSigno(Col::CantidadUD);

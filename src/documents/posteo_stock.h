@@ -11,8 +11,26 @@
 #include <QtGlobal>
 
 #include <map>
+#include <vector>
 
 class GrillaTexto;
+
+// One entry of a row's lot list as a portion: its lot, the serial an exit
+// entry joins to it after a character 255, and the quantity it takes.
+struct PiezaDeLote {
+    QString Lote;
+    QString Serie;
+    double Cantidad = 0;
+};
+
+// A row posted lot by lot: its portions, whose quantities add up to the
+// row's, and the row's base and equivalent quantities (columns 77 and 12) as
+// they were before the posting rewrote any cell, which the portions share.
+struct LotesDeFila {
+    std::vector<PiezaDeLote> Piezas;
+    double CantidadUD = 0;
+    double CantidadEquiv = 0;
+};
 
 struct PosteoStock {
     // --- Arguments, as the start of the posting prepared them ---------------
@@ -97,6 +115,13 @@ struct PosteoStock {
 
     // Portions the passes tried, written or dropped (read by checks of the posting).
     long PiezasProbadas = 0;
+    // The portion is one entry of its row's lot list (LotesPorFila).
+    bool PiezaDeLista = false;
+
+    // --- Rows posted lot by lot, read from the grid before any portion -------
+    // Only rows with a lot list; a row of sizes, or an entry row of serials,
+    // keeps its own lists.
+    std::map<long, LotesDeFila> LotesPorFila;
 
     // --- Kept by the row builder ----------------------------------------------
     // The deposit literal each grid row left in the first pass: the second

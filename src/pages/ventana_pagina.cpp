@@ -1,6 +1,7 @@
 #include "pages/ventana_pagina.h"
 
 #include "platform/files/archivos.h"
+#include "platform/files/temporales.h"
 #include "platform/ui/mensajes.h"
 
 #include "platform/errors/rutina.h"
@@ -21,7 +22,6 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
@@ -147,7 +147,11 @@ VentanaPagina::VentanaPagina(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(area_);
 }
 
-VentanaPagina::~VentanaPagina() = default;
+VentanaPagina::~VentanaPagina()
+{
+    if (!carpetaEntregada_)
+        archivos::QuitaCarpetaDeLaCorrida(carpeta_);
+}
 
 void VentanaPagina::CreaToolbar1()
 {
@@ -194,6 +198,9 @@ void VentanaPagina::Toolbar1_ButtonClick(const QString& Key)
     } else if (clave == QLatin1String("MAIL")) {
         if (const EnvioMail& enviar = envioMail()) {
             QString cuenta = CuentaParaEnviar(), archivo = PaginaParaEnviar();
+            // The sending window shows and attaches the page after this
+            // window may have closed.
+            carpetaEntregada_ = !carpeta_.isEmpty();
             enviar(cuenta, archivo);
         }
     } else if (clave == QLatin1String("SALIR")) {
@@ -216,10 +223,9 @@ void VentanaPagina::CargaConVerificacion()
 QString VentanaPagina::CarpetaPropia()
 {
     if (carpeta_.isEmpty()) {
-        QTemporaryDir carpeta(archivos::CarpetaTemporal() + QStringLiteral("/pagina-XXXXXX"));
-        carpeta.setAutoRemove(false);
-        if (carpeta.isValid())
-            carpeta_ = carpeta.path() + QLatin1Char('/');
+        const QString carpeta = archivos::NuevaCarpetaDeLaCorrida(QStringLiteral("pagina"));
+        if (!carpeta.isEmpty())
+            carpeta_ = carpeta + QLatin1Char('/');
     }
     return carpeta_;
 }

@@ -28,7 +28,8 @@ public:
     QWebEngineView* wbExplorer = nullptr;
 
     // The window's own folder in the private temporary folder, made at the
-    // first call and left in place when the window closes; ends in "/".
+    // first call and removed with the window, unless its page went to the
+    // sending window (then the next start-up removes it); ends in "/".
     QString CarpetaPropia();
 
     // Loads the page file; it becomes the only address the view follows.
@@ -87,6 +88,7 @@ private:
 
     QWidget* area_ = nullptr;
     QString carpeta_;
+    bool carpetaEntregada_ = false;
     QUrl paginaPropia_;
     QPrinter impresora_;
 };

@@ -441,7 +441,8 @@ void FrmEnviar::Form_Load()
             QString extension = QStringLiteral("PDF");
             QString destino = ObtieneArchivoTemporal(nombre, extension);
             int formato = 31;
-            errores::Rutina::silenciosa().paso([&] { ExportarArchivo(origen, destino, formato); });
+            // The silent export: the window opens without asking anything.
+            errores::Rutina::silenciosa().paso([&] { ExportarReporte(origen, destino, formato); });
             parte = destino;
         }
         archAdjunto = partes.join(QLatin1Char(';'));

@@ -221,7 +221,7 @@ void FrmEnviar::cmdPegar_Click()
     });
     frmEspera->hide();
     if (sinImagen)
-        vb::MsgBox(QString::fromUtf8("Imagen no vï¿½lida"), vb::vbCritical, QStringLiteral("Aviso"));
+        vb::MsgBox(QString::fromUtf8("Imagen no válida"), vb::vbCritical, QStringLiteral("Aviso"));
 }
 
 void FrmEnviar::cmdAbrirImg_Click()

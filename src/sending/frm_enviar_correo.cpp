@@ -50,22 +50,22 @@ void MuestraErrorEnvio(const vb::ErrorVB& e)
     switch (e.Number) {
     case 3749:
         titulo = QStringLiteral("Aviso al Operador");
-        texto = QString::fromUtf8("Los datos de cuenta no son correctos. Por favor verifique la configuraciï¿½n de su Cuenta");
+        texto = QString::fromUtf8("Los datos de cuenta no son correctos. Por favor verifique la configuración de su Cuenta");
         break;
     case ZuEmail::kSinRemitente:
         titulo = QStringLiteral("Error al enviar correo");
         texto = QStringLiteral("Faltan Datos. Verifique su Configuracion");
         break;
     case ZuEmail::kEnvioRechazado:
-        titulo = QString::fromUtf8(" No se enviï¿½ el correo ");
-        texto = QString::fromUtf8("La direcciï¿½n de correo y/o la contraseï¿½a") + kCrLf + QStringLiteral("no son correctas.");
+        titulo = QString::fromUtf8(" No se envió el correo ");
+        texto = QString::fromUtf8("La dirección de correo y/o la contraseña") + kCrLf + QStringLiteral("no son correctas.");
         break;
     case ZuEmail::kSinConexion:
         titulo = QStringLiteral("Error al enviar correo");
-        texto = QString::fromUtf8(" No hay conexiï¿½n a internet. Proceso cancelado.");
+        texto = QString::fromUtf8(" No hay conexión a internet. Proceso cancelado.");
         break;
     default:
-        titulo = QString::fromUtf8(" No se enviï¿½ el correo. ");
+        titulo = QString::fromUtf8(" No se envió el correo. ");
         texto = e.Description;
         break;
     }
@@ -145,10 +145,17 @@ bool FrmEnviar::EnviarZuMail()
                 return false;
             }
             if (!correo->Conectar(servidor, mEmailUsuario, mEmailPassword, puerto)) {
-                if (!pSilencioso)
+                // The user and password never cross without TLS: say so
+                // rather than blame them.
+                if (!pSilencioso && correo->SinConexionSegura())
+                    vb::MsgBox(QStringLiteral("El servidor SMTP no ofrece una conexión segura (TLS), sin la cual no se "
+                                              "envían el usuario y la contraseña.")
+                                   + kCrLf + QStringLiteral("Verifique el servidor y el puerto y vuelva a intentarlo"),
+                               vb::vbCritical, kAvisoOperador);
+                else if (!pSilencioso)
                     vb::MsgBox(QStringLiteral("No se ha podido autenticar en el server SMTP con los parametros indicados") + kCrLf
                                    + QStringLiteral("Verifique los puertos habituales son: 587 465 25 ")
-                                   + QString::fromUtf8("verifique tambien usuario y contraseï¿½a") + kCrLf
+                                   + QString::fromUtf8("verifique tambien usuario y contraseña") + kCrLf
                                    + QStringLiteral("y vuelva a intentarlo"),
                                vb::vbCritical, kAvisoOperador);
                 dejaUsable();

@@ -241,7 +241,7 @@ void FrmEnviar::EnviarDesdeOutLook()
     });
     r.paso([&] {
         if (para.isEmpty())
-            vb::Raise(kErrorSinDestinatario, QString::fromUtf8("Destinatario vacï¿½o (--to)."));
+            vb::Raise(kErrorSinDestinatario, QString::fromUtf8("Destinatario vacío (--to)."));
     });
     r.paso([&] { log = TempFilePath(QStringLiteral("vexanor_outlook_send"), QStringLiteral("log")); });
     r.paso([&] {
@@ -296,7 +296,7 @@ void FrmEnviar::EnviarDesdeOutLook()
     });
     if (vencido)
         vb::Raise(kErrorEsperaCompanion,
-                  QString::fromUtf8("Timeout esperando envï¿½o por Outlook. Revisï¿½ Outlook (alertas / modal). Log: ") + log);
+                  QString::fromUtf8("Timeout esperando envío por Outlook. Revisá Outlook (alertas / modal). Log: ") + log);
     if (!r.activa())
         return;
     r.paso([&] { LeerSalidaProceso(proceso, salida, errores); });
@@ -310,7 +310,7 @@ void FrmEnviar::EnviarDesdeOutLook()
         if (!errores.isEmpty())
             AppendLogFile(log, QStringLiteral("STDERR:") + kCrLf + errores);
     });
-    const QString textoCodigo = QString::fromUtf8("EXE devolviï¿½ cï¿½digo ") + QString::number(codigo);
+    const QString textoCodigo = QString::fromUtf8("EXE devolvió código ") + QString::number(codigo);
     if (codigo != 0) {
         r.paso([&] { AvisaEnvioFallido(textoCodigo); });
         // One row for the attempt, with the companion's code as its status.

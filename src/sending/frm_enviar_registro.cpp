@@ -111,7 +111,7 @@ void FrmEnviar::InformarEnvioFallido(const QString& TextoError)
 void FrmEnviar::AvisaEnvioFallido(const QString& TextoError)
 {
     if (MostrarAntes && !pSilencioso)
-        vb::MsgBox(QString::fromUtf8("El envï¿½o del Email fallï¿½ por las posibles razones:: ") + QStringLiteral("\r\n")
+        vb::MsgBox(QString::fromUtf8("El envío del Email falló por las posibles razones:: ") + QStringLiteral("\r\n")
                        + TextoError,
                    vb::vbOKOnly, envio::NombreEjecutable());
     lblProgress->clear();

@@ -48,7 +48,7 @@ void FrmEnviar::cmdEnviarWhatsapp_Click()
     AseguraCarga();
     const QString telefono = txtParaWhatsapp->text();
     const QString texto = envio::TextoDe(txtMensajeWhatsapp);
-    const QString avisoNumero = QString::fromUtf8("Debe informar el nï¿½mero de contacto");
+    const QString avisoNumero = QString::fromUtf8("Debe informar el número de contacto");
     if (telefono.trimmed().isEmpty()) {
         vb::MsgBox(avisoNumero, vb::vbInformation, QStringLiteral("Aviso"));
         return;

@@ -42,16 +42,44 @@ void AbreURL(const QString& url)
 // argument (the sibling reads it as its command line). A VB error when the
 // program will not start; its description names the program only, never the
 // parameters, which carry a password.
-qint32 IniciaPrograma(const QString& carpeta, const QString& comando, const QString& parametros)
+// The program file a command of the suite names (its first word) in
+// `carpeta`; empty when there is no such file.
+QString ProgramaDelComando(const QString& carpeta, const QString& comando, QString* buscado = nullptr)
 {
     const QString linea = comando.trimmed();
     const qsizetype blanco = linea.indexOf(QLatin1Char(' '));
     const QString nombre = blanco < 0 ? linea : linea.left(blanco);
-    const QString argumento = ((blanco < 0 ? QString() : linea.mid(blanco)) + parametros).trimmed();
     const QString programa = archivos::BuscaSinMayusculas(carpeta + nombre);
+    if (buscado)
+        *buscado = programa;
     const QFileInfo info(programa);
     if (nombre.isEmpty() || !info.exists() || info.isDir())
-        vb::Raise(kArchivoNoEncontrado, QStringLiteral("File not found: ") + programa);
+        return {};
+    return programa;
+}
+
+// Tells the operator, once, that the program a command names is not there;
+// true when it is missing.
+bool AvisaProgramaFaltante(const QString& carpeta, const QString& comando)
+{
+    QString buscado;
+    if (!ProgramaDelComando(carpeta, comando, &buscado).isEmpty())
+        return false;
+    vb::MsgBox(QStringLiteral("No se encuentra el programa ") + buscado
+                   + QStringLiteral(".\r\nCopielo en la carpeta del sistema o comuniquese con su proveedor de sistemas."),
+               vb::vbCritical, QStringLiteral("Atencion"));
+    return true;
+}
+
+qint32 IniciaPrograma(const QString& carpeta, const QString& comando, const QString& parametros)
+{
+    const QString linea = comando.trimmed();
+    const qsizetype blanco = linea.indexOf(QLatin1Char(' '));
+    const QString argumento = ((blanco < 0 ? QString() : linea.mid(blanco)) + parametros).trimmed();
+    QString buscado;
+    const QString programa = ProgramaDelComando(carpeta, comando, &buscado);
+    if (programa.isEmpty())
+        vb::Raise(kArchivoNoEncontrado, QStringLiteral("File not found: ") + buscado);
 
     qint64 pid = 0;
     const QStringList argumentos = argumento.isEmpty() ? QStringList() : QStringList{argumento};
@@ -112,11 +140,14 @@ void MenuExes(QString& Texto, QString& ParametroAdicional, qint32& Resultado)
 
     // From here on the target is looked at as the caller wrote it.
     bool iniciado = false;
+    bool falta = false;
     r.paso([&] {
         if (!Texto.contains(QLatin1Char('\\')))
             return;
         iniciado = true;
-        Resultado = IniciaPrograma(QString(), Texto.mid(6), parametros);
+        falta = AvisaProgramaFaltante(QString(), Texto.mid(6));
+        if (!falta)
+            Resultado = IniciaPrograma(QString(), Texto.mid(6), parametros);
     });
 
     QString carpeta;
@@ -146,14 +177,15 @@ void MenuExes(QString& Texto, QString& ParametroAdicional, qint32& Resultado)
     r.paso([&] {
         if (iniciado)
             return;
-        if (!Texto.contains(QLatin1String("SHELL"), Qt::CaseInsensitive))
-            Resultado = IniciaPrograma(carpeta, Texto, parametros);
-        else
-            Resultado = IniciaPrograma(carpeta, Texto.mid(6), parametros);
+        const QString comando = Texto.contains(QLatin1String("SHELL"), Qt::CaseInsensitive) ? Texto.mid(6) : Texto;
+        falta = AvisaProgramaFaltante(carpeta, comando);
+        if (!falta)
+            Resultado = IniciaPrograma(carpeta, comando, parametros);
     });
 
     r.paso([&] {
-        if (Resultado == 0)
+        // A missing program was already named; nothing more to say.
+        if (Resultado == 0 && !falta)
             vb::MsgBox(QStringLiteral("Opcion no Implementada!\rComuniquese con su proveedor de "
                                       "sistemas"),
                        vb::vbCritical, QStringLiteral("Atencion"));

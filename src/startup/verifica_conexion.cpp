@@ -316,6 +316,9 @@ void Arranque::Ejecuta()
     if (!Sigue())
         return;
     bool conectada = gDB->gOpenFlag;
+    // A window that checks an open connection again is part of the same
+    // session: the session's one access row was written at sign-in.
+    const bool sesionNueva = !conectada;
     if (!conectada) {
         LeeParametros();
         if (!Sigue())
@@ -342,7 +345,8 @@ void Arranque::Ejecuta()
     rutina_.paso([&] {
         RegistraTraza(QStringLiteral("VerificaConexion UsuarioValido ok"), t,
                       QStringLiteral("Usuario=") + gUsuarioLogeado);
-        RegistraIngresoTarea(QString());
+        if (sesionNueva)
+            RegistraIngresoTarea(QString());
         RegistraTraza(QStringLiteral("VerificaConexion RegistraIngresoTarea"), t);
     });
     CierraCartel();

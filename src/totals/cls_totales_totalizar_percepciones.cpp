@@ -29,11 +29,14 @@ QString ConsultaPercepcion(const QString& id)
            + gFunciones->TextoSQL(id.trimmed(), clsFunciones::kAnchoCodigoAlineado) + QStringLiteral("'");
 }
 
-// The net taken out of a final price becomes the articles' amount, the
-// partial and the net taxed, all of it at the single rate A.
+// The net taken out of a final price becomes the net taxed, all of it at
+// the single rate A; the articles' amount and the partial keep their
+// not-taxed lines beside it.
 void NetoDePrecioFinal(AcumuladosTotalizar& a, vb::Moneda neto, double A)
 {
-    a.pRepuestosSinIVA = a.pParcial = a.pNetoGravado = neto;
+    a.pNetoGravado = neto;
+    a.pParcial = neto + a.pNetoNoGravado;
+    a.pRepuestosSinIVA = neto + a.pNetoNOGravadoInsumos;
     a.ImporteIVATodas = R(neto.toDouble() * (1 + A / 100)) - neto;
     a.pImporteIVA = a.ImporteIVATodas;
     a.pNetoGravado1 = neto;
@@ -42,6 +45,14 @@ void NetoDePrecioFinal(AcumuladosTotalizar& a, vb::Moneda neto, double A)
 vb::Moneda Absoluto(vb::Moneda m)
 {
     return m < vb::Moneda() ? -m : m;
+}
+
+// The part of the provisional total that carries VAT: exempt and not-taxed
+// lines are priced as they are, so only the rest is split into net, VAT and
+// perception.
+vb::Moneda TotalGravado(vb::Moneda total, const AcumuladosTotalizar& a)
+{
+    return total - a.pNetoNoGravado;
 }
 
 } // namespace
@@ -145,7 +156,7 @@ void clsTotales::PrecioFinalIVA(double P, double A)
 {
     AcumuladosTotalizar& a = mAcumTotalizar;
     const vb::Moneda impuestos = a.pImpuestoInterno + a.pimpuestoITC;
-    vb::Moneda x = R(mTotal.toDouble() - impuestos.toDouble() * (1 + P / 100));
+    vb::Moneda x = R(TotalGravado(mTotal, a).toDouble() - impuestos.toDouble() * (1 + P / 100));
     x = R(x.toDouble() / (A / 100 + 1 + P / 100));
     NetoDePrecioFinal(a, x, A);
     a.pPercepcionIVA = R((a.pNetoGravado + impuestos).toDouble() * P / 100);
@@ -165,7 +176,8 @@ void clsTotales::PrecioFinalIB(double Tasa, double A, const QString& Sucursal)
     if (mismoPunto && mPreciosFinalesPerc)
         return;
     const vb::Moneda impuestos = a.pImpuestoInterno + a.pimpuestoITC;
-    vb::Moneda x = mismoPunto ? mTotal - R(impuestos.toDouble() * (1 + Tasa / 100)) : mTotal - impuestos;
+    const vb::Moneda gravado = TotalGravado(mTotal, a);
+    vb::Moneda x = mismoPunto ? gravado - R(impuestos.toDouble() * (1 + Tasa / 100)) : gravado - impuestos;
     x = R(x.toDouble() / (1 + Tasa / 100 + A / 100));
     NetoDePrecioFinal(a, x, A);
     const vb::Moneda baseIB = mismoPunto ? a.pNetoGravado + impuestos : a.pNetoGravado;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 
 namespace {
 
@@ -34,6 +35,27 @@ QLineEdit* Caja(QWidget* padre, const char* dataField, int indice, int largo, in
         t->setMaxLength(largo);
     t->setGeometry(RectTwips(x, y, ancho, 285));
     return t;
+}
+
+constexpr int kLargoObservaciones = 254;
+
+// A multi-line box has no maximum length of its own: whatever was just typed,
+// pasted or dropped past the limit is taken back out, where it went in.
+void LimitaLargo(QPlainTextEdit* caja, int largo)
+{
+    QObject::connect(caja, &QPlainTextEdit::textChanged, caja, [caja, largo] {
+        const int exceso = int(caja->toPlainText().size()) - largo;
+        if (exceso <= 0)
+            return;
+        QTextCursor cursor = caja->textCursor();
+        const int hasta = cursor.position();
+        // A text set whole leaves the cursor ahead of the excess: its tail goes.
+        const int desde = hasta >= exceso ? hasta - exceso : largo;
+        cursor.setPosition(desde);
+        cursor.setPosition(desde + exceso, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        caja->setTextCursor(cursor);
+    });
 }
 
 const QString kPregunta = QStringLiteral(
@@ -69,6 +91,7 @@ FrmDatosTarjeta::FrmDatosTarjeta(QWidget* padre) : QDialog(padre)
     observaciones_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     observaciones_->setTabChangesFocus(true);
     observaciones_->setGeometry(RectTwips(1440, 840, 3840, 765));
+    LimitaLargo(observaciones_, kLargoObservaciones);
     Rotulo(this, QStringLiteral("Cupón Nº"), 120, 1700, 1300);
     cupon_ = Caja(this, "CUPONNRO", 2, 20, 1440, 1700, 1300);
     Rotulo(this, QStringLiteral("Cuotas"), 2900, 1700, 900);

@@ -2,6 +2,8 @@
 
 #include "platform/vb/error.h"
 
+#include <utility>
+
 namespace {
 
 // VB's "Index out of bounds" of a control's collection.
@@ -9,6 +11,8 @@ constexpr long kErrorIndiceFueraDeLimites = 35600;
 
 // Stays alive until the program ends, as a loaded VB form does.
 FormaMvVentas* gForma = nullptr;
+
+FrmMvVentas::RutinaAgregoRegargo gAgregoRegargo;
 
 } // namespace
 
@@ -54,7 +58,18 @@ GrillaTexto& MSFlexGrid3() { return Forma().MSFlexGrid3; }
 BarraTbarimp& tbarimp() { return Forma().tbarimp; }
 serie::PuertoSerie& MSComm1() { return Forma().MSComm1; }
 
-void AgregoRegargo(vb::Moneda&) {}
+void AgregoRegargo(vb::Moneda& cualquierimporte)
+{
+    if (gAgregoRegargo)
+        gAgregoRegargo(cualquierimporte);
+}
+
+RutinaAgregoRegargo EstableceAgregoRegargo(RutinaAgregoRegargo rutina)
+{
+    std::swap(gAgregoRegargo, rutina);
+    return rutina;
+}
+
 void AnulacionCompleta(const QString&, const QString&, const QString&, const QString&) {}
 void ObtieneBorrador() {}
 

@@ -11,6 +11,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 // The toolbar `tbarimp`: only the pressed state of its buttons is read.
 class BarraTbarimp {
@@ -48,8 +49,14 @@ BarraTbarimp& tbarimp();
 // The order-ticket printers' serial port; keeps the last port number given.
 serie::PuertoSerie& MSComm1();
 
-// Members the sales window of the suite answers; here they do nothing.
+// The accepted card surcharge, handed to the sales window that hosts the
+// totals through the routine it set (none set: nothing is done).
 void AgregoRegargo(vb::Moneda& cualquierimporte);
+using RutinaAgregoRegargo = std::function<void(vb::Moneda& cualquierimporte)>;
+// Sets the host's routine and gives back the one it replaces.
+RutinaAgregoRegargo EstableceAgregoRegargo(RutinaAgregoRegargo rutina);
+
+// Members the sales window of the suite answers; here they do nothing.
 void AnulacionCompleta(const QString& TC, const QString& Sucursal, const QString& Numero, const QString& Letra);
 void ObtieneBorrador();
 

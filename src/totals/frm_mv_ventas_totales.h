@@ -332,7 +332,8 @@ public:
     void PagoCpteMPVaciaLinea(long Enfila);
     void BlanqueaFila(GrillaTexto& MSFlexGrid, long Fila, long Desde);
     bool CargoMediosDePago();
-    // (debits + surcharge) - collected, from the boxes.
+    // (debits + surcharge) - collected: the debits box against the payment
+    // rows, their card surcharges and the discounts box.
     vb::Moneda ImportePendiente();
 
     // ---- Perceptions and validation ---------------------------------------

@@ -4,6 +4,7 @@
 #include "totals/frm_mv_ventas_totales.h"
 #include "totals/frm_mv_ventas.h"
 #include "totals/frm_mv_ventas_totales_calculo.h"
+#include "totals/frm_mv_ventas_totales_interno.h"
 
 #include "data/estado_inicio.h"
 #include "data/tratamiento_errores.h"
@@ -110,13 +111,16 @@ void FrmMvVentasTotales::Aceptar()
     if (pCargoMediosDePago && recargo > vb::Moneda()) {
         vb::Moneda importe = recargo;
         FrmMvVentas::AgregoRegargo(importe);
-        c_.TxtTot_Debitos->setText((gFunciones->ValorMoneda(c_.TxtTot_Debitos->text()) + recargo).toString());
         c_.TxtImporteRecargo->setText(QString());
         // The remembered text differs from the field, so the discount and
-        // the totals are worked out again with the surcharge in.
+        // the totals are worked out again.
         mAnteriorPorcentDescuento = QStringLiteral("0");
         CampoValida(Campo(QStringLiteral("PorcentDescuento")));
         pNetoGravado = vb::CCur(vb::Variant(Campo(QStringLiteral("NETOGRAVADO"))->text()));
+        // The recomputation shows the document's own total as the debits;
+        // the surcharge goes on top of it, so that what was collected has
+        // its debit.
+        c_.TxtTot_Debitos->setText((gFunciones->ValorMoneda(c_.TxtTot_Debitos->text()) + recargo).toString());
     }
     if (c_.SSTab1->currentIndex() == 0 || !CargoMediosDePago()) {
         pImprimirRecibo = false;
@@ -163,7 +167,11 @@ bool FrmMvVentasTotales::DatosValidos()
             CampoValida(caja);
             return !mErrorValidacion;
         };
+        // A cheque is known by its bank: a cheque row whose bank cell was
+        // never opened is checked as its editor would check it.
+        const bool cheque = totales_ventana::CuentaCheque(g.TextMatrix(fila, 0));
         if (!valida(0, g.TextMatrix(fila, 0)) || !valida(5, g.TextMatrix(fila, 5))
+            || (cheque && !valida(2, g.TextMatrix(fila, 2)))
             || !valida(7, gFunciones->ValorMoneda(g.TextMatrix(fila, 7)).toString())
             || !valida(6, g.TextMatrix(fila, 6)))
             break;

@@ -48,6 +48,9 @@ inline long Letra(const QWidget* w) { return ColorDe(w->palette().color(QPalette
 // A setting of group "DATOS" that reads "SI", case ignored.
 bool CfgSi(const QString& clave);
 
+// The payment account of a row's column 0 takes cheques.
+bool CuentaCheque(const QString& columna0);
+
 // "Total :   " and an amount shown.
 QString TextoTotal(const QString& importe);
 

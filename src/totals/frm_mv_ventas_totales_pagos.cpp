@@ -37,6 +37,26 @@ void Vuelto(QLabel* etiqueta, const QString& texto, bool rojo)
     PintaTexto(etiqueta, kBlanco);
 }
 
+// What the payment rows and the discounts box collect, and the card
+// surcharges the rows carry ("@" and the amount in column 13).
+struct Cobros {
+    vb::Moneda cobrado;
+    vb::Moneda recargo;
+};
+
+Cobros SumaCobros(const GrillaTexto& g, const QString& descuentos)
+{
+    Cobros c;
+    for (long fila = 1; fila < g.Rows(); ++fila) {
+        c.cobrado += Lee(g.TextMatrix(fila, 7));
+        const QString observaciones = g.TextMatrix(fila, 13);
+        if (observaciones.startsWith(QLatin1Char('@')))
+            c.recargo += Lee(observaciones.mid(1));
+    }
+    c.cobrado += Lee(descuentos);
+    return c;
+}
+
 } // namespace
 
 void FrmMvVentasTotales::InicializaGrids()
@@ -54,19 +74,14 @@ void FrmMvVentasTotales::ObtieneTotales(bool& lerror)
     Carga();
     errores::Rutina r = errores::Rutina::silenciosa();
     GrillaTexto& g = c_.MSFlexGrid2->grilla();
-    vb::Moneda cobrado;
     vb::Moneda creditos;
-    vb::Moneda recargo;
-    for (long fila = 1; fila < g.Rows(); ++fila) {
-        r.paso([&] { cobrado += Lee(g.TextMatrix(fila, 7)); });
-        r.paso([&] {
-            const QString observaciones = g.TextMatrix(fila, 13);
-            if (observaciones.startsWith(QLatin1Char('@')))
-                recargo += Lee(observaciones.mid(1));
-        });
+    // Summed as typed, before the amounts are shown at the configured decimals.
+    Cobros suma;
+    r.paso([&] { suma = SumaCobros(g, c_.TxtTot_Descuentos->text()); });
+    const vb::Moneda cobrado = suma.cobrado;
+    const vb::Moneda recargo = suma.recargo;
+    for (long fila = 1; fila < g.Rows(); ++fila)
         r.paso([&] { g.SetTextMatrix(fila, 7, Muestra(Lee(g.TextMatrix(fila, 7)))); });
-    }
-    r.paso([&] { cobrado += Lee(c_.TxtTot_Descuentos->text()); });
     r.paso([&] { c_.TxtTot_Cobrado->setText(Muestra(cobrado)); });
     r.paso([&] { c_.TxtTot_Creditos->setText(Muestra(creditos)); });
     r.paso([&] { c_.TxtImporteRecargo->setText(Muestra(recargo)); });
@@ -116,9 +131,11 @@ void FrmMvVentasTotales::Tot_Retenciones()
 vb::Moneda FrmMvVentasTotales::ImportePendiente()
 {
     Carga();
-    // The collected box already holds the discounts box: counting it again
-    // would leave the document short of what was typed.
-    return (Lee(c_.TxtTot_Debitos->text()) + Lee(c_.TxtImporteRecargo->text())) - Lee(c_.TxtTot_Cobrado->text());
+    // From the rows and the discounts box as they are now, so that a box the
+    // totals have not yet caught up with counts all the same; the discounts
+    // count once, as collected.
+    const Cobros suma = SumaCobros(c_.MSFlexGrid2->grilla(), c_.TxtTot_Descuentos->text());
+    return (Lee(c_.TxtTot_Debitos->text()) + suma.recargo) - suma.cobrado;
 }
 
 void FrmMvVentasTotales::MuestraVuelto()

@@ -150,12 +150,9 @@ QString FrmMvVentasTotales::ValidaCuentaPago(QLineEdit* texto, errores::Rutina& 
                 g.SetTextMatrix(fila, SocioNro, socio);
                 g.SetTextMatrix(fila, CuponNro, cupon);
             } else if (gFunciones->ValorMoneda(celda(Importe)) == vb::Moneda()) {
-                // An empty cell (a new row) reads 0: the pending amount.
-                const vb::Moneda pendiente
-                    = gFunciones->ValorMoneda(Controles().TxtTot_Debitos->text())
-                      - (gFunciones->ValorMoneda(Controles().TxtTot_Cobrado->text())
-                         + gFunciones->ValorMoneda(Controles().TxtTot_Descuentos->text()));
-                g.SetTextMatrix(fila, Importe, pendiente.toString());
+                // An empty cell (a new row) reads 0: the pending amount,
+                // the one the shortfall caption shows.
+                g.SetTextMatrix(fila, Importe, ImportePendiente().toString());
             }
             Controles().TxtAux2->setText(celda(Importe));
         });

@@ -4,6 +4,7 @@
 // against the cheque books, the signed cheques and the other rows (own
 // cheques) or the portfolio.
 #include "totals/frm_mv_ventas_totales.h"
+#include "totals/frm_mv_ventas_totales_interno.h"
 
 #include "common/rutinas_comunes.h"
 #include "data/db_dll.h"
@@ -30,16 +31,15 @@ QString CampoRs(const ado::Recordset& rs, const char* nombre)
     return vb::CStr(gFunciones->ValorCampo(rs[nombre].Value()));
 }
 
-// The account of column 0 takes cheques.
-bool CuentaCheque(const QString& columna0)
+} // namespace
+
+bool totales_ventana::CuentaCheque(const QString& columna0)
 {
     QString codigo = columna0.trimmed();
     QString descripcion;
     QString cuenta;
     return EsCuentaCheque(codigo, descripcion, cuenta);
 }
-
-} // namespace
 
 QString FrmMvVentasTotales::ValidaCeldaPago(const QString& DataField, QLineEdit* texto, errores::Rutina& r)
 {
@@ -52,7 +52,7 @@ QString FrmMvVentasTotales::ValidaCeldaPago(const QString& DataField, QLineEdit*
     // An empty number, bank or due date is refused only on a cheque account.
     const auto vacioEnCheque = [&](const QString& rechazo) {
         bool cheque = false;
-        r.paso([&] { cheque = CuentaCheque(celda(Cpte)); });
+        r.paso([&] { cheque = totales_ventana::CuentaCheque(celda(Cpte)); });
         return cheque ? rechazo : QString();
     };
 

@@ -61,6 +61,7 @@ public:
     bool GrabandoViaje = false;     // the save command is running
     bool HuboError = false;         // the last field check, save or annulment failed
     bool ClaveDuplicada = false;    // the last save failed on a duplicate trip key
+    QLineEdit* CampoRechazado = nullptr; // header field that stopped the last save
     QString NumeroAsignado;         // number taken by a renumbered save
     int IndiceCampoActual = 0;      // txtfields element that last had the focus
     bool UsaPedidos = false;        // order variant ("TransporteCombustibles")
@@ -150,6 +151,13 @@ public:
     void CampoValida(QLineEdit* Campo);
     void ConsultarCampo();
     void VerificaChoferEnViaje();
+    // The header's vehicle and driver checked again before a save: a value
+    // the field check refuses is never stored. Shows the field's message,
+    // gives it the focus and returns it; nullptr when both are acceptable.
+    QLineEdit* EncabezadoRechazado();
+    // The committed-date filters hold nothing or a real day; otherwise the
+    // field's message is shown, it gets the focus, and false comes back.
+    bool FechasFiltroValidas();
 
     // ---- filter sources and list marking (frm_reparto_filtros.cpp)
     void CargarZonasPendientes();
@@ -240,6 +248,10 @@ public:
     // The document key of a row: its id without the partial-row marks, cut
     // before its first blank.
     static QString IdCpteFila(const ElementoLista& Item);
+    // True for a partial-delivery row as the pool builds it ("  > " + id +
+    // " " + complement, state + " | Parcial " + complement); the save, the
+    // tick rule and the trip commands tell such rows by this alone.
+    static bool EsFilaParcial(const ElementoLista& Item, ListaDocumentos* Lista);
     // "Marcar" and "Desmarcar" tick or untick ListView1 whatever the tab and
     // recount it; under other captions they belong to the order commands.
     void CmTodos_Click();

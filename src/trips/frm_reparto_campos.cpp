@@ -28,6 +28,14 @@ using namespace ventana_vb;
 namespace {
 
 const QString kTituloAviso = QStringLiteral("Aviso al operador...");
+const QString kFechaComprometidaInvalida = QStringLiteral("Debe informar una Fecha Comprometida Valida");
+
+// A committed-date filter holds nothing or a real day: "31/02/2026" would
+// silently find no document.
+bool FechaFiltroAceptable(const QString& texto)
+{
+    return texto.trimmed().isEmpty() || vb::IsDate(vb::Variant(texto.trimmed()));
+}
 
 bool Es(const QString& a, const char* b)
 {
@@ -167,13 +175,15 @@ void frmReparto::CampoValida(QLineEdit* Campo)
                     const vb::Variant finalizacion = RsGeneral[QStringLiteral("fecha_finalizacion")].Value();
                     const bool finalizado = !finalizacion.isNull() && vb::IsDate(finalizacion);
                     if (finalizado) {
-                        vb::MsgBox(QStringLiteral("El reparto informado se encuentra finalizado, no podr\u00EF\u00BF\u00BD "
-                                                  "realizar modificaciones sobre \u00EF\u00BF\u00BDl."),
+                        vb::MsgBox(QStringLiteral("El reparto informado se encuentra finalizado, no podrá "
+                                                  "realizar modificaciones sobre él."),
                                    vb::vbInformation, QStringLiteral("Aviso al Usuario"));
                         for (QPushButton* b : {CmTodos, CmdBorrar, cmdFinalizar, CmdMover, CmdPendiente, CmdMoverZona})
                             b->setEnabled(false);
                     } else {
-                        for (QPushButton* b : {CmTodos, CmdBorrar, cmdFinalizar, CmdBuscar, CmdMover, CmdPendiente})
+                        // A finalised trip shown before disabled them all.
+                        for (QPushButton* b :
+                             {CmTodos, CmdBorrar, cmdFinalizar, CmdBuscar, CmdMover, CmdPendiente, CmdMoverZona})
                             b->setEnabled(true);
                         UtilDex1->SetBorrarEnabled(false);
                     }
@@ -197,6 +207,8 @@ void frmReparto::CampoValida(QLineEdit* Campo)
                     CmdMover->setVisible(true);
                     CmdPendiente->setVisible(true);
                     cmdFinalizar->setEnabled(true);
+                    for (QPushButton* b : {CmdBuscar, CmdMover, CmdPendiente, CmdMoverZona})
+                        b->setEnabled(true);
                     ListView1->setCheckBoxes(true);
                     EsViajeNuevo = true;
                     EsViajeExistente = false;
@@ -211,6 +223,9 @@ void frmReparto::CampoValida(QLineEdit* Campo)
                 }
                 Campo->setText(vb::Format(vb::Variant(texto), QStringLiteral("00000000")));
             }
+        } else if (Es(dato, "Fecha_desde") || Es(dato, "Fecha_Hasta")) {
+            if (!FechaFiltroAceptable(texto))
+                rechaza(kFechaComprometidaInvalida);
         } else if (Es(dato, "SUCURSAL")) {
             ValidaSucursal(Campo, texto, Mensaje);
         } else if (Es(dato, "LETRA")) {
@@ -237,6 +252,49 @@ void frmReparto::CampoValida(QLineEdit* Campo)
     } catch (const vb::ErrorVB&) {
         pasoMensaje();
     }
+}
+
+QLineEdit* frmReparto::EncabezadoRechazado()
+{
+    struct Regla {
+        const char* dato;
+        const char* tabla;
+        const char* devuelto;
+        const char* columna;
+        const char* mensaje;
+    };
+    static const Regla reglas[] = {
+        {"VEHICULO", "MA_VEHICULOS", "Codigo", "PATENTE", "La Patente Informada no Existe"},
+        {"CHOFER", "MA_CHOFERES", "Apellido", "CODIGO", "El Chofer Informado no Existe"},
+    };
+    for (const Regla& regla : reglas) {
+        QLineEdit* campo = CampoPorDataField(QLatin1String(regla.dato));
+        const QString texto = campo->text().trimmed();
+        if (texto.isEmpty())
+            continue;
+        ado::Recordset rs;
+        const bool existe = BuscaFila(regla.tabla, regla.devuelto, regla.columna, texto, rs);
+        gDB->CierraRecordset(rs);
+        if (!existe) {
+            vb::MsgBox(QLatin1String(regla.mensaje), vb::vbInformation, kTituloAviso);
+            campo->setFocus();
+            return campo;
+        }
+    }
+    return nullptr;
+}
+
+bool frmReparto::FechasFiltroValidas()
+{
+    for (const char* dato : {"Fecha_desde", "Fecha_Hasta"}) {
+        QLineEdit* campo = CampoPorDataField(QLatin1String(dato));
+        if (FechaFiltroAceptable(campo->text()))
+            continue;
+        vb::MsgBox(kFechaComprometidaInvalida, vb::vbInformation, kTituloAviso);
+        campo->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void frmReparto::VerificaChoferEnViaje()

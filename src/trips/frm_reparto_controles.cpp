@@ -233,8 +233,8 @@ void frmReparto::CreaEncabezado(QWidget* contenedor)
         int color;
     };
     int arriba = 60;
-    for (const Leyenda& l : {Leyenda{"Cptes sin Aplicaci\u00EF\u00BF\u00BDn", 0x000000},
-                             Leyenda{"Cptes con Aplicaci\u00EF\u00BF\u00BDn", 0x008000},
+    for (const Leyenda& l : {Leyenda{"Cptes sin Aplicación", 0x000000},
+                             Leyenda{"Cptes con Aplicación", 0x008000},
                              Leyenda{"Cptes de Compras", 0xFF0000}}) {
         QLabel* e = Etiqueta(FrmHelp, QString::fromUtf8(l.texto), 120, arriba, 2600);
         PintaTexto(e, l.color);

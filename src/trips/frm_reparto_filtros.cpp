@@ -121,7 +121,7 @@ void frmReparto::DesmarcarTodos()
         if (ListView2->ListItems().Count() > 0
             && vb::MsgBox(QStringLiteral("Esta seguro que desea quitarle la fecha de Entrega de los comprobantes "
                                          "seleccionados?"),
-                          vb::vbYesNo + vb::vbQuestion, QStringLiteral("Atenci\u00EF\u00BF\u00BDn"))
+                          vb::vbYesNo + vb::vbQuestion, QStringLiteral("Atención"))
                 == vb::vbYes)
             MarcaFilas(ListView2, false);
         break;

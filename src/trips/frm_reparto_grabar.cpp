@@ -51,6 +51,7 @@ void frmReparto::EjecutaLote(const QStringList& Sentencias)
 void frmReparto::GrabarViaje(bool SinImprimir)
 {
     HuboError = false;
+    CampoRechazado = nullptr;
     errores::Rutina r([this](const vb::ErrorVB& error) {
         gFunciones->PunteroEspera(false);
         HuboError = true;
@@ -80,6 +81,13 @@ void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
         return;
     if (!fechaValida) {
         vb::MsgBox(QStringLiteral("Debe informar una Fecha de Reparto Valida"), vb::vbInformation, kTituloAviso);
+        HuboError = true;
+        return;
+    }
+    r.paso([&] { CampoRechazado = EncabezadoRechazado(); });
+    if (!r.activa())
+        return;
+    if (CampoRechazado) {
         HuboError = true;
         return;
     }
@@ -134,6 +142,12 @@ void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
                 sinAsignar << fallo;
         });
     }
+    // The stored totals are those of the documents the trip took.
+    if (r.activa()) {
+        QString error;
+        if (!Ejecuta(SentenciaTotalesViaje(clave), error))
+            vb::MsgBox(error, vb::vbCritical, kTituloAviso);
+    }
     if (!sinAsignar.isEmpty())
         vb::MsgBox(QStringLiteral("Los siguientes comprobantes no fueron asignados al viaje ") + clave
                        + QStringLiteral(" y siguen pendientes:") + kCRLF + sinAsignar.join(kCRLF),
@@ -155,8 +169,11 @@ QString frmReparto::TextoStock(ado::Recordset& rs, const QString& clave, const Q
     gDB->AbrirRecordset(sql, ultimo);
     const bool sinStock = ultimo.BOF() || ultimo[QStringLiteral("Ultimo")].Value().isNull();
     gDB->CierraRecordset(ultimo);
+    // Stock posted before the trip (a delivery note's, or one freed by a
+    // trip the document left) goes with the document unless another trip
+    // holds it.
     if (!sinStock)
-        return QString();
+        return kCRLF + SentenciaAtaStock(clave, tc, id);
 
     AsignaDatosEncabezadoCpte(rs);
     Cmn();
@@ -204,9 +221,11 @@ QString frmReparto::AsignaDocumento(const ElementoLista& fila, const QString& cl
     const QString idCpte = IdCpteFila(fila);
     QString sinMarcas = vb::Trim(vb::Replace(vb::Trim(celda), QStringLiteral(">"), QString(), 1, -1, vb::vbTextCompare));
     const qsizetype blanco = sinMarcas.indexOf(QLatin1Char(' '));
-    QString complemento = blanco >= 0 ? vb::Trim(sinMarcas.mid(blanco)) : QStringLiteral("0");
-    const bool parcial = fila.SubItems(16).contains(QStringLiteral("Parcial"), Qt::CaseInsensitive);
+    const bool parcial = EsFilaParcial(fila, ListView1);
     const bool esPedido = tc.compare(QStringLiteral("NP"), Qt::CaseInsensitive) == 0;
+    // A whole document's link names complement 0 whatever its cell holds.
+    const QString complemento =
+        parcial && blanco >= 0 ? vb::Trim(sinMarcas.mid(blanco)) : QStringLiteral("0");
 
     QString sql = QStringLiteral("Select * from v_mv_cpte where tc = ") + Literal(tc)
                   + QStringLiteral(" and idcomprobante = ") + Literal(idCpte);
@@ -218,32 +237,19 @@ QString frmReparto::AsignaDocumento(const ElementoLista& fila, const QString& cl
     }
     const QString tcDoc = vb::Trim(gFunciones->ValorCampo(rs[QStringLiteral("TC")].Value()).toString());
     const QString idDoc = vb::Trim(gFunciones->ValorCampo(rs[QStringLiteral("IdComprobante")].Value()).toString());
+    const QString importe = gFunciones->ValorCampo(rs[QStringLiteral("Importe")].Value()).toString();
     const QString nombre = tcDoc + QStringLiteral(" ") + idDoc;
 
-    QString textoStock;
-    bool falloCarga = false;
-    if (!esPedido && !parcial) {
-        textoStock = TextoStock(rs, clave, fecha, falloCarga);
-        complemento = QStringLiteral("0");
-    } else {
-        textoStock = kCRLF + QStringLiteral(" UPDATE v_mv_stock SET ControladoPor = 'VJ ") + gFunciones->TextoSQL(clave)
-                     + QStringLiteral("' WHERE tc = ") + Literal(tcDoc) + QStringLiteral(" AND idcomprobante = ")
-                     + Literal(idDoc) + QStringLiteral(" AND idcomplemento = ") + Literal(complemento);
-    }
-    gDB->CierraRecordset(rs);
-
     const QString textoAplicacion = QStringLiteral("Insertando Aplicacion. VJ") + clave;
-    auto fallida = [&](const QString& paso) {
+    auto fallida = [&](const QString& paso, const QString& motivo = QString()) {
         Registra(tc, idCpte, paso);
         Registra(tcDoc, idDoc, QStringLiteral("(HUBO ERROR)Asignado A ") + clave);
-        return nombre;
+        return motivo.isEmpty() ? nombre : nombre + QStringLiteral(" ") + motivo;
     };
-    if (falloCarga)
-        return fallida(QStringLiteral("(HUBO ERROR) ") + textoAplicacion
-                       + QStringLiteral("-ERR:No se pudo generar el movimiento de stock"));
 
-    // The link row names the document itself; the complement of a partial
-    // delivery goes in its own column.
+    // The link row names the document itself and carries its amount, as
+    // the insertion by search does; the complement of a partial delivery
+    // goes in its own column.
     const QString linea = QStringLiteral(" insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, "
                                          "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, "
                                          "IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN)")
@@ -252,10 +258,9 @@ QString frmReparto::AsignaDocumento(const ElementoLista& fila, const QString& cl
                           + Literal(vb::Mid(clave, 5, 8)) + QStringLiteral(" , ") + Literal(vb::Mid(clave, 13))
                           + QStringLiteral(" , ") + Literal(tc) + QStringLiteral(" , ") + Literal(vb::Left(idCpte, 4))
                           + QStringLiteral(" , ") + Literal(vb::Mid(idCpte, 5, 8)) + QStringLiteral(" , ")
-                          + Literal(vb::Mid(idCpte, 13, 1)) + QStringLiteral(" , ")
-                          + Numero(vb::Trim(fila.SubItems(6))) + QStringLiteral(" , ") + Literal(clave)
-                          + QStringLiteral(" , ") + Literal(idCpte) + QStringLiteral(" , ") + Literal(complemento)
-                          + QStringLiteral(") ");
+                          + Literal(vb::Mid(idCpte, 13, 1)) + QStringLiteral(" , ") + Numero(importe)
+                          + QStringLiteral(" , ") + Literal(clave) + QStringLiteral(" , ") + Literal(idCpte)
+                          + QStringLiteral(" , ") + Literal(complemento) + QStringLiteral(") ");
     const QString fechaEntrega = vb::Format(vb::Variant::Fecha(vb::CDate(vb::Variant(fecha))), QStringLiteral("DD/MM/YYYY"));
     const QString actualiza = QStringLiteral(" Update v_mv_cpte set fechaEntrega = ") + Literal(fechaEntrega)
                               + QStringLiteral(", IdReparto=-2 ") + QStringLiteral(" where tc = ") + Literal(tc)
@@ -264,15 +269,46 @@ QString frmReparto::AsignaDocumento(const ElementoLista& fila, const QString& cl
                              + QStringLiteral(" and idcomprobante=") + Literal(idCpte);
 
     // The document joins the trip whole or not at all: its stock, link,
-    // state and reservations commit together.
+    // state and reservations commit together. The stock text is built
+    // inside the transaction, so the numbers it takes (stock entry) are
+    // read with it; another workstation's save that took the same number
+    // first makes it fail with a duplicate key, and it is built again.
+    constexpr int kIntentos = 6;
     QString error;
-    {
+    for (int intento = 1;; ++intento) {
         TransaccionBD transaccion(gDB->gCnn);
-        if (!textoStock.isEmpty() && !Ejecuta(textoStock, error)) {
+        const QString otro = ViajeDelDocumento(tc, idCpte, complemento, clave);
+        if (!otro.isEmpty()) {
             transaccion.Deshacer();
-            vb::MsgBox(error, vb::vbCritical, QStringLiteral("Atenci\u00EF\u00BF\u00BDn"));
+            gDB->CierraRecordset(rs);
+            return fallida(QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:En el viaje ") + otro,
+                           QStringLiteral("(en el viaje ") + otro + QStringLiteral(")"));
+        }
+        QString textoStock;
+        bool falloCarga = false;
+        if (!esPedido && !parcial) {
+            textoStock = TextoStock(rs, clave, fecha, falloCarga);
+        } else {
+            textoStock = kCRLF + QStringLiteral(" UPDATE v_mv_stock SET ControladoPor = 'VJ ") + gFunciones->TextoSQL(clave)
+                         + QStringLiteral("' WHERE tc = ") + Literal(tcDoc) + QStringLiteral(" AND idcomprobante = ")
+                         + Literal(idDoc) + QStringLiteral(" AND idcomplemento = ") + Literal(complemento);
+        }
+        if (falloCarga) {
+            transaccion.Deshacer();
+            gDB->CierraRecordset(rs);
+            return fallida(QStringLiteral("(HUBO ERROR) ") + textoAplicacion
+                           + QStringLiteral("-ERR:No se pudo generar el movimiento de stock"));
+        }
+        if (!textoStock.isEmpty() && !Ejecuta(textoStock, error)) {
+            const bool otraVez = NativoPrimerError() == 2627 && intento < kIntentos;
+            transaccion.Deshacer();
+            if (otraVez)
+                continue;
+            gDB->CierraRecordset(rs);
+            vb::MsgBox(error, vb::vbCritical, QStringLiteral("Atención"));
             return fallida(QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:") + error);
         }
+        gDB->CierraRecordset(rs);
         if (!Ejecuta(linea, error)) {
             transaccion.Deshacer();
             return fallida(QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:") + error);
@@ -289,6 +325,7 @@ QString frmReparto::AsignaDocumento(const ElementoLista& fila, const QString& cl
             }
         }
         transaccion.Confirmar();
+        break;
     }
     Registra(tc, idCpte, textoAplicacion);
     if (!parcial)
@@ -365,5 +402,6 @@ void frmReparto::GrabarComando(errores::Rutina& r)
         NumeroAsignado.clear();
     }
     GrabandoViaje = false;
-    txtfields(0)->setFocus();
+    // A refused header field keeps the focus its message gave it.
+    (CampoRechazado ? CampoRechazado : txtfields(0))->setFocus();
 }

@@ -27,19 +27,12 @@
 namespace {
 
 constexpr int kColumnaEstado = 16;
+const QString kMarcaParcial = QStringLiteral("  > ");
+const QString kEstadoParcial = QStringLiteral(" | Parcial ");
 
 bool MismoTexto(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// A partial-delivery row carries "Parcial" in its state text. A list laid
-// out without that column has no partial rows.
-bool EsParcial(const ElementoLista& fila, ListaDocumentos* lista)
-{
-    if (lista->ColumnHeaders().Count() <= kColumnaEstado)
-        return false;
-    return fila.SubItems(kColumnaEstado).contains(QLatin1String("Parcial"), Qt::CaseInsensitive);
 }
 
 void MarcaFilas(ListaDocumentos* lista, bool marcar)
@@ -126,6 +119,24 @@ QString frmReparto::IdCpteFila(const ElementoLista& Item)
     return blanco >= 0 ? clave.left(blanco) : clave;
 }
 
+bool frmReparto::EsFilaParcial(const ElementoLista& Item, ListaDocumentos* Lista)
+{
+    // Only the row the pool built for a partial delivery: its id cell marked
+    // "  > " and its state cell closed by " | Parcial " and the complement. A
+    // payment state such as "PAGO PARCIAL" says nothing of the delivery.
+    if (Lista->ColumnHeaders().Count() <= kColumnaEstado)
+        return false;
+    if (!Item.SubItems(2).startsWith(kMarcaParcial))
+        return false;
+    const QString estado = Item.SubItems(kColumnaEstado);
+    const qsizetype marca = estado.lastIndexOf(kEstadoParcial);
+    if (marca < 0)
+        return false;
+    bool numero = false;
+    estado.mid(marca + kEstadoParcial.size()).trimmed().toLong(&numero);
+    return numero;
+}
+
 void frmReparto::ListView1_ItemCheck(const ElementoLista& Item)
 {
     static bool enCurso = false;
@@ -134,12 +145,12 @@ void frmReparto::ListView1_ItemCheck(const ElementoLista& Item)
     enCurso = true;
     try {
         const QString clave = IdCpteFila(Item);
-        const bool parcial = EsParcial(Item, ListView1);
+        const bool parcial = EsFilaParcial(Item, ListView1);
         auto filas = ListView1->ListItems();
         if (Item.Checked() && !parcial) {
             for (long i = 1; i <= filas.Count(); ++i) {
                 const ElementoLista fila = filas(i);
-                if (MismoTexto(IdCpteFila(fila), clave) && EsParcial(fila, ListView1)) {
+                if (MismoTexto(IdCpteFila(fila), clave) && EsFilaParcial(fila, ListView1)) {
                     vb::MsgBox(QStringLiteral("Este comprobante tiene entregas parciales. Debe seleccionar las parciales."),
                                vb::vbInformation, QStringLiteral("Aviso"));
                     ElementoLista(Item).setChecked(false);
@@ -152,7 +163,7 @@ void frmReparto::ListView1_ItemCheck(const ElementoLista& Item)
         if (parcial) {
             for (long i = 1; i <= filas.Count(); ++i) {
                 ElementoLista fila = filas(i);
-                if (MismoTexto(IdCpteFila(fila), clave) && !EsParcial(fila, ListView1))
+                if (MismoTexto(IdCpteFila(fila), clave) && !EsFilaParcial(fila, ListView1))
                     fila.setChecked(false);
             }
         }

@@ -52,7 +52,7 @@ void frmReparto::ValidaSucursal(QLineEdit* Campo, const QString& texto, QString&
                                   numero, true, QString());
     if (!valido) {
         HuboError = true;
-        Mensaje = QStringLiteral("El punto de venta informado no corresponde con la configuraci\u00EF\u00BF\u00BDn del "
+        Mensaje = QStringLiteral("El punto de venta informado no corresponde con la configuración del "
                                  "comprobante ingresado.")
             + QStringLiteral("\r\n") + QStringLiteral("Verifique las Tablas de Comprobantes");
     } else if (!GrabandoViaje) {

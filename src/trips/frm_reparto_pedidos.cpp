@@ -35,7 +35,7 @@ namespace {
 
 const QString kCR = QStringLiteral("\r");
 const QString kCRLF = QStringLiteral("\r\n");
-const QString kAtencion = QStringLiteral("Atenci\u00EF\u00BF\u00BDn");
+const QString kAtencion = QStringLiteral("Atención");
 const QString kAvisoUsuario = QStringLiteral("Aviso al Usuario");
 
 frmReparto::Lanzador& lanzador()
@@ -207,7 +207,7 @@ void frmReparto::QuitarPedido()
                        + kCRLF + gFunciones->ValorCampo(rs[QStringLiteral("TC")].Value()).toString() + QStringLiteral(" ")
                        + gFunciones->ValorCampo(rs[QStringLiteral("IdComprobante")].Value()).toString(),
                    vb::vbInformation, kAvisoUsuario);
-    } else if (vb::MsgBox(QStringLiteral("\u00EF\u00BF\u00BDEst\u00EF\u00BF\u00BD seguro de quitar la NP ") + pedido
+    } else if (vb::MsgBox(QStringLiteral("¿Está seguro de quitar la NP ") + pedido
                               + QStringLiteral(" del reparto actual?"),
                           vb::vbYesNo + vb::vbQuestion, kAtencion)
                == vb::vbYes) {
@@ -233,12 +233,12 @@ void frmReparto::cmdFinalizar_Click()
     auto filas = ListView1->ListItems();
     for (long i = 1; i <= filas.Count(); ++i) {
         if (filas(i).SubItems(1).compare(QLatin1String("NP"), Qt::CaseInsensitive) == 0) {
-            vb::MsgBox(QStringLiteral("El reparto no puede ser finalizado ya que hay NP sin aplicaci\u00EF\u00BF\u00BDn "
+            vb::MsgBox(QStringLiteral("El reparto no puede ser finalizado ya que hay NP sin aplicación "
                                       "(RM/FC)")
                            + kCRLF
                            + QStringLiteral("Para finalizar un reparto deben estar todas las NP aplicadas a comprobantes "
                                             "tales como RM/FC, en cualquier caso quite o anule las NPs sin "
-                                            "aplicaci\u00EF\u00BF\u00BDn para poder finalizar el reparto"),
+                                            "aplicación para poder finalizar el reparto"),
                        vb::vbInformation, kAvisoUsuario);
             return;
         }
@@ -247,11 +247,11 @@ void frmReparto::cmdFinalizar_Click()
     const QString viaje = ClaveMostrada;
     if (viaje.isEmpty())
         return;
-    if (vb::MsgBox(QStringLiteral("\u00EF\u00BF\u00BDEst\u00EF\u00BF\u00BD seguro de querer finalizar el reparto actual?")
+    if (vb::MsgBox(QStringLiteral("¿Está seguro de querer finalizar el reparto actual?")
                        + kCRLF
-                       + QStringLiteral("Despu\u00EF\u00BF\u00BDs de su finalizaci\u00EF\u00BF\u00BDn no podr\u00EF\u00BF\u00BD "
-                                        "realizar ning\u00EF\u00BF\u00BDn cambio sobre \u00EF\u00BF\u00BDl")
-                       + kCRLF + QStringLiteral("\u00EF\u00BF\u00BDConfirma?"),
+                       + QStringLiteral("Después de su finalización no podrá "
+                                        "realizar ningún cambio sobre él")
+                       + kCRLF + QStringLiteral("¿Confirma?"),
                    vb::vbYesNo + vb::vbQuestion, kAtencion)
         != vb::vbYes)
         return;
@@ -271,7 +271,7 @@ void frmReparto::cmdFinalizar_Click()
                    vb::vbExclamation, kAvisoUsuario);
         return;
     }
-    vb::MsgBox(QStringLiteral("Reparto finalizado con \u00EF\u00BF\u00BDxito!!!"), vb::vbInformation, kAvisoUsuario);
+    vb::MsgBox(QStringLiteral("Reparto finalizado con éxito!!!"), vb::vbInformation, kAvisoUsuario);
     Inicializa();
 }
 

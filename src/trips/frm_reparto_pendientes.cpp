@@ -473,6 +473,8 @@ void frmReparto::ObtenerTodos(ListaDocumentos* LstControl)
 
 void frmReparto::CmdCargarCptes_Click()
 {
+    if (!FechasFiltroValidas())
+        return;
     CmdCargarCptes->setEnabled(false);
     CargarCPTE();
     CampoPorDataField(QStringLiteral("NUMERO"))->setFocus();

@@ -100,6 +100,15 @@ bool frmReparto::Quitar(QString& Cpte, QString& TC, bool& sinaviso)
         vb::MsgBox(error, vb::vbCritical, QStringLiteral("Al Poner -1"));
         return false;
     }
+    // Its stock rows leave the trip with it, and the trip's stored totals
+    // follow what stays on it.
+    if (!Ejecuta(SentenciaLiberaStock(viaje, TC, sucursal + numero + letra), error)
+        || !Ejecuta(SentenciaTotalesViaje(viaje), error)) {
+        transaccion.Deshacer();
+        Registra(TC, Cpte, QStringLiteral("Error al quitar de aplicacion."));
+        vb::MsgBox(error);
+        return false;
+    }
     transaccion.Confirmar();
     Registra(TC, Cpte, QStringLiteral("Updateando a -1"));
     return true;

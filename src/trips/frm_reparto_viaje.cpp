@@ -11,6 +11,7 @@
 #include "common/guion_transaccion.h"
 #include "controls/utildex.h"
 #include "data/db_dll.h"
+#include "data/transaccion_bd.h"
 #include "platform/errors/rutina.h"
 #include "platform/ui/mensajes.h"
 #include "platform/vb/conversion.h"
@@ -35,7 +36,7 @@ namespace {
 const QString kCR = QStringLiteral("\r");
 const QString kCRLF = QStringLiteral("\r\n");
 const QString kTituloAviso = QStringLiteral("Aviso al Operador");
-const QString kAtencion = QStringLiteral("Atenci\u00EF\u00BF\u00BDn");
+const QString kAtencion = QStringLiteral("Atención");
 
 constexpr int kRojo = 0x0000FF;         // RGB 255, 0, 0
 constexpr int kNegro = 0x000000;
@@ -104,25 +105,29 @@ QString SentenciaCompras(const QString& filtro)
                             "MA_CUENTASADIC.zona ,CPTE.IDCOND_CPRA_VTA,V_TA_Cpra_Vta.Descripcion");
 }
 
+// Every document the trip's links name, whether or not it has stock rows,
+// and each once: the complement comes from the link, the packages from the
+// document, so that the screen lists and adds up what the printed guide
+// does.
 QString SentenciaEstandar(const QString& filtro)
 {
     const QStringList piezas{
-        QStringLiteral("SELECT  SUM(c.saldo) as saldo, SUM(c.importe) as ImporteComprobante,stk.idcomplemento, cpte.tc, "
+        QStringLiteral("SELECT  SUM(c.saldo) as saldo, SUM(c.importe) as ImporteComprobante, "
+                       "ISNULL(aplic.idcomplemento_origen, '0') as idcomplemento, cpte.tc, "
                        "cpte.idcomprobante, cpte.fecha, cpte.cuenta, cpte.nombre, "),
-        QStringLiteral(" cpte.domicilio, cpte.localidad, cpte.FechaEstInicio, cpte.kg, sum(abs(stk.cantidad)) as Cantidad, "
+        QStringLiteral(" cpte.domicilio, cpte.localidad, cpte.FechaEstInicio, cpte.kg, cpte.bl as Cantidad, "
                        "cpte.m3, cpte.importe, cpte.idvendedor, cpte.iddeposito, cpte.idpalm as "
                        "Zona,CPTE.IDCOND_CPRA_VTA,V_TA_Cpra_Vta.Descripcion as condicion "),
-        QStringLiteral(" FROM MV_APLICACION  aplic INNER JOIN  v_mv_stock stk ON "
-                       "APLIC.SUCURSAL_ORIGEN+APLIC.NUMERO_ORIGEN+APLIC.LETRA_ORIGEN = stk.IdComprobante "),
-        QStringLiteral(" and APLIC.tco_origen = stk.TC "),
-        QStringLiteral(" inner join v_mv_cpte cpte on stk.tc = cpte.tc and stk.IdComprobante = cpte.IdComprobante inner "
-                       "join MA_CUENTASADIC on MA_CUENTASADIC.Codigo = cpte.Cuenta "),
+        QStringLiteral(" FROM MV_APLICACION  aplic INNER JOIN  v_mv_cpte cpte ON "
+                       "APLIC.SUCURSAL_ORIGEN+APLIC.NUMERO_ORIGEN+APLIC.LETRA_ORIGEN = cpte.IdComprobante "),
+        QStringLiteral(" and APLIC.tco_origen = cpte.TC and cpte.IDCOMPLEMENTO = 0 "),
         QStringLiteral(" LEFT JOIN V_TA_Cpra_Vta ON CPTE.IDCOND_CPRA_VTA = V_TA_Cpra_Vta.idcond_cpra_vta "),
         QStringLiteral(" LEFT JOIN VE_CPTES_SALDOS_TODOS c on CPTE.TC = c.tc and cpte.sucursal = c.sucursal and "
                        "cpte.numero = c.numero and cpte.letra=c.letra "),
         filtro,
-        QStringLiteral(" )  group by stk.idcomplemento, cpte.tc, cpte.idcomprobante, cpte.fecha, cpte.cuenta, cpte.nombre,"),
-        QStringLiteral(" cpte.domicilio, cpte.localidad, cpte.FechaEstInicio,cpte.kg, cpte.m3, cpte.importe, "
+        QStringLiteral(" )  group by ISNULL(aplic.idcomplemento_origen, '0'), cpte.tc, cpte.idcomprobante, cpte.fecha, "
+                       "cpte.cuenta, cpte.nombre,"),
+        QStringLiteral(" cpte.domicilio, cpte.localidad, cpte.FechaEstInicio,cpte.kg, cpte.bl, cpte.m3, cpte.importe, "
                        "cpte.idvendedor, cpte.iddeposito, cpte.idpalm,CPTE.IDCOND_CPRA_VTA,V_TA_Cpra_Vta.Descripcion"),
     };
     return piezas.join(kCRLF);
@@ -649,6 +654,23 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
         r.paso([&] { GrabarViaje(true); });
         if (HuboError || !r.activa())
             return QString();
+        // The window now shows the trip it stored, as a stored trip typed in
+        // is shown (header locked, its documents listed, nothing left to
+        // save), so the save command cannot store the same documents again.
+        r.paso([&] { CampoValida(CampoPorDataField(QStringLiteral("NUMERO"))); });
+        r.paso([&] { CargarZonasPendientes(); });
+        r.paso([&] {
+            enLista = false;
+            auto filas = ListView1->ListItems();
+            for (long i = 1; i <= filas.Count(); ++i) {
+                const ElementoLista fila = filas(i);
+                if (fila.SubItems(1).trimmed().compare(Btc.trimmed(), Qt::CaseInsensitive) == 0
+                    && fila.SubItems(2).trimmed().compare(bIdCpte.trimmed(), Qt::CaseInsensitive) == 0)
+                    enLista = true;
+            }
+        });
+        if (!r.activa())
+            return QString();
     }
     if (enLista) {
         vb::MsgBox(QStringLiteral("El comprobante esta en este mismo reparto "), vb::vbCritical, kTituloAviso);
@@ -705,9 +727,11 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
                               + QStringLiteral(" AND SUCURSAL_ORIGEN = ") + Literal(vb::Mid(bIdCpte, 1, 4))
                               + QStringLiteral(" AND NUMERO_ORIGEN = ") + Literal(vb::Mid(bIdCpte, 5, 8))
                               + QStringLiteral(" AND LETRA_ORIGEN = ") + Literal(vb::Mid(bIdCpte, 13, 1));
+        // It leaves the other trip whole (link, state, stock rows, that
+        // trip's totals) or stays on it: never on two trips.
+        TransaccionBD transaccion(gDB->gCnn);
         if (!Ejecuta(borra, error)) {
-            // Still on the other trip: putting it on this one too would leave
-            // it on two.
+            transaccion.Deshacer();
             vb::MsgBox(error);
             return QString();
         }
@@ -715,9 +739,17 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
         const QString espera = QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE TC = ") + Literal(Btc)
                                + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(bIdCpte);
         if (!Ejecuta(espera, error)) {
+            transaccion.Deshacer();
             Registra(Btc, bIdCpte, QStringLiteral("(MANUAL HUBO ERROR) Updateando a -1"));
             vb::MsgBox(error, vb::vbCritical, QStringLiteral("Al poner -1"));
+            return QString();
         }
+        if (!Ejecuta(SentenciaLiberaStock(otro, Btc, bIdCpte), error) || !Ejecuta(SentenciaTotalesViaje(otro), error)) {
+            transaccion.Deshacer();
+            vb::MsgBox(error);
+            return QString();
+        }
+        transaccion.Confirmar();
     }
 
     bool enViajeMostrado = false;
@@ -728,36 +760,51 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
         const QString letra = vb::Right(destino, 1);
         const QString idTrim = vb::Trim(idDoc);
         Registra(tcDoc, idDoc, QStringLiteral("(MANUAL) Insertando Aplicacion. VJ") + sucursal + numero + letra);
-        // The link and the document's state go together: a document is never
-        // left linked and waiting.
-        const QString lote =
-            QStringLiteral("BEGIN TRANSACTION") + kCR
-            + QStringLiteral(" insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, "
-                             "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, "
-                             "IDCOMPLEMENTO_ORIGEN)")
+        // The link, the document's state, its stock rows and the trip's
+        // totals go together; a document already on another trip (another
+        // workstation may have taken it meanwhile) is refused.
+        const QString destinoClave = sucursal + numero + letra;
+        const QString linea =
+            QStringLiteral(" insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, "
+                           "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, "
+                           "IDCOMPLEMENTO_ORIGEN)")
             + QStringLiteral("values(") + Literal(Valor(documento, "Cuenta")) + QStringLiteral(", 'VJ' ")
             + QStringLiteral(" , ") + Literal(sucursal) + QStringLiteral(" , ") + Literal(numero) + QStringLiteral(" , ")
             + Literal(letra) + QStringLiteral(" , ") + Literal(tcDoc) + QStringLiteral(" , ")
             + Literal(vb::Mid(idTrim, 1, 4)) + QStringLiteral(" , ") + Literal(vb::Mid(idTrim, 5, 8))
             + QStringLiteral(" , ") + Literal(vb::Mid(idTrim, 13, 1)) + QStringLiteral(" , ")
-            + Numero(Valor(documento, "Importe")) + QStringLiteral(" , ") + Literal(sucursal + numero + letra)
+            + Numero(Valor(documento, "Importe")) + QStringLiteral(" , ") + Literal(destinoClave)
             + QStringLiteral(" , ") + Literal(idDoc) + QStringLiteral(" , ") + Literal(QStringLiteral("0"))
-            + QStringLiteral(") ") + kCR + QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO = -2 WHERE TC = ")
-            + Literal(Btc) + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(bIdCpte);
+            + QStringLiteral(") ");
+        const QString asigna = QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO = -2 WHERE TC = ") + Literal(Btc)
+                               + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(bIdCpte);
         QString error;
-        QString cierre;
-        if (!Ejecuta(lote, error)) {
-            Registra(tcDoc, idDoc, QStringLiteral("(MANUAL HUBO ERROR) Insertando Aplicacion. VJ") + sucursal + numero + letra);
-            Ejecuta(QStringLiteral("ROLLBACK TRANSACTION"), cierre);
-            vb::MsgBox(error, vb::vbCritical, kAtencion);
-        } else if (!Ejecuta(QStringLiteral("COMMIT TRANSACTION"), error)) {
-            Registra(tcDoc, idDoc, QStringLiteral("(MANUAL HUBO ERROR) Insertando Aplicacion. VJ") + sucursal + numero + letra);
-            Ejecuta(QStringLiteral("ROLLBACK TRANSACTION"), cierre);
+        QString ocupado;
+        bool hecho = false;
+        {
+            TransaccionBD transaccion(gDB->gCnn);
+            ocupado = ViajeDelDocumento(tcDoc, idTrim, QStringLiteral("0"), destinoClave);
+            if (ocupado.isEmpty() && Ejecuta(linea, error) && Ejecuta(asigna, error)
+                && Ejecuta(SentenciaAtaStock(destinoClave, tcDoc, idTrim), error)
+                && Ejecuta(SentenciaTotalesViaje(destinoClave), error)) {
+                transaccion.Confirmar();
+                hecho = true;
+            } else {
+                transaccion.Deshacer();
+            }
+        }
+        if (!ocupado.isEmpty()) {
+            Registra(tcDoc, idDoc, QStringLiteral("(MANUAL HUBO ERROR) Insertando Aplicacion. VJ") + destinoClave);
+            vb::MsgBox(QStringLiteral("El comprobante '") + Btc + QStringLiteral(" ") + bIdCpte
+                           + QStringLiteral(" '  se encuentra en el reparto '") + ocupado + QStringLiteral("'"),
+                       vb::vbCritical, kTituloAviso);
+        } else if (!hecho) {
+            Registra(tcDoc, idDoc, QStringLiteral("(MANUAL HUBO ERROR) Insertando Aplicacion. VJ") + destinoClave);
             vb::MsgBox(error, vb::vbCritical, kAtencion);
         } else {
             Registra(Btc, bIdCpte, QStringLiteral("(MANUAL) Updateando a -2"));
-            Registra(tcDoc, idDoc, QStringLiteral("(MANUAL) Movido A ") + sucursal + numero + letra);
-            enViajeMostrado = sucursal + numero + letra == cabecera;
+            Registra(tcDoc, idDoc, QStringLiteral("(MANUAL) Movido A ") + destinoClave);
+            enViajeMostrado = destinoClave == cabecera;
         }
     }
     // Only a document that went into the trip on screen joins its list.

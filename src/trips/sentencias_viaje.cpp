@@ -2,6 +2,7 @@
 
 #include "common/accion_comprobante.h"
 #include "data/db_dll.h"
+#include "platform/ado/recordset.h"
 #include "platform/vb/variant.h"
 
 namespace sentencias_viaje {
@@ -30,10 +31,62 @@ bool Ejecuta(QString sentencia, QString& Error)
     return gDB->gCnn.Errors().Count() == 0;
 }
 
+qint32 NativoPrimerError()
+{
+    const ado::Errors& errores = gDB->gCnn.Errors();
+    return errores.Count() > 0 ? errores.Item(0).NativeError : 0;
+}
+
 void Registra(const QString& TC, const QString& IdComprobante, const QString& Texto)
 {
     QString complemento = QStringLiteral("0");
     RegistraAccionComprobante(TC, IdComprobante, complemento, false, true, false, Texto, QString(), false);
+}
+
+QString ViajeDelDocumento(const QString& TC, const QString& IdComprobante, const QString& Complemento,
+                          const QString& Salvo)
+{
+    const QString id = IdComprobante.trimmed();
+    QString sql = QStringLiteral("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE TC = 'VJ' AND TCO_ORIGEN = ") + Literal(TC.trimmed())
+                  + QStringLiteral(" AND SUCURSAL_ORIGEN = ") + Literal(id.mid(0, 4)) + QStringLiteral(" AND NUMERO_ORIGEN = ")
+                  + Literal(id.mid(4, 8)) + QStringLiteral(" AND LETRA_ORIGEN = ") + Literal(id.mid(12, 1))
+                  + QStringLiteral(" AND ISNULL(IDCOMPLEMENTO_ORIGEN, '0') = ") + Literal(Complemento.trimmed())
+                  + QStringLiteral(" AND IDCOMPROBANTE <> ") + Literal(Salvo);
+    ado::Recordset rs;
+    gDB->AbrirRecordset(sql, rs, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    QString viaje;
+    if (!rs.BOF() && !rs.EOF_())
+        viaje = rs[QStringLiteral("IDCOMPROBANTE")].Value().toString().trimmed();
+    gDB->CierraRecordset(rs);
+    return viaje;
+}
+
+QString SentenciaAtaStock(const QString& Viaje, const QString& TC, const QString& IdComprobante)
+{
+    return QStringLiteral(" UPDATE V_MV_STOCK SET ControladoPor = ") + Literal(QStringLiteral("VJ ") + Viaje)
+           + QStringLiteral(" WHERE TC = ") + Literal(TC.trimmed()) + QStringLiteral(" AND IDCOMPROBANTE = ")
+           + Literal(IdComprobante.trimmed()) + QStringLiteral(" AND IDCOMPLEMENTO = '0'")
+           + QStringLiteral(" AND (ControladoPor IS NULL OR ControladoPor = '')");
+}
+
+QString SentenciaLiberaStock(const QString& Viaje, const QString& TC, const QString& IdComprobante)
+{
+    return QStringLiteral(" UPDATE V_MV_STOCK SET ControladoPor = '' WHERE TC = ") + Literal(TC.trimmed())
+           + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(IdComprobante.trimmed())
+           + QStringLiteral(" AND ControladoPor = ") + Literal(QStringLiteral("VJ ") + Viaje);
+}
+
+QString SentenciaTotalesViaje(const QString& Viaje)
+{
+    auto suma = [](const char* columna) {
+        return QStringLiteral("ISNULL((SELECT SUM(C.") + QLatin1String(columna)
+               + QStringLiteral(") FROM MV_APLICACION A INNER JOIN V_MV_CPTE C ON C.TC = A.TCO_ORIGEN AND "
+                                "C.IDCOMPROBANTE = A.SUCURSAL_ORIGEN + A.NUMERO_ORIGEN + A.LETRA_ORIGEN AND "
+                                "C.IDCOMPLEMENTO = 0 WHERE A.TC = 'VJ' AND A.IDCOMPROBANTE = MV_VIAJES.IDCOMPROBANTE), 0)");
+    };
+    return QStringLiteral(" UPDATE MV_VIAJES SET Total_kilos = ") + suma("KG") + QStringLiteral(", Total_bultos = ")
+           + suma("BL") + QStringLiteral(", Total_m3 = ") + suma("M3")
+           + QStringLiteral(" WHERE TC = 'VJ' AND IDCOMPROBANTE = ") + Literal(Viaje);
 }
 
 } // namespace sentencias_viaje

@@ -4,6 +4,7 @@
 // outcome read from the connection's error list, a log row of a document.
 
 #include <QString>
+#include <QtGlobal>
 
 namespace sentencias_viaje {
 
@@ -17,8 +18,25 @@ QString PrimerError();
 // Runs one statement or script on gDB after clearing the error list; false
 // with the database's description in Error when it failed.
 bool Ejecuta(QString sentencia, QString& Error);
+// The native error number of the first error on gDB's connection, or 0.
+qint32 NativoPrimerError();
 // One action-log row of a document: a modification, complement "0", no
 // account.
 void Registra(const QString& TC, const QString& IdComprobante, const QString& Texto);
+
+// The trip other than `Salvo` that holds a link of the document's
+// complement; empty when none does. Read inside the caller's transaction, it
+// keeps a document off two trips at once (the database's unique key over
+// the trip links refuses it too).
+QString ViajeDelDocumento(const QString& TC, const QString& IdComprobante, const QString& Complemento,
+                          const QString& Salvo);
+// The document's stock rows of complement 0 that no trip controls yet, tied
+// to the trip.
+QString SentenciaAtaStock(const QString& Viaje, const QString& TC, const QString& IdComprobante);
+// The document's stock rows the trip controls, freed of it.
+QString SentenciaLiberaStock(const QString& Viaje, const QString& TC, const QString& IdComprobante);
+// The trip's stored kilos, packages and cubic metres put back to the sum
+// over the documents linked to it (what its printed guide adds up).
+QString SentenciaTotalesViaje(const QString& Viaje);
 
 } // namespace sentencias_viaje

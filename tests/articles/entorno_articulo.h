@@ -25,6 +25,15 @@ struct AccesoFrmArtAltaGrabar {
     {
         v.consultaCatalogo_ = [](const QString&, bool, const QString&, bool) { return QString(); };
     }
+    // No catalogue either, but each barcode it would have been asked for
+    // is noted in `pedidos`.
+    static void CatalogoAnotado(FrmArtAlta& v, QStringList& pedidos)
+    {
+        v.consultaCatalogo_ = [&pedidos](const QString& codigo, bool, const QString&, bool) {
+            pedidos << codigo;
+            return QString();
+        };
+    }
 };
 
 namespace articulo {

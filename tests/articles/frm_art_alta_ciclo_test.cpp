@@ -1,5 +1,6 @@
 #include "entorno_articulo.h"
 #include "platform/files/archivos.h"
+#include "controls/utildex.h"
 #include "platform/vexanor/cls_sistema.h"
 
 #include <QApplication>
@@ -9,9 +10,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <sqlite3.h>
 
@@ -65,6 +68,16 @@ protected:
         QTest::keyClick(caja, Qt::Key_Return);
     }
     QString Foco() const { return ventana_->focusWidget() ? ventana_->focusWidget()->property("DataField").toString() : QString(); }
+    // The rows of every table the window writes, by table.
+    QStringList Conteos()
+    {
+        QStringList conteos;
+        for (const char* tabla : {"V_MA_ARTICULOS", "V_MA_PRECIOS", "v_ta_rubros", "V_TA_TipoArticulo", "v_ta_unidad",
+                                  "v_ta_familias", "TA_CONFIGURACION"})
+            conteos << QLatin1String(tabla) + QLatin1Char('=')
+                           + Filas(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabla)).value(0);
+        return conteos;
+    }
     QStringList abiertas_;
     clsSistema::Abridor abridorAnterior_;
 };
@@ -157,6 +170,104 @@ TEST_F(VentanaAlta, F2SinDescripcionNoGrabaNiCierra)
     EXPECT_EQ(Foco(), QStringLiteral("Descripcion"));
 }
 
+// Leaving a box checks it only when the operator moves to another field of
+// the window; the toolbar and a button are commands, not fields.
+TEST_F(VentanaAlta, SalirDeUnaCajaLaControlaSoloHaciaOtroCampo)
+{
+    const struct {
+        const char* destino;
+        int mensajes;
+    } casos[] = {{"Costo", 1}, {"ChkFields", 1}, {"UtilDex1", 0}, {"CmdGoogle", 0}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.destino);
+        mensajes.reinicia();
+        if (caso.mensajes > 0)
+            mensajes.responde(vb::vbOK);
+        Enfoca(Caja("TasaIVA"));
+        Caja("TasaIVA")->setText(QStringLiteral("150"));
+        QWidget* destino = QLatin1String(caso.destino) == QLatin1String("Costo")       ? Caja("Costo")
+                           : QLatin1String(caso.destino) == QLatin1String("ChkFields") ? v().ChkFields[0]
+                           : QLatin1String(caso.destino) == QLatin1String("UtilDex1")  ? static_cast<QWidget*>(v().UtilDex1)
+                                                                                       : v().CmdGoogle;
+        destino->setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(mensajes.mensajes().size(), caso.mensajes);
+        Caja("TasaIVA")->clear();
+    }
+}
+
+TEST_F(VentanaAlta, EnterEnUnCodigoNuevoLoControlaUnaSolaVez)
+{
+    v().ChkLimpiar->setChecked(true);
+    mensajes.responde(vb::vbOK);
+    Teclea(Caja("Codigo"), QStringLiteral("7790009000017"));
+    EXPECT_EQ(mensajes.textos(), QStringList{"El producto no existe, complete la descripcion para darlo de alta!"});
+    EXPECT_EQ(Foco(), QStringLiteral("Precio"));
+}
+
+// A new barcode typed and the window left by each of its ways out: nothing
+// is checked or written, the caller reads pAceptar False, and the window
+// shown again loads afresh: empty, its toolbar built, its options restored.
+TEST_F(VentanaAlta, CancelarDescargaLaVentanaSinControlarNada)
+{
+    const struct {
+        const char* salida;
+        std::function<void(FrmArtAlta&)> sale;
+    } salidas[] = {
+        {"ESC", [](FrmArtAlta& w) { QTest::keyClick(w.txtFields[8], Qt::Key_Escape); }},
+        {"CANCELAR", [](FrmArtAlta& w) { emit w.UtilDex1->click(QStringLiteral("cancelar")); }},
+        {"cierre", [](FrmArtAlta& w) { w.close(); }},
+    };
+    for (const auto& s : salidas) {
+        SCOPED_TRACE(s.salida);
+        const QStringList antes = Conteos();
+        v().ChkLimpiar->setChecked(true);
+        v().ChkOrdenDP->setChecked(true);
+        v().pAceptar = true;
+        Enfoca(Caja("Codigo"));
+        Caja("Codigo")->setText(QStringLiteral("7790009000017"));
+        Caja("Descripcion")->setText(QStringLiteral("ALFAJOR"));
+        s.sale(v());
+        EXPECT_TRUE(mensajes.mensajes().isEmpty());
+        EXPECT_FALSE(v().isVisible());
+        EXPECT_FALSE(v().pAceptar);
+        EXPECT_EQ(Conteos(), antes);
+
+        v().show();
+        QApplication::setActiveWindow(&v());
+        EXPECT_EQ(Caja("Codigo")->text(), QString());
+        EXPECT_EQ(Caja("Descripcion")->text(), QString());
+        EXPECT_EQ(v().UtilDex1->ItemCount(), 3);
+        EXPECT_EQ(Acceso::CarpetaImagenes(v()), QStringLiteral("IMAGENES\\"));
+        EXPECT_TRUE(v().ChkLimpiar->isChecked());
+        EXPECT_TRUE(v().ChkOrdenDP->isChecked());
+        EXPECT_FALSE(v().ChkBuscarImagen->isChecked());
+        EXPECT_EQ(Foco(), QStringLiteral("Codigo"));
+        v().ChkOrdenDP->setChecked(false);
+    }
+}
+
+// Another window of the program saves the options while this one waits:
+// coming back to it restores them, and leaving it for that window checked
+// nothing.
+TEST_F(VentanaAlta, AlVolverDeOtraVentanaRecuperaLasOpciones)
+{
+    v().ChkLimpiar->setChecked(true);
+    Enfoca(Caja("Codigo"));
+    Caja("Codigo")->setText(QStringLiteral("7790009000017"));
+    FrmArtAlta otra;
+    AccesoFrmArtAltaGrabar::SinCatalogo(otra);
+    otra.show();
+    QApplication::setActiveWindow(&otra);
+    otra.ChkOrdenDP->setChecked(true);
+    otra.ChkBaseMaestra->setChecked(false);
+    otra.CmdCancelar_Click();
+    QApplication::setActiveWindow(&v());
+    EXPECT_TRUE(v().ChkOrdenDP->isChecked());
+    EXPECT_FALSE(v().ChkBuscarImagen->isChecked());
+    EXPECT_TRUE(mensajes.mensajes().isEmpty());
+    EXPECT_EQ(Caja("Codigo")->text(), QStringLiteral("7790009000017"));
+}
+
 // The operator registers a new article and saves it with F2.
 class AltaEnVentana : public VentanaAlta {
 protected:
@@ -195,6 +306,38 @@ TEST_F(AltaEnVentana, GrabaElArticuloNuevoConTodo)
     EXPECT_EQ(pdv_->filas(QStringLiteral("SELECT IdArticulo FROM V_MA_ARTICULOS")), QStringList{"9000"});
     EXPECT_TRUE(v().pAceptar);
     EXPECT_FALSE(v().isVisible());
+}
+
+// Saved from the barcode box with "Descargar imagen " ticked, whether the
+// window then clears or keeps its values: it hides with nothing asked or
+// looked up after the save, and the article is saved once.
+TEST_F(AltaEnVentana, F2DesdeElCodigoGrabaUnaVezYNoControlaAlCerrar)
+{
+    for (const bool mantener : {false, true}) {
+        SCOPED_TRACE(mantener ? "mantiene" : "limpia");
+        base_->ejecuta(QStringLiteral("DELETE FROM V_MA_ARTICULOS WHERE IdArticulo = '9000'"));
+        base_->ejecuta(QStringLiteral("DELETE FROM V_MA_PRECIOS WHERE IDARTICULO = '9000'"));
+        v().show();
+        QApplication::setActiveWindow(&v());
+        QStringList catalogo;
+        AccesoFrmArtAltaGrabar::CatalogoAnotado(v(), catalogo);
+        v().ChkLimpiar->setChecked(mantener);
+        Completa();
+        // Without a picture, a check of the barcode box would download one.
+        v().CmdQuitar1_Click();
+        v().ChkBuscarImagen->setChecked(true);
+        Enfoca(Caja("Codigo"));
+        QTest::keyClick(Caja("Codigo"), Qt::Key_F2);
+        EXPECT_TRUE(mensajes.mensajes().isEmpty());
+        EXPECT_EQ(mensajes.dialogos(), QStringList{"Abrir: Buscar Archivos"});
+        EXPECT_EQ(catalogo, QStringList());
+        EXPECT_EQ(Filas(QStringLiteral("SELECT IdArticulo FROM V_MA_ARTICULOS "
+                                       "WHERE LTRIM(RTRIM(CodigoBarra)) = '7790009000017'")),
+                  QStringList{"9000"});
+        EXPECT_TRUE(v().pAceptar);
+        EXPECT_FALSE(v().isVisible());
+        mensajes.reinicia();
+    }
 }
 
 TEST_F(AltaEnVentana, UnPrecioRechazadoDejaLaVentanaAbierta)

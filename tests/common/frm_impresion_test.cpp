@@ -103,10 +103,10 @@ TEST_F(Impresion, LaVentanaSusSolapasYSusTextos)
     EXPECT_FALSE(f->Aceptar);
 }
 
-TEST_F(Impresion, LaPrimeraVezConsolidadoYCuentaVanAPantallaYLaGuiaANinguna)
+TEST_F(Impresion, LaPrimeraVezCadaPapelVaAPantalla)
 {
     auto f = Abre();
-    EXPECT_EQ(Estado(*f), QStringLiteral("guia=... cons=x.. ctacte=x. noincluir=off"));
+    EXPECT_EQ(Estado(*f), QStringLiteral("guia=x.. cons=x.. ctacte=x. noincluir=off"));
 }
 
 TEST_F(Impresion, CadaPapelHabilitaSusDestinos)
@@ -116,12 +116,12 @@ TEST_F(Impresion, CadaPapelHabilitaSusDestinos)
         const char* esperado;
     };
     const Caso casos[] = {
-        {Qt::Unchecked, Qt::Unchecked, Qt::Checked, "guia=... cons=x.. ctacte=X- noincluir=on"},
-        {Qt::Checked, Qt::Unchecked, Qt::Unchecked, "guia=--- cons=x.. ctacte=x. noincluir=off"},
-        {Qt::Unchecked, Qt::Checked, Qt::Unchecked, "guia=... cons=X-- ctacte=x. noincluir=off"},
+        {Qt::Unchecked, Qt::Unchecked, Qt::Checked, "guia=x.. cons=x.. ctacte=X- noincluir=on"},
+        {Qt::Checked, Qt::Unchecked, Qt::Unchecked, "guia=X-- cons=x.. ctacte=x. noincluir=off"},
+        {Qt::Unchecked, Qt::Checked, Qt::Unchecked, "guia=x.. cons=X-- ctacte=x. noincluir=off"},
         // A grey box counts as not ticked.
-        {Qt::PartiallyChecked, Qt::PartiallyChecked, Qt::PartiallyChecked, "guia=... cons=x.. ctacte=x. noincluir=off"},
-        {Qt::Checked, Qt::Checked, Qt::Checked, "guia=--- cons=X-- ctacte=X- noincluir=on"},
+        {Qt::PartiallyChecked, Qt::PartiallyChecked, Qt::PartiallyChecked, "guia=x.. cons=x.. ctacte=x. noincluir=off"},
+        {Qt::Checked, Qt::Checked, Qt::Checked, "guia=X-- cons=X-- ctacte=X- noincluir=on"},
     };
     for (const Caso& c : casos) {
         auto f = Abre();
@@ -136,7 +136,7 @@ TEST_F(Impresion, CadaPapelHabilitaSusDestinos)
     f->OptDestinoCtaCte(1)->setChecked(true);
     f->ChkNoIncluir->setCheckState(Qt::Checked);
     f->ChkTipo(2)->setCheckState(Qt::Unchecked);
-    EXPECT_EQ(Estado(*f), QStringLiteral("guia=... cons=x.. ctacte=.x noincluir=off"));
+    EXPECT_EQ(Estado(*f), QStringLiteral("guia=x.. cons=x.. ctacte=.x noincluir=off"));
     EXPECT_TRUE(FrmImpresion::Marcada(f->ChkNoIncluir));
 }
 

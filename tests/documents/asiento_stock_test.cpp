@@ -8,6 +8,7 @@
 #include "data/estado_inicio.h"
 #include "documents/asiento_stock.h"
 #include "documents/columnas_grillas.h"
+#include "data/transaccion_bd.h"
 #include "platform/ui/mensajes.h"
 #include "startup/configuracion_precargada.h"
 
@@ -124,7 +125,8 @@ TEST_F(AsientoStock, DosRenglonesDeUnArticuloDanLaLineaDelMotivoYLaDeSuCuenta)
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral(",'ADMIN',50,'   1',1,50,'510101001','   1','   1','   1')")))
         << texto.toStdString();
-    EXPECT_EQ(texto.count(QStringLiteral("\r\n")), 2);
+    // Two lines and the claim of the entry's number.
+    EXPECT_EQ(texto.count(QStringLiteral("\r\n")), 3);
     EXPECT_TRUE(esDebito);
     EXPECT_EQ(secuencia, 3);
 
@@ -381,6 +383,45 @@ TEST_F(AsientoStock, LosTextosConApostrofeVanEscapados)
                              secuencia));
     EXPECT_EQ(base_->filas(QStringLiteral("SELECT DISTINCT Detalle, USUARIO_LOGEADO FROM MV_ASIENTOS")),
               QStringList{QStringLiteral("D'ARTAGNAN\tO'HARA")});
+}
+
+// Two workstations that read the same next entry number before either
+// writes: the second one's entry is refused whole by the number's key, and
+// built again it takes the next number.
+TEST_F(AsientoStock, DosEstacionesNoEscribenElMismoNumeroDeAsiento)
+{
+    GrillaTexto a = Grilla({{"1001", "2", "10"}});
+    GrillaTexto b = Grilla({{"2001", "1", "30"}});
+    const QString textoA = Genera(a, QStringLiteral("00000101"));
+    ClsCmnCptes otraEstacion;
+    QString motivo = QStringLiteral("   2"), tc = QStringLiteral("RM"), suc = QStringLiteral("0001"),
+            nro = QStringLiteral("00000102"), letra = QStringLiteral("X");
+    qint16 secuenciaB = 1;
+    const QString textoB = otraEstacion.GeneraAsientoStock(&b, motivo, tc, suc, nro, letra, QStringLiteral("14/12/2026"),
+                                                           esDebito, 1, 0, secuenciaB);
+    ASSERT_TRUE(textoA.contains(QStringLiteral("INSERT INTO MV_ASIENTOS_NUMEROS")));
+
+    auto graba = [](QString texto) {
+        TransaccionBD transaccion(gDB->gCnn);
+        gDB->gCnn.Errors().Clear();
+        gDB->EjecutaConsultaSQL(texto);
+        const long nativo = gDB->gCnn.Errors().Count() > 0 ? gDB->gCnn.Errors().Item(0).NativeError : 0;
+        gDB->gCnn.Errors().Clear();
+        if (nativo == 0)
+            transaccion.Confirmar();
+        return nativo;
+    };
+    EXPECT_EQ(graba(textoA), 0);
+    EXPECT_EQ(graba(textoB), 2627);
+    EXPECT_EQ(NumeroAsiento(QStringLiteral("00000102")), QString());
+
+    const QString otraVez = otraEstacion.GeneraAsientoStock(&b, motivo, tc, suc, nro, letra, QStringLiteral("14/12/2026"),
+                                                            esDebito, 1, 0, secuenciaB);
+    EXPECT_EQ(graba(otraVez), 0);
+    EXPECT_EQ(NumeroAsiento(QStringLiteral("00000101")), QStringLiteral("1"));
+    EXPECT_EQ(NumeroAsiento(QStringLiteral("00000102")), QStringLiteral("2"));
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT [NUMERO ASIENTO], NUMERO FROM MV_ASIENTOS_NUMEROS ORDER BY 1")),
+              (QStringList{QStringLiteral("1\t00000101"), QStringLiteral("2\t00000102")}));
 }
 
 } // namespace

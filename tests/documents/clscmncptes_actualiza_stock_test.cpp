@@ -119,23 +119,6 @@ struct CasoPiezas {
 
 void PrintTo(const CasoPiezas& c, std::ostream* os) { *os << c.nombre; }
 
-Llamada Transferencia()
-{
-    Llamada l;
-    l.tc = QStringLiteral("TR");
-    l.transferencia = true;
-    l.destino = QStringLiteral("2");
-    return l;
-}
-
-Llamada De(const char* tc, const char* loteFijo = "")
-{
-    Llamada l;
-    l.tc = QString::fromUtf8(tc);
-    l.loteFijo = QString::fromUtf8(loteFijo);
-    return l;
-}
-
 Llamada ConSignoRemota(const char* tc, qint16 signo)
 {
     Llamada l = De(tc);
@@ -182,11 +165,14 @@ INSTANTIATE_TEST_SUITE_P(
     Posteo, Piezas,
     ::testing::Values(
         CasoPiezas{"transferencia_dos_lotes", Transferencia(), {ConLotes("5", kL1L2, Lista({"2", "3"}))},
-                   {{1, -1, "L1", 2}, {2, -1, "L2", 3}, {3, 1, "L1", 2, 1, "2"}, {4, 1, "L2", 3, 1, "3"}}, 5},
-        CasoPiezas{"ingreso_tres_lotes_cantidad_3", De("IR"), {ConLotes("3", kTresLotes)}, {{1, 1, "L1", 3}}, 3},
-        CasoPiezas{"ingreso_tres_lotes_cantidad_2", De("IR"), {ConLotes("2", kTresLotes)}, {{1, 1, "L1", 2}}, 2},
-        CasoPiezas{"ingreso_tres_lotes_cantidad_5_prueba_una_mas", De("IR"), {ConLotes("5", kTresLotes)},
-                   {{1, 1, "L1", 5}}, 4},
+                   {{1, -1, "L1", 2}, {2, -1, "L2", 3}, {3, 1, "L1", 2}, {4, 1, "L2", 3}}, 4},
+        // Without quantities beside them, the lots name one unit each.
+        CasoPiezas{"ingreso_tres_lotes_uno_por_unidad", De("IR"), {ConLotes("3", kTresLotes)},
+                   {{1, 1, "L1", 1}, {2, 1, "L2", 1}, {3, 1, "L3", 1}}, 3},
+        CasoPiezas{"ingreso_tres_lotes_con_un_lote_en_cero", De("IR"), {ConLotes("2", kTresLotes, Lista({"2", "0", "0"}))},
+                   {{1, 1, "L1", 2}}, 1},
+        CasoPiezas{"ingreso_tres_lotes_cantidades_iguales", De("IR"), {ConLotes("5", kTresLotes, Lista({"1", "1", "3"}))},
+                   {{1, 1, "L1", 1}, {2, 1, "L2", 1}, {3, 1, "L3", 3}}, 3},
         CasoPiezas{"salida_tres_lotes", De("RM"), {ConLotes("6", kTresLotes, Lista({"1", "2", "3"}))},
                    {{1, -1, "L1", 1}, {2, -1, "L2", 2}, {3, -1, "L3", 3}}, 3},
         CasoPiezas{"orden_de_produccion_sigue_la_secuencia", De("OP"),
@@ -198,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoPiezas{"cantidad_cero_con_bultos_posta", De("RM"),
                    {Simple("1001", "0", {{Col::Cant_BL, QStringLiteral("5")}}), Simple("2001", "0")},
                    {{1, -1, "", 0, 1}}, 1},
-        CasoPiezas{"lote_fijo_no_multiplica_la_fila", De("IR", "77"), {ConLotes("5", kL1L2)}, {{1, 1, "L1", 5}}, 3},
+        CasoPiezas{"lote_fijo_no_multiplica_la_fila", De("IR", "77"), {ConLotes("5", kL1L2, Lista({"2", "3"}))},
+                   {{1, 1, "L1", 2}, {2, 1, "L2", 3}}, 2},
         CasoPiezas{"fila_sin_lote_toma_el_lote_fijo", De("IR", "77"), {Simple("1001", "4")}, {{1, 1, "77", 4}}, 1},
         CasoPiezas{"salida_sin_lote_tras_lote_y_serie", De("RM"),
                    {Simple("4001", "1", {{Col::AuxNroLote, Lista({"LA\xC3\xBFS1"})}, {Col::AuxNroSerie, Lista({"1"})}}),
@@ -217,8 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {Simple("4001", "3", {{Col::AuxPideSerie, QStringLiteral("-1")},
                                          {Col::AuxNroSerie, Lista({"S1", "S2", "S3"})}})},
                    {{1, 1, "", 1, 1, "S1"}, {2, 1, "", 1, 1, "S2"}, {3, 1, "", 1, 1, "S3"}}, 3},
-        CasoPiezas{"perecedero_toma_la_celda_de_lote", De("IR", "77"),
-                   {Simple("6001", "4", {{Col::Auxesperecedero, QStringLiteral("-1")}, {Col::AuxNroLote, QStringLiteral("V1")}}),
+        CasoPiezas{"perecedero_toma_su_lote_o_el_fijo", De("IR", "77"),
+                   {Simple("6001", "4", {{Col::Auxesperecedero, QStringLiteral("-1")}, {Col::AuxNroLote, Lista({"V1"})}}),
                     Simple("6001", "2", {{Col::Auxesperecedero, QStringLiteral("-1")}})},
                    {{1, 1, "V1", 4}, {2, 1, "77", 2}}, 2},
         CasoPiezas{"signo_remoto_hace_entradas", ConSignoRemota("RM", 1), {Simple("1001", "2")}, {{1, 1, "", 2}}, 1}),

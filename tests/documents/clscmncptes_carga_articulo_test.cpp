@@ -133,4 +133,22 @@ TEST_F(CargaArticulo, UnaLineaDePedidoEnOtraUnidadDeUnArticuloEnKilosSeCargaEnKi
     EXPECT_EQ(Celda(1, ColArticulos::CantidadEquiv), "30");
 }
 
+// A statement of the row that fails, answered "go on", passes over itself
+// alone: the quantity and equivalence columns after it are still written.
+TEST_F(CargaArticulo, UnErrorIgnoradoEnUnaCeldaNoSaltaLasCantidades)
+{
+    Configura(QStringLiteral("entregado_mostrador"), QStringLiteral("SI"));
+    base_->ejecuta(QStringLiteral("ALTER TABLE V_MV_CPTEINSUMOS DROP COLUMN EntregadoMOstrador"));
+    Cabecera(QStringLiteral("RM"));
+    Linea(QStringLiteral("RM"), QStringLiteral("1001"), 10);
+    mensajes.esperaMensajes(2, vb::vbIgnore);
+    Asigna(QStringLiteral("RM"));
+    ASSERT_FALSE(mensajes.mensajes().isEmpty());
+    EXPECT_TRUE(mensajes.mensajes()[0].texto.startsWith(QStringLiteral("Ha ocurrido el Siguiente Error")));
+    EXPECT_EQ(Celda(1, ColArticulos::IdArticulo), "1001");
+    EXPECT_EQ(Celda(1, ColArticulos::Cantidad), "10");
+    EXPECT_EQ(Celda(1, ColArticulos::IdUnidadEquiv), "UN");
+    EXPECT_EQ(Celda(1, ColArticulos::CantidadEquiv), "10");
+}
+
 } // namespace

@@ -96,13 +96,6 @@ Fila Articulo(const char* codigo, const char* cantidad, std::map<long, QString> 
     return Aceite(cantidad, std::move(propias));
 }
 
-Llamada De(const char* tc)
-{
-    Llamada l;
-    l.tc = QString::fromUtf8(tc);
-    return l;
-}
-
 Llamada Con(std::function<void(Llamada&)> cambio, const char* tc = "RM")
 {
     Llamada l = De(tc);
@@ -122,15 +115,6 @@ protected:
     long Filas(const QString& condicion = QStringLiteral("1 = 1"))
     {
         return base_->valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK WHERE ") + condicion).toInt();
-    }
-    // Runs a batch text as the trip save does: at once, in one transaction.
-    void CorreLote(QString texto)
-    {
-        TransaccionBD transaccion(gDB->gCnn);
-        gDB->gCnn.Errors().Clear();
-        gDB->EjecutaConsultaSQL(texto);
-        ASSERT_EQ(gDB->gCnn.Errors().Count(), 0) << gDB->gCnn.Errors().Item(0).Description.toStdString();
-        transaccion.Confirmar();
     }
 };
 

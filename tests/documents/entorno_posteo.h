@@ -6,6 +6,7 @@
 #include "entorno_grillas.h"
 #include "data/campos_valores.h"
 #include "data/estado_inicio.h"
+#include "data/transaccion_bd.h"
 #include "documents/clscmncptes.h"
 #include "documents/columnas_grillas.h"
 #include "documents/grilla_texto.h"
@@ -53,6 +54,24 @@ struct Llamada {
     }
 };
 
+// A call of type `tc`, with a fixed lot when given.
+inline Llamada De(const char* tc, const char* loteFijo = "")
+{
+    Llamada l;
+    l.tc = QString::fromUtf8(tc);
+    l.loteFijo = QString::fromUtf8(loteFijo);
+    return l;
+}
+
+// A transfer from deposit 1 into deposit 2.
+inline Llamada Transferencia()
+{
+    Llamada l = De("TR");
+    l.transferencia = true;
+    l.destino = QStringLiteral("2");
+    return l;
+}
+
 using Fila = std::map<long, QString>;
 
 inline std::unique_ptr<GrillaTexto> Grilla(const std::vector<Fila>& filas)
@@ -84,6 +103,15 @@ protected:
     }
 
     long Movimientos() { return base_->valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK")).toInt(); }
+    // Runs a batch text as the trip save does: at once, in one transaction.
+    void CorreLote(QString texto)
+    {
+        TransaccionBD transaccion(gDB->gCnn);
+        gDB->gCnn.Errors().Clear();
+        gDB->EjecutaConsultaSQL(texto);
+        ASSERT_EQ(gDB->gCnn.Errors().Count(), 0) << gDB->gCnn.Errors().Item(0).Description.toStdString();
+        transaccion.Confirmar();
+    }
     // A purchase order the document receives, not yet stamped.
     void OrdenDeCompra()
     {

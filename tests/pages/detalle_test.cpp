@@ -278,8 +278,9 @@ TEST_F(VentanaDetalle, MostrarEscribeLaPaginaEnSuCarpetaYNoMuestraLaVentana)
     EXPECT_EQ(v->windowTitle(), QStringLiteral("Detalle del Comprobante fc 000100000010A"));
     EXPECT_TRUE(v->isHidden());
     EXPECT_FALSE(v->EsSPNL);
-    // The load checked the user again and wrote its access row.
-    EXPECT_EQ(FilasAcceso(), 1);
+    // The load checked the user again; the session's access row is not the
+    // window's to write.
+    EXPECT_EQ(FilasAcceso(), 0);
     const QString carpeta = v->CarpetaTrabajo;
     EXPECT_TRUE(carpeta.startsWith(QDir(archivos::CarpetaTemporal()).absolutePath() + QLatin1Char('/')));
     EXPECT_EQ(v->RutaPagina, carpeta + QStringLiteral("FrmConsCpteVtasDetalle.htm"));
@@ -289,9 +290,8 @@ TEST_F(VentanaDetalle, MostrarEscribeLaPaginaEnSuCarpetaYNoMuestraLaVentana)
     EXPECT_FALSE(v->AceptaNavegacion(QUrl(QStringLiteral("https://example.org/"))));
     EXPECT_TRUE(v->AceptaNavegacion(QUrl::fromLocalFile(v->RutaPagina)));
 
-    // Loaded once: the next document writes no second access row.
     v->Mostrar(QStringLiteral("ZZ"), QStringLiteral("0001"), QStringLiteral("00000010"), QStringLiteral("A"), true);
-    EXPECT_EQ(FilasAcceso(), 1);
+    EXPECT_EQ(FilasAcceso(), 0);
     EXPECT_EQ(v->CarpetaTrabajo, carpeta);
     EXPECT_TRUE(Bytes(v->RutaPagina).contains("<U>ZZ 000100000010 A</U>"));
 }
@@ -340,7 +340,7 @@ TEST_F(VentanaDetalle, SalirCierraYCtrlInterHaceQueElProximoVerAbraOtraVentana)
     EXPECT_NE(segunda->CarpetaTrabajo, primera->CarpetaTrabajo);
     EXPECT_TRUE(Bytes(primera->RutaPagina).contains("<U>FACTURA - 000100000010 A</U>"));
     EXPECT_TRUE(Bytes(segunda->RutaPagina).contains("<U>ZZ 000100000010 A</U>"));
-    EXPECT_EQ(FilasAcceso(), 2);
+    EXPECT_EQ(FilasAcceso(), 0);
 
     // SALIR closes and discards it.
     segunda->Toolbar1_ButtonClick(QStringLiteral("salir"));

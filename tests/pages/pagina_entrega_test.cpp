@@ -100,9 +100,10 @@ TEST_F(PaginaEntrega, CadaVentanaEscribeEnSuPropiaCarpeta)
     EXPECT_NE(segunda->ArchivoHTML, rutaPrimera);
     EXPECT_TRUE(segunda->ArchivoHTML.endsWith(QStringLiteral("/FrmRPW_PendEntrega.htm")));
     EXPECT_EQ(Bytes(rutaPrimera), primera);
-    // Closing leaves the page in place.
+    // The window takes its folder with it; the other window's page stays.
     segunda->close();
     const QString rutaSegunda = segunda->ArchivoHTML;
     segunda.reset();
-    EXPECT_TRUE(QFileInfo::exists(rutaSegunda));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(rutaSegunda).absolutePath()));
+    EXPECT_EQ(Bytes(rutaPrimera), primera);
 }

@@ -165,6 +165,12 @@ TEST(NombresEnlace, SeLeenComoLosEscribenLasPaginas)
          FamiliaEnlace::Documento, "FC", "", "1_TC_FC_SUCURSAL_0001", "A", ""},
         {"valores codificados vuelven como estaban", "file:///tmp/p/_TC_FC_SUCURSAL_%20%201_NUMERO_0%2710_LETRA_A",
          FormaLetra::HastaElFinal, FamiliaEnlace::Documento, "FC", "  1", "0'10", "A", ""},
+        {"una cuenta con barra", "file:///tmp/p/_TC_RM_SUCURSAL_0001_NUMERO_00000045_LETRA_A_CUENTA_P%2F01",
+         FormaLetra::UnCaracterYCuenta, FamiliaEnlace::Documento, "RM", "0001", "00000045", "A", "P/01"},
+        {"un numero con barras", "file:///tmp/p/_TC_FC_SUCURSAL_0%2F01_NUMERO_12%2F3_LETRA_%2F",
+         FormaLetra::HastaElFinal, FamiliaEnlace::Documento, "FC", "0/01", "12/3", "/", ""},
+        {"asiento de una cuenta con barra", "file:///tmp/p/_VER_ASIENTOTC_CB_SUCURSAL_0001_NUMERO_00000010_LETRA_A_CABCUENTA_P%2F01",
+         FormaLetra::UnCaracterYCuenta, FamiliaEnlace::Asiento, "CB", "0001", "00000010", "A", "P/01"},
     };
     for (const Caso& c : casos) {
         const ClaveEnlace k = LeeEnlace(NombreEnlace(QUrl(QString::fromLatin1(c.url))), c.forma);
@@ -175,6 +181,16 @@ TEST(NombresEnlace, SeLeenComoLosEscribenLasPaginas)
         EXPECT_EQ(k.letra, QLatin1String(c.letra)) << c.nombre;
         EXPECT_EQ(k.cuenta, QLatin1String(c.cuenta)) << c.nombre;
     }
+    // What a page writes comes back whole once the browser resolves it
+    // against the page's folder.
+    const QUrl carpeta = QUrl::fromLocalFile(QStringLiteral("/tmp/pagina-1-abcdef/"));
+    const ClaveEnlace vuelta = LeeEnlace(
+        NombreEnlace(carpeta.resolved(QUrl(EnlaceDocumentoCuenta(QStringLiteral("RM"), QStringLiteral("0/1"),
+                                                                 QStringLiteral("00000045"), QStringLiteral("A"),
+                                                                 QStringLiteral("P/01"))))),
+        FormaLetra::UnCaracterYCuenta);
+    EXPECT_EQ(vuelta.sucursal, QStringLiteral("0/1"));
+    EXPECT_EQ(vuelta.cuenta, QStringLiteral("P/01"));
     EXPECT_EQ(EnlaceDocumento(QStringLiteral("FC"), QStringLiteral("  1"), QStringLiteral("0'10"), QStringLiteral("<")),
               QStringLiteral("_TC_FC_SUCURSAL_%20%201_NUMERO_0%2710_LETRA_%3C"));
     EXPECT_EQ(EnlaceAsientoCuenta(QStringLiteral("RM"), QStringLiteral("0001"), QStringLiteral("00000045"),

@@ -1,5 +1,9 @@
 #include "entorno_paginas.h"
 #include "pages/frm_rpw_pendiente_entrega.h"
+#include "platform/files/temporales.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QAction>
 #include <QLineEdit>
@@ -122,6 +126,21 @@ TEST_F(VentanaEntrega, MailPasaCuentaVaciaYLaPagina)
     EXPECT_TRUE(v.Toolbar1->actions()[4]->isEnabled());
     v.Toolbar1->actions()[4]->trigger();
     EXPECT_EQ(llamadas, QStringList{QStringLiteral("|") + v.ArchivoHTML});
+}
+
+TEST_F(VentanaEntrega, LaPaginaEntregadaAlCorreoQuedaTrasCerrarLaVentana)
+{
+    VentanaPagina::fijaEnvioMail([](QString&, QString&) {});
+    FrmRPW_PendienteEntrega& v = Abre();
+    const QString pagina = v.ArchivoHTML;
+    v.Toolbar1->actions()[4]->trigger();
+    ventana_.reset();
+    // The sending window still shows and attaches it; a start-up beside
+    // this run leaves it too.
+    EXPECT_TRUE(QFileInfo::exists(pagina));
+    archivos::LimpiaRestosDeCorridas();
+    EXPECT_TRUE(QFileInfo::exists(pagina));
+    QDir(QFileInfo(pagina).absolutePath()).removeRecursively();
 }
 
 TEST_F(VentanaEntrega, CtrlPausaOcultaYEscNo)

@@ -10,6 +10,9 @@
 #include "pages/detail/frm_cons_cpte_vtas_detalle.h"
 #include "pages/linked/frm_control_diferencias_cbte_detalle.h"
 #include "pages/linked/rutas_enlace.h"
+#include "common/pagina_html.h"
+#include "pages/frm_rpw_pendiente_entrega.h"
+#include "pages/kit/nombres_enlace.h"
 #include "data/estado_inicio.h"
 #include "platform/files/archivos.h"
 #include "platform/vexanor/cls_funciones.h"
@@ -17,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QWebEngineView>
@@ -110,7 +114,7 @@ TEST_F(VentanasVinculadas, CadaReciboAbreSuVentanaEnSuCarpeta)
     EXPECT_TRUE(primera->CarpetaTrabajo.startsWith(QDir(archivos::CarpetaTemporal()).absolutePath() + QLatin1Char('/')));
     EXPECT_TRUE(Bytes(primera->RutaPagina).contains("DETALLES DEL PAGO"));
     EXPECT_EQ(Bytes(primera->CarpetaTrabajo + QStringLiteral("Style_DivaZERE.css")), Esperado("estilo_vinculadas.css"));
-    EXPECT_EQ(FilasAcceso(), 1);
+    EXPECT_EQ(FilasAcceso(), 0);
     const QByteArray paginaPrimera = Bytes(primera->RutaPagina);
 
     recibo(QStringLiteral("CB"), QStringLiteral("0001"), QStringLiteral("00000011"), QStringLiteral("A"), true);
@@ -121,7 +125,7 @@ TEST_F(VentanasVinculadas, CadaReciboAbreSuVentanaEnSuCarpeta)
     EXPECT_NE(segunda->CarpetaTrabajo, primera->CarpetaTrabajo);
     EXPECT_EQ(Bytes(primera->RutaPagina), paginaPrimera);
     EXPECT_FALSE(Bytes(segunda->RutaPagina).contains("DETALLES DEL PAGO"));
-    EXPECT_EQ(FilasAcceso(), 2);
+    EXPECT_EQ(FilasAcceso(), 0);
 }
 
 TEST_F(VentanasVinculadas, LosEnlacesDeAsientoUsanUnaVentanaCompartida)
@@ -139,7 +143,7 @@ TEST_F(VentanasVinculadas, LosEnlacesDeAsientoUsanUnaVentanaCompartida)
     EXPECT_EQ(FrmControlDiferenciasCBTECTABLE::CompartidaActual(), primera.data());
     EXPECT_EQ(primera->windowTitle(), QStringLiteral("Detalle del Comprobante Contable NCPE 000100000001A"));
     EXPECT_TRUE(Bytes(primera->RutaPagina).contains("03-00000058"));
-    EXPECT_EQ(FilasAcceso(), 1);
+    EXPECT_EQ(FilasAcceso(), 0);
     EXPECT_EQ(Ventanas<FrmControlDiferenciasCBTECTABLE>().size(), 1);
 
     // "salir" closes it; the next link makes a new one.
@@ -150,7 +154,7 @@ TEST_F(VentanasVinculadas, LosEnlacesDeAsientoUsanUnaVentanaCompartida)
     asiento(QStringLiteral("CB"), QStringLiteral("0001"), QStringLiteral("00000010"), QStringLiteral("A"), {});
     QPointer<FrmControlDiferenciasCBTECTABLE> segunda = FrmControlDiferenciasCBTECTABLE::CompartidaActual();
     ASSERT_TRUE(segunda);
-    EXPECT_EQ(FilasAcceso(), 2);
+    EXPECT_EQ(FilasAcceso(), 0);
 
     // Ctrl+Break hides it and lets it go; it stays alive.
     segunda->Form_KeyDown(3, 0);
@@ -209,6 +213,28 @@ TEST_F(RutasVinculadas, CadaEnlaceAbreLoQueSuTablaDice)
         EXPECT_FALSE(Navega(*v, QUrl(QStringLiteral("https://example.org/"))));
     }
     EXPECT_TRUE(abiertos.isEmpty());
+}
+
+TEST_F(RutasVinculadas, LosEnlacesDeUnaCuentaConBarraAbrenSusVentanas)
+{
+    // The linked document page of account "P/01", and its links as the page
+    // writes them and the browser resolves them against its folder.
+    auto* pagina = new FrmControlDiferenciasCBTEDetalle;
+    pagina->Mostrar(QStringLiteral("FC"), QStringLiteral("0001"), QStringLiteral("00000055"), QStringLiteral("A"), true,
+                    QStringLiteral("P/01"));
+    const QUrl carpeta = QUrl::fromLocalFile(pagina->CarpetaTrabajo);
+    const QString cuenta = QStringLiteral("P/01");
+    EXPECT_FALSE(pagina->AceptaNavegacion(carpeta.resolved(QUrl(EnlaceDocumentoCuenta(
+        QStringLiteral("RM"), QStringLiteral("0001"), QStringLiteral("00000045"), QStringLiteral("A"), cuenta)))));
+    EXPECT_FALSE(pagina->AceptaNavegacion(carpeta.resolved(QUrl(EnlaceAsientoCuenta(
+        QStringLiteral("CB"), QStringLiteral("0001"), QStringLiteral("00000010"), QStringLiteral("A"), cuenta)))));
+    QCoreApplication::processEvents();
+    QStringList documentos;
+    for (FrmControlDiferenciasCBTEDetalle* d : Ventanas<FrmControlDiferenciasCBTEDetalle>())
+        if (d != pagina)
+            documentos << d->windowTitle();
+    EXPECT_EQ(documentos, QStringList{QStringLiteral("Detalle del Comprobante RM 000100000045A")});
+    EXPECT_EQ(abiertos, QStringList{QStringLiteral("asiento CB 000100000010A [P/01]")});
 }
 
 TEST_F(RutasVinculadas, UnArticuloSoloArrancaSiSuProgramaEsta)
@@ -282,6 +308,44 @@ QString PrimerEnlace(const QByteArray& pagina, const QByteArray& inicio)
 }
 
 } // namespace
+
+TEST_F(VentanasVinculadas, TresPaginasCerradasNoDejanSusCarpetas)
+{
+    const QDir temporal(archivos::CarpetaTemporal());
+    const auto carpetasDePagina = [&] {
+        return temporal.entryList({QStringLiteral("pagina-*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
+    const QStringList antes = carpetasDePagina();
+    // Three windows opened as the program opens them: a delivery page, a
+    // document's detail and a receipt.
+    InstalaVentanasPagina();
+    InstalaDetalleComprobante();
+    InstalaVentanasVinculadas();
+    serviciosPaginas().ordenEntrega(QStringLiteral("RM"), QStringLiteral("0001"), QStringLiteral("00001234"),
+                                    QStringLiteral("R"), false, QStringLiteral("1"));
+    serviciosPaginas().detalleComprobante(QStringLiteral("FC"), QStringLiteral("0001"), QStringLiteral("00000055"),
+                                          QStringLiteral("A"), true, {});
+    aperturasEnlace().recibo(QStringLiteral("CB"), QStringLiteral("0001"), QStringLiteral("00000010"),
+                             QStringLiteral("A"), true);
+    QList<VentanaPagina*> ventanas;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<VentanaPagina*>(w); v && v->isVisible())
+            ventanas << v;
+    ASSERT_EQ(ventanas.size(), 3);
+    QStringList carpetas;
+    for (VentanaPagina* v : ventanas) {
+        carpetas << v->CarpetaPropia();
+        EXPECT_FALSE(QDir(carpetas.last()).isEmpty()) << carpetas.last().toStdString();
+    }
+    EXPECT_EQ(carpetasDePagina().size(), antes.size() + 3);
+
+    for (VentanaPagina* v : ventanas)
+        v->Toolbar1_ButtonClick(QStringLiteral("SALIR"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QString& c : carpetas)
+        EXPECT_FALSE(QFileInfo::exists(c)) << c.toStdString();
+    EXPECT_EQ(carpetasDePagina(), antes);
+}
 
 TEST_F(VentanasVinculadas, DelDetalleDeLaFacturaAlReciboYSuAsiento)
 {

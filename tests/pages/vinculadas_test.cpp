@@ -222,6 +222,8 @@ TEST(RutasEnlace, CadaVentanaEligeSuDestino)
         {"vinculada con cuenta", V, "_TC_FC_SUCURSAL_0001_NUMERO_00000010_LETRA_A_CUENTA_C001", VentanaEnlace::Documento, true, "A", "C001", false},
         {"vinculada IR", V, "_TC_IR_SUCURSAL_0001_NUMERO_00000050_LETRA_A_CUENTA_", VentanaEnlace::Stock, true, "A", "", false},
         {"vinculada asiento con cuenta", V, "_VER_ASIENTOTC_FCC_SUCURSAL_0001_NUMERO_00000077_LETRA_A_CABCUENTA_P002", VentanaEnlace::Asiento, true, "A", "P002", false},
+        {"vinculada cuenta con barra", V, "_TC_RM_SUCURSAL_0001_NUMERO_00000045_LETRA_A_CUENTA_P%2F01", VentanaEnlace::Documento, true, "A", "P/01", false},
+        {"vinculada asiento cuenta con barra", V, "_VER_ASIENTOTC_CB_SUCURSAL_0001_NUMERO_00000010_LETRA_A_CABCUENTA_P%2F01", VentanaEnlace::Asiento, true, "A", "P/01", false},
     };
     for (const Caso& c : casos) {
         const DestinoEnlace d = DecideEnlace(QUrl(QStringLiteral("file:///tmp/pagina-x/") + QLatin1String(c.enlace)), c.origen);

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 namespace {
 
@@ -58,12 +59,15 @@ protected:
         PruebaEnvio::TearDown();
     }
     // The mail server with the demo account; `implicito`: TLS from the start.
-    ServidorLocal& Servidor(bool implicito = false)
+    ServidorLocal& Servidor(bool implicito = false) { return Arranca(implicito ? "--implicito" : nullptr); }
+    // A relay that offers no TLS and asks for no login.
+    ServidorLocal& ServidorSinTls() { return Arranca("--sin-tls"); }
+    ServidorLocal& Arranca(const char* modo)
     {
         const auto& cert = CertificadoPrueba::una();
         QStringList argumentos{cert.certificado, cert.clave, "admin@example.com", kClave};
-        if (implicito)
-            argumentos << "--implicito";
+        if (modo)
+            argumentos << QLatin1String(modo);
         servidor_ = std::make_unique<ServidorLocal>("servidor_smtp.py", argumentos);
         EXPECT_TRUE(servidor_->escucha());
         Ajuste("email_puerto", QByteArray::number(servidor_->puerto()).constData());
@@ -93,7 +97,7 @@ protected:
     {
         return "No se ha podido autenticar en el server SMTP con los parametros indicados\r\n"
                "Verifique los puertos habituales son: 587 465 25 "
-               + QString::fromUtf8("verifique tambien usuario y contraseï¿½a") + "\r\ny vuelva a intentarlo";
+               + QString::fromUtf8("verifique tambien usuario y contraseña") + "\r\ny vuelva a intentarlo";
     }
 
     std::unique_ptr<ServidorLocal> servidor_;
@@ -131,6 +135,80 @@ TEST_F(CorreoPrueba, ElMensajeLlegaConSusPartesYSeRegistra)
     EXPECT_FALSE(v.Cargada());
     EXPECT_FALSE(v.isVisible());
     EXPECT_TRUE(v.pSalir);
+}
+
+TEST_F(CorreoPrueba, LaFechaDelMensajeLlevaLaZonaEnNumeros)
+{
+    ServidorLocal& s = Servidor();
+    FrmEnviar& v = Ventana("c@example.com");
+    EXPECT_TRUE(v.EnviarZuMail());
+    const QString fecha = s.LeeJson()["fecha"].toString();
+    static const QRegularExpression forma(QStringLiteral(
+        "^(Mon|Tue|Wed|Thu|Fri|Sat|Sun), \\d{2} (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \\d{4} "
+        "\\d{2}:\\d{2}:\\d{2} [+-]\\d{4}$"));
+    EXPECT_TRUE(forma.match(fecha).hasMatch()) << fecha.toStdString();
+    const QDateTime leida = QDateTime::fromString(fecha, Qt::RFC2822Date);
+    ASSERT_TRUE(leida.isValid()) << fecha.toStdString();
+    // The zone is this computer's, so the moment is the send's.
+    EXPECT_EQ(leida.offsetFromUtc(), QDateTime::currentDateTime().offsetFromUtc());
+    EXPECT_LT(qAbs(leida.secsTo(QDateTime::currentDateTime())), 600);
+}
+
+TEST(ComponenteCorreo, LaFechaEsDeDiaHoraYZonaNumerica)
+{
+    struct Caso {
+        QDateTime momento;
+        const char* esperada;
+    };
+    const Caso casos[] = {
+        {QDateTime(QDate(2026, 12, 14), QTime(18, 57, 34), QTimeZone(-3 * 3600)), "Mon, 14 Dec 2026 18:57:34 -0300"},
+        {QDateTime(QDate(2026, 1, 5), QTime(7, 8, 9), QTimeZone::utc()), "Mon, 05 Jan 2026 07:08:09 +0000"},
+        {QDateTime(QDate(2026, 6, 6), QTime(0, 0), QTimeZone(5 * 3600 + 1800)), "Sat, 06 Jun 2026 00:00:00 +0530"},
+        {QDateTime(QDate(2026, 3, 1), QTime(23, 59, 59), QTimeZone(-(9 * 3600 + 1800))), "Sun, 01 Mar 2026 23:59:59 -0930"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ZuEmail::Fecha(c.momento), QByteArray(c.esperada));
+}
+
+TEST_F(CorreoPrueba, UnServidorSinTlsNoRecibeLaClaveYSeDiceQueFaltaLaConexionSegura)
+{
+    ServidorLocal& s = ServidorSinTls();
+    FrmEnviar& v = Ventana();
+    mensajes.esperaMensajes(1);
+    EXPECT_FALSE(v.EnviarZuMail());
+    EXPECT_EQ(mensajes.textos(),
+              QStringList{QString::fromUtf8("El servidor SMTP no ofrece una conexión segura (TLS), sin la cual no se "
+                                            "envían el usuario y la contraseña.\r\n"
+                                            "Verifique el servidor y el puerto y vuelva a intentarlo")});
+    EXPECT_EQ(mensajes.mensajes()[0].estilo, 16);
+    EXPECT_EQ(mensajes.mensajes()[0].titulo, QStringLiteral("Aviso al operador"));
+    EXPECT_TRUE(v.Cargada());
+    EXPECT_TRUE(v.cmdSend->isEnabled());
+    EXPECT_FALSE(s.HayLinea(300));
+    EXPECT_EQ(base_->filas("SELECT COUNT(*) FROM v_ma_emailmov"), QStringList{"0"});
+
+    ZuEmail correo;
+    EXPECT_FALSE(correo.Conectar("127.0.0.1", "admin@example.com", kClave, s.puerto()));
+    EXPECT_TRUE(correo.SinConexionSegura());
+}
+
+TEST_F(CorreoPrueba, SinUsuarioNadaSecretoCruzaYElRelaySinTlsLoLleva)
+{
+    ServidorLocal& s = ServidorSinTls();
+    ZuEmail correo;
+    ASSERT_TRUE(correo.Conectar("127.0.0.1", QString(), QString(), s.puerto()));
+    EXPECT_FALSE(correo.SinConexionSegura());
+    ASSERT_TRUE(correo.Crear());
+    correo.Remitente = "ventas@example.com";
+    ASSERT_TRUE(correo.AgregarDestinatario("c@example.com"));
+    correo.Motivo = "Remito 7";
+    correo.MensajeTexto = "Hola";
+    correo.MensajeHTML = "<HTML><BODY>Hola</BODY></HTML>";
+    EXPECT_TRUE(correo.Enviar());
+    const QJsonObject m = s.LeeJson();
+    EXPECT_EQ(m["de"].toString(), "ventas@example.com");
+    EXPECT_EQ(Textos(m["para"].toArray()), QStringList{"c@example.com"});
+    EXPECT_EQ(m["asunto"].toString(), "Remito 7");
 }
 
 TEST_F(CorreoPrueba, ConTlsDesdeElPrincipioEnElPuertoIndicado)
@@ -376,7 +454,7 @@ TEST_F(CorreoOutlook, UnCodigoDistintoDeCeroEsUnaFilaDeFallo)
     mensajes.responde(vb::vbAbort);
     v.EnviarZuMail();
     EXPECT_EQ(base_->filas("SELECT status FROM v_ma_emailmov"),
-              QStringList{QString::fromUtf8("EXE devolviï¿½ cï¿½digo 3")});
+              QStringList{QString::fromUtf8("EXE devolvió código 3")});
     const QString registro = Lee(Valor(Argumentos(), "--log-file"));
     EXPECT_TRUE(registro.contains(" | ExitCode=3\r\n"));
     EXPECT_TRUE(registro.contains(" | ERROR VB: -2147221501 - "));
@@ -398,8 +476,8 @@ TEST_F(CorreoOutlook, AlVencerElPlazoSoloTerminaSuPropioProceso)
     mensajes.esperaMensajes(1);
     EXPECT_FALSE(v.EnviarZuMail());
     ASSERT_EQ(mensajes.mensajes().size(), 1);
-    EXPECT_EQ(mensajes.mensajes()[0].titulo, QString::fromUtf8(" No se enviï¿½ el correo. "));
-    EXPECT_TRUE(mensajes.mensajes()[0].texto.startsWith(QString::fromUtf8("Timeout esperando envï¿½o por Outlook.")));
+    EXPECT_EQ(mensajes.mensajes()[0].titulo, QString::fromUtf8(" No se envió el correo. "));
+    EXPECT_TRUE(mensajes.mensajes()[0].texto.startsWith(QString::fromUtf8("Timeout esperando envío por Outlook.")));
     const QString registro = Lee(Valor(Argumentos(), "--log-file"));
     EXPECT_TRUE(registro.contains(" | TIMEOUT esperando EXE. Se intenta taskkill.\r\n"));
     EXPECT_EQ(vecino.state(), QProcess::Running);

@@ -233,6 +233,22 @@ TEST_F(VentanaEnvio, ElArchivoDeUnInformeEsElUnicoAdjunto)
     EXPECT_EQ(v.txtfields[3]->height(), 5460 / 15);
 }
 
+TEST_F(VentanaEnvio, UnInformeAdjuntoQueNoSeLeeAbreLaVentanaSinPreguntar)
+{
+    // A saved report the engine cannot read: every export step fails.
+    const QString informe = carpeta_.filePath(QStringLiteral("Ventas.rpt"));
+    QFile f(informe);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(512, '\x7f'));
+    f.close();
+    FrmEnviar& v = FrmEnviarCompartida();
+    v.archAdjunto = informe;
+    v.AseguraCarga();
+    EXPECT_TRUE(mensajes.mensajes().isEmpty());
+    EXPECT_TRUE(v.archAdjunto.endsWith(QStringLiteral(".PDF"))) << v.archAdjunto.toStdString();
+    EXPECT_EQ(v.txtAttach->text(), v.archAdjunto);
+}
+
 TEST_F(VentanaEnvio, LasTeclasSiguenElModo)
 {
     EnvioConSubidas v;
@@ -493,7 +509,7 @@ TEST_F(VentanaEnvio, UnEnvioFallidoAvisaYDejaLaVentanaUsable)
     mensajes.esperaMensajes(1);
     v.InformarErrorCuenta();
     EXPECT_EQ(mensajes.textos(),
-              QStringList{QString::fromUtf8("El envï¿½o del Email fallï¿½ por las posibles razones:: \r\n"
+              QStringList{QString::fromUtf8("El envío del Email falló por las posibles razones:: \r\n"
                                             "No se pudo enviar el correo, verifique la configuracion de la cuenta")});
     EXPECT_EQ(mensajes.mensajes()[0].estilo, 0);
     EXPECT_TRUE(v.cmdSend->isEnabled());

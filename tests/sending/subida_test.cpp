@@ -285,7 +285,7 @@ TEST_P(NumerosWhatsapp, LimpiezaYPrefijo)
         EXPECT_EQ(abiertos, QStringList{"https://wa.example.com/send?phone=" + QString::fromLatin1(GetParam().telefono)
                                         + "&text=x"});
     } else {
-        EXPECT_EQ(mensajes.textos(), QStringList{QString::fromUtf8("Debe informar el nï¿½mero de contacto")});
+        EXPECT_EQ(mensajes.textos(), QStringList{QString::fromUtf8("Debe informar el número de contacto")});
         EXPECT_TRUE(abiertos.isEmpty());
     }
 }
@@ -353,7 +353,7 @@ TEST_F(MensajeWhatsapp, PegarSinImagenAvisa)
     mensajes.esperaMensajes(1);
     v.cmdPegar_Click();
     ASSERT_EQ(mensajes.mensajes().size(), 1);
-    EXPECT_EQ(mensajes.mensajes()[0].texto, QString::fromUtf8("Imagen no vï¿½lida"));
+    EXPECT_EQ(mensajes.mensajes()[0].texto, QString::fromUtf8("Imagen no válida"));
     EXPECT_EQ(mensajes.mensajes()[0].estilo, 16);
     EXPECT_EQ(mensajes.mensajes()[0].titulo, "Aviso");
     EXPECT_TRUE(v.frmEspera->isHidden());

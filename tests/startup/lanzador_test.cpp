@@ -194,37 +194,47 @@ TEST_F(Lanzador, ElPrimerNavegadorDelAjusteQueExiste)
 }
 
 // These run the real starter: nothing is recorded.
+TEST_F(Lanzador, UnProgramaQueFaltaSeNombraUnaSolaVez)
+{
+    EstableceArrancador(nullptr);
+    for (const QString& texto : {QStringLiteral("shell:NoExiste"), QStringLiteral("NoExiste")}) {
+        mensajes_.reinicia();
+        mensajes_.responde(vb::vbOK);
+
+        const Lanzamiento l = Lanza(texto);
+
+        EXPECT_EQ(l.resultado, 0) << texto.toStdString();
+        ASSERT_EQ(mensajes_.mensajes().size(), 1) << texto.toStdString();
+        EXPECT_EQ(mensajes_.mensajes()[0].texto,
+                  QStringLiteral("No se encuentra el programa ") + carpeta_
+                      + QStringLiteral("/NoExiste.\r\nCopielo en la carpeta del sistema o comuniquese con su "
+                                       "proveedor de sistemas."));
+        EXPECT_EQ(mensajes_.mensajes()[0].estilo, vb::vbCritical);
+        EXPECT_EQ(mensajes_.mensajes()[0].titulo, QStringLiteral("Atencion"));
+    }
+}
+
 TEST_F(Lanzador, UnProgramaQueNoArrancaMuestraElErrorYLuegoNoImplementada)
 {
     EstableceArrancador(nullptr);
     CreaPrograma(QStringLiteral("SinPermiso"), false);
-    struct Caso { const char* nombre; QString texto; QString error; };
-    const Caso casos[] = {
-        {"no existe", "shell:NoExiste",
-         "Ha ocurrido el Siguiente Error (53) File not found: " + carpeta_ + "/NoExiste"},
-        {"no se puede ejecutar", "shell:SinPermiso",
-         "Ha ocurrido el Siguiente Error (75) Path/File access error: " + carpeta_ + "/SinPermiso"},
-    };
-    for (const auto& c : casos) {
-        mensajes_.reinicia();
-        mensajes_.responde(vb::vbIgnore);
-        mensajes_.responde(vb::vbOK);
+    mensajes_.responde(vb::vbIgnore);
+    mensajes_.responde(vb::vbOK);
 
-        const Lanzamiento l = Lanza(c.texto);
+    const Lanzamiento l = Lanza(QStringLiteral("shell:SinPermiso"));
 
-        EXPECT_EQ(l.resultado, 0) << c.nombre;
-        ASSERT_EQ(mensajes_.mensajes().size(), 2) << c.nombre;
-        EXPECT_EQ(mensajes_.mensajes()[0].texto, c.error) << c.nombre;
-        EXPECT_EQ(mensajes_.mensajes()[0].estilo, 18) << c.nombre;
-        EXPECT_EQ(mensajes_.mensajes()[0].titulo,
-                  QStringLiteral(" - MenuExes Aviso al operador!!! - 2 ")) << c.nombre;
-        EXPECT_EQ(mensajes_.mensajes()[1].texto, kNoImplementada) << c.nombre;
-        EXPECT_EQ(mensajes_.mensajes()[1].estilo, vb::vbCritical) << c.nombre;
-        EXPECT_EQ(mensajes_.mensajes()[1].titulo, QStringLiteral("Atencion")) << c.nombre;
-    }
+    EXPECT_EQ(l.resultado, 0);
+    ASSERT_EQ(mensajes_.mensajes().size(), 2);
+    EXPECT_EQ(mensajes_.mensajes()[0].texto,
+              "Ha ocurrido el Siguiente Error (75) Path/File access error: " + carpeta_ + "/SinPermiso");
+    EXPECT_EQ(mensajes_.mensajes()[0].estilo, 18);
+    EXPECT_EQ(mensajes_.mensajes()[0].titulo, QStringLiteral(" - MenuExes Aviso al operador!!! - 2 "));
+    EXPECT_EQ(mensajes_.mensajes()[1].texto, kNoImplementada);
+    EXPECT_EQ(mensajes_.mensajes()[1].estilo, vb::vbCritical);
+    EXPECT_EQ(mensajes_.mensajes()[1].titulo, QStringLiteral("Atencion"));
     // The error log names the program, never the parameters with the password.
     const QString log = archivos::LeeTexto(log_errores::RutaLogGlobal());
-    EXPECT_TRUE(log.contains(QLatin1String("File not found"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QLatin1String("Path/File access error"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QLatin1String("secreta"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QLatin1String("@Password"))) << log.toStdString();
 }
@@ -232,8 +242,9 @@ TEST_F(Lanzador, UnProgramaQueNoArrancaMuestraElErrorYLuegoNoImplementada)
 TEST_F(Lanzador, AbortarNoMuestraNadaMas)
 {
     EstableceArrancador(nullptr);
+    CreaPrograma(QStringLiteral("SinPermiso"), false);
     mensajes_.responde(vb::vbAbort);
-    const Lanzamiento l = Lanza(QStringLiteral("shell:NoExiste"));
+    const Lanzamiento l = Lanza(QStringLiteral("shell:SinPermiso"));
     EXPECT_EQ(l.resultado, 0);
     ASSERT_EQ(mensajes_.mensajes().size(), 1);
     EXPECT_EQ(mensajes_.mensajes()[0].estilo, 18);

@@ -138,7 +138,7 @@ TEST_F(VerificaConexionPrueba, UnUsuarioValidoEntraYQuedaRegistrado)
     EXPECT_GT(gIdControlAcceso, 0);
 }
 
-TEST_F(VerificaConexionPrueba, UnaSegundaLlamadaNoReabreYEscribeOtraFila)
+TEST_F(VerificaConexionPrueba, UnaSegundaLlamadaNoReabreNiEscribeOtraFila)
 {
     Verifica(Linea(QStringLiteral("EMP"), QStringLiteral("PEPE"), QStringLiteral("clave")));
     ASSERT_EQ(FilasAcceso(*base_), 1);
@@ -152,7 +152,8 @@ TEST_F(VerificaConexionPrueba, UnaSegundaLlamadaNoReabreYEscribeOtraFila)
 
     EXPECT_EQ(finesDePrograma, 0);
     EXPECT_EQ(gDB->gDBName, QStringLiteral("EMP"));
-    EXPECT_EQ(FilasAcceso(*base_), 2);
+    // The session keeps its one access row.
+    EXPECT_EQ(FilasAcceso(*base_), 1);
     EXPECT_EQ(archivosConsultas, 1);
     EXPECT_EQ(consultas.size(), 2);
     archivo.remove();

@@ -1,13 +1,14 @@
 """A mail server on the loopback address for the tests (aiosmtpd).
 
-    python3 servidor_smtp.py CERT KEY USER PASSWORD [--implicito]
+    python3 servidor_smtp.py CERT KEY USER PASSWORD [--implicito | --sin-tls]
 
 Listens on 127.0.0.1 at a free port and prints "PUERTO n". STARTTLS is
 required before anything else (with --implicito the connection is TLS from
-the start), and AUTH with USER and PASSWORD before MAIL. Prints one JSON line
-per message accepted: the envelope (from, to), the headers Subject (decoded),
-From, Reply-To and To, the text and HTML parts, and each attachment's file
-name and SHA-256.
+the start), and AUTH with USER and PASSWORD before MAIL. With --sin-tls the
+server offers no TLS at all and takes mail without AUTH (a relay). Prints one
+JSON line per message accepted: the envelope (from, to), the headers Subject
+(decoded), From, Reply-To, To and Date (as sent), the text and HTML parts,
+and each attachment's file name and SHA-256.
 """
 import email
 import email.header
@@ -24,6 +25,7 @@ from aiosmtpd.smtp import AuthResult, LoginPassword
 
 certificado, clave, usuario, contrasena = sys.argv[1:5]
 implicito = "--implicito" in sys.argv[5:]
+sin_tls = "--sin-tls" in sys.argv[5:]
 
 contexto = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
 contexto.load_cert_chain(certificado, clave)
@@ -34,6 +36,16 @@ def autentica(server, session, envelope, mechanism, auth_data):
             and auth_data.password.decode() == contrasena:
         return AuthResult(success=True)
     return AuthResult(success=False, handled=False)
+
+
+def fecha_tal_cual(contenido):
+    """The Date header's value as the client wrote it (None when missing)."""
+    for linea in contenido.split(b"\r\n"):
+        if not linea:
+            break
+        if linea.lower().startswith(b"date:"):
+            return linea[5:].strip().decode("ascii", "replace")
+    return None
 
 
 class Guarda:
@@ -59,6 +71,7 @@ class Guarda:
             "from": mensaje["From"],
             "reply_to": mensaje["Reply-To"],
             "to": mensaje["To"],
+            "fecha": fecha_tal_cual(envelope.content),
             "texto": texto,
             "html": html,
             "adjuntos": adjuntos,
@@ -74,7 +87,10 @@ def puerto_libre():
 
 opciones = dict(hostname="127.0.0.1", port=puerto_libre(), authenticator=autentica,
                 auth_require_tls=True, server_hostname="127.0.0.1")
-if implicito:
+if sin_tls:
+    opciones["auth_require_tls"] = False
+    controlador = Controller(Guarda(), **opciones)
+elif implicito:
     controlador = Controller(Guarda(), ssl_context=contexto, **opciones)
 else:
     controlador = Controller(Guarda(), tls_context=contexto, require_starttls=True, **opciones)

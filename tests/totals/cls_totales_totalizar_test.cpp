@@ -470,6 +470,119 @@ TEST_F(Atajos, PrecioFinalConIngresosBrutosSegunElPuntoDeVentaDeRentas)
     EXPECT_EQ(t.mTotal, vb::Moneda(1235));
 }
 
+// At final prices an exempt or not-taxed line is priced as it stands: it
+// raises the document's total by its own amount, whatever perceptions are
+// taken out of the taxed lines, and the parts still add up to the total.
+TEST_F(Atajos, APreciosFinalesUnaLineaNoGravadaSumaSuImporteExacto)
+{
+    struct Caso {
+        const char* nombre;
+        const char* cantidad;  // of the line of 121 at 21 %
+        bool agente;
+        const char* idIB;
+        const char* idIVA;
+        const char* sucursal;
+        std::function<void(Atajos&)> ajustes;
+        bool segundaAlicuota;  // a line of 110,50 at 10,5 % besides
+    };
+    const auto preciosFinales = [](Atajos& p) { p.Ajuste("PreciosFinales", "SI"); };
+    const Caso casos[] = {
+        // 2 x 121: the VAT perception above its minimum, gross income below.
+        {"iva_sobre_el_minimo", "2", true, "", "1", "1", preciosFinales, false},
+        {"ambas_ib_bajo_el_minimo", "2", true, "2", "1", "1", preciosFinales, false},
+        {"ambas_sobre_el_minimo", "10", true, "2", "1", "1", preciosFinales, false},
+        {"solo_ingresos_brutos", "10", true, "2", "", "1", preciosFinales, false},
+        {"iva_bajo_el_minimo",
+         "10",
+         true,
+         "",
+         "1",
+         "1",
+         [&](Atajos& p) {
+             preciosFinales(p);
+             p.MinimoIVA(5000);
+         },
+         false},
+        {"punto_de_rentas",
+         "10",
+         true,
+         "2",
+         "",
+         "0001",
+         [&](Atajos& p) {
+             preciosFinales(p);
+             p.Ajuste("PuntoVentaRentas", "1");
+         },
+         false},
+        {"solo_percepcion_a_precio_final", "10", true, "2", "", "1",
+         [](Atajos& p) { p.Ajuste("PreciosFinalesPerc", "SI"); }, false},
+        {"sin_agente", "2", false, "2", "1", "1", preciosFinales, false},
+        {"dos_alicuotas", "10", true, "2", "1", "1", preciosFinales, true},
+    };
+    // The line of X that joins the document: an exempt article or a
+    // not-taxed concept.
+    enum class Extra { Ninguna, ArticuloExento, ConceptoNoGravado };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Quita(QStringLiteral("PreciosFinales"));
+        Quita(QStringLiteral("PreciosFinalesPerc"));
+        Quita(QStringLiteral("PuntoVentaRentas"));
+        Quita(QStringLiteral("AGENTEDERETENCION"));
+        Quita(QStringLiteral("AGENTEDERETENCIONGAN"));
+        MinimoIVA(100);
+        if (caso.agente)
+            Agente();
+        caso.ajustes(*this);
+        const auto total = [&](Extra extra) {
+            SCOPED_TRACE(int(extra));
+            auto articulos = caso.segundaAlicuota
+                                 ? Articulos({{caso.cantidad, "100", "121", "21"}, {"1", "100", "110,5", "10,5"},
+                                              {"2", "25", "", ""}})
+                                 : Articulos({{caso.cantidad, "100", "121", "21"}, {"2", "25", "", ""}});
+            if (extra == Extra::ArticuloExento)
+                articulos->SetTextMatrix(articulos->Rows() - 1, ColArticulos::AuxEsExento, QStringLiteral("1"));
+            else
+                articulos->SetRows(articulos->Rows() - 1);
+            auto otros = Grilla("MSFlexGrid3", ColOtrosConceptos::NumeroColumnas,
+                                {{1, ColOtrosConceptos::OCDescripcion, "SELLADO"},
+                                 {1, ColOtrosConceptos::OCImporteSinIva, "50"},
+                                 {1, ColOtrosConceptos::AuxOC6, "-1"}});
+            clsTotales t;
+            SoloTotales(t, articulos.get(), extra == Extra::ConceptoNoGravado ? otros.get() : nullptr, "B",
+                        caso.idIB, caso.idIVA, caso.sucursal);
+            const AcumuladosTotalizar& a = t.mAcumTotalizar;
+            EXPECT_EQ(a.pNetoNoGravado, extra == Extra::Ninguna ? vb::Moneda() : vb::Moneda(50));
+            // The parts, at four decimals, make the total shown to the cent.
+            const vb::Moneda partes = a.pNetoGravado + a.ImporteIVATodas + a.pImporteIVARec + a.pPercepcionIVA
+                                      + a.pPercepcionIBrutos + a.pNetoNoGravado + a.pImpuestoInterno
+                                      + a.pimpuestoITC;
+            EXPECT_LE(std::llabs((partes - t.mTotal).raw()), 50) << partes.toString().toStdString();
+            EXPECT_EQ(a.pParcial, a.pNetoGravado + a.pNetoNoGravado);
+            return t.mTotal;
+        };
+        const vb::Moneda sin = total(Extra::Ninguna);
+        EXPECT_EQ(total(Extra::ArticuloExento) - sin, vb::Moneda(50));
+        EXPECT_EQ(total(Extra::ConceptoNoGravado) - sin, vb::Moneda(50));
+    }
+}
+
+TEST_F(Atajos, APreciosFinalesLaPercepcionSaleSoloDeLoGravado)
+{
+    Agente();
+    Ajuste("PreciosFinales", "SI");
+    auto articulos = Articulos({{"2", "100", "121", "21"}, {"2", "25", "", ""}});
+    articulos->SetTextMatrix(2, ColArticulos::AuxEsExento, QStringLiteral("1"));
+    clsTotales t;
+
+    SoloTotales(t, articulos.get(), nullptr, "B", "", "1", "1");
+    // 242 priced with VAT and perception, 50 exempt.
+    EXPECT_EQ(t.mTotal, vb::Moneda(292));
+    EXPECT_EQ(t.mAcumTotalizar.pNetoGravado, M(1951613));
+    EXPECT_EQ(t.mAcumTotalizar.pPercepcionIVA, M(58500));
+    EXPECT_EQ(t.mAcumTotalizar.pNetoNoGravado, vb::Moneda(50));
+    EXPECT_EQ(t.mRepuestosSinIVA, M(2451600));
+}
+
 TEST_F(Atajos, UnaCompraNoCalculaPercepcionesNiLasRedondea)
 {
     Agente();

@@ -2,6 +2,7 @@
 // demo, Spanish locale, 2 decimals, customer "1"), and the document-window
 // helpers around the totals.
 #include "espera_modal.h"
+#include "pagos_prueba.h"
 #include "prueba_totalizar.h"
 
 #include "common/formatos.h"
@@ -9,6 +10,8 @@
 #include "documents/grilla_texto.h"
 #include "platform/vb/error.h"
 #include "startup/configuracion_precargada.h"
+#include "totals/frm_cuotas.h"
+#include "totals/frm_mv_ventas.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -16,8 +19,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -324,4 +329,39 @@ TEST_F(TotalizarConVentana, ElImporteVaALaBarraDeEstadoYAlRotulo)
     auto* sola = new QLabel(&una);
     una.addPermanentWidget(sola);
     EXPECT_THROW(t.MuestraImporte(QStringLiteral("1"), &una, nullptr, QStringLiteral("2")), vb::ErrorVB);
+}
+
+// A document at two VAT rates paid in cash and by a card in three
+// instalments: what the class reads back as collected has its debit, the
+// surcharge included, and the host took the surcharge once.
+TEST_F(TotalizarConVentana, ElRecargoAceptadoLlegaALosDebitosQueLeeLaClase)
+{
+    std::vector<vb::Moneda> recargos;
+    const auto anterior
+        = FrmMvVentas::EstableceAgregoRegargo([&](vb::Moneda& importe) { recargos.push_back(importe); });
+    clsTotales t;
+    QString total;
+    CuandoHayaModal([&](QWidget* modal) {
+        FrmMvVentasTotales& v = *Ventana(modal);
+        total = v.Campo(QStringLiteral("Total"))->text();
+        v.Controles().TxtAux1->clear();
+        v.Controles().TxtAux2->clear();
+        PagoRapido(v, QStringLiteral("EF"), "1000");
+        CuandoHayaModalDe<FrmCuotas>([](FrmCuotas& cuotas) { TresCuotas(&cuotas); });
+        PagoRapido(v, QStringLiteral("TV"));
+        v.Controles().SSTab1->setCurrentIndex(1);
+        Acepta(modal);
+    });
+    Corre(t);
+    FrmMvVentas::EstableceAgregoRegargo(anterior);
+
+    EXPECT_EQ(total, QStringLiteral("4.182,50"));
+    EXPECT_TRUE(t.Aceptar);
+    EXPECT_TRUE(t.mTienePagos);
+    // 10 % on the 3.182,50 the card paid.
+    ASSERT_EQ(recargos, std::vector<vb::Moneda>{DiezMilesimos(3182500)});
+    EXPECT_EQ(t.mTotal, DiezMilesimos(41825000));
+    EXPECT_EQ(t.mTotalDebitos, t.mTotal + recargos[0]);
+    EXPECT_EQ(t.mTotalCobrado, t.mTotalDebitos + t.mTotalAnticipo);
+    EXPECT_EQ(t.mTotalAnticipo, vb::Moneda());
 }

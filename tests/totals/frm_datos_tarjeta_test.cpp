@@ -7,9 +7,13 @@
 #include "support/mensajes_guionados.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
@@ -150,4 +154,43 @@ TEST(PideDatosTarjetaCredito, AcceptHandsBackWhatWasTyped)
     EXPECT_EQ(socio, QStringLiteral("4509123456789012"));
     EXPECT_EQ(cuotas, QStringLiteral("6"));
     EXPECT_EQ(cupon, QStringLiteral("7"));
+}
+
+// The observations box takes 254 characters however they come: typed,
+// pasted in the middle, or handed in by the prompt.
+TEST(FrmDatosTarjeta, LasObservacionesLlegan254Caracteres)
+{
+    FrmDatosTarjeta v;
+    v.SocioNro = QStringLiteral("1");
+    v.CuponNro = QStringLiteral("2");
+    v.Cuotas = QStringLiteral("3");
+    v.Autorizacion = QStringLiteral("4");
+    v.Observaciones = QString(300, QLatin1Char('x'));
+    v.show();
+    QApplication::setActiveWindow(&v);
+    auto* caja = static_cast<QPlainTextEdit*>(v.Campo(QStringLiteral("OBSERVACIONES")));
+    EXPECT_EQ(v.TextoCampo(QStringLiteral("OBSERVACIONES")), QString(254, QLatin1Char('x')));
+
+    caja->clear();
+    caja->setFocus();
+    QTest::keyClicks(caja, QString(250, QLatin1Char('a')) + QStringLiteral("bcdefgh"));
+    EXPECT_EQ(caja->toPlainText(), QString(250, QLatin1Char('a')) + QStringLiteral("bcde"));
+
+    // Pasted at the tenth character: only what fits goes in, there.
+    caja->setPlainText(QString(250, QLatin1Char('a')));
+    QTextCursor cursor = caja->textCursor();
+    cursor.setPosition(10);
+    caja->setTextCursor(cursor);
+    QApplication::clipboard()->setText(QStringLiteral("0123456789"));
+    caja->paste();
+    EXPECT_EQ(caja->toPlainText(),
+              QString(10, QLatin1Char('a')) + QStringLiteral("0123") + QString(240, QLatin1Char('a')));
+    EXPECT_EQ(caja->textCursor().position(), 14);
+    // Once full, a key adds nothing.
+    QTest::keyClicks(caja, QStringLiteral("z"));
+    EXPECT_EQ(caja->toPlainText().size(), 254);
+    EXPECT_FALSE(caja->toPlainText().contains(QLatin1Char('z')));
+
+    v.CmdAceptar_Click();
+    EXPECT_EQ(v.Observaciones.size(), 254);
 }

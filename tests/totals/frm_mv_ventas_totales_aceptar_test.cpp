@@ -1,15 +1,21 @@
 // Accepting the totals window on the demo database (a sale of 1210,00, cash
 // code EF, two decimals): the rate check, the values handed back, the
 // receipt setting, the return to the payment tab, the rows checked.
+#include "espera_modal.h"
+#include "pagos_prueba.h"
 #include "prueba_ventana_totales.h"
 
 #include "data/estado_inicio.h"
 #include "documents/grilla_texto.h"
 #include "platform/vexanor/cls_funciones.h"
+#include "totals/frm_mv_ventas.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <functional>
+#include <vector>
 
 class AceptarTotales : public PruebaVentanaTotales {
 protected:
@@ -234,8 +240,10 @@ TEST_F(AceptarTotales, ACardSurchargeIsAddedToTheDebits)
     EXPECT_TRUE(v().pCargoMediosDePago);
     EXPECT_EQ(c().TxtImporteRecargo->text(), QString());
     // The discount is validated again, which works the totals out anew:
-    // the debits show the document's total and the taxed net is the field's.
-    EXPECT_EQ(c().TxtTot_Debitos->text(), QStringLiteral("1210,00"));
+    // the debits are the document's total and the surcharge, as plain
+    // text, and the taxed net is the field's.
+    EXPECT_EQ(c().TxtTot_Debitos->text(), vb::Moneda::fromText(QStringLiteral("1322,5")).toString());
+    EXPECT_EQ(v().Campo(QStringLiteral("Total"))->text(), QStringLiteral("1.210,00"));
     EXPECT_EQ(v().pNetoGravado, vb::Moneda(1000));
 }
 
@@ -284,4 +292,155 @@ TEST_F(AceptarTotales, ARefusedFieldStopsTheAcceptance)
     EXPECT_TRUE(v().isVisible());
     EXPECT_FALSE(v().pAcepto);
     EXPECT_FALSE(v().mAceptando);
+}
+
+// A cheque is known by its bank: a cheque row whose bank cell was never
+// opened is refused at accept with its editor's message, and one with a
+// bank the banks table knows is accepted with the bank's name.
+TEST_F(AceptarTotales, UnChequeSinBancoNoSeAcepta)
+{
+    struct Caso {
+        const char* banco;
+        const char* mensaje;  // nullptr: accepted
+        const char* nombre;   // the bank's name the row ends with
+    };
+    const Caso casos[] = {
+        {"", "Codigo de Banco: Se requiere un valor", ""},
+        {"   ", "Codigo de Banco: Se requiere un valor", ""},
+        {"99", "Codigo de Banco Inexistente!!1", ""},
+        {"11", nullptr, "BANCO DE LA NACION ARGENTINA"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.banco);
+        v_ = std::make_unique<FrmMvVentasTotales>();
+        Venta();
+        g().SetRows(3);
+        g().SetTextMatrix(1, 0, QStringLiteral("EF"));
+        g().SetTextMatrix(1, 7, QStringLiteral("210"));
+        g().SetTextMatrix(2, 0, QStringLiteral("CH"));
+        g().SetTextMatrix(2, 2, QString::fromLatin1(caso.banco));
+        g().SetTextMatrix(2, 5, QStringLiteral("4567"));
+        g().SetTextMatrix(2, 6, QStringLiteral("10/02/2030"));
+        g().SetTextMatrix(2, 7, QStringLiteral("1000"));
+        v().Show(0);
+        if (caso.mensaje)
+            mensajes.esperaMensajes(1);
+        F2();
+        if (caso.mensaje) {
+            ASSERT_EQ(mensajes.mensajes().size(), 1);
+            EXPECT_EQ(mensajes.mensajes()[0].texto, QString::fromLatin1(caso.mensaje));
+            EXPECT_EQ(mensajes.mensajes()[0].estilo, 16);
+            EXPECT_EQ(mensajes.mensajes()[0].titulo, QStringLiteral("Aviso al operador!!"));
+            EXPECT_TRUE(v().isVisible());
+            EXPECT_FALSE(v().pAcepto);
+            EXPECT_FALSE(v().mAceptando);
+            EXPECT_EQ(g().Row(), 2);
+        } else {
+            EXPECT_TRUE(mensajes.mensajes().isEmpty());
+            EXPECT_FALSE(v().isVisible());
+            EXPECT_TRUE(v().pAcepto);
+        }
+        EXPECT_EQ(g().TextMatrix(2, 3), QString::fromLatin1(caso.nombre));
+        mensajes.reinicia();
+    }
+}
+
+namespace {
+
+// The host's AgregoRegargo for one test: what it was handed, in order.
+class RecargosRecibidos {
+public:
+    RecargosRecibidos()
+        : anterior_(FrmMvVentas::EstableceAgregoRegargo([this](vb::Moneda& importe) { importes.push_back(importe); }))
+    {
+    }
+    ~RecargosRecibidos() { FrmMvVentas::EstableceAgregoRegargo(anterior_); }
+    std::vector<vb::Moneda> importes;
+
+private:
+    FrmMvVentas::RutinaAgregoRegargo anterior_;
+};
+
+} // namespace
+
+// After accept, what was collected has its debit, to the cent: a card
+// surcharge reaches the host once and raises the debits by itself; the
+// change given back is money collected and returned.
+TEST_F(AceptarTotales, LoCobradoTieneSuDebito)
+{
+    DolarDelDia(*base_);
+    using Ventana = std::function<void(QWidget*)>;
+    const Ventana tresCuotas = TresCuotas;
+    const Ventana unDolar = UnDolar;
+    struct Pago {
+        const char* codigo;
+        Ventana ventana;
+        const char* importe;  // nullptr: the row takes its amount at once
+    };
+    struct Caso {
+        const char* nombre;
+        const char* descuentos;
+        std::vector<Pago> pagos;
+        const char* recargo;  // handed to the host; nullptr: none
+        const char* debitos;
+    };
+    const Caso casos[] = {
+        {"efectivo, cheque y visa en 3",
+         "",
+         {{"EF", nullptr, "200"}, {"CH", nullptr, "200"}, {"TV", tresCuotas, nullptr}},
+         "81",
+         "1291"},
+        {"visa en 3", "", {{"TV", tresCuotas, nullptr}}, "121", "1331"},
+        {"descuentos y visa en 3", "100", {{"TV", tresCuotas, nullptr}}, "111", "1321"},
+        {"efectivo con vuelto", "", {{"EF", nullptr, "1500"}}, nullptr, "1210"},
+        {"un dolar y efectivo", "", {{"US", unDolar, "1000"}, {"EF", nullptr, "300"}}, nullptr, "1210"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        RecargosRecibidos host;
+        v_ = std::make_unique<FrmMvVentasTotales>();
+        Venta();
+        c().TxtAux1->clear();
+        c().TxtAux2->clear();
+        c().TxtTot_Descuentos->setText(QString::fromLatin1(caso.descuentos));
+        v().MuestraVuelto();
+        for (const Pago& pago : caso.pagos) {
+            if (pago.ventana)
+                CuandoHayaModal(pago.ventana);
+            PagoRapido(v(), QString::fromLatin1(pago.codigo), pago.importe);
+        }
+        // A cheque is accepted with its bank, number and due date.
+        for (long fila = 1; fila < g().Rows(); ++fila) {
+            if (g().TextMatrix(fila, 0) != QLatin1String("CH"))
+                continue;
+            g().SetTextMatrix(fila, 2, QStringLiteral("11"));
+            g().SetTextMatrix(fila, 5, QStringLiteral("4567"));
+            g().SetTextMatrix(fila, 6, QStringLiteral("10/02/2030"));
+        }
+        v().Show(0);
+        c().SSTab1->setCurrentIndex(1);
+        F2();
+        EXPECT_TRUE(mensajes.mensajes().isEmpty());
+        EXPECT_FALSE(v().isVisible());
+        EXPECT_TRUE(v().pAcepto);
+
+        std::vector<vb::Moneda> esperados;
+        if (caso.recargo)
+            esperados.push_back(vb::Moneda::fromText(QString::fromLatin1(caso.recargo)));
+        EXPECT_EQ(host.importes, esperados);
+        EXPECT_EQ(c().TxtImporteRecargo->text(), caso.recargo ? QString() : QStringLiteral("0,00"));
+        const auto lee = [](QLineEdit* caja) { return gFunciones->ValorMoneda(caja->text()); };
+        const vb::Moneda debitos = lee(c().TxtTot_Debitos);
+        EXPECT_EQ(debitos, vb::Moneda::fromText(QString::fromLatin1(caso.debitos)));
+        // Collected: every payment and the discounts; change: the rows
+        // given back.
+        vb::Moneda cobrado = lee(c().TxtTot_Descuentos);
+        vb::Moneda vuelto;
+        for (long fila = 1; fila < g().Rows(); ++fila) {
+            const vb::Moneda importe = gFunciones->ValorMoneda(g().TextMatrix(fila, 7));
+            (importe < vb::Moneda() ? vuelto : cobrado) += importe;
+        }
+        EXPECT_EQ(cobrado, debitos + lee(c().TxtAnticipo) - vuelto);
+        EXPECT_EQ(lee(c().TxtTot_Cobrado), debitos + lee(c().TxtAnticipo));
+    }
 }

@@ -2,6 +2,7 @@
 // code EF, two decimals): codes and amounts typed or entered by the quick
 // buttons become the grid's last row, and the payment totals follow.
 #include "espera_modal.h"
+#include "pagos_prueba.h"
 #include "prueba_ventana_totales.h"
 
 #include "common/fecha_servidor.h"
@@ -107,24 +108,10 @@ TEST_F(EntradaRapida, EntriesOfADocumentOf1210)
 
 TEST_F(EntradaRapida, CardsInInstalmentsAndForeignCurrency)
 {
-    const QString hoy = vb::Format(vb::Variant::Fecha(FechaServidor()), QStringLiteral("yyyy-mm-dd"));
-    base_->ejecuta(QStringLiteral("INSERT INTO TA_COTIZACION (fecha_hora, Moneda1, Moneda2, Moneda3, Moneda4, Moneda5) "
-                                  "VALUES ('")
-                   + hoy + QStringLiteral(" 00:00:00', 1, 1000, 0, 0, 0)"));
+    DolarDelDia(*base_);
     using Ventana = std::function<void(QWidget*)>;
-    const Ventana tresCuotas = [](QWidget* w) {
-        auto& cuotas = *static_cast<FrmCuotas*>(w);
-        QLineEdit* t = cuotas.Campo(QStringLiteral("CUOTAS"));
-        t->setText(QStringLiteral("3"));
-        cuotas.TxtFields_KeyDown(t->property("Index").toInt(), 13);
-        cuotas.CmdAceptar_Click();
-    };
-    const Ventana unDolar = [](QWidget* w) {
-        auto& cotizacion = *static_cast<FrmCotiz*>(w);
-        cotizacion.TxtCantidad->setText(QStringLiteral("1"));
-        cotizacion.ObtieneTxtImporte();
-        cotizacion.CmdOK->click();
-    };
+    const Ventana tresCuotas = TresCuotas;
+    const Ventana unDolar = UnDolar;
     struct Paso {
         const char* codigo;
         Ventana ventana;
@@ -176,8 +163,9 @@ TEST_F(EntradaRapida, CardsInInstalmentsAndForeignCurrency)
         EXPECT_EQ(c().TxtImporteRecargo->text(), QString::fromLatin1(caso.recargo));
         EXPECT_EQ(c().TxtAnticipo->text(), QStringLiteral("0,00"));
         EXPECT_EQ(c().lblVuelto->text(), QString::fromLatin1(caso.vuelto));
-        if (caso.total)
+        if (caso.total) {
             EXPECT_EQ(c().LBLTOTAL->text(), QString::fromLatin1(caso.total));
+        }
     }
 }
 
@@ -200,6 +188,49 @@ TEST_F(EntradaRapida, ARowMarkedWithASurchargeTakesItsAmountAtOnce)
     EXPECT_EQ(c().LBLTOTAL->text(), QStringLiteral("Total :   1331,00"));
     EXPECT_EQ(c().TxtAux1->text(), QString());
     EXPECT_EQ(c().TxtAux2->text(), QString());
+}
+
+// A card without plans takes what the shortfall caption shows, with the
+// discounts box counted once, and paying it leaves nothing to pay.
+TEST_F(EntradaRapida, UnaTarjetaSinPlanesTomaLoQueFalta)
+{
+    base_->ejecuta(QStringLiteral("UPDATE MA_CUENTAS SET NoPideDatosTarjeta = 1 WHERE Codigo = '1.1.95'"));
+    struct Caso {
+        const char* descuentos;
+        const char* efectivo;  // paid before the card, if anything
+        const char* faltante;  // nullptr: typed, and nothing shown since
+        const char* propuesto;
+    };
+    const Caso casos[] = {
+        {"100", nullptr, "Faltante: 1110,00", "1110"},
+        {"100", "500", "Faltante: 610,00", "610"},
+        {"", "210", "Faltante: 1000,00", "1000"},
+        {"100", nullptr, nullptr, "1110"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.descuentos) + "/" + (caso.efectivo ? caso.efectivo : "-") + "/"
+                     + (caso.faltante ? "mostrado" : "sin mostrar"));
+        v_ = std::make_unique<FrmMvVentasTotales>();
+        Venta();
+        c().TxtTot_Descuentos->setText(QString::fromLatin1(caso.descuentos));
+        if (caso.faltante)
+            v().MuestraVuelto();
+        if (caso.efectivo) {
+            Codigo(QStringLiteral("EF"));
+            Importe(QString::fromLatin1(caso.efectivo));
+        }
+        if (caso.faltante) {
+            EXPECT_EQ(c().lblVuelto->text(), QString::fromLatin1(caso.faltante));
+        }
+        Codigo(QStringLiteral("TM"));
+        EXPECT_EQ(c().TxtAux2->text(), QString::fromLatin1(caso.propuesto));
+        Importe(c().TxtAux2->text());
+        EXPECT_EQ(c().TxtTot_Cobrado->text(), QStringLiteral("1210,00"));
+        EXPECT_EQ(c().TxtAnticipo->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(c().lblVuelto->text(), QStringLiteral("Su vuelto: 0,00"));
+        v().MuestraVuelto();
+        EXPECT_EQ(c().lblVuelto->text(), QStringLiteral("Su vuelto: 0"));
+    }
 }
 
 TEST_F(EntradaRapida, ACodeGoesIntoTheLastRowOrANewOne)

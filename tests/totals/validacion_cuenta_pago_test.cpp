@@ -3,6 +3,7 @@
 // instalment and currency windows worked by the test; the refusals; the F5
 // lookup of the box being edited.
 #include "espera_modal.h"
+#include "pagos_prueba.h"
 #include "prueba_ventana_totales.h"
 
 #include "common/cuentas_medio_pago.h"
@@ -101,11 +102,7 @@ protected:
 
 TEST_F(CuentaPago, TheRowEachAccountCompletes)
 {
-    // The dollar's rate of the server's day.
-    const QString hoy = vb::Format(vb::Variant::Fecha(FechaServidor()), QStringLiteral("yyyy-mm-dd"));
-    base_->ejecuta(QStringLiteral("INSERT INTO TA_COTIZACION (fecha_hora, Moneda1, Moneda2, Moneda3, Moneda4, Moneda5) "
-                                  "VALUES ('")
-                   + hoy + QStringLiteral(" 00:00:00', 1, 1000, 0, 0, 0)"));
+    DolarDelDia(*base_);
     const auto tresCuotas = [](QWidget* w) {
         auto& c = *static_cast<FrmCuotas*>(w);
         EligeCuotas(c, "3");

@@ -114,8 +114,7 @@ protected:
     void SetUp() override
     {
         PruebaVentana::SetUp();
-        // The program folder is the whole run's: a folder of trips another
-        // test left there is not this test's to find.
+        // The program folder outlives a test: an earlier export's folder goes.
         QDir(Carpeta()).removeRecursively();
         gConexionReportes = kConexion;
         auto grabado = std::make_unique<PrintGrabado>();
@@ -797,7 +796,9 @@ TEST_F(ReporteViaje, CadaPapelConSuNombreYSuDestino)
              f.ChkTipo(1)->setCheckState(Qt::Checked);
          },
          {"V_MV_Viaje_consolidadoNP " + pantalla}},
-        {"la guia sin destino no sale", false, [](FrmImpresion& f) { f.ChkTipo(0)->setCheckState(Qt::Checked); }, {}},
+        // Nothing chosen yet: the guide goes to the screen rather than nowhere.
+        {"la guia sin eleccion va a pantalla", false, [](FrmImpresion& f) { f.ChkTipo(0)->setCheckState(Qt::Checked); },
+         {"V_MV_Viaje " + pantalla}},
         {"la cuenta corriente a la impresora junto a la guia", false,
          [](FrmImpresion& f) {
              f.ChkTipo(0)->setCheckState(Qt::Checked);

@@ -478,7 +478,7 @@ TEST_F(VentanaReparto, MarcarYDesmarcarTodosObranSobreLaListaDeLaSolapaActual)
     EXPECT_EQ(marcadas(v.ListView2), 0);
     ASSERT_EQ(mensajes.mensajes().size(), 2);
     EXPECT_EQ(mensajes.mensajes()[0].estilo, vb::vbYesNo + vb::vbQuestion);
-    EXPECT_EQ(mensajes.mensajes()[0].titulo, QStringLiteral("Atenci\u00EF\u00BF\u00BDn"));
+    EXPECT_EQ(mensajes.mensajes()[0].titulo, QStringLiteral("Atención"));
 
     v.SSTab1->setCurrentIndex(2);
     v.MarcarTodos();
@@ -557,8 +557,8 @@ TEST_F(VentanaReparto, UnViajeFinalizadoSeMuestraSinModificaciones)
 
     ASSERT_EQ(mensajes.mensajes().size(), 1);
     EXPECT_EQ(mensajes.mensajes()[0].texto,
-              QStringLiteral("El reparto informado se encuentra finalizado, no podr\u00EF\u00BF\u00BD realizar "
-                             "modificaciones sobre \u00EF\u00BF\u00BDl."));
+              QStringLiteral("El reparto informado se encuentra finalizado, no podrá realizar "
+                             "modificaciones sobre él."));
     EXPECT_EQ(mensajes.mensajes()[0].estilo, vb::vbInformation);
     EXPECT_EQ(mensajes.mensajes()[0].titulo, QStringLiteral("Aviso al Usuario"));
     EXPECT_FALSE(v.HuboError);
@@ -646,7 +646,7 @@ TEST_F(VentanaReparto, LaSucursalSeEscribeEnCuatroDigitosYTraeElNumeroDelTalonar
     EXPECT_TRUE(v.HuboError);
     EXPECT_EQ(Campo("SUCURSAL")->text(), QStringLiteral("0007"));
     EXPECT_EQ(mensajes.textos(),
-              QStringList{QStringLiteral("El punto de venta informado no corresponde con la configuraci\u00EF\u00BF\u00BDn "
+              QStringList{QStringLiteral("El punto de venta informado no corresponde con la configuración "
                                          "del comprobante ingresado.\r\nVerifique las Tablas de Comprobantes")});
 }
 

@@ -7,6 +7,8 @@
 #include "support/mensajes_guionados.h"
 #include "startup/configuracion_precargada.h"
 #include "trips/lista_documentos.h"
+#include "invariantes_viaje.h"
+#include "data/db_dll.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +45,11 @@ protected:
     long Cuenta(const QString& sql) { return base_->valor(sql).toInt(); }
     QString Texto(const QString& sql) { return base_->valor(sql).toString(); }
 
+public:
+    // A document's 15-character code scanned into "Comprobante:".
+    void Lee(const QString& codigo) { Valida("BTC", codigo); }
+
+protected:
     int dialogos_ = 0;
     frmReparto::MuestraModal anterior_;
 };
@@ -207,6 +214,190 @@ TEST_F(Grabar, UnPedidoYUnaEntregaParcialSeAplicanSinPostearStock)
               (QStringList{QStringLiteral("1\t"), QStringLiteral("2\tVJ 000100000050X")}));
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTEACCIONES WHERE SYSTEMUSER = 'Asignado A 000100000050X'")), 2);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTEACCIONES WHERE SYSTEMUSER LIKE '%HUBO ERROR%'")), 0);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- every ticked document, once
+
+namespace {
+
+using namespace invariantes_viaje;
+
+TEST_F(Grabar, TodosLosMarcadosQuedanEnElViajeAunLosPagadosEnParte)
+{
+    frmReparto& v = Nuevo();
+    v.CmTodos->click();
+    const std::vector<Marcado> marcados = Marcados(v);
+    ASSERT_GT(marcados.size(), 1u);
+    // The pool holds documents paid in part: a payment state, not a partial
+    // delivery.
+    long pagadosEnParte = 0;
+    for (const Marcado& m : marcados) {
+        EXPECT_FALSE(m.parcial) << m.id.toStdString();
+        if (m.estado.contains(QStringLiteral("PAGO PARCIAL")))
+            ++pagadosEnParte;
+    }
+    EXPECT_GT(pagadosEnParte, 0);
+    const long enZonas = PendientesEnZonas(v);
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+
+    CompruebaEntregados(*base_, marcados, kClave);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = '%1'").arg(kClave)),
+              long(marcados.size()));
+    EXPECT_EQ(PendientesEnZonas(v), enZonas - long(marcados.size()));
+    EXPECT_EQ(TotalesGuardados(*base_, kClave), TotalesDeSusDocumentos(*base_, kClave));
+    EXPECT_EQ(ImportesDistintos(*base_), QStringList());
+
+    // Shown again, the trip lists what was ticked and the stored load.
+    Valida("NUMERO", QStringLiteral("50"));
+    EXPECT_EQ(v.ListView1->ListItems().Count(), long(marcados.size()));
+    EXPECT_EQ(v.LblCpteSeleccionados->text(), QString::number(marcados.size()));
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_VIAJES WHERE IDCOMPROBANTE = '%1' AND ABS(Total_kilos - %2) < 0.001")
+                         .arg(kClave, v.LblKilosSeleccionados->text().replace(QLatin1Char(','), QLatin1Char('.')))),
+              1);
+}
+
+TEST_F(Grabar, UnaEntregaParcialSeReconocePorSuFilaNoPorElEstadoDePago)
+{
+    frmReparto& v = Nuevo();
+    ElementoLista pagado = FilaMarcada(v, QStringLiteral("FC"), QStringLiteral("000100000410A"), QStringLiteral("K001"),
+                                       QStringLiteral("PAGO PARCIAL"));
+    ElementoLista parcial = FilaMarcada(v, QStringLiteral("FC"), QStringLiteral("  > 000100000410A 2"),
+                                        QStringLiteral("K001"), QStringLiteral("PAGO PARCIAL | Parcial 2"));
+    ElementoLista palabra = FilaMarcada(v, QStringLiteral("FC"), QStringLiteral("000100000410A"), QStringLiteral("K001"),
+                                        QStringLiteral("Parcial"));
+    EXPECT_FALSE(frmReparto::EsFilaParcial(pagado, v.ListView1));
+    EXPECT_TRUE(frmReparto::EsFilaParcial(parcial, v.ListView1));
+    EXPECT_FALSE(frmReparto::EsFilaParcial(palabra, v.ListView1));
+
+    // Ticking the whole document, paid in part, is allowed when it has no
+    // partial rows; with one it is refused.
+    v.ListView1->ListItems().Remove(parcial.Index());
+    v.ListView1->ListItems().Remove(palabra.Index());
+    pagado.setChecked(true);
+    v.ListView1_ItemCheck(pagado);
+    EXPECT_TRUE(pagado.Checked());
+    parcial = FilaMarcada(v, QStringLiteral("FC"), QStringLiteral("  > 000100000410A 2"), QStringLiteral("K001"),
+                          QStringLiteral("IMPAGO | Parcial 2"));
+    MensajesGuionados::instancia().esperaMensajes(1);
+    v.ListView1_ItemCheck(pagado);
+    EXPECT_EQ(MensajesGuionados::instancia().mensajes().last().texto,
+              QStringLiteral("Este comprobante tiene entregas parciales. Debe seleccionar las parciales."));
+    EXPECT_FALSE(pagado.Checked());
+}
+
+// F3, a new trip, "Marcar", a document scanned into "Comprobante:", then F2.
+void LeeYGraba(Grabar& prueba, frmReparto& v, BasePrueba& base, bool enLista)
+{
+    v.CmTodos->click();
+    std::vector<Marcado> marcados = Marcados(v);
+    ASSERT_GT(marcados.size(), 1u);
+    const long viajes = Numero(base, QStringLiteral("SELECT COUNT(*) FROM MV_VIAJES"));
+    const Marcado leido = marcados.front();
+    if (!enLista) {
+        // Not in the list: the save leaves it, the scan puts it on the
+        // stored trip.
+        v.ListView1->ListItems().Remove(1);
+        marcados.erase(marcados.begin());
+    } else {
+        MensajesGuionados::instancia().esperaMensajes(1);
+    }
+    prueba.Lee(leido.tc + leido.id);
+    if (enLista) {
+        EXPECT_EQ(MensajesGuionados::instancia().mensajes().last().texto,
+                  QStringLiteral("El comprobante esta en este mismo reparto "));
+    }
+
+    // The window shows the stored trip: nothing is left to save, and F2
+    // (the toolbar's key) does nothing.
+    EXPECT_TRUE(v.EsViajeExistente);
+    EXPECT_FALSE(v.EsViajeNuevo);
+    EXPECT_EQ(v.ClaveMostrada, kClave);
+    EXPECT_FALSE(v.UtilDex1->ItemEnabled(QStringLiteral("GRABAR")));
+    if (v.UtilDex1->ItemEnabled(QStringLiteral("GRABAR")))
+        v.UtilDex1_click(QStringLiteral("GRABAR"));
+
+    EXPECT_EQ(Numero(base, QStringLiteral("SELECT COUNT(*) FROM MV_VIAJES")), viajes + 1);
+    CompruebaEntregados(base, marcados, kClave);
+    EXPECT_EQ(EnDosViajes(base), QStringList());
+    if (!enLista) {
+        // The scanned document joined the stored trip, once.
+        EXPECT_EQ(base.filas(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE TC = 'VJ' AND TCO_ORIGEN = '%1' "
+                                            "AND IDCOMPROBANTE_ORIGEN = '%2'")
+                                 .arg(leido.tc, leido.id)),
+                  QStringList{kClave});
+        EXPECT_EQ(base.valor(QStringLiteral("SELECT IDREPARTO FROM V_MV_CPTE WHERE TC = '%1' AND IDCOMPROBANTE = '%2'")
+                                 .arg(leido.tc, leido.id))
+                      .toString(),
+                  QStringLiteral("-2"));
+        marcados.push_back(leido);
+    }
+    EXPECT_EQ(v.ListView1->ListItems().Count(), long(marcados.size()));
+    EXPECT_EQ(TotalesGuardados(base, kClave), TotalesDeSusDocumentos(base, kClave));
+}
+
+TEST_F(Grabar, UnComprobanteMarcadoLeidoAntesDeGrabarDejaUnSoloViaje)
+{
+    frmReparto& v = Nuevo();
+    LeeYGraba(*this, v, *base_, true);
+}
+
+TEST_F(Grabar, UnComprobanteFueraDeLaListaLeidoAntesDeGrabarEntraAlViajeGrabado)
+{
+    frmReparto& v = Nuevo();
+    LeeYGraba(*this, v, *base_, false);
+}
+
+TEST_F(Grabar, UnDocumentoQueOtraEstacionPusoEnUnViajeNoSeAsignaDosVeces)
+{
+    frmReparto& v = Nuevo();
+    v.CmTodos->click();
+    std::vector<Marcado> marcados = Marcados(v);
+    ASSERT_GT(marcados.size(), 1u);
+    const Marcado tomado = marcados.front();
+    marcados.erase(marcados.begin());
+    const QString estado = Texto(QStringLiteral("SELECT IDREPARTO FROM V_MV_CPTE WHERE TC = '%1' AND IDCOMPROBANTE = '%2'")
+                                     .arg(tomado.tc, tomado.id));
+    const long reservas = Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_RESERVAS WHERE TC = '%1' AND IdComprobante = '%2'")
+                                     .arg(tomado.tc, tomado.id));
+    // Another workstation puts it on trip 1 after this one listed it.
+    const QString enlace = QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, "
+                                          "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, "
+                                          "IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN) VALUES ('K001', 'VJ', '%1', '%2', "
+                                          "'X', '%3', '%4', '%5', '%6', 0, '%1%2X', '%4%5%6', '0')");
+    const QString id = tomado.id;
+    base_->ejecuta(enlace.arg(QStringLiteral("0001"), QStringLiteral("00000001"), tomado.tc, id.left(4), id.mid(4, 8),
+                              id.mid(12, 1)));
+    // The database itself refuses a second trip link of the document.
+    gDB->gCnn.Errors().Clear();
+    QString segundo = enlace.arg(QStringLiteral("0001"), QStringLiteral("00000002"), tomado.tc, id.left(4), id.mid(4, 8),
+                                 id.mid(12, 1));
+    gDB->EjecutaConsultaSQL(segundo);
+    EXPECT_GT(gDB->gCnn.Errors().Count(), 0);
+    gDB->gCnn.Errors().Clear();
+
+    MensajesGuionados::instancia().esperaMensajes(1);
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+
+    EXPECT_EQ(MensajesGuionados::instancia().mensajes().last().texto,
+              QStringLiteral("Los siguientes comprobantes no fueron asignados al viaje %1 y siguen pendientes:\r\n"
+                             "%2 %3 (en el viaje 000100000001X)")
+                  .arg(kClave, tomado.tc, tomado.id));
+    CompruebaEntregados(*base_, marcados, kClave);
+    EXPECT_EQ(EnDosViajes(*base_), QStringList());
+    // Nothing of the refused document was written.
+    EXPECT_EQ(Texto(QStringLiteral("SELECT IDREPARTO FROM V_MV_CPTE WHERE TC = '%1' AND IDCOMPROBANTE = '%2'")
+                        .arg(tomado.tc, tomado.id)),
+              estado);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_RESERVAS WHERE TC = '%1' AND IdComprobante = '%2'")
+                         .arg(tomado.tc, tomado.id)),
+              reservas);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = '%1' AND IdComprobante = '%2' AND "
+                                    "ControladoPor = 'VJ %3'")
+                         .arg(tomado.tc, tomado.id, kClave)),
+              0);
+    EXPECT_EQ(TotalesGuardados(*base_, kClave), TotalesDeSusDocumentos(*base_, kClave));
 }
 
 } // namespace

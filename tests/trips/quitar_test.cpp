@@ -10,6 +10,7 @@
 #include "lookup/lib_frmcons3.h"
 #include "support/mensajes_guionados.h"
 #include "trips/lista_documentos.h"
+#include "invariantes_viaje.h"
 
 #include <QAction>
 #include <QDate>
@@ -155,8 +156,11 @@ TEST_F(Quitar, MoverAOtraZonaSacaDelViajeYCambiaLaZona)
                                     "Pendiente zona OESTE'")),
               1);
     // The trip is shown again without the document.
-    ASSERT_EQ(v.ListView1->ListItems().Count(), 1);
-    EXPECT_EQ(v.ListView1->ListItems(1).SubItems(2), QStringLiteral("000100000190R"));
+    QStringList quedan;
+    for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
+        quedan << v.ListView1->ListItems(i).SubItems(2);
+    quedan.sort();
+    EXPECT_EQ(quedan, (QStringList{QStringLiteral("000100000091A"), QStringLiteral("000100000190R")}));
     EXPECT_EQ(Items(v.LstZonaPendiente).at(2), QStringLiteral("OESTE  (11)"));
 }
 
@@ -184,6 +188,89 @@ TEST_F(Quitar, MoverAUnViajeDeOtraSucursalMuestraEseViajeConElDocumento)
     EXPECT_EQ(v.ClaveMostrada, QStringLiteral("000200000007X"));
     ASSERT_EQ(v.ListView1->ListItems().Count(), 1);
     EXPECT_EQ(v.ListView1->ListItems(1).SubItems(2), QStringLiteral("000100000090A"));
+}
+
+TEST_F(Quitar, MoverAZonaSirveEnUnViajeMostradoDespuesDeUnoFinalizado)
+{
+    MensajesGuionados::instancia().esperaMensajes(1);  // trip 2 is finalised
+    frmReparto& v = Muestra(QStringLiteral("2"));
+    EXPECT_FALSE(v.CmdMoverZona->isEnabled());
+    for (const char* numero : {"1", "60"}) {
+        SCOPED_TRACE(numero);
+        Valida("NUMERO", QLatin1String(numero));
+        for (QPushButton* boton : {v.CmdMoverZona, v.CmdPendiente, v.CmdMover, v.CmdBuscar})
+            EXPECT_TRUE(boton->isEnabled()) << boton->objectName().toStdString();
+    }
+    Valida("NUMERO", QStringLiteral("1"));
+    Selecciona(v, QStringLiteral("000100000091A"));
+    elegido_ = QStringLiteral("CENTRO");
+    MensajesGuionados::instancia().responde(vb::vbYes);
+    v.CmdMoverZona->click();
+    EXPECT_EQ(consultas_, QStringList{QStringLiteral("select zona from ma_cuentasadic group by zona")});
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT IDPALM, IDREPARTO FROM V_MV_CPTE WHERE IDCOMPROBANTE = '000100000091A'")),
+              QStringList{QStringLiteral("CENTRO\t-1")});
+}
+
+// Whichever command takes a document off a stored trip, its stock rows leave
+// that trip (or go with it to the trip it moves to), both trips' stored
+// totals follow their documents, and its link carries its amount.
+TEST_F(Quitar, ElStockYLosTotalesSiguenAlDocumentoQueSaleDelViaje)
+{
+    using namespace invariantes_viaje;
+    const QString viaje1 = QStringLiteral("000100000001X");
+    const QString otro = QStringLiteral("000100000007X");
+    enum class Orden { Pendiente, Zona, Mover };
+    struct Caso {
+        const char* nombre;
+        Orden orden;
+    };
+    for (const Caso& c : {Caso{"Pendiente", Orden::Pendiente}, Caso{"Mover Zona", Orden::Zona},
+                          Caso{"Mover", Orden::Mover}}) {
+        SCOPED_TRACE(c.nombre);
+        base_->ejecuta(QStringLiteral("DELETE FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE_ORIGEN = '000100000090A'"));
+        base_->ejecuta(QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, "
+                                      "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, "
+                                      "IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN) VALUES ('K001', 'VJ', '0001', "
+                                      "'00000001', 'X', 'FC', '0001', '00000090', 'A', 22000, '000100000001X', "
+                                      "'000100000090A', '0')"));
+        base_->ejecuta(QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO = -2 WHERE TC = 'FC' AND IDCOMPROBANTE = '000100000090A'"));
+        base_->ejecuta(QStringLiteral("UPDATE V_MV_STOCK SET ControladoPor = 'VJ 000100000001X' WHERE TC = 'FC' AND "
+                                      "IdComprobante = '000100000090A'"));
+        base_->ejecuta(QStringLiteral("DELETE FROM MV_VIAJES WHERE IDCOMPROBANTE = '%1'").arg(otro));
+        base_->ejecuta(QStringLiteral("INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, fecha, vehiculo, ANULADO, Total_kilos, "
+                                      "Total_bultos, Total_m3) VALUES ('VJ', '%1', '2026-12-14', 'AC456EF', 0, 0, 0, 0)")
+                           .arg(otro));
+        frmReparto& v = Muestra(QStringLiteral("1"));
+        Selecciona(v, QStringLiteral("000100000090A"));
+        switch (c.orden) {
+        case Orden::Pendiente:
+            v.CmdPendiente->click();
+            break;
+        case Orden::Zona:
+            elegido_ = QStringLiteral("OESTE");
+            MensajesGuionados::instancia().responde(vb::vbYes);
+            v.CmdMoverZona->click();
+            break;
+        case Orden::Mover:
+            elegido_ = otro;
+            MensajesGuionados::instancia().responde(vb::vbYes);
+            v.CmdMover->click();
+            break;
+        }
+        const bool movido = c.orden == Orden::Mover;
+        EXPECT_EQ(base_->filas(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE TC = 'VJ' AND "
+                                              "IDCOMPROBANTE_ORIGEN = '000100000090A'")),
+                  movido ? QStringList{otro} : QStringList());
+        EXPECT_EQ(base_->filas(QStringLiteral("SELECT DISTINCT ISNULL(ControladoPor, '') FROM V_MV_STOCK WHERE TC = 'FC' "
+                                              "AND IdComprobante = '000100000090A'")),
+                  QStringList{movido ? QStringLiteral("VJ ") + otro : QString()});
+        for (const QString& viaje : {viaje1, otro}) {
+            EXPECT_EQ(StockAjeno(*base_, viaje), QStringList()) << viaje.toStdString();
+            EXPECT_EQ(TotalesGuardados(*base_, viaje), TotalesDeSusDocumentos(*base_, viaje)) << viaje.toStdString();
+        }
+        EXPECT_EQ(EnDosViajes(*base_), QStringList());
+        EXPECT_EQ(ImportesDistintos(*base_).filter(QStringLiteral("000100000090A")), QStringList());
+    }
 }
 
 // ---------------------------------------------------------------- the list's menu
@@ -293,7 +380,7 @@ TEST_F(Quitar, FinalizarRechazaUnaListaConPedidosYSinEllosPoneLaFechaDelServidor
     MensajesGuionados::instancia().esperaMensajes(1);
     v.cmdFinalizar_Click();
     EXPECT_EQ(MensajesGuionados::instancia().mensajes().last().texto,
-              QStringLiteral("Reparto finalizado con \u00EF\u00BF\u00BDxito!!!"));
+              QStringLiteral("Reparto finalizado con éxito!!!"));
     EXPECT_EQ(Texto(QStringLiteral("SELECT FECHA_FINALIZACION FROM MV_VIAJES WHERE IDCOMPROBANTE = '000100000001X'")),
               QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_TRUE(v.ClaveMostrada.isEmpty());

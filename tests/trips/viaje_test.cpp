@@ -83,17 +83,22 @@ TEST_F(Viaje, UnViajeGuardadoMuestraSuEncabezadoVehiculoDocumentosYCarga)
     EXPECT_EQ(Campo("OBSERVACIONES")->text(), QStringLiteral("NORTE"));
     EXPECT_EQ(v.LblDescVehiculo->text(), QStringLiteral("AB123CD"));
     EXPECT_EQ(v.lblCapKG->text(), QStringLiteral("3500,00"));
-    // Only the documents with stock rows are listed; the invoice is paid,
-    // a delivery note shows no state.
-    EXPECT_EQ(Filas(v.ListView1), (QStringList{QStringLiteral("FC 000100000090A [PAGO]"),
-                                               QStringLiteral("RM 000100000190R []")}));
-    EXPECT_EQ(v.ListView1->ListItems(1).SubItems(17), QStringLiteral("CUENTA CORRIENTE 30 DIAS"));
-    EXPECT_EQ(v.ListView1->ListItems(1).SubItemForeColor(18), 0x00C000);
-    EXPECT_EQ(v.LblCpteSeleccionados->text(), QStringLiteral("2"));
-    EXPECT_EQ(v.LblKilosSeleccionados->text(), QStringLiteral("270"));
-    EXPECT_EQ(v.LblBultosSeleccionados->text(), QStringLiteral("52"));
-    EXPECT_EQ(v.lbltotalimporte->text(), QStringLiteral("22000"));
-    EXPECT_EQ(v.lblDifKg->text(), QStringLiteral("3230,00"));
+    // Every linked document is listed, with stock rows or without; the
+    // invoice is paid, a delivery note shows no state.
+    QStringList filas = Filas(v.ListView1);
+    filas.sort();
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("FC 000100000090A [PAGO]"), QStringLiteral("FC 000100000091A [PAGO]"),
+                                  QStringLiteral("RM 000100000190R []")}));
+    const ElementoLista fc90 = v.ListView1->ListItems(Filas(v.ListView1).indexOf(QStringLiteral("FC 000100000090A [PAGO]")) + 1);
+    EXPECT_EQ(fc90.SubItems(17), QStringLiteral("CUENTA CORRIENTE 30 DIAS"));
+    EXPECT_EQ(fc90.SubItemForeColor(18), 0x00C000);
+    // The load of the printed guide: 19 packages, 350 kg, 1.40 m3, 40,500.
+    EXPECT_EQ(v.LblCpteSeleccionados->text(), QStringLiteral("3"));
+    EXPECT_EQ(v.LblKilosSeleccionados->text(), QStringLiteral("350"));
+    EXPECT_EQ(v.LblBultosSeleccionados->text(), QStringLiteral("19"));
+    EXPECT_EQ(v.LblM3Seleccionados->text(), QStringLiteral("1,4"));
+    EXPECT_EQ(v.lbltotalimporte->text(), QStringLiteral("40500"));
+    EXPECT_EQ(v.lblDifKg->text(), QStringLiteral("3150,00"));
     EXPECT_EQ(ventana_vb::Fondo(v.lblDifKg), 0x000000);
     EXPECT_TRUE(v.LblAnulado->isHidden());
     EXPECT_EQ(v.ClaveMostrada, kViaje1);
@@ -103,6 +108,46 @@ TEST_F(Viaje, UnViajeGuardadoMuestraSuEncabezadoVehiculoDocumentosYCarga)
     // A free number forgets the shown trip.
     Valida("NUMERO", QStringLiteral("60"));
     EXPECT_TRUE(v.ClaveMostrada.isEmpty());
+}
+
+TEST_F(Viaje, CadaViajeMuestraLosDocumentosYLaCargaDeSuGuiaImpresa)
+{
+    // The printed guide lists the documents of the trip's links, with the
+    // packages, kilos, cubic metres and amount of each document.
+    const QString guia = QStringLiteral(
+        "FROM MV_VIAJES V INNER JOIN MV_APLICACION A ON A.TC = V.TC AND A.IDCOMPROBANTE = V.IDCOMPROBANTE "
+        "INNER JOIN V_MV_CPTE C ON C.TC = A.TCO_ORIGEN AND C.IDCOMPROBANTE = A.IDCOMPROBANTE_ORIGEN "
+        "AND C.IDCOMPLEMENTO = CONVERT(int, ISNULL(A.IDCOMPLEMENTO_ORIGEN, '0')) WHERE V.TC = 'VJ' AND V.IDCOMPROBANTE = '%1'");
+    struct Caso {
+        const char* numero;
+        const char* clave;
+        int mensajes;  // a finalised trip says so when shown
+    };
+    for (const Caso& c : {Caso{"1", "000100000001X", 0}, Caso{"2", "000100000002X", 1}}) {
+        SCOPED_TRACE(c.numero);
+        const QString clave = QLatin1String(c.clave);
+        if (c.mensajes)
+            MensajesGuionados::instancia().esperaMensajes(c.mensajes);
+        frmReparto& v = Muestra(QLatin1String(c.numero));
+        QStringList enPantalla;
+        for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
+            enPantalla << v.ListView1->ListItems(i).SubItems(1) + QStringLiteral(" ") + v.ListView1->ListItems(i).SubItems(2);
+        enPantalla.sort();
+        QStringList enGuia = base_->filas(QStringLiteral("SELECT C.TC + ' ' + C.IDCOMPROBANTE ") + guia.arg(clave));
+        enGuia.sort();
+        ASSERT_FALSE(enGuia.isEmpty());
+        EXPECT_EQ(enPantalla, enGuia);
+        const QStringList cargas = base_->filas(QStringLiteral("SELECT COUNT(*), SUM(C.KG), SUM(C.BL), SUM(C.M3), "
+                                                               "SUM(C.IMPORTE) ") + guia.arg(clave));
+        const QStringList carga = cargas.value(0).split(QLatin1Char('\t'));
+        ASSERT_EQ(carga.size(), 5);
+        auto numero = [](const QString& texto) { return vb::Val(QString(texto).replace(QLatin1Char(','), QLatin1Char('.'))); };
+        EXPECT_EQ(v.LblCpteSeleccionados->text(), carga[0]);
+        EXPECT_DOUBLE_EQ(numero(v.LblKilosSeleccionados->text()), numero(carga[1]));
+        EXPECT_DOUBLE_EQ(numero(v.LblBultosSeleccionados->text()), numero(carga[2]));
+        EXPECT_DOUBLE_EQ(numero(v.LblM3Seleccionados->text()), numero(carga[3]));
+        EXPECT_DOUBLE_EQ(numero(v.lbltotalimporte->text()), numero(carga[4]));
+    }
 }
 
 TEST_F(Viaje, UnViajeAnuladoLlevaSuMarca)
@@ -140,19 +185,32 @@ TEST_P(ListaViaje, CargaLasFilasYLosTotalesContraLaCapacidad)
     const CasoLista& c = GetParam();
     if (c.bultosVacio)
         base_->ejecuta(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '' WHERE CLAVE = 'UNIDADDEMEDIDA_BL'"));
+    // Each document is on the trip once per complement its stock rows
+    // name (0: the whole document), as the save links it; its packages are
+    // what its stock rows moved.
     for (const Documento& d : c.documentos) {
         const QString id = QLatin1String(d.id);
+        double bultos = 0;
+        QList<int> complementos;
+        for (const auto& [complemento, cantidad] : d.stock) {
+            bultos += qAbs(cantidad);
+            if (!complementos.contains(complemento))
+                complementos << complemento;
+        }
         base_->ejecuta(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, SUCURSAL, NUMERO, LETRA, FECHA, CUENTA, "
                                       "NOMBRE, IDREPARTO, IMPORTE, KG, BL, M3) VALUES ('%1', '%2', '%3', '%4', '%5', "
-                                      "'2026-12-01', 'K001', 'KIOSCO', -2, %6, %7, 0, 0)")
+                                      "'2026-12-01', 'K001', 'KIOSCO', -2, %6, %7, %8, 0)")
                            .arg(QLatin1String(d.tc), id, id.left(4), id.mid(4, 8), id.right(1))
                            .arg(d.importe)
-                           .arg(d.kg));
-        base_->ejecuta(QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, "
-                                      "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, "
-                                      "IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN) VALUES ('K001', 'VJ', '0001', "
-                                      "'00000009', 'X', '%1', '%2', '%3', '%4', 0, '000100000009X', '%5', '0')")
-                           .arg(QLatin1String(d.tc), id.left(4), id.mid(4, 8), id.right(1), id));
+                           .arg(d.kg)
+                           .arg(bultos));
+        for (int complemento : complementos)
+            base_->ejecuta(QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, "
+                                          "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, "
+                                          "IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN) VALUES ('K001', 'VJ', '0001', "
+                                          "'00000009', 'X', '%1', '%2', '%3', '%4', 0, '000100000009X', '%5', '%6')")
+                               .arg(QLatin1String(d.tc), id.left(4), id.mid(4, 8), id.right(1), id)
+                               .arg(complemento));
         int secuencia = 0;
         for (const auto& [complemento, cantidad] : d.stock)
             base_->ejecuta(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, "
@@ -215,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"FC", "000100000504A", 30, 900, {{0, -5}, {1, -1}}}},
                   false,
                   {QStringLiteral("FC|000100000504A||PAGO")},
-                  "2", "60", "6", "1800", "40,00", 0x000000},
+                  "2", "60", "12", "1800", "40,00", 0x000000},
         CasoLista{"carga_sobre_la_capacidad_en_rojo",
                   {{"FC", "000100000505A", 150, 100, {{0, -1}}}},
                   false,
@@ -240,7 +298,7 @@ TEST_F(Viaje, BorrarAnulaElViajeYDevuelveSusDocumentosAlPozo)
     ASSERT_EQ(vistos.size(), 1);
     EXPECT_EQ(vistos[0].texto, QStringLiteral("Confirma la baja de este Viaje?"));
     EXPECT_EQ(vistos[0].estilo, vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2);
-    EXPECT_EQ(vistos[0].titulo, QStringLiteral("Atenci\u00EF\u00BF\u00BDn!"));
+    EXPECT_EQ(vistos[0].titulo, QStringLiteral("Atención!"));
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = '%1'").arg(kViaje1)), 0);
     EXPECT_EQ(base_->filas(QStringLiteral("SELECT TC + ' ' + IDCOMPROBANTE, IDREPARTO FROM V_MV_CPTE WHERE "
                                           "IDCOMPROBANTE IN ('000100000090A', '000100000190R', '000100000091A') ORDER BY 1")),
@@ -373,7 +431,7 @@ TEST_F(Viaje, LaBusquedaRechazaLoAnuladoLoInexistenteYLoDeUnViajeFinalizado)
     }
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION")), aplicaciones);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTEACCIONES")), acciones);
-    EXPECT_EQ(v.ListView1->ListItems().Count(), 2);
+    EXPECT_EQ(v.ListView1->ListItems().Count(), 3);
 }
 
 TEST_F(Viaje, SiNoSePuedeSacarDeOtroViajeAbiertoNoSeInserta)

@@ -38,7 +38,9 @@ QString Clave(const QString& inicio, const QString& t, const QString& s, const Q
 
 QString NombreEnlace(const QUrl& destino)
 {
-    return destino.fileName(QUrl::FullyDecoded);
+    // Cut at the last "/" while a "/" of a value is still "%2F", then decode.
+    const QString camino = destino.path(QUrl::FullyEncoded);
+    return QUrl::fromPercentEncoding(camino.mid(camino.lastIndexOf(QLatin1Char('/')) + 1).toLatin1());
 }
 
 ClaveEnlace LeeEnlace(const QString& nombre, FormaLetra forma)

@@ -20,8 +20,9 @@ struct ClaveEnlace {
     QString tc, sucursal, numero, letra, cuenta;
 };
 
-// The link name of a navigation target: the last part of its decoded path,
-// so that a folder whose name holds a marker is never taken for a link.
+// The link name of a navigation target: the last part of its path, decoded
+// after the cut, so that a folder whose name holds a marker is never taken
+// for a link and a value holding "/" comes back whole.
 QString NombreEnlace(const QUrl& destino);
 
 // The key a link name carries. Markers are found at their first occurrence,

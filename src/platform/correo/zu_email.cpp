@@ -62,20 +62,25 @@ QByteArray Codificado(const QString& texto)
     return "=?UTF-8?B?" + utf8.toBase64() + "?=";
 }
 
-// The options every exchange shares: the address, TLS always, checked
-// certificates, the account and the time limits.
+// The options every exchange shares: the address, checked certificates, the
+// account and the time limits. TLS is required whenever a user and password
+// cross; an account without a user (a relay that asks for no login) uses TLS
+// when the server offers it.
 void Prepara(CURL* c, const QByteArray& url, const QByteArray& usuario, const QByteArray& clave,
              const QByteArray& certificados, char* error)
 {
+    const bool sinUsuario = usuario.trimmed().isEmpty();
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(sinUsuario ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!certificados.isEmpty())
         curl_easy_setopt(c, CURLOPT_CAINFO, certificados.constData());
-    curl_easy_setopt(c, CURLOPT_USERNAME, usuario.constData());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, clave.constData());
+    if (!sinUsuario) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, usuario.constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, clave.constData());
+    }
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, ZuEmail::kEsperaConexionMs);
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, ZuEmail::kEsperaTransferenciaMs);
@@ -88,6 +93,19 @@ QString TextoError(CURLcode codigo, const char* error)
 }
 
 } // namespace
+
+QByteArray ZuEmail::Fecha(const QDateTime& momento)
+{
+    // The zone as a signed offset in hours and minutes ("-0300"), never a
+    // name such as "-03" or "UTC".
+    const int desfase = momento.offsetFromUtc();
+    const int minutos = qAbs(desfase) / 60;
+    const QString zona = QStringLiteral("%1%2%3")
+                             .arg(desfase < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                             .arg(minutos / 60, 2, 10, QLatin1Char('0'))
+                             .arg(minutos % 60, 2, 10, QLatin1Char('0'));
+    return (QLocale::c().toString(momento, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss ")) + zona).toLatin1();
+}
 
 void ZuEmail::EstableceCertificados(const QString& archivoPem)
 {
@@ -114,6 +132,7 @@ bool ZuEmail::Conectar(const QString& Servidor, const QString& Usuario, const QS
     clave_ = Clave;
     puerto_ = Puerto;
     conectado_ = false;
+    sinConexionSegura_ = false;
     if (servidor_.trimmed().isEmpty() || Puerto < 0 || Puerto > 65535)
         return false;
     Curl curl = NuevoCurl();
@@ -125,7 +144,9 @@ bool ZuEmail::Conectar(const QString& Servidor, const QString& Usuario, const QS
     Prepara(curl.get(), url, usuario, clave, certificados, error);
     // The greeting, STARTTLS and the login, then nothing more.
     curl_easy_setopt(curl.get(), CURLOPT_CONNECT_ONLY, 1L);
-    conectado_ = curl_easy_perform(curl.get()) == CURLE_OK;
+    const CURLcode resultado = curl_easy_perform(curl.get());
+    conectado_ = resultado == CURLE_OK;
+    sinConexionSegura_ = resultado == CURLE_USE_SSL_FAILED;
     return conectado_;
 }
 
@@ -189,8 +210,7 @@ bool ZuEmail::Enviar()
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, para.get());
 
     Lista encabezados;
-    Agrega(encabezados, "Date: " + QLocale::c().toString(QDateTime::currentDateTime(),
-                                                          QStringLiteral("ddd, dd MMM yyyy hh:mm:ss t")).toUtf8());
+    Agrega(encabezados, "Date: " + Fecha(QDateTime::currentDateTime()));
     Agrega(encabezados, "From: " + de);
     const QString responder = ResponderA.trimmed();
     if (!responder.isEmpty() && !responder.contains(QLatin1Char('\r')) && !responder.contains(QLatin1Char('\n')))

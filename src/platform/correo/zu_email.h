@@ -13,10 +13,13 @@
 //       m.Enviar();
 //   }
 //
-// Always encrypted: port 465 (or the implicit-TLS port a test sets) is TLS
-// from the start, any other port must offer STARTTLS; port 0 is the
-// protocol's 25. Certificates and host names are always checked. Conectar
-// connects, starts TLS and logs in, True only then. Enviar sends one UTF-8
+// Encrypted whenever a user and password cross: port 465 (or the
+// implicit-TLS port a test sets) is TLS from the start, any other port must
+// offer STARTTLS; port 0 is the protocol's 25. An account without a user (a
+// relay that asks for no login) takes STARTTLS when offered and goes plain
+// otherwise. Certificates and host names are always checked. Conectar
+// connects, starts TLS and logs in, True only then; SinConexionSegura tells
+// that it failed because the server offers no TLS. Enviar sends one UTF-8
 // MIME message (encoded subject, From, Reply-To, To, a text and an HTML
 // alternative, the attachments by file name) in one transfer, True when
 // the server accepted it; it raises 0x8004020D without a sender,
@@ -24,6 +27,8 @@
 // 0x80040213 when it cannot connect, and 5 with libcurl's description
 // otherwise. No text ever carries the password.
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 #include <QStringList>
@@ -40,6 +45,8 @@ public:
     static constexpr long kEsperaTransferenciaMs = 120000;
 
     bool Conectar(const QString& Servidor, const QString& Usuario, const QString& Clave, long Puerto);
+    // The last Conectar failed because the server offers no TLS.
+    bool SinConexionSegura() const { return sinConexionSegura_; }
     // Starts a new message: sender, reply-to, recipients, texts and
     // attachments emptied.
     bool Crear();
@@ -61,6 +68,9 @@ public:
 
     // The extra certificate authorities (a PEM file) trusted besides the
     // system's, and the port that is TLS from the start besides 465 (tests).
+    // The Date header's value: "Mon, 14 Dec 2026 18:57:34 -0300".
+    static QByteArray Fecha(const QDateTime& momento);
+
     static void EstableceCertificados(const QString& archivoPem);
     static void EstablecePuertoTlsImplicito(long puerto);
 
@@ -73,6 +83,7 @@ private:
     QString clave_;
     long puerto_ = 0;
     bool conectado_ = false;
+    bool sinConexionSegura_ = false;
     QStringList destinatarios_;
     QStringList adjuntos_;
 };

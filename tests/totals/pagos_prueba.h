@@ -1,0 +1,58 @@
+#pragma once
+// What the payment tests do in the windows a payment opens, and the quick
+// entry of one payment: a card plan of three instalments, one dollar at the
+// day's rate, a code and an amount typed into the quick boxes.
+
+#include "../data/entorno_datos.h"
+#include "common/fecha_servidor.h"
+#include "platform/vb/format.h"
+#include "platform/vb/variant.h"
+#include "totals/frm_cotiz.h"
+#include "totals/frm_cuotas.h"
+#include "totals/frm_mv_ventas_totales.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+// The dollar (currency 2) at 1000 on the database server's day.
+inline void DolarDelDia(BasePrueba& base)
+{
+    const QString hoy = vb::Format(vb::Variant::Fecha(FechaServidor()), QStringLiteral("yyyy-mm-dd"));
+    base.ejecuta(QStringLiteral("INSERT INTO TA_COTIZACION (fecha_hora, Moneda1, Moneda2, Moneda3, Moneda4, Moneda5) "
+                                "VALUES ('")
+                 + hoy + QStringLiteral(" 00:00:00', 1, 1000, 0, 0, 0)"));
+}
+
+// The instalment window accepted with the plan of three.
+inline void TresCuotas(QWidget* ventana)
+{
+    auto& cuotas = *static_cast<FrmCuotas*>(ventana);
+    QLineEdit* t = cuotas.Campo(QStringLiteral("CUOTAS"));
+    t->setText(QStringLiteral("3"));
+    cuotas.TxtFields_KeyDown(t->property("Index").toInt(), 13);
+    cuotas.CmdAceptar_Click();
+}
+
+// The currency window accepted for one unit.
+inline void UnDolar(QWidget* ventana)
+{
+    auto& cotizacion = *static_cast<FrmCotiz*>(ventana);
+    cotizacion.TxtCantidad->setText(QStringLiteral("1"));
+    cotizacion.ObtieneTxtImporte();
+    cotizacion.CmdOK->click();
+}
+
+// A code typed into the quick code box and confirmed, then, when given, an
+// amount into the quick amount box.
+inline void PagoRapido(FrmMvVentasTotales& v, const QString& codigo, const char* importe = nullptr)
+{
+    v.Controles().TxtAux1->setText(codigo);
+    int tecla = 13;
+    v.TxtAux1_KeyPress(tecla);
+    if (!importe)
+        return;
+    v.Controles().TxtAux2->setText(QString::fromLatin1(importe));
+    tecla = 13;
+    v.TxtAux2_KeyPress(tecla);
+}
