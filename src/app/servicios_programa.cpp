@@ -33,8 +33,11 @@
 #include "startup/verifica_conexion.h"
 #include "trips/frm_reparto.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QScreen>
+#include <QWindow>
+#include <cstdio>
 
 namespace {
 
@@ -58,6 +61,21 @@ public:
 private:
     FrmConsComprobantes ventana_;
 };
+
+// For the start-up benchmark (bench_arranque): prints "listo" once the
+// window is on the display and the event loop has nothing left to do.
+void AvisaAlQuedarLista(QWidget& ventana)
+{
+    auto* despachador = QAbstractEventDispatcher::instance();
+    auto conexion = std::make_shared<QMetaObject::Connection>();
+    *conexion = QObject::connect(despachador, &QAbstractEventDispatcher::aboutToBlock, &ventana, [&ventana, conexion] {
+        if (!ventana.windowHandle() || !ventana.windowHandle()->isExposed())
+            return;
+        QObject::disconnect(*conexion);
+        std::printf("listo\n");
+        std::fflush(stdout);
+    });
+}
 
 } // namespace
 
@@ -129,5 +147,7 @@ int EjecutaPrograma()
     if (const QScreen* pantalla = QGuiApplication::primaryScreen())
         ventana.setGeometry(pantalla->availableGeometry());
     ventana.showMaximized();
+    if (qEnvironmentVariableIsSet("REPARTO_AVISO_LISTO"))
+        AvisaAlQuedarLista(ventana);
     return QApplication::exec();
 }

@@ -400,7 +400,13 @@ void Lib_FrmCons3::CalcularAncho()
     const double anchoLista = Tw(ListView1->width());
     const QScreen* pantalla = screen();
     const double anchoPantalla = pantalla ? Tw(pantalla->availableGeometry().width()) : 1e9;
-    const double ancho = anchoLista + 360 >= anchoPantalla ? anchoPantalla - 480 : anchoLista + 280;
+    double ancho = anchoLista + 360 >= anchoPantalla ? anchoPantalla - 480 : anchoLista + 280;
+    // A list of few narrow columns still leaves its buttons whole and apart.
+    double botones = 150;
+    for (const QPushButton* b : {CmdAceptar, CmdCancelar, CmdNueva})
+        if (!b->isHidden())
+            botones += Tw(b->width()) + 150;
+    ancho = std::max(ancho, std::min(botones, anchoPantalla - 480));
     resize(Px(ancho - kMarcoAncho), height());
 }
 

@@ -172,7 +172,13 @@ void VentanaPagina::CreaToolbar1()
             accion->setEnabled(static_cast<bool>(envioMail()));
         connect(accion, &QAction::triggered, this, [this, clave] { Toolbar1_ButtonClick(clave); });
         Toolbar1->addAction(accion);
+        // A button without caption is still named to the accessibility tools.
+        if (QWidget* boton = Toolbar1->widgetForAction(accion))
+            boton->setAccessibleName(QLatin1String(b.ayuda));
     }
+    // Tool tips also while another window of the program is the active one
+    // (Qt reads this on the window).
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     addToolBar(Qt::TopToolBarArea, Toolbar1);
 
     // Ctrl+Break (VB's Cancel key) reaches the window as key code 3; Esc
@@ -293,6 +299,7 @@ void VentanaPagina::VistaPreliminar()
 void VentanaPagina::ConfigurarPagina()
 {
     QPageSetupDialog configuracion(&impresora_, this);
+    configuracion.setWindowTitle(QStringLiteral("Configurar P\u00e1gina"));
     configuracion.exec();
 }
 

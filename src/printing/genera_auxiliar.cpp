@@ -8,17 +8,21 @@
 #include "common/numero_as400.h"
 #include "data/campos_valores.h"
 #include "data/db_dll.h"
+#include "data/log_errores.h"
 #include "lookup/consulta_cptes.h"
 #include "platform/files/archivos.h"
 #include "platform/qr/zu_qr.h"
 #include "platform/vb/conversion.h"
+#include "platform/vb/fechas.h"
 #include "platform/vexanor/cls_funciones.h"
 #include "platform/vexanor/cls_sistema.h"
 #include "startup/configuracion.h"
 #include "startup/ini_estacion.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 
 using consulta_cptes::EsTipo;
@@ -35,6 +39,28 @@ EstacionImpresion& estacion()
 QString Literal(const QString& texto)
 {
     return gFunciones->TextoSQL(texto);
+}
+
+// The day from which the tax authority's new logo applies, read as any
+// day/month/year date a person types ("1/12/2024" as "01/12/2024"). A value
+// that is no date gives a null date, so the old logo stays, and is written
+// to the error log once per value, not once per document.
+QDate FechaInicioARCA(const QString& texto)
+{
+    const vb::Variant valor(texto);
+    if (!texto.contains(u':') && vb::IsDate(valor))
+        return vb::FechaHoraDesde(vb::CDate(valor)).date();
+    static QSet<QString> anotados;
+    const QString ruta = log_errores::RutaLogGlobal();
+    if (!anotados.contains(ruta + u'\n' + texto)) {
+        anotados.insert(ruta + u'\n' + texto);
+        log_errores::AgregaLinea(
+            ruta, log_errores::LineaLogErrores(QDateTime::currentDateTime(), QStringLiteral(" - AgregaImagenesQR"),
+                                               QStringLiteral("La fecha de cfgFechaInicioeFacARCA no es valida: ")
+                                                   + texto,
+                                               0, log_errores::Dialogo::Global));
+    }
+    return {};
 }
 
 // The logo's place on the report, from the type as the caller passed it.
@@ -252,6 +278,12 @@ bool GeneradorImpresion::AgregaImagenesQR()
     QString resultadoQR;
     ZuQR zuqr;
     QString ArchivoQR = zuqr.crearArchivo();
+    // The picture's file is of no use once its bytes are in the row, and of
+    // none when the row is not written.
+    const auto borraArchivoQR = qScopeGuard([archivo = ArchivoQR] {
+        if (!archivo.isEmpty())
+            QFile::remove(archivo);
+    });
     {
         ZuQR::DatosQR d;
         d[0] = vb::Variant(qint32(1));
@@ -299,7 +331,7 @@ bool GeneradorImpresion::AgregaImagenesQR()
         GrabaDfg(QStringLiteral("cfgFechaInicioeFacARCA"), vb::Variant(fechaARCA), {}, false,
                  QStringLiteral("DATOS"), true, false);
     }
-    const QDate desde = QDate::fromString(fechaARCA, QStringLiteral("dd/MM/yyyy"));
+    const QDate desde = FechaInicioARCA(fechaARCA);
     QString ArchivoAFIP = carpeta.filePath(desde.isValid() && desde <= fecha.date() ? QStringLiteral("ARCA.PNG")
                                                                                     : QStringLiteral("AFIP.PNG"));
 

@@ -16,7 +16,8 @@
 #include <vector>
 
 // The image files of one document's QR row: the QR, the tax authority's
-// logo and the company logo (each empty when the row goes without it).
+// logo and the company logo (each empty when the row goes without it). The
+// QR's file is a temporary one, removed once the row holds its bytes.
 struct ImagenesDocumento {
     QString IdComprobante;
     QString MuestraLogo;

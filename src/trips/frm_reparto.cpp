@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <utility>
@@ -133,6 +134,7 @@ void frmReparto::Form_Load()
         }
     });
     r.paso([&] { AplicaEstiloFormulario(this, true, -1); });
+    r.paso([&] { AjustaPresentacion(); });
     r.paso([&] { gConsulta->gConnString = gDB->gConnString; });
     r.paso([&] {
         if (!gParametroAdicional.isEmpty())
@@ -204,6 +206,8 @@ void frmReparto::Inicializa()
             SSTab1->setTabEnabled(solapa, false);
         }
         SSTab1->setCurrentIndex(0);
+        // Back to the pool: a shown trip's caption does not stay.
+        SSTab1->setTabText(0, QStringLiteral("Comprobantes Pendientes"));
     });
     r.paso([&] { CmdCargarCptes->setEnabled(true); });
     r.paso([&] {
@@ -293,6 +297,12 @@ bool frmReparto::DatosValidos()
 
 bool frmReparto::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // The save's progress bar starts blank the next time it shows.
+    if (objeto == PicMsg && evento->type() == QEvent::Hide) {
+        if (auto* barra = qobject_cast<QLabel*>(PicMsg))
+            barra->clear();
+        return QMainWindow::eventFilter(objeto, evento);
+    }
     if (!descargada_ && (IndiceGrilla(objeto) >= 0 || IndiceCaja(objeto) >= 0)) {
         try {
             if (EventoGrillas(objeto, evento))
@@ -406,6 +416,20 @@ void frmReparto::Form_Resize()
     });
     r.paso([&] { PonAlto(ListView1, AltoTwips(SSTab1) - 600); });
     r.paso([&] { PonArriba(Frame3, H - 1600); });
+    // The tab strip ends where the counters begin, and the list inside its
+    // page, so that its last rows and its scroll bar are never covered.
+    r.paso([&] {
+        const int hastaContadores = Frame3->y() - SSTab1->y();
+        if (SSTab1->height() > hastaContadores)
+            SSTab1->resize(SSTab1->width(), std::max(0, hastaContadores));
+    });
+    r.paso([&] {
+        // The page is the strip less its tabs and its frame.
+        const int pagina = SSTab1->height() - SSTab1->tabBar()->sizeHint().height() - 4;
+        const int libre = pagina - ListView1->y();
+        if (ListView1->height() > libre)
+            ListView1->resize(ListView1->width(), std::max(0, libre));
+    });
 }
 
 // ---------------------------------------------------------------- exit

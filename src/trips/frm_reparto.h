@@ -187,6 +187,12 @@ public:
     void CargarVendedores();
     // The ticked documents' figures against the vehicle's capacity.
     void ObtenerSeleccionados(ListaDocumentos* LstControl);
+    // Writes the counters of the ticked documents and the vehicle's room left.
+    // After the theme: the design's own colours back, and every caption made
+    // to fit its control.
+    void AjustaPresentacion();
+    void MuestraTotales(double documentos, const vb::Moneda& kilos, const vb::Moneda& bultos,
+                        const vb::Moneda& metros, const vb::Moneda& importe);
     void ObtenerTodos(ListaDocumentos* LstControl);
     void CmdCargarCptes_Click();
     void ListView1_ItemCheck(const ElementoLista& Item);

@@ -8,12 +8,14 @@
 #include "trips/ventana_vb.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -29,6 +31,25 @@ T* Crea(QWidget* padre, const char* nombre)
     auto* w = new T(padre);
     w->setObjectName(QLatin1String(nombre));
     return w;
+}
+
+// A caption wider than its control is written in a smaller letter, down to
+// a readable size, so that the control keeps its place and size.
+void AjustaFuente(QWidget* w, const QString& texto, int margen)
+{
+    constexpr double kMinima = 6.0;
+    QFont fuente = w->font();
+    if (fuente.pointSizeF() <= 0)
+        return;
+    const QString visible = QString(texto).remove(QLatin1Char('&')).trimmed();
+    const int ancho = w->width() - margen;
+    bool cambio = false;
+    while (QFontMetrics(fuente).horizontalAdvance(visible) > ancho && fuente.pointSizeF() - 0.5 >= kMinima) {
+        fuente.setPointSizeF(fuente.pointSizeF() - 0.5);
+        cambio = true;
+    }
+    if (cambio)
+        w->setFont(fuente);
 }
 
 QLabel* Etiqueta(QWidget* padre, const QString& texto, int izquierda, int arriba, int ancho)
@@ -59,10 +80,10 @@ QGroupBox* Marco(QWidget* padre, const char* nombre, const QString& titulo, int 
 // The inside of a captioned frame, below its caption: controls are placed in
 // it with the frame's own design coordinates.
 constexpr int kBajoTitulo = 90;
-QWidget* Interior(QGroupBox* marco, int anchoTwips, int altoTwips)
+QWidget* Interior(QGroupBox* marco, int anchoTwips, int altoTwips, int bajoTitulo = kBajoTitulo)
 {
     auto* interior = new QWidget(marco);
-    Coloca(interior, 0, kBajoTitulo, anchoTwips, altoTwips - kBajoTitulo);
+    Coloca(interior, 0, bajoTitulo, anchoTwips, altoTwips - bajoTitulo);
     return interior;
 }
 
@@ -92,6 +113,14 @@ QLineEdit* frmReparto::CreaCampo(QWidget* contenedor, int Index, const char* Dat
     campo->setProperty("DataField", QLatin1String(DataField));
     campo->setProperty("Tag", QLatin1String(Tag));
     campo->setMaxLength(MaxLength);
+    // The trip's branch and number and the business unit are digit codes
+    // (masks "0000" and "00000000"): a letter, typed or pasted, never gets in.
+    // Blanks stay allowed around the digits, as the right-aligned codes are
+    // stored ("   1").
+    static const QRegularExpression kSoloDigitos(QStringLiteral("^ *[0-9]* *$"));
+    for (const char* numerico : {"NUMERO", "SUCURSAL", "UNegocio"})
+        if (qstricmp(DataField, numerico) == 0)
+            campo->setValidator(new QRegularExpressionValidator(kSoloDigitos, campo));
     Coloca(campo, izquierda, arriba, ancho, kAltoCampo);
     campos_.insert(Index, campo);
     return campo;
@@ -118,6 +147,7 @@ void frmReparto::CreaControles()
     PicMsg = Crea<QLabel>(central, "PicMsg");
     Coloca(PicMsg, 60, 3360, 11400, 225);
     PicMsg->hide();
+    PicMsg->installEventFilter(this);
 
     CreaSolapas(central);
     ConectaVer();
@@ -128,6 +158,10 @@ void frmReparto::CreaControles()
     Coloca(frmVendedores, 6960, 120, 3105, 2010);
     lstVendedores = Crea<QListWidget>(frmVendedores, "lstVendedores");
     lstVendedores->setSelectionMode(QAbstractItemView::MultiSelection);
+    // Each entry carries its code after a run of blanks, out of sight: the
+    // names are short, so no sideways scrolling.
+    lstVendedores->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstVendedores->setTextElideMode(Qt::ElideNone);
     Coloca(lstVendedores, 90, 240, 2925, 1680);
 
     cmdFinalizar = Boton(central, "cmdFinalizar", QStringLiteral("Finalizar Viaje"), 10080, 1080, 1245, 1050);
@@ -162,7 +196,9 @@ void frmReparto::CreaFiltros(QWidget* contenedor)
 {
     Frame2 = Marco(contenedor, "Frame2", QStringLiteral("Parametros de Busqueda"), 2);
     Coloca(Frame2, 0, 960, 6855, 1410);
-    QWidget* filtros = Interior(Frame2, 6855, 1410);
+    // Its lowest control, the search button, ends 30 twips above the frame's
+    // bottom: the places are the frame's own, with no room under the caption.
+    QWidget* filtros = Interior(Frame2, 6855, 1410, 0);
 
     Etiqueta(filtros, QStringLiteral("Chofer:"), 120, 210, 2400);
     CreaCampo(filtros, 30, "CHOFER_Desde", "MA_choferes", 10, 2640, 210, 900);
@@ -218,11 +254,11 @@ void frmReparto::CreaEncabezado(QWidget* contenedor)
     LblDescVehiculo->setText(QStringLiteral("..."));
     Coloca(LblDescVehiculo, 2280, 690, 2300, kAltoCampo);
 
-    Etiqueta(cabecera, QStringLiteral("Fecha Reparto:"), 4650, 180, 1250);
+    Etiqueta(cabecera, QStringLiteral("Fecha Reparto:"), 4620, 180, 1290);
     CreaCampo(cabecera, 14, "Fecha", "fecha", 10, 5940, 180, 1200);
-    Etiqueta(cabecera, QStringLiteral("Precinto:"), 4650, 420, 1250);
+    Etiqueta(cabecera, QStringLiteral("Precinto:"), 4620, 420, 1290);
     CreaCampo(cabecera, 15, "PRECINTO", "", 250, 5940, 420, 3600);
-    Etiqueta(cabecera, QStringLiteral("Observaciones:"), 4650, 705, 1250);
+    Etiqueta(cabecera, QStringLiteral("Observaciones:"), 4620, 705, 1290);
     CreaCampo(cabecera, 27, "OBSERVACIONES", "", 250, 5940, 705, 3600);
 
     // The colour legend of the order variant.
@@ -345,9 +381,11 @@ void frmReparto::CreaContadores(QWidget* contenedor)
                              Columna{"Kilos", &LblKilosSeleccionados, "LblKilosSeleccionados"},
                              Columna{"M3", &LblM3Seleccionados, "LblM3Seleccionados"},
                              Columna{"Importe", &lbltotalimporte, "lbltotalimporte"}}) {
-        Etiqueta(Frame3, QLatin1String(c.titulo), izquierda, 60, 1000);
-        *c.etiqueta = Contador(Frame3, c.nombre, izquierda, 360, 1000);
-        izquierda += 1050;
+        // Room for a seven-figure amount with its separators.
+        const int ancho = c.etiqueta == &lbltotalimporte ? 1500 : 1000;
+        Etiqueta(Frame3, QLatin1String(c.titulo), izquierda, 60, ancho);
+        *c.etiqueta = Contador(Frame3, c.nombre, izquierda, 360, ancho);
+        izquierda += ancho + 50;
     }
     izquierda += 120;
     Etiqueta(Frame3, QStringLiteral("Cap. Kg"), izquierda, 60, 1000);
@@ -362,4 +400,22 @@ void frmReparto::CreaContadores(QWidget* contenedor)
         PintaFondo(l, 0x000000);
         PintaTexto(l, 0x00FF00);
     }
+}
+
+void frmReparto::AjustaPresentacion()
+{
+    // The theme writes every label in its own text colour: the annulled mark
+    // is red and bold again, as designed.
+    QFont negrita = LblAnulado->font();
+    negrita.setBold(true);
+    LblAnulado->setFont(negrita);
+    PintaTexto(LblAnulado, 0x0000FF);
+
+    QWidget* central = centralWidget();
+    for (QLabel* l : central->findChildren<QLabel*>()) {
+        if (l != PicMsg && !l->text().isEmpty())
+            AjustaFuente(l, l->text(), 2);
+    }
+    for (QPushButton* b : central->findChildren<QPushButton*>())
+        AjustaFuente(b, b->text(), 12);
 }

@@ -40,6 +40,8 @@ constexpr int kVerde = 0x00C000;     // RGB 0, 192, 0
 constexpr int kNaranja = 0x80C0FF;   // RGB 255, 192, 128
 constexpr int kRojo = 0x0000FF;      // RGB 255, 0, 0
 constexpr int kNegro = 0x000000;
+constexpr int kBlanco = 0xFFFFFF;
+constexpr int kVerdeClaro = 0x00FF00;  // the room-left boxes' design text
 constexpr int kAzulParcial = 0x8C4600;  // RGB 0, 70, 140
 
 // The window breathes this often during a long fill.
@@ -445,11 +447,18 @@ void frmReparto::ObtenerSeleccionados(ListaDocumentos* LstControl)
         if (Cfg(QStringLiteral("UNIDADDEMEDIDA_BL")).isEmpty())
             bultos = vb::Moneda::fromEntero(pendiente);
     });
+    r.paso([&] { MuestraTotales(documentos, kilos, bultos, metros, importe); });
+}
+
+void frmReparto::MuestraTotales(double documentos, const vb::Moneda& kilos, const vb::Moneda& bultos,
+                                const vb::Moneda& metros, const vb::Moneda& importe)
+{
+    errores::Rutina r = errores::Rutina::silenciosa();
     r.paso([&] { LblCpteSeleccionados->setText(vb::TextoDouble(documentos)); });
     r.paso([&] { LblKilosSeleccionados->setText(vb::TextoDouble(kilos.toDouble())); });
     r.paso([&] { LblBultosSeleccionados->setText(vb::TextoDouble(bultos.toDouble())); });
     r.paso([&] { LblM3Seleccionados->setText(vb::TextoDouble(metros.toDouble())); });
-    r.paso([&] { lbltotalimporte->setText(FmtMoneda(vb::TextoDouble(importe.toDouble()), kDecimalesConfig, false)); });
+    r.paso([&] { lbltotalimporte->setText(TextoImporte(importe.toString())); });
     r.paso([&] {
         lblDifKg->setText(FmtMoneda((gFunciones->ValorMoneda(vb::Variant(lblCapKG->text())) - kilos).toString(), 2, false));
     });
@@ -458,8 +467,10 @@ void frmReparto::ObtenerSeleccionados(ListaDocumentos* LstControl)
     });
     for (QLabel* diferencia : {lblDifKg, lblDifM3})
         r.paso([&] {
-            PintaFondo(diferencia,
-                       gFunciones->ValorMoneda(vb::Variant(diferencia->text())) < vb::Moneda() ? kRojo : kNegro);
+            const bool excedido = gFunciones->ValorMoneda(vb::Variant(diferencia->text())) < vb::Moneda();
+            PintaFondo(diferencia, excedido ? kRojo : kNegro);
+            // The design's green reads badly on red: an overload is written in white.
+            PintaTexto(diferencia, excedido ? kBlanco : kVerdeClaro);
         });
 }
 

@@ -40,7 +40,6 @@ const QString kTituloAviso = QStringLiteral("Aviso al Operador");
 const QString kAtencion = QStringLiteral("Atención");
 
 constexpr int kRojo = 0x0000FF;         // RGB 255, 0, 0
-constexpr int kNegro = 0x000000;
 constexpr int kVerde = 0x00C000;        // RGB 0, 192, 0
 constexpr int kAzul = 0xFF0000;         // RGB 0, 0, 255
 constexpr int kNaranja = 0x80C0FF;      // RGB 255, 192, 128
@@ -367,23 +366,8 @@ void frmReparto::CargarCptesViaje()
                 t.bultos = vb::Moneda::fromEntero(qint64(t.bultosEnteros));
         });
         r.paso([&] {
-            LblCpteSeleccionados->setText(vb::TextoDouble(t.documentos));
-            LblKilosSeleccionados->setText(vb::TextoDouble(t.kilos.toDouble()));
-            LblBultosSeleccionados->setText(vb::TextoDouble(t.bultos.toDouble()));
-            LblM3Seleccionados->setText(vb::TextoDouble(t.metros.toDouble()));
-            lbltotalimporte->setText(vb::TextoDouble(t.importe));
+            MuestraTotales(t.documentos, t.kilos, t.bultos, t.metros, vb::Moneda::fromDouble(t.importe));
         });
-        r.paso([&] {
-            lblDifKg->setText(
-                FmtMoneda((gFunciones->ValorMoneda(vb::Variant(lblCapKG->text())) - t.kilos).toString(), 2, false));
-            lblDifM3->setText(
-                FmtMoneda((gFunciones->ValorMoneda(vb::Variant(lblCapM3->text())) - t.metros).toString(), 2, false));
-        });
-        for (QLabel* diferencia : {lblDifKg, lblDifM3})
-            r.paso([&] {
-                PintaFondo(diferencia,
-                           gFunciones->ValorMoneda(vb::Variant(diferencia->text())) < vb::Moneda() ? kRojo : kNegro);
-            });
         r.paso([&] { gDB->CierraRecordset(rs); });
     };
 
@@ -424,7 +408,13 @@ void frmReparto::MostrarViaje()
             if (!Igual(dato, columna))
                 continue;
             // A column the recordset does not have leaves the field as it was.
-            r.paso([&] { campo->setText(Valor(RsGeneral, columna).trimmed()); });
+            r.paso([&] {
+                QString texto = Valor(RsGeneral, columna).trimmed();
+                // The trip date reads as a new trip's does.
+                if (Igual(dato, "Fecha") && vb::IsDate(vb::Variant(texto)))
+                    texto = vb::Format(vb::Variant(vb::FechaHoraDesde(vb::CDate(vb::Variant(texto)))), FmtFecha());
+                campo->setText(texto);
+            });
         }
     }
     r.paso([&] { CampoValida(CampoPorDataField(QStringLiteral("vehiculo"))); });

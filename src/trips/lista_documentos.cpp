@@ -1,10 +1,12 @@
 #include "trips/lista_documentos.h"
 
+#include "common/formatos.h"
 #include "platform/vb/error.h"
 #include "trips/ventana_vb.h"
 
 #include <QAbstractTableModel>
 #include <QBrush>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <algorithm>
@@ -45,6 +47,11 @@ struct Fila {
 
 using lista_detalle::Fila;
 
+QString TextoImporte(const QString& importe)
+{
+    return FmtMoneda(importe, kDecimalesConfig, true);
+}
+
 namespace {
 
 constexpr long kValorInvalido = 380;
@@ -81,8 +88,18 @@ public:
         const Fila& fila = *filas[std::size_t(indice.row())];
         switch (rol) {
         case Qt::DisplayRole:
-        case Qt::ToolTipRole:
-            return fila.celda(indice.column());
+        case Qt::ToolTipRole: {
+            // The amount column is shown in the money format; its cell keeps
+            // the text the routines read and sort on.
+            const QString texto = fila.celda(indice.column());
+            if (EsColumnaImporte(indice.column()) && !texto.trimmed().isEmpty())
+                return TextoImporte(texto.trimmed());
+            return texto;
+        }
+        case Qt::TextAlignmentRole:
+            if (EsColumnaImporte(indice.column()))
+                return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+            return {};
         case Qt::ForegroundRole: {
             const int color = fila.color(indice.column());
             if (color >= 0)
@@ -122,10 +139,38 @@ public:
 
     QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override
     {
-        if (orientacion != Qt::Horizontal || rol != Qt::DisplayRole || seccion < 0
-            || seccion >= int(encabezados.size()))
+        if (orientacion != Qt::Horizontal || seccion < 0 || seccion >= int(encabezados.size()))
             return {};
-        return encabezados[std::size_t(seccion)].texto;
+        const Encabezado& e = encabezados[std::size_t(seccion)];
+        if (rol == Qt::DisplayRole)
+            return e.texto;
+        if (rol == Qt::FontRole)
+            return FuenteQueCabe(e.texto, Px(e.ancho));
+        return {};
+    }
+
+    // A header keeps its column's width: a caption wider than it is written
+    // in a smaller letter, down to a readable size.
+    QVariant FuenteQueCabe(const QString& texto, int ancho) const
+    {
+        constexpr double kMinima = 6.0;
+        constexpr int kMargen = 8;
+        QFont fuente = lista_->header()->font();
+        if (fuente.pointSizeF() <= 0 || ancho <= 0)
+            return {};
+        bool cambio = false;
+        while (QFontMetrics(fuente).horizontalAdvance(texto.trimmed()) + kMargen > ancho
+               && fuente.pointSizeF() - 0.5 >= kMinima) {
+            fuente.setPointSizeF(fuente.pointSizeF() - 0.5);
+            cambio = true;
+        }
+        return cambio ? QVariant(fuente) : QVariant();
+    }
+
+    bool EsColumnaImporte(int columna) const
+    {
+        return columna >= 0 && columna < int(encabezados.size())
+               && encabezados[std::size_t(columna)].texto.trimmed().compare(QLatin1String("TOTAL"), Qt::CaseInsensitive) == 0;
     }
 
     void CambioFila(long fila, int desde, int hasta, const QList<int>& roles = {})

@@ -22,6 +22,10 @@
 class ListaDocumentos;
 class ModeloLista;
 
+// Every amount the trip window shows: the configured decimals and the
+// locale's decimal and thousands separators.
+QString TextoImporte(const QString& importe);
+
 namespace lista_detalle {
 struct Fila;
 }

@@ -328,8 +328,10 @@ TEST_F(NuevoConsulta, UnModuloQueNoEstaLoDiceElLanzador)
     w.CmdNuevo_Click();
     EXPECT_TRUE(anotador.programas.isEmpty());
     ASSERT_EQ(mensajes.mensajes().size(), 1);
+    // The missing program is named once.
+    EXPECT_TRUE(mensajes.mensajes().at(0).texto.startsWith(QStringLiteral("No se encuentra el programa ")));
     EXPECT_TRUE(mensajes.mensajes().at(0).texto.contains(QStringLiteral("ARTICULOS")));
-    EXPECT_TRUE(mensajes.mensajes().at(0).titulo.contains(QStringLiteral("MenuExes")));
+    EXPECT_EQ(mensajes.mensajes().at(0).titulo, QStringLiteral("Atencion"));
 }
 
 struct CasoTabla {

@@ -66,7 +66,7 @@ TEST_F(PruebaImpresion, LaFilaQRGuardaLasImagenesComoBytes)
     lee();
     const QByteArray qr = rs["QR_AFIP"].Value().toBytes();
     EXPECT_TRUE(qr.startsWith("\x89PNG"));
-    EXPECT_EQ(qr, Bytes(r.Imagenes[0].QR));
+    EXPECT_TRUE(LeeQR(qr).startsWith(ZuQR::kPrefijoContenido.toUtf8()));
     EXPECT_EQ(rs["IMG_AFIP"].Value().toBytes(), Bytes(r.Imagenes[0].AFIP));
     EXPECT_FALSE(Bytes(r.Imagenes[0].AFIP).isEmpty());
     EXPECT_EQ(rs["LOGO_EMPRESA"].Value().toBytes(), QByteArray("logo"));

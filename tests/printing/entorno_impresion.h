@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -118,6 +119,27 @@ protected:
     QStringList FilasQR()
     {
         return base_->filas(QStringLiteral("SELECT Usuario, TC, IdComprobante, muestra_logo FROM AUX_MV_CPTEQR ORDER BY ID"));
+    }
+    // What a QR picture says, read by zbarimg from the picture's bytes.
+    static QByteArray LeeQR(const QByteArray& png)
+    {
+        QTemporaryDir carpeta;
+        const QString ruta = carpeta.filePath(QStringLiteral("qr.png"));
+        QFile f(ruta);
+        if (!f.open(QIODevice::WriteOnly) || f.write(png) != png.size())
+            return {};
+        f.close();
+        QProcess zbar;
+        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), ruta});
+        zbar.waitForFinished();
+        return zbar.readAllStandardOutput().trimmed();
+    }
+    // The QR stored for a document, read back.
+    QByteArray QRGuardado(const QString& idComprobante)
+    {
+        return LeeQR(base_->valor(QStringLiteral("SELECT QR_AFIP FROM AUX_MV_CPTEQR WHERE IdComprobante = '")
+                                  + idComprobante + QStringLiteral("'"))
+                         .toBytes());
     }
     static QByteArray Dorado(const char* nombre)
     {

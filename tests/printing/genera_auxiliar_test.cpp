@@ -1,6 +1,7 @@
 #include "entorno_impresion.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -50,7 +51,10 @@ TEST_F(PruebaImpresion, LaFacturaDemoDaSuEncabezadoYSuFilaQR)
     ASSERT_EQ(r.Imagenes.size(), 1u);
     EXPECT_TRUE(r.Imagenes[0].AFIP.endsWith(QStringLiteral("/ARCA.PNG"))) << r.Imagenes[0].AFIP.toStdString();
     EXPECT_TRUE(r.Imagenes[0].Logo.endsWith(QStringLiteral("logo.jpg")));
-    EXPECT_TRUE(QFile::exists(r.Imagenes[0].QR));
+    // The QR's picture lives in the row; its file is not left behind.
+    EXPECT_FALSE(r.Imagenes[0].QR.isEmpty());
+    EXPECT_FALSE(QFile::exists(r.Imagenes[0].QR));
+    EXPECT_TRUE(base_->valor(QStringLiteral("SELECT QR_AFIP FROM AUX_MV_CPTEQR")).toBytes().startsWith("\x89PNG"));
 
     // A second print replaces the first: one set of rows, one QR row.
     ASSERT_TRUE(Imprime(tc, kFactura).Hecho);
@@ -74,6 +78,49 @@ TEST_F(PruebaImpresion, ElLogoDeLaAutoridadSigueLaFechaDeInicio)
     EXPECT_TRUE(r.Imagenes.at(0).AFIP.endsWith(QStringLiteral("/ARCA.PNG")));
 }
 
+// The start date is read as a person writes a day/month/year date; a value
+// that is no date keeps the old logo and goes to the error log once.
+TEST_F(PruebaImpresion, LaFechaDelLogoNuevoSeLeeComoLaEscribeUnaPersona)
+{
+    QTemporaryDir carpetaLog;
+    qputenv("REPARTO_TEMP", (carpetaLog.path() + QStringLiteral("/")).toLocal8Bit());
+    const struct {
+        const char* valor;
+        const char* diaAnterior;  // the logo of a document dated 30/11/2024
+        const char* dia;          // and of one dated 01/12/2024
+    } casos[] = {{"01/12/2024", "AFIP.PNG", "ARCA.PNG"},
+                 {"1/12/2024", "AFIP.PNG", "ARCA.PNG"},
+                 {"1-12-2024", "AFIP.PNG", "ARCA.PNG"},
+                 {"diciembre 2024", "AFIP.PNG", "AFIP.PNG"},
+                 {"10:30", "AFIP.PNG", "AFIP.PNG"}};
+    for (const auto& c : casos) {
+        base_->ejecuta(QStringLiteral("DELETE TA_CONFIGURACION WHERE CLAVE = 'cfgFechaInicioeFacARCA'"));
+        base_->ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, VALORAUX, PoliticaNegocio) "
+                                      "VALUES ('cfgFechaInicioeFacARCA', 'DATOS', '")
+                       + QString::fromLatin1(c.valor) + QStringLiteral("', '', 0)"));
+        for (const char* fecha : {"2024-11-30", "2024-12-01", "2024-11-30"}) {
+            base_->ejecuta(QStringLiteral("UPDATE V_MV_CPTE SET FECHA = '") + QString::fromLatin1(fecha)
+                           + QStringLiteral("' WHERE IDCOMPROBANTE = '000100000055A'"));
+            QString tc = QStringLiteral("FC");
+            const ResultadoImpresion r = Imprime(tc, kFactura);
+            ASSERT_TRUE(r.Hecho);
+            const char* logo = QByteArray(fecha) == "2024-12-01" ? c.dia : c.diaAnterior;
+            EXPECT_TRUE(r.Imagenes.at(0).AFIP.endsWith(QLatin1Char('/') + QString::fromLatin1(logo)))
+                << c.valor << " " << fecha << ": " << r.Imagenes.at(0).AFIP.toStdString();
+        }
+    }
+    QFile log(QDir(carpetaLog.path()).filePath(QStringLiteral("QZERR.LOG")));
+    QStringList lineas;
+    if (log.open(QIODevice::ReadOnly))
+        lineas = QString::fromLatin1(log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    qunsetenv("REPARTO_TEMP");
+    ASSERT_EQ(lineas.size(), 2) << lineas.join(u'\n').toStdString();
+    EXPECT_TRUE(lineas[0].contains(QStringLiteral("Rutina: - AgregaImagenesQR Mensaje La fecha de cfgFechaInicioeFacARCA no es valida: diciembre 2024")))
+        << lineas[0].toStdString();
+    EXPECT_TRUE(lineas[1].contains(QStringLiteral("La fecha de cfgFechaInicioeFacARCA no es valida: 10:30")))
+        << lineas[1].toStdString();
+}
+
 TEST_F(PruebaImpresion, SinLogoLegibleNoSeMuestra)
 {
     QFile::remove(QDir(archivos::CarpetaPrograma()).filePath(QStringLiteral("IMAGENES/logo.jpg")));
@@ -90,10 +137,7 @@ TEST_F(PruebaImpresion, ElQRDeUnaMonedaExtranjeraLlevaLaCotizacionDelDia)
     QString tc = QStringLiteral("FC");
     ResultadoImpresion r = Imprime(tc, kDolares);
     ASSERT_TRUE(r.Hecho);
-    QProcess zbar;
-    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), r.Imagenes.at(0).QR});
-    ASSERT_TRUE(zbar.waitForFinished());
-    const QByteArray leido = zbar.readAllStandardOutput().trimmed();
+    const QByteArray leido = QRGuardado(kDolares);
     const QByteArray prefijo = ZuQR::kPrefijoContenido.toUtf8();
     ASSERT_TRUE(leido.startsWith(prefijo)) << leido.constData();
     EXPECT_EQ(QByteArray::fromBase64(leido.mid(prefijo.size())) + '\n', Dorado("qr_dolares.json"));
@@ -102,10 +146,7 @@ TEST_F(PruebaImpresion, ElQRDeUnaMonedaExtranjeraLlevaLaCotizacionDelDia)
     base_->ejecuta(QStringLiteral("DELETE TA_COTIZACION"));
     r = Imprime(tc, kDolares);
     ASSERT_TRUE(r.Hecho);
-    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), r.Imagenes.at(0).QR});
-    ASSERT_TRUE(zbar.waitForFinished());
-    EXPECT_TRUE(QByteArray::fromBase64(zbar.readAllStandardOutput().trimmed().mid(prefijo.size()))
-                    .contains("\"moneda\":\"DOL\",\"ctz\":1,"));
+    EXPECT_TRUE(QByteArray::fromBase64(QRGuardado(kDolares).mid(prefijo.size())).contains("\"moneda\":\"DOL\",\"ctz\":1,"));
 }
 
 TEST_F(PruebaImpresion, LaMonedaExtranjeraDiceSuNombreEnLetras)
@@ -151,7 +192,7 @@ struct CasoLista {
     const char* ids;  // "55", "56" stand for the demo invoices' ids; "RM" for a delivery note's
     bool hecho;
     const char* tcFinal;
-    int filasEstacion;  // rows of this workstation afterwards
+    int filasEstacion;  // rows of this workstation afterwards: the demo invoice 55 writes 7, 56 one
 };
 
 void PrintTo(const CasoLista& c, std::ostream* os) { *os << c.nombre; }
@@ -181,8 +222,8 @@ TEST_P(ListaIds, TomaElTipoDeLosComprobantes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ListaIds,
-                         ::testing::Values(CasoLista{"TodoConUnId", "Todo", "55", true, "FC", 1},
-                                           CasoLista{"TodoConDosDeUnTipo", "Todo", "55,56", true, "FC", 2},
+                         ::testing::Values(CasoLista{"TodoConUnId", "Todo", "55", true, "FC", 7},
+                                           CasoLista{"TodoConDosDeUnTipo", "Todo", "55,56", true, "FC", 8},
                                            CasoLista{"TodoConDosTipos", "Todo", "55, RM", false, "Todo", 1},
                                            CasoLista{"ListaConSQL", "FC", "1) OR (1=1", false, "FC", 1}),
                          [](const auto& caso) { return std::string(caso.param.nombre); });

@@ -10,6 +10,7 @@
 #include "startup/configuracion.h"
 #include "support/mensajes_guionados.h"
 
+#include <QTemporaryDir>
 #include <vector>
 
 namespace {
@@ -411,6 +412,13 @@ TEST_F(ImprimirComprobantes, ElDocumentoContableImprimeSusAsientos)
 
 TEST_F(ImprimirComprobantes, LaFacturaDemoSaleEnPdfConSuNumeroSuCopiaYElCuit)
 {
+    // The shipped logos, in the folders the print data reads them from.
+    const QString logos = QStringLiteral(REPARTO_SOURCE_DIR "/reportes/");
+    Crea(QStringLiteral("ARCA.PNG"));
+    ASSERT_TRUE(QFile::remove(P + QStringLiteral("ARCA.PNG")));
+    ASSERT_TRUE(QFile::copy(logos + QStringLiteral("ARCA.PNG"), P + QStringLiteral("ARCA.PNG")));
+    ASSERT_TRUE(QFile::remove(P + QStringLiteral("IMAGENES/logo.jpg")));
+    ASSERT_TRUE(QFile::copy(logos + QStringLiteral("logo.jpg"), P + QStringLiteral("IMAGENES/logo.jpg")));
     QString tc = QStringLiteral("FC");
     Imprime(tc, kFactura);
     base_->ejecuta(QStringLiteral("DELETE TA_REPORTES"));
@@ -434,6 +442,34 @@ TEST_F(ImprimirComprobantes, LaFacturaDemoSaleEnPdfConSuNumeroSuCopiaYElCuit)
     EXPECT_TRUE(texto.contains(QStringLiteral("00000055"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("ORIGINAL"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("CUIT:30-71234567-9"))) << texto.toStdString();
+
+    // Its item lines and totals.
+    for (const char* linea : {"1001 ACEITE GIRASOL 1.5 L 12 UN 45,00 540,00", "1002 YERBA MATE 1 KG 10 UN 52,50 525,00",
+                              "2001 AGUA MINERAL 2 L 6 UN 29,18 175,08", "Subtotal: 1.240,08", "IVA: 260,42",
+                              "Total: 1.500,50", "CAE: 74123456789012"})
+        EXPECT_TRUE(texto.simplified().contains(QString::fromLatin1(linea))) << linea << "\n" << texto.toStdString();
+
+    // The pictures of the print table: the company logo, the tax
+    // authority's logo and the QR, which reads as the stored one does.
+    QTemporaryDir imagenes;
+    EjecutaPrograma(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, imagenes.filePath(QStringLiteral("i"))});
+    const QStringList extraidas = QDir(imagenes.path()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(extraidas.size(), 3) << extraidas.join(u' ').toStdString();
+    QByteArrayList leidos;
+    for (const QString& archivo : extraidas) {
+        QFile f(imagenes.filePath(archivo));
+        if (f.open(QIODevice::ReadOnly))
+            leidos << LeeQR(f.readAll());
+    }
+    leidos.removeAll(QByteArray());
+    ASSERT_EQ(leidos.size(), 1);
+    const QByteArray guardado = QRGuardado(kFactura);
+    EXPECT_EQ(leidos[0], guardado);
+    const QByteArray prefijo = ZuQR::kPrefijoContenido.toUtf8();
+    ASSERT_TRUE(guardado.startsWith(prefijo)) << guardado.constData();
+    const QByteArray qr = QByteArray::fromBase64(guardado.mid(prefijo.size()));
+    EXPECT_TRUE(qr.contains("\"ptoVta\":1,") && qr.contains("\"nroCmp\":55,") && qr.contains("\"importe\":1500.50,"))
+        << qr.constData();
 }
 
 namespace {

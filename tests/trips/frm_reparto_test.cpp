@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 using ventana_vb::Fondo;
@@ -305,10 +306,14 @@ TEST_F(VentanaReparto, AlCambiarDeTamanoElMarcoDeContadoresQuedaAbajoYLaListaMas
     EXPECT_EQ(v.Frame3->y(), (H - 1600) / 15);
     EXPECT_EQ(v.SSTab1->width(), 1000);
     EXPECT_EQ(v.ListView1->width(), (1000 * 15 - 100) / 15);
-    EXPECT_EQ(v.ListView1->height(), (v.SSTab1->height() * 15 - 600) / 15);
-    EXPECT_EQ(v.SSTab1->height(),
-              (H - (v.UtilDex1->height() + v.Frame2->height() + v.frmRepartoMarco->height() + v.Frame3->height()) * 15
-               - 700) / 15);
+    // The strip and the list follow the window, but never run under the
+    // counters nor out of their page.
+    const int tiras = (v.UtilDex1->height() + v.Frame2->height() + v.frmRepartoMarco->height() + v.Frame3->height()) * 15;
+    EXPECT_LE(v.SSTab1->height(), (H - tiras - 700) / 15);
+    EXPECT_EQ(v.SSTab1->y() + v.SSTab1->height(), v.Frame3->y());
+    EXPECT_LE(v.ListView1->height(), (v.SSTab1->height() * 15 - 600) / 15);
+    EXPECT_LE(v.SSTab1->tabBar()->sizeHint().height() + v.ListView1->y() + v.ListView1->height(), v.SSTab1->height());
+    EXPECT_GT(v.ListView1->height(), v.SSTab1->height() / 2);
 }
 
 TEST_F(VentanaReparto, InicializaDetalleConservaNumeroSucursalLetraYFiltrosDeChoferYFecha)

@@ -332,7 +332,7 @@ TEST_F(Pendientes, LosKilosContraLaCapacidadEnRojoSiFaltaLugar)
     EXPECT_EQ(v.LblKilosSeleccionados->text(), QStringLiteral("750,5"));
     EXPECT_EQ(v.LblBultosSeleccionados->text(), QStringLiteral("7"));
     EXPECT_EQ(v.LblM3Seleccionados->text(), QStringLiteral("3,75"));
-    EXPECT_EQ(v.lbltotalimporte->text(), FmtMoneda(QStringLiteral("1234,5"), kDecimalesConfig, false));
+    EXPECT_EQ(v.lbltotalimporte->text(), TextoImporte(QStringLiteral("1234,5")));
     EXPECT_EQ(v.lblDifKg->text(), QStringLiteral("-50,50"));
     EXPECT_EQ(Fondo(v.lblDifKg), kRojo);
     EXPECT_EQ(v.lblDifM3->text(), QStringLiteral("14,25"));
@@ -348,7 +348,7 @@ TEST_F(Pendientes, SinMarcasLasDiferenciasSonLasCapacidades)
     v.ObtenerSeleccionados(v.ListView1);
     for (QLabel* l : {v.LblCpteSeleccionados, v.LblKilosSeleccionados, v.LblBultosSeleccionados, v.LblM3Seleccionados})
         EXPECT_EQ(l->text(), QStringLiteral("0")) << l->objectName().toStdString();
-    EXPECT_EQ(v.lbltotalimporte->text(), FmtMoneda(QStringLiteral("0"), kDecimalesConfig, false));
+    EXPECT_EQ(v.lbltotalimporte->text(), TextoImporte(QStringLiteral("0")));
     EXPECT_EQ(v.lblDifKg->text(), QStringLiteral("3500,00"));
     EXPECT_EQ(v.lblDifM3->text(), QStringLiteral("18,00"));
     EXPECT_EQ(Fondo(v.lblDifKg), kNegro);
@@ -396,7 +396,7 @@ TEST_F(Pendientes, MilDocumentosMarcadosSumanComoUnaSolaConsulta)
               base_->valor(QStringLiteral("SELECT SUM(KG) FROM V_MV_CPTE WHERE IDCOMPROBANTE LIKE '0008%'")).toString());
     EXPECT_EQ(v.LblBultosSeleccionados->text(), QStringLiteral("1000"));
     EXPECT_EQ(v.LblM3Seleccionados->text(), QStringLiteral("10"));
-    EXPECT_EQ(v.lbltotalimporte->text(), FmtMoneda(QStringLiteral("10250"), kDecimalesConfig, false));
+    EXPECT_EQ(v.lbltotalimporte->text(), TextoImporte(QStringLiteral("10250")));
 }
 
 TEST_F(Pendientes, UnaMarcaDelOperadorRecuentaYUnaDelCodigoNo)

@@ -97,7 +97,7 @@ TEST_F(Viaje, UnViajeGuardadoMuestraSuEncabezadoVehiculoDocumentosYCarga)
     EXPECT_EQ(v.LblKilosSeleccionados->text(), QStringLiteral("350"));
     EXPECT_EQ(v.LblBultosSeleccionados->text(), QStringLiteral("19"));
     EXPECT_EQ(v.LblM3Seleccionados->text(), QStringLiteral("1,4"));
-    EXPECT_EQ(v.lbltotalimporte->text(), QStringLiteral("40500"));
+    EXPECT_EQ(v.lbltotalimporte->text(), QStringLiteral("40.500,00"));
     EXPECT_EQ(v.lblDifKg->text(), QStringLiteral("3150,00"));
     EXPECT_EQ(ventana_vb::Fondo(v.lblDifKg), 0x000000);
     EXPECT_TRUE(v.LblAnulado->isHidden());
@@ -146,7 +146,7 @@ TEST_F(Viaje, CadaViajeMuestraLosDocumentosYLaCargaDeSuGuiaImpresa)
         EXPECT_DOUBLE_EQ(numero(v.LblKilosSeleccionados->text()), numero(carga[1]));
         EXPECT_DOUBLE_EQ(numero(v.LblBultosSeleccionados->text()), numero(carga[2]));
         EXPECT_DOUBLE_EQ(numero(v.LblM3Seleccionados->text()), numero(carga[3]));
-        EXPECT_DOUBLE_EQ(numero(v.lbltotalimporte->text()), numero(carga[4]));
+        EXPECT_EQ(v.lbltotalimporte->text(), TextoImporte(QString::number(numero(carga[4]), 'f', 2)));
     }
 }
 
@@ -240,7 +240,7 @@ TEST_P(ListaViaje, CargaLasFilasYLosTotalesContraLaCapacidad)
     EXPECT_EQ(v.LblCpteSeleccionados->text(), c.documentosTotal);
     EXPECT_EQ(v.LblKilosSeleccionados->text(), c.kilos);
     EXPECT_EQ(v.LblBultosSeleccionados->text(), c.bultos);
-    EXPECT_EQ(v.lbltotalimporte->text(), c.importe);
+    EXPECT_EQ(v.lbltotalimporte->text(), TextoImporte(c.importe));
     EXPECT_EQ(v.lblDifKg->text(), c.difKg);
     EXPECT_EQ(ventana_vb::Fondo(v.lblDifKg), c.fondoDifKg);
     for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i) {

@@ -249,13 +249,24 @@ int Impresion(QStringList args)
         }
         Escribe(stdout, celdas.join(QLatin1Char('\t')) + QLatin1Char('\n'));
     }
-    auto tamano = [](const QString& ruta) { return ruta.isEmpty() ? qint64(0) : QFileInfo(ruta).size(); };
-    for (const ImagenesDocumento& i : r.Imagenes)
+    rs.Close();
+    // The pictures as the row stores them (the QR's own file is gone by now).
+    for (const ImagenesDocumento& i : r.Imagenes) {
+        rs.Open(QStringLiteral("SELECT QR_AFIP, IMG_AFIP, LOGO_EMPRESA FROM AUX_MV_CPTEQR WHERE TC = '")
+                    + gFunciones->TextoSQL(tc) + QStringLiteral("' AND IdComprobante = '")
+                    + gFunciones->TextoSQL(i.IdComprobante) + QStringLiteral("'"),
+                gDB->gCnn);
+        auto tamano = [&](const char* columna) {
+            const vb::Variant v = rs.EOF_() ? vb::Variant::Null() : rs[columna].Value();
+            return v.isNull() ? qint64(0) : qint64(v.toBytes().size());
+        };
         Escribe(stdout, QStringLiteral("QR\t%1\t%2\t%3\t%4\t%5\n")
                             .arg(i.IdComprobante, i.MuestraLogo)
-                            .arg(tamano(i.QR))
-                            .arg(tamano(i.AFIP))
-                            .arg(tamano(i.Logo)));
+                            .arg(tamano("QR_AFIP"))
+                            .arg(tamano("IMG_AFIP"))
+                            .arg(tamano("LOGO_EMPRESA")));
+        rs.Close();
+    }
     return 0;
 }
 

@@ -63,6 +63,10 @@ void CreaBaseEmbebida(const QString& ruta, const QString& carpetaDb, bool vacia)
     try {
         Connection cnn;
         cnn.Open(CadenaBaseEmbebida(provisoria));
+        // One transaction for every script: one write of the file instead of
+        // a commit per statement, and the schema's column triggers made once
+        // its tables are whole (a half-made file is removed anyway).
+        cnn.BeginTrans();
         for (const QString& guion : std::as_const(guiones)) {
             QFile f(guion);
             if (!f.open(QIODevice::ReadOnly))
@@ -76,6 +80,7 @@ void CreaBaseEmbebida(const QString& ruta, const QString& carpetaDb, bool vacia)
                           QStringLiteral("reparto-bd"));
             }
         }
+        cnn.CommitTrans();
         cnn.Close();
     } catch (...) {
         BorraBase(provisoria);

@@ -4,6 +4,7 @@
 // type of each column (dates, money, bits) and the exact failure.
 
 #include "platform/ado/connection.h"
+#include "platform/ado/esquema_rapido.h"
 #include "platform/files/archivos.h"
 #include "platform/ado/proveedor.h"
 #include "platform/sql/ext/funciones_sqlsrv.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -315,6 +317,7 @@ public:
         cache_.clear();
         db_ = nullptr;
         nivel_ = 0;
+        enEspera_.descarta();
         if (!nombre_.isEmpty()) {
             {
                 QSqlDatabase db = QSqlDatabase::database(nombre_, false);
@@ -351,6 +354,7 @@ public:
                const AlResultado& alResultado) override
     {
         verificaArchivo();
+        creaDisparadores();
         const sqlite3_int64 antes = sqlite3_total_changes64(db_);
         corre(preparaLlamada(procedimiento, argumentos), &alResultado);
         return long(sqlite3_total_changes64(db_) - antes);
@@ -359,6 +363,7 @@ public:
     long ejecutaConValores(const QString& sql, const std::vector<vb::Variant>& valores) override
     {
         verificaArchivo();
+        creaDisparadores();
         sqlite3_stmt* st = prepara(sql);
         for (std::size_t i = 0; i < valores.size(); ++i)
             Enlaza(st, int(i + 1), valores[i]);
@@ -514,6 +519,7 @@ private:
                 deshace();
                 break;
             case T::Llama:
+                creaDisparadores();
                 corre(preparaLlamada(paso.sql, paso.argumentos), &alResultado);
                 break;
             case T::Si: {
@@ -589,14 +595,17 @@ private:
 
     void confirma()
     {
-        if (nivel_ == 1)
+        if (nivel_ == 1) {
+            creaDisparadores();
             ejecutaDirecto("COMMIT");
+        }
         --nivel_;
     }
 
     void deshace()
     {
         nivel_ = 0;
+        enEspera_.descarta();
         if (!sqlite3_get_autocommit(db_))
             ejecutaDirecto("ROLLBACK");
     }
@@ -604,9 +613,27 @@ private:
     // A text of one or more SQLite statements; `dinero`: result columns read as money.
     void ejecutaTexto(const QString& sql, const AlResultado& alResultado, const std::vector<int>& dinero = {})
     {
+        if (nivel_ > 0 && EsDisparadorDeColumna(sql)) {
+            enEspera_.guarda(sql);
+            return;
+        }
+        if (!enEspera_.vacia())
+            for (const QString& disparador : enEspera_.antesDe(db_, sql))
+                ejecutaDirecto(disparador.toUtf8().constData());
+        if (sql.startsWith(QLatin1String("ALTER TABLE ")) && AgregaColumnaSinReleer(db_, sql.toUtf8()))
+            return;
         if (auto it = cache_.constFind(sql); it != cache_.constEnd()) {
             corre(it.value(), &alResultado, true, dinero);
             return;
+        }
+        // A text is kept prepared from its second run on: most texts carry
+        // their values and run once, and keeping them only churns memory.
+        const size_t huella = qHash(sql);
+        const bool repetida = vistos_.contains(huella);
+        if (!repetida) {
+            if (vistos_.size() >= 4096)
+                vistos_.clear();
+            vistos_.insert(huella);
         }
         const QByteArray bytes = sql.toUtf8();
         const char* p = bytes.constData();
@@ -615,14 +642,14 @@ private:
         while (p < fin) {
             sqlite3_stmt* st = nullptr;
             const char* cola = nullptr;
-            const int rc = sqlite3_prepare_v3(db_, p, int(fin - p), SQLITE_PREPARE_PERSISTENT, &st, &cola);
+            const int rc = sqlite3_prepare_v3(db_, p, int(fin - p), repetida ? SQLITE_PREPARE_PERSISTENT : 0, &st, &cola);
             if (rc != SQLITE_OK)
                 throw falla(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
             if (!st) {
                 p = cola;
                 continue;
             }
-            const bool sola = primera && QByteArray(cola, int(fin - cola)).trimmed().isEmpty();
+            const bool sola = repetida && primera && QByteArray(cola, int(fin - cola)).trimmed().isEmpty();
             primera = false;
             p = cola;
             if (sola) {
@@ -702,8 +729,10 @@ private:
             if (rc != SQLITE_ROW) {
                 const int codigo = sqlite3_extended_errcode(db_);
                 const QString mensaje = QString::fromUtf8(sqlite3_errmsg(db_));
-                if (nivel_ > 0 && sqlite3_get_autocommit(db_))
+                if (nivel_ > 0 && sqlite3_get_autocommit(db_)) {
                     nivel_ = 0;  // SQLite ended the transaction itself
+                    enEspera_.descarta();
+                }
                 throw falla(codigo, mensaje);
             }
             std::vector<vb::Variant> fila;
@@ -741,6 +770,13 @@ private:
             }
         }
         (*alResultado)(std::move(r));
+    }
+
+    // The column triggers that waited (see EsDisparadorDeColumna).
+    void creaDisparadores()
+    {
+        for (const QString& disparador : enEspera_.todos())
+            ejecutaDirecto(disparador.toUtf8().constData());
     }
 
     void ejecutaDirecto(const char* sql)
@@ -890,6 +926,8 @@ private:
     ino_t inodo_ = 0;
     long nivel_ = 0;
     QHash<QString, sqlite3_stmt*> cache_;
+    QSet<size_t> vistos_;
+    DisparadoresEnEspera enEspera_;
 };
 
 } // namespace

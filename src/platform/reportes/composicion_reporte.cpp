@@ -182,9 +182,12 @@ private:
             return p_.imagenArchivo ? p_.imagenArchivo(e.archivo) : CargaImagenArchivo(e.archivo, p_.carpetaImagenes);
         if (!c.fila)
             return img;
-        // The value of a picture column: its bytes as base64 text.
+        // A picture column holds the picture's bytes; a text column its
+        // bytes as base64 text.
         const vb::Variant v = (*c.fila)[std::size_t(columna(c, e.campo))];
-        if (!v.isNull() && !v.isEmpty())
+        if (v.tipo() == vb::Variant::Tipo::Bytes)
+            img.loadFromData(v.toBytes());
+        else if (!v.isNull() && !v.isEmpty())
             img.loadFromData(QByteArray::fromBase64(v.toString().toLatin1()));
         return img;
     }

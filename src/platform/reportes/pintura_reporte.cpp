@@ -65,6 +65,8 @@ void PintaReporte(QPainter& pintor, QPagedPaintDevice& dispositivo, const Report
                   double puntosPorMm)
 {
     pintor.save();
+    // Pictures go to a PDF as they are: a JPEG copy would blur a QR code.
+    pintor.setRenderHint(QPainter::LosslessImageRendering);
     pintor.scale(puntosPorMm / kUnidad, puntosPorMm / kUnidad);
     bool primera = true;
     for (const PaginaReporte& pagina : reporte.paginas) {

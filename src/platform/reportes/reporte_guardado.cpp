@@ -83,8 +83,9 @@ QJsonArray ValorJson(const vb::Variant& v)
         return {QStringLiteral("moneda"), TextoMoneda(v.toMoneda())};
     case T::Date:
         return {QStringLiteral("fecha"), TextoFechaHora(v.toDateTime())};
-    case T::String:
     case T::Bytes:
+        return {QStringLiteral("bytes"), QString::fromLatin1(v.toBytes().toBase64())};
+    case T::String:
         break;
     }
     return {QStringLiteral("texto"), v.toString()};
@@ -135,6 +136,12 @@ public:
             return vb::Variant(m);
         if (dos && tipo == QLatin1String("fecha") && v.isString())
             return vb::Variant(fechaHora(v.toString()));
+        if (dos && tipo == QLatin1String("bytes") && v.isString()) {
+            const auto bytes = QByteArray::fromBase64Encoding(v.toString().toLatin1(),
+                                                              QByteArray::AbortOnBase64DecodingErrors);
+            if (bytes)
+                return vb::Variant(*bytes);
+        }
         falla(QStringLiteral("valor no v\u00e1lido %1")
                   .arg(QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact))));
     }

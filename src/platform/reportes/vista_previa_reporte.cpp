@@ -61,7 +61,11 @@ VistaPreviaReporte::VistaPreviaReporte(std::shared_ptr<const ReporteCompuesto> r
     barra->addAction(QStringLiteral("Anterior"), vista_, [this] { vista_->setCurrentPage(vista_->currentPage() - 1); });
     barra->addAction(QStringLiteral("Siguiente"), vista_, [this] { vista_->setCurrentPage(vista_->currentPage() + 1); });
     barra->addSeparator();
-    barra->addAction(QStringLiteral("Cerrar"), this, &QWidget::close);
+    QAction* cerrar = barra->addAction(QStringLiteral("Cerrar"), this, &QWidget::close);
+    // Esc closes the preview, as it leaves every other window of the program.
+    cerrar->setShortcut(QKeySequence(Qt::Key_Escape));
+    cerrar->setShortcutContext(Qt::WindowShortcut);
+    cerrar->setToolTip(QStringLiteral("Cerrar (Esc)"));
 
     auto* disposicion = new QVBoxLayout(this);
     disposicion->setContentsMargins(0, 0, 0, 0);

@@ -202,4 +202,16 @@ TEST(Importes, UnaColumnaBinariaGuardaYDevuelveBytes)
     EXPECT_EQ(rs["Datos"].Value().toBytes(), datos);
     rs.MoveNext();
     EXPECT_EQ(rs["Datos"].Value().toBytes(), QByteArray());
+    rs.Close();
+
+    // A report reads the column under an alias, through a join or inside an
+    // expression: still the bytes, as ADO gives a byte array.
+    for (const char* consulta : {"SELECT I.Datos AS FOTO FROM IMAGENES I WHERE I.Id = 1",
+                                 "SELECT J.Datos AS FOTO FROM IMAGENES I LEFT JOIN IMAGENES J ON J.Id = I.Id WHERE I.Id = 1",
+                                 "SELECT CASE WHEN I.Id = 1 THEN I.Datos END AS FOTO FROM IMAGENES I WHERE I.Id = 1"}) {
+        rs.Open(QString::fromLatin1(consulta), base.conexion());
+        EXPECT_EQ(rs["FOTO"].Value().tipo(), vb::Variant::Tipo::Bytes) << consulta;
+        EXPECT_EQ(rs["FOTO"].Value().toBytes(), datos) << consulta;
+        rs.Close();
+    }
 }

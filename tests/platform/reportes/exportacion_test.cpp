@@ -1,6 +1,7 @@
 // The file exports of a run (HTML, RTF, saved report), the report engine's
 // export of any report file, and the mail destination.
 
+#include "herramientas_prueba.h"
 #include "salida_grabada.h"
 
 #include "platform/reportes/dll_print.h"
@@ -10,6 +11,7 @@
 #include "platform/vexanor/cls_sistema.h"
 #include "support/base_prueba.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -272,6 +274,105 @@ TEST_F(Exportacion, ElReporteGuardadoNoConsultaNiLeeRutasYConservaSuFecha)
     EXPECT_TRUE(datos_->consultas.isEmpty());
 }
 
+namespace {
+
+QByteArray Png(int ancho, int alto, Qt::GlobalColor color)
+{
+    QImage imagen(ancho, alto, QImage::Format_RGB32);
+    imagen.fill(color);
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    imagen.save(&b, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+// A picture column (its bytes, as the print tables keep a document's QR and
+// logos) and a text column with the bytes in base64 print in every output
+// that prints pictures, a saved report included; an empty one prints nothing.
+TEST_F(Exportacion, LasImagenesDeUnaColumnaLleganATodasLasSalidas)
+{
+    base_->ejecuta(QStringLiteral("CREATE TABLE PRUEBA_FOTOS (ID int NOT NULL PRIMARY KEY, FOTO varbinary(max) NULL, "
+                                  "FOTO64 varchar(max) NULL)"));
+    {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT TOP 0 * FROM PRUEBA_FOTOS"), base_->conexion(), ado::adOpenDynamic,
+                ado::adLockOptimistic);
+        rs.AddNew();
+        rs["ID"] = vb::Variant(qint32(1));
+        rs["FOTO"] = vb::Variant(Png(8, 4, Qt::red));
+        rs["FOTO64"] = vb::Variant(QString::fromLatin1(Png(6, 3, Qt::blue).toBase64()));
+        rs.Update();
+        rs.AddNew();
+        rs["ID"] = vb::Variant(qint32(2));
+        rs["FOTO"] = vb::Variant(QByteArray());
+        rs["FOTO64"] = vb::Variant(QString());
+        rs.Update();
+        rs.Close();
+    }
+    const QString ruta = Definicion(QStringLiteral("fotos"), QStringLiteral(R"({
+  "sql": "SELECT F.ID, F.FOTO, F.FOTO64 FROM PRUEBA_FOTOS F WHERE {SELECCION}",
+  "tablas": { "PRUEBA_FOTOS": "F" },
+  "orden": ["+{PRUEBA_FOTOS.ID}"],
+  "bandas": { "detalle": { "alto": 10, "elementos": [
+    { "tipo": "campo", "x": 0, "y": 0, "ancho": 10, "campo": "ID" },
+    { "tipo": "imagen", "x": 20, "y": 0, "ancho": 8, "alto": 4, "campo": "FOTO" },
+    { "tipo": "imagen", "x": 40, "y": 0, "ancho": 6, "alto": 3, "campo": "FOTO64" } ] } }
+})"));
+    auto corre = [&] { print_.Reporte(ruta, {QString()}, QString(), kConexion); };
+
+    print_.Destino = print_.DestinoPantalla();
+    corre();
+    print_.Destino = print_.DestinoImpresora();
+    print_.ImpresoraNombre = QStringLiteral("LASER1");
+    corre();
+    ASSERT_EQ(salida_.trabajos.size(), 2u);
+    for (const auto& trabajo : salida_.trabajos) {
+        QStringList imagenes;
+        for (const QString& linea : trabajo.volcado.split(u'\n'))
+            if (linea.contains(QStringLiteral(" imagen ")))
+                imagenes << linea.section(u' ', 3);
+        EXPECT_EQ(imagenes, (QStringList{QStringLiteral("8.0 4.0 8x4"), QStringLiteral("6.0 3.0 6x3"),
+                                         QStringLiteral("8.0 4.0 0x0"), QStringLiteral("6.0 3.0 0x0")}))
+            << trabajo.destino.toStdString();
+    }
+
+    const struct {
+        const char* archivo;
+        int tipo;
+    } salidas[] = {{"f.pdf", 31}, {"f.htm", 22}, {"f.rtf", 15}, {"f.rpt", 7}, {"f.xlsx", 25}};
+    for (const auto& s : salidas) {
+        AArchivo(QString::fromLatin1(s.archivo), vb::Variant(qint32(s.tipo)));
+        corre();
+    }
+    // Each picture once, at its own size.
+    QStringList enPdf = EjecutaPrograma(QStringLiteral("pdfimages"), {QStringLiteral("-list"), Salida(QStringLiteral("f.pdf"))})
+                            .split(u'\n', Qt::SkipEmptyParts)
+                            .mid(2);
+    for (QString& linea : enPdf)
+        linea = linea.simplified().section(u' ', 3, 4);
+    enPdf.sort();
+    EXPECT_EQ(enPdf, (QStringList{QStringLiteral("6 3"), QStringLiteral("8 4")}));
+    const QString html = QString::fromUtf8(Bytes(Salida(QStringLiteral("f.htm"))));
+    EXPECT_EQ(html.count(QStringLiteral("src=\"data:image/png;base64,")), 2);
+    EXPECT_EQ(Bytes(Salida(QStringLiteral("f.rtf"))).count("\\pngblip"), 2);
+    // The spreadsheet leaves the pictures out.
+    EXPECT_EQ(EjecutaPrograma(QStringLiteral("python3"),
+                              {QStringLiteral("-c"),
+                               QStringLiteral("import sys, zipfile; print([n for n in zipfile.ZipFile(sys.argv[1]).namelist() "
+                                              "if 'media' in n or 'drawing' in n])"),
+                               Salida(QStringLiteral("f.xlsx"))}),
+              QStringLiteral("[]\n"));
+
+    // The saved report keeps the picture column's bytes: without the
+    // database it prints the same pictures.
+    CierraBase();
+    Exporta(Salida(QStringLiteral("f.rpt")), 22, Salida(QStringLiteral("g.htm")));
+    EXPECT_EQ(Bytes(Salida(QStringLiteral("g.htm"))), Bytes(Salida(QStringLiteral("f.htm"))));
+}
+
 TEST(ReporteGuardado, CadaValorVuelveConSuTipo)
 {
     reportes::CorridaReporte c;
@@ -295,6 +396,8 @@ TEST(ReporteGuardado, CadaValorVuelveConSuTipo)
         vb::Variant(vb::Moneda::fromRaw(std::numeric_limits<qint64>::min())),
         vb::Variant(QDate(2024, 3, 15)),
         vb::Variant(QDateTime(QDate(1899, 12, 30), QTime(18, 45, 1))),
+        vb::Variant(QByteArray("\x89PNG\0\xff\\\"", 8)),
+        vb::Variant(QByteArray()),
     };
     reportes::ConsultaGrabada g;
     g.sql = QStringLiteral("SELECT ...");
@@ -329,6 +432,8 @@ TEST(ReporteGuardado, CadaValorVuelveConSuTipo)
     }
     EXPECT_EQ(fila[6].toDouble(), 0.1 + 0.2);
     EXPECT_EQ(fila[9].toMoneda().raw(), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(fila[12].toBytes(), valores[12].toBytes());
+    EXPECT_EQ(fila[13].toBytes(), QByteArray());
 }
 
 TEST_F(Exportacion, RtfYHtmlEscribenLosCaracteresReservados)

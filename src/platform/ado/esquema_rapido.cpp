@@ -1,0 +1,256 @@
+#include "platform/ado/esquema_rapido.h"
+
+#include "platform/sql/ext/funciones_sqlsrv.h"
+
+#include <cstdlib>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+namespace ado::detalle {
+
+namespace {
+
+constexpr char kCabeza[] = "ALTER TABLE \"";
+constexpr char kAgrega[] = " ADD COLUMN ";
+
+// The table named by `ALTER TABLE "name" ADD COLUMN ...` as the translation
+// writes it; empty when the text is not of that form.
+std::string TablaDe(const QByteArray& sql)
+{
+    if (!sql.startsWith(kCabeza))
+        return {};
+    std::string nombre;
+    qsizetype i = qsizetype(sizeof(kCabeza) - 1);
+    for (; i < sql.size(); ++i) {
+        if (sql[i] == '"') {
+            if (i + 1 < sql.size() && sql[i + 1] == '"') {
+                nombre += '"';
+                ++i;
+                continue;
+            }
+            break;
+        }
+        nombre += sql[i];
+    }
+    if (i >= sql.size() || sql.mid(i + 1, qsizetype(sizeof(kAgrega) - 1)) != kAgrega)
+        return {};
+    return nombre;
+}
+
+class Sentencia {
+public:
+    Sentencia(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st_, nullptr); }
+    ~Sentencia() { sqlite3_finalize(st_); }
+    Sentencia(const Sentencia&) = delete;
+    Sentencia& operator=(const Sentencia&) = delete;
+    bool valida() const { return st_ != nullptr; }
+    void texto(int i, const std::string& t) { sqlite3_bind_text(st_, i, t.data(), int(t.size()), SQLITE_TRANSIENT); }
+    bool fila() { return st_ && sqlite3_step(st_) == SQLITE_ROW; }
+    std::string columna(int i) const
+    {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+        return p ? std::string(p, std::size_t(sqlite3_column_bytes(st_, i))) : std::string();
+    }
+
+private:
+    sqlite3_stmt* st_ = nullptr;
+};
+
+bool Ejecuta(sqlite3* db, const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// A private in-memory database with the same collations and functions, for
+// the thread's life, holding at most the table last worked out.
+struct Borrador {
+    sqlite3* db = nullptr;
+    std::string definicion;  // of the table it holds
+    Borrador()
+    {
+        if (sqlite3_open(":memory:", &db) != SQLITE_OK || sqlsrv::RegistraFunciones(db) != SQLITE_OK
+            || !Ejecuta(db, "PRAGMA foreign_keys=ON")) {
+            sqlite3_close(db);
+            db = nullptr;
+        }
+    }
+    ~Borrador() { sqlite3_close(db); }
+    void vacia()
+    {
+        definicion.clear();
+        std::vector<std::string> tablas;
+        {
+            Sentencia s(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+            while (s.fila())
+                tablas.push_back(s.columna(0));
+        }
+        for (const std::string& t : tablas)
+            Ejecuta(db, "DROP TABLE \"" + QByteArray::fromStdString(t).replace("\"", "\"\"").toStdString() + '"');
+    }
+};
+
+// The table's definition after the ALTER, as SQLite writes it; empty when
+// SQLite refuses the ALTER. Columns added one after another to one table
+// find it already made.
+std::string DefinicionConColumna(const std::string& definicion, const QByteArray& alter)
+{
+    thread_local Borrador b;
+    if (!b.db)
+        return {};
+    if (b.definicion != definicion) {
+        b.vacia();
+        if (!Ejecuta(b.db, definicion)) {
+            b.vacia();
+            return {};
+        }
+        b.definicion = definicion;
+    }
+    std::string r;
+    if (Ejecuta(b.db, alter.toStdString())) {
+        Sentencia s(b.db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+        if (s.fila())
+            r = s.columna(0);
+    }
+    if (r.empty())
+        b.vacia();
+    else
+        b.definicion = r;
+    return r;
+}
+
+} // namespace
+
+bool AgregaColumnaSinReleer(sqlite3* db, const QByteArray& sql)
+{
+    const std::string tabla = TablaDe(sql);
+    if (tabla.empty())
+        return false;
+    std::string nombre, definicion;
+    {
+        Sentencia s(db, "SELECT name, sql FROM main.sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+        s.texto(1, tabla);
+        if (!s.fila())
+            return false;
+        nombre = s.columna(0);
+        definicion = s.columna(1);
+    }
+    if (nombre.rfind("sqlite_", 0) == 0)
+        return false;
+    const std::string citado = '"' + QByteArray::fromStdString(nombre).replace("\"", "\"\"").toStdString() + '"';
+    {
+        // Rows, a counter, or a temporary trigger on it: SQLite's own ALTER.
+        Sentencia filas(db, ("SELECT 1 FROM main." + citado + " LIMIT 1").c_str());
+        if (!filas.valida() || filas.fila())
+            return false;
+        Sentencia contador(db, "SELECT 1 FROM main.sqlite_master WHERE name = 'sqlite_sequence'");
+        if (contador.fila()) {
+            Sentencia s(db, "SELECT 1 FROM main.sqlite_sequence WHERE name = ?1 COLLATE NOCASE");
+            s.texto(1, nombre);
+            if (s.fila())
+                return false;
+        }
+        Sentencia temporales(db, "SELECT 1 FROM temp.sqlite_master WHERE tbl_name = ?1 COLLATE NOCASE");
+        temporales.texto(1, nombre);
+        if (temporales.fila())
+            return false;
+    }
+    const std::string nueva = DefinicionConColumna(definicion, sql);
+    if (nueva.empty())
+        return false;
+    std::vector<std::string> dependientes;
+    {
+        Sentencia s(db, "SELECT sql FROM main.sqlite_master WHERE type IN ('index', 'trigger') AND tbl_name = ?1 "
+                        "COLLATE NOCASE AND sql IS NOT NULL ORDER BY rowid");
+        s.texto(1, nombre);
+        while (s.fila())
+            dependientes.push_back(s.columna(0));
+    }
+    if (!Ejecuta(db, "SAVEPOINT sqlsrv_agrega_columna"))
+        return false;
+    bool ok = Ejecuta(db, "DROP TABLE main." + citado) && Ejecuta(db, nueva);
+    for (std::size_t i = 0; ok && i < dependientes.size(); ++i)
+        ok = Ejecuta(db, dependientes[i]);
+    if (!ok)
+        Ejecuta(db, "ROLLBACK TO sqlsrv_agrega_columna");
+    Ejecuta(db, "RELEASE sqlsrv_agrega_columna");
+    return ok;
+}
+
+bool EsDisparadorDeColumna(const QString& sql)
+{
+    return sql.startsWith(QLatin1String("CREATE TRIGGER \"sqlsrv_"));
+}
+
+namespace {
+
+// The name in double quotes at `desde` ("" doubled inside); empty when there is none.
+QString NombreCitado(const QString& sql, qsizetype desde)
+{
+    if (desde >= sql.size() || sql[desde] != QLatin1Char('"'))
+        return {};
+    QString r;
+    for (qsizetype i = desde + 1; i < sql.size(); ++i) {
+        if (sql[i] == QLatin1Char('"')) {
+            if (i + 1 < sql.size() && sql[i + 1] == QLatin1Char('"')) {
+                r += QLatin1Char('"');
+                ++i;
+                continue;
+            }
+            return r;
+        }
+        r += sql[i];
+    }
+    return {};
+}
+
+} // namespace
+
+QStringList DisparadoresEnEspera::todos()
+{
+    QStringList r;
+    r.swap(lista_);
+    return r;
+}
+
+QStringList DisparadoresEnEspera::antesDe(sqlite3* db, const QString& sql)
+{
+    if (lista_.isEmpty())
+        return {};
+    for (const char* inicio : {"SELECT ", "CREATE TABLE ", "CREATE INDEX ", "CREATE UNIQUE INDEX ", "CREATE VIEW ",
+                               "DROP VIEW ", "DROP INDEX "})
+        if (sql.startsWith(QLatin1String(inicio), Qt::CaseInsensitive))
+            return {};
+    if (!TablaDe(sql.toUtf8()).empty())
+        return {};
+    QString tabla;
+    if (sql.startsWith(QLatin1String("INSERT INTO ")))
+        tabla = NombreCitado(sql, qsizetype(sizeof("INSERT INTO ") - 1));
+    else if (sql.startsWith(QLatin1String("UPDATE ")))
+        tabla = NombreCitado(sql, qsizetype(sizeof("UPDATE ") - 1));
+    if (tabla.isEmpty())
+        return todos();
+    {
+        Sentencia version(db, "PRAGMA schema_version");
+        const int v = version.fila() ? std::atoi(version.columna(0).c_str()) : -1;
+        if (v < 0 || v != version_) {
+            Sentencia propios(db, "SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name NOT LIKE 'sqlsrv\\_%' "
+                                  "ESCAPE '\\' UNION ALL SELECT 1 FROM sqlite_master WHERE type = 'table' "
+                                  "AND (sql LIKE '%ON UPDATE%' OR sql LIKE '%ON DELETE%') LIMIT 1");
+            propios_ = !propios.valida() || propios.fila();
+            version_ = v;
+        }
+    }
+    if (propios_)
+        return todos();
+    QStringList r;
+    for (qsizetype i = 0; i < lista_.size();) {
+        // CREATE TRIGGER "sqlsrv_..." AFTER ... ON "table" ...
+        const QString nombre = NombreCitado(lista_[i], qsizetype(sizeof("CREATE TRIGGER ") - 1));
+        const qsizetype en = lista_[i].indexOf(QLatin1String(" ON \""), qsizetype(sizeof("CREATE TRIGGER ") + 1) + nombre.size());
+        if (en < 0 || NombreCitado(lista_[i], en + 4).compare(tabla, Qt::CaseInsensitive) == 0)
+            r << lista_.takeAt(i);
+        else
+            ++i;
+    }
+    return r;
+}
+
+} // namespace ado::detalle

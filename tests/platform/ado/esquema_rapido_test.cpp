@@ -1,0 +1,159 @@
+// A schema built through the ADO layer ends as SQLite itself would leave it,
+// although a column added to an empty table makes the table again and the
+// column triggers inside a transaction wait until rows are written.
+
+#include "platform/ado/base_embebida.h"
+#include "platform/ado/connection.h"
+#include "platform/ado/recordset.h"
+#include "platform/sql/ext/funciones_sqlsrv.h"
+#include "platform/sql/traductor.h"
+#include "platform/vb/error.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+const char* const kEsquema[] = {
+    "CREATE TABLE CLIENTES (Id int NOT NULL PRIMARY KEY, Nombre varchar(20) NULL, Codigo varchar(10) NOT NULL, "
+    "CONSTRAINT UQ_CLIENTES UNIQUE (Codigo))",
+    "CREATE INDEX IX_CLIENTES_NOMBRE ON CLIENTES (Nombre)",
+    "ALTER TABLE CLIENTES ADD Saldo money NULL",
+    "ALTER TABLE CLIENTES ADD Alta datetime NULL, Activo bit NOT NULL DEFAULT 1",
+    "CREATE VIEW V_CLIENTES AS SELECT Nombre, Saldo FROM CLIENTES",
+    "CREATE TABLE NUMEROS (Id int IDENTITY(1,1) NOT NULL, Valor decimal(10,2) NULL)",
+    "ALTER TABLE NUMEROS ADD Nota varchar(30) NULL DEFAULT 'SIN NOTA'",
+};
+
+// Every object of the database as SQLite keeps it, in name order.
+QStringList Objetos(sqlite3* db)
+{
+    QStringList r;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QStringList columnas;
+        for (int i = 0; i < 4; ++i)
+            columnas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+        r << columnas.join(QLatin1Char('|'));
+    }
+    sqlite3_finalize(st);
+    return r;
+}
+
+// The same statements translated and run by SQLite alone, one by one.
+QStringList ObjetosPorSqlite(const QString& ruta)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(ruta).constData(), &db);
+    sqlsrv::RegistraFunciones(db);
+    for (const char* sql : kEsquema)
+        for (const auto& paso : sqlsrv::Traduce(QString::fromUtf8(sql)).pasos)
+            EXPECT_EQ(sqlite3_exec(db, paso.sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+                << sqlite3_errmsg(db) << "\n" << paso.sql.toStdString();
+    const QStringList r = Objetos(db);
+    sqlite3_close(db);
+    return r;
+}
+
+QStringList ObjetosDe(const QString& ruta)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const QStringList r = Objetos(db);
+    sqlite3_close(db);
+    return r;
+}
+
+class EsquemaRapido : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ruta_ = dir_.filePath(QStringLiteral("ESQUEMA.db"));
+        QFile(ruta_).open(QIODevice::WriteOnly);
+        cnn_.Open(ado::CadenaBaseEmbebida(ruta_));
+    }
+    void TearDown() override
+    {
+        if (cnn_.State() == ado::adStateOpen)
+            cnn_.Close();
+    }
+    void Esquema()
+    {
+        for (const char* sql : kEsquema)
+            cnn_.Execute(QString::fromUtf8(sql));
+    }
+    QString Texto(const QString& consulta)
+    {
+        ado::Recordset rs = cnn_.Execute(consulta);
+        return rs.EOF_() ? QStringLiteral("(nada)") : ado::TextoPlano(rs.Fields(0).Value());
+    }
+
+    QTemporaryDir dir_;
+    QString ruta_;
+    ado::Connection cnn_;
+};
+
+TEST_F(EsquemaRapido, ColumnasAgregadasATablasVaciasDejanElEsquemaDeSqlite)
+{
+    Esquema();
+    cnn_.Close();
+    EXPECT_EQ(ObjetosDe(ruta_), ObjetosPorSqlite(dir_.filePath(QStringLiteral("SQLITE.db"))));
+}
+
+TEST_F(EsquemaRapido, DentroDeUnaTransaccionElEsquemaQuedaIgualYLosDisparadoresActuan)
+{
+    cnn_.BeginTrans();
+    Esquema();
+    // The row is written with the column triggers in place: money rounded on
+    // its decimal text, the date in the stored form, the identity numbered.
+    cnn_.Execute(QStringLiteral("INSERT INTO CLIENTES (Id, Nombre, Codigo, Saldo, Alta) VALUES (1, 'ANA', 'A1', 10.12345, '14/12/2026')"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT Saldo FROM CLIENTES")), QStringLiteral("10.1235"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT CONVERT(varchar(10), Alta, 103) FROM CLIENTES")), QStringLiteral("14/12/2026"));
+    cnn_.CommitTrans();
+    cnn_.Execute(QStringLiteral("INSERT INTO NUMEROS (Valor) VALUES (2.345)"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT CAST(Id AS varchar(5)) + ' ' + CAST(Valor AS varchar(10)) + ' ' + Nota FROM NUMEROS")),
+              QStringLiteral("1 2.35 SIN NOTA"));
+    cnn_.Execute(QStringLiteral("DELETE FROM CLIENTES"));
+    cnn_.Execute(QStringLiteral("DELETE FROM NUMEROS"));
+    cnn_.Close();
+    EXPECT_EQ(ObjetosDe(ruta_), ObjetosPorSqlite(dir_.filePath(QStringLiteral("SQLITE.db"))));
+}
+
+TEST_F(EsquemaRapido, UnaTablaConFilasConservaSusFilasAlAgregarUnaColumna)
+{
+    cnn_.Execute(QString::fromUtf8(kEsquema[0]));
+    cnn_.Execute(QStringLiteral("INSERT INTO CLIENTES (Id, Nombre, Codigo) VALUES (1, 'ANA', 'A1')"));
+    cnn_.Execute(QStringLiteral("INSERT INTO CLIENTES (Id, Nombre, Codigo) VALUES (2, 'LUIS', 'L2')"));
+    cnn_.Execute(QStringLiteral("ALTER TABLE CLIENTES ADD Zona varchar(4) NOT NULL DEFAULT 'CEN'"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE Zona = 'CEN' AND Nombre IN ('ANA', 'LUIS')")),
+              QStringLiteral("2"));
+}
+
+TEST_F(EsquemaRapido, LaColumnaQueSqliteRechazaDaSuError)
+{
+    cnn_.Execute(QString::fromUtf8(kEsquema[0]));
+    EXPECT_THROW(cnn_.Execute(QStringLiteral("ALTER TABLE CLIENTES ADD Otro int NULL UNIQUE")), vb::ErrorVB);
+    EXPECT_THROW(cnn_.Execute(QStringLiteral("ALTER TABLE CLIENTES ADD Nombre varchar(5) NULL")), vb::ErrorVB);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")), QStringLiteral("0"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE tbl_name = 'CLIENTES' AND type = 'index'")),
+              QStringLiteral("2"));
+}
+
+TEST_F(EsquemaRapido, LosDisparadoresDeUnaTransaccionDeshechaNoQuedanEsperando)
+{
+    cnn_.BeginTrans();
+    cnn_.Execute(QString::fromUtf8(kEsquema[0]));
+    cnn_.Execute(QStringLiteral("ALTER TABLE CLIENTES ADD Saldo money NULL"));
+    cnn_.RollbackTrans();
+    cnn_.BeginTrans();
+    cnn_.Execute(QStringLiteral("CREATE TABLE OTRA (Importe money NULL)"));
+    cnn_.CommitTrans();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE tbl_name = 'CLIENTES'")), QStringLiteral("0"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'OTRA'")),
+              QStringLiteral("2"));
+}
+
+} // namespace
