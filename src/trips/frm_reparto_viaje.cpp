@@ -789,22 +789,31 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
         QString error;
         QString ocupado;
         bool hecho = false;
-        {
+        // A stock entry number another workstation took meanwhile fails with
+        // a duplicate key: the stock text is built again, as the save does.
+        constexpr int kIntentos = 6;
+        for (int intento = 1; intento <= kIntentos; ++intento) {
             TransaccionBD transaccion(gDB->gCnn);
             ocupado = ViajeDelDocumento(tcDoc, idTrim, QStringLiteral("0"), destinoClave);
+            if (!ocupado.isEmpty())
+                break;
             bool falloCarga = false;
-            const QString textoStock =
-                ocupado.isEmpty() ? TextoStock(documento, destinoClave, fechaViaje, falloCarga) : QString();
-            if (falloCarga)
+            const QString textoStock = TextoStock(documento, destinoClave, fechaViaje, falloCarga);
+            if (falloCarga) {
                 error = QStringLiteral("No se pudo generar el movimiento de stock de ") + tcDoc + QStringLiteral(" ") + idTrim;
-            if (ocupado.isEmpty() && !falloCarga && (textoStock.isEmpty() || Ejecuta(textoStock, error))
-                && Ejecuta(linea, error) && Ejecuta(asigna, error) && Ejecuta(reservas, error)
+                break;
+            }
+            if (!textoStock.isEmpty() && !Ejecuta(textoStock, error)) {
+                if (NativoPrimerError() == 2627)
+                    continue;
+                break;
+            }
+            if (Ejecuta(linea, error) && Ejecuta(asigna, error) && Ejecuta(reservas, error)
                 && Ejecuta(SentenciaTotalesViaje(destinoClave), error)) {
                 transaccion.Confirmar();
                 hecho = true;
-            } else {
-                transaccion.Deshacer();
             }
+            break;
         }
         if (!ocupado.isEmpty()) {
             Registra(tcDoc, idDoc, QStringLiteral("(MANUAL HUBO ERROR) Insertando Aplicacion. VJ") + destinoClave);
