@@ -14,22 +14,9 @@
 
 namespace {
 
-class EncabezadoRechazado : public PruebaVentana {
+class EncabezadoRechazado : public PruebaGrabacion {
 protected:
-    void SetUp() override
-    {
-        PruebaVentana::SetUp();
-        gUnidadNegocio = QStringLiteral("   1");
-        anterior_ = frmReparto::fijaMuestraImpresion([](FrmImpresion&) {});
-    }
-    void TearDown() override
-    {
-        frmReparto::fijaMuestraImpresion(anterior_);
-        PruebaVentana::TearDown();
-    }
     long Cuenta(const QString& sql) { return base_->valor(sql).toInt(); }
-
-    frmReparto::MuestraModal anterior_;
 };
 
 TEST_F(EncabezadoRechazado, UnVehiculoOChoferInexistenteDetieneLaGrabacionConSuMensaje)
@@ -67,8 +54,9 @@ TEST_F(EncabezadoRechazado, UnVehiculoOChoferInexistenteDetieneLaGrabacionConSuM
         EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE IDCOMPROBANTE = '000100000050X'")), 0);
         EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_VIAJES WHERE VEHICULO = 'ZZ999ZZ' OR CHOFER = 'ABC'")), 0);
         EXPECT_FALSE(v.GrabandoViaje);
-        if (QApplication::focusWidget())
+        if (QApplication::focusWidget()) {
             EXPECT_EQ(QApplication::focusWidget(), Campo(caso.campo));
+        }
         ventana_.reset();
         MensajesGuionados::instancia().reinicia();
     }

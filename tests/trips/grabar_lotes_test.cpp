@@ -17,19 +17,8 @@ namespace {
 
 const QString kNota = QStringLiteral("000100000451A");
 
-class GrabarLotes : public PruebaVentana {
+class GrabarLotes : public PruebaGrabacion {
 protected:
-    void SetUp() override
-    {
-        PruebaVentana::SetUp();
-        gUnidadNegocio = QStringLiteral("   1");
-        anterior_ = frmReparto::fijaMuestraImpresion([](FrmImpresion&) {});
-    }
-    void TearDown() override
-    {
-        frmReparto::fijaMuestraImpresion(anterior_);
-        PruebaVentana::TearDown();
-    }
 
     // A credit note of the cheese, stored as the document window keeps it:
     // the lots in Nro_Lote and the quantity of each in Nro_Serie.
@@ -85,8 +74,6 @@ protected:
                                            "WHERE TC = 'NC' AND IdComprobante = '%1' ORDER BY Secuencia")
                                 .arg(kNota));
     }
-
-    frmReparto::MuestraModal anterior_;
 };
 
 TEST_F(GrabarLotes, LaNotaDeCreditoDevuelveCadaLoteConSuCantidad)

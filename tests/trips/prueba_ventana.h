@@ -4,8 +4,10 @@
 // end of the program counted instead of ending the test program.
 
 #include "../data/entorno_datos.h"
+#include "common/frm_impresion.h"
 #include "controls/utildex.h"
 #include "startup/configuracion.h"
+#include "startup/configuracion_precargada.h"
 #include "trips/frm_reparto.h"
 
 #include <QLineEdit>
@@ -68,4 +70,24 @@ protected:
 
 private:
     frmReparto::Conexion conexionAnterior_;
+};
+
+// The load guide ready to save trips: the demo's business unit, and the print
+// choice that follows a save answered by nothing.
+class PruebaGrabacion : public PruebaVentana {
+protected:
+    void SetUp() override
+    {
+        PruebaVentana::SetUp();
+        gUnidadNegocio = QStringLiteral("   1");
+        anteriorImpresion_ = frmReparto::fijaMuestraImpresion([](FrmImpresion&) {});
+    }
+    void TearDown() override
+    {
+        frmReparto::fijaMuestraImpresion(anteriorImpresion_);
+        PruebaVentana::TearDown();
+    }
+
+private:
+    frmReparto::MuestraModal anteriorImpresion_;
 };
