@@ -125,27 +125,27 @@ TEST_F(NombreReportes, ElRemitoRTomaElFormularioDeSuUnidad)
 
 TEST_F(NombreReportes, UnArchivoQueFaltaAvisaYTomaElFormularioPorDefecto)
 {
-    auto& mensajes = MensajesGuionados::instancia();
+    auto& guion = MensajesGuionados::instancia();
     const QString fca = Crea(QStringLiteral("FC-A.rpt"));
     Fila(QStringLiteral("FC-A"), QStringLiteral("NOEXISTE"), QStringLiteral("FC-A.rpt"), {}, {});
-    mensajes.esperaMensajes(2);
+    guion.esperaMensajes(2);
     EXPECT_EQ(Elige(QStringLiteral("FC-A"), QStringLiteral("X")), fca);
-    ASSERT_EQ(mensajes.mensajes().size(), 2);
-    EXPECT_EQ(mensajes.mensajes()[0].texto,
+    ASSERT_EQ(guion.mensajes().size(), 2);
+    EXPECT_EQ(guion.mensajes()[0].texto,
               QStringLiteral("No se encuentra el Archivo ") + P + QStringLiteral("NOEXISTE.rpt (FC-A) por favor verifique "
                                                                                 "la configuracion de Reportes\r\n Se tomara "
                                                                                 "en su lugar el formulario ")
                   + P + QStringLiteral("FC-A.rpt"));
-    EXPECT_EQ(mensajes.mensajes()[0].estilo, vb::vbCritical);
-    EXPECT_EQ(mensajes.mensajes()[0].titulo, QStringLiteral("Aviso al Operador"));
+    EXPECT_EQ(guion.mensajes()[0].estilo, vb::vbCritical);
+    EXPECT_EQ(guion.mensajes()[0].titulo, QStringLiteral("Aviso al Operador"));
     EXPECT_EQ(copias_, Copias(fca, fca, fca, fca));
 
     // Without the default form either, nothing can print it.
     QFile::remove(fca);
-    mensajes.reinicia();
-    mensajes.esperaMensajes(5);
+    guion.reinicia();
+    guion.esperaMensajes(5);
     EXPECT_EQ(Elige(QStringLiteral("FC-A"), QStringLiteral("X")), QString());
-    EXPECT_TRUE(mensajes.mensajes()[0].texto.endsWith(QStringLiteral("\r\n Tampoco se encuentra el formulario ") + P
+    EXPECT_TRUE(guion.mensajes()[0].texto.endsWith(QStringLiteral("\r\n Tampoco se encuentra el formulario ") + P
                                                       + QStringLiteral("FC-A.rpt")));
     EXPECT_EQ(copias_, Copias({}, {}, {}, {}));
 }

@@ -54,8 +54,9 @@ TEST_F(EncabezadoRechazado, UnVehiculoOChoferInexistenteDetieneLaGrabacionConSuM
         EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE IDCOMPROBANTE = '000100000050X'")), 0);
         EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_VIAJES WHERE VEHICULO = 'ZZ999ZZ' OR CHOFER = 'ABC'")), 0);
         EXPECT_FALSE(v.GrabandoViaje);
-        if (QApplication::focusWidget())
+        if (QApplication::focusWidget()) {
             EXPECT_EQ(QApplication::focusWidget(), Campo(caso.campo));
+        }
         ventana_.reset();
         MensajesGuionados::instancia().reinicia();
     }

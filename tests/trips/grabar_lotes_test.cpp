@@ -19,6 +19,7 @@ const QString kNota = QStringLiteral("000100000451A");
 
 class GrabarLotes : public PruebaGrabacion {
 protected:
+
     // A credit note of the cheese, stored as the document window keeps it:
     // the lots in Nro_Lote and the quantity of each in Nro_Serie.
     void NotaDeCredito(double kilos, const QString& lotes, const QString& cantidades)

@@ -4,8 +4,8 @@
 // end of the program counted instead of ending the test program.
 
 #include "../data/entorno_datos.h"
-#include "controls/utildex.h"
 #include "common/frm_impresion.h"
+#include "controls/utildex.h"
 #include "startup/configuracion.h"
 #include "startup/configuracion_precargada.h"
 #include "trips/frm_reparto.h"
@@ -72,8 +72,8 @@ private:
     frmReparto::Conexion conexionAnterior_;
 };
 
-// The window as a trip save meets it: business unit 1, and the print options
-// shown after the save answered by nothing.
+// The load guide ready to save trips: the demo's business unit, and the print
+// choice that follows a save answered by nothing.
 class PruebaGrabacion : public PruebaVentana {
 protected:
     void SetUp() override
