@@ -4,6 +4,7 @@
 #include "platform/ado/recordset.h"
 #include "platform/files/archivos.h"
 #include "platform/vb/error.h"
+#include "platform/vexanor/claves_usuarios.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,10 @@ BasePrueba::BasePrueba(Datos datos, const QString& nombre)
     QFile::remove(ruta_);
     ado::CreaBaseEmbebida(ruta_, QStringLiteral(REPARTO_SOURCE_DIR "/db"), datos == Datos::Vacia);
     cnn_.Open(cadenaConexion());
+    // As `reparto-bd crear` leaves it: the demo users' passwords enciphered
+    // with this test process's installation key.
+    if (datos == Datos::Demo)
+        CifraClavesUsuarios(cnn_);
 }
 
 BasePrueba::~BasePrueba()
