@@ -50,10 +50,11 @@ protected:
         cFTP::EstableceCertificados(QString());
         servidor_.reset();
     }
-    // A password goes only over TLS: the servers offer it unless a test
-    // wants one that does not.
-    ServidorLocal& Servidor(bool tls = true)
+    // Plain unless asked: the transfers are tested on a plain server, which
+    // the client reaches with a password only when allowed outright.
+    ServidorLocal& Servidor(bool tls = false)
     {
+        tls_ = tls;
         QStringList argumentos{raiz_.path(), "u", "clave"};
         if (tls)
             argumentos << "--tls" << CertificadoPrueba::una().certificado << CertificadoPrueba::una().clave;
@@ -64,8 +65,14 @@ protected:
     QString Puerto() const { return QString::number(servidor_->puerto()); }
     bool Conecta(cFTP& ftp, const QString& clave = "clave")
     {
+        ftp.PermiteSinTLS = !tls_;
         return ftp.OpenConnection("127.0.0.1", "u", clave, Puerto());
     }
+    // In the browser window, the setting that allows plain FTP.
+    void PermiteSinTLS() const { vb::SaveSetting("VEVARUrarovu", "Settings", "PermitirSinTLS", tls_ ? "NO" : "SI"); }
+    static inline const QString kAvisoSinTLS = QStringLiteral(" - SIN TLS: la clave puede viajar sin cifrar");
+
+    bool tls_ = false;
 
     QTemporaryDir raiz_;
     QTemporaryDir local_;
@@ -120,7 +127,7 @@ TEST_F(ClienteFTP, ConClaveYSinTlsNoSeConectaSalvoQueSePermita)
 {
     Servidor(false);
     cFTP ftp;
-    EXPECT_FALSE(Conecta(ftp));
+    EXPECT_FALSE(ftp.OpenConnection("127.0.0.1", "u", "clave", Puerto()));
     EXPECT_TRUE(ftp.GetLastErrorMessage().endsWith(cFTP::kMensajeSinTLS)) << ftp.GetLastErrorMessage().toStdString();
     EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith("InternetConnect error code: "));
     EXPECT_FALSE(ftp.CreateFTPDirectory("nada"));
@@ -264,10 +271,11 @@ protected:
 TEST_F(NavegadorFTP, ConectaListaGuardaYBorra)
 {
     Servidor();
+    PermiteSinTLS();
     QDir(raiz_.path()).mkdir("d1");
     Escribe(raiz_.filePath("f.txt"), "abc");
     frmMainFTP v;
-    EXPECT_EQ(v.windowTitle(), "No Conectado.");
+    EXPECT_EQ(v.windowTitle(), "No Conectado." + kAvisoSinTLS);
     EXPECT_TRUE(v.optPassive->isChecked());
     v.Puerto = servidor_->puerto();
     v.txtServer->setText("127.0.0.1");
