@@ -1,5 +1,6 @@
 // DB_Dll: queries and statements.
 #include "data/db_dll.h"
+#include "data/reescritura_sql.h"
 
 #include "platform/errors/rutina.h"
 #include "platform/ui/mensajes.h"
@@ -8,16 +9,14 @@
 
 namespace {
 
-const QString kMarca = QStringLiteral("@Admin_");
-
 bool Contiene(const QString& texto, const char* buscado)
 {
     return texto.contains(QLatin1String(buscado), Qt::CaseInsensitive);
 }
 
-QString SinMarca(QString texto)
+QString SinMarca(const QString& texto)
 {
-    return texto.remove(kMarca, Qt::CaseInsensitive);
+    return reescritura::QuitaMarca(texto);
 }
 
 // 0x80040001, the first user-defined OLE error code.
@@ -95,7 +94,7 @@ void DB_Dll::CierraRecordset(ado::Recordset& LrcsTemp)
 static void PreparaSentencia(DB_Dll& db, QString& texto)
 {
     const bool creaYBorra = Contiene(texto, "CREATE") && Contiene(texto, "DROP");
-    if (!creaYBorra || Contiene(texto, "DELETE") || Contiene(texto, "@ADMIN_"))
+    if (!creaYBorra || Contiene(texto, "DELETE") || reescritura::TieneMarca(texto))
         texto = SinMarca(texto);
     else
         texto = db.SS_TSinonimos(texto);

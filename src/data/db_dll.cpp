@@ -1,6 +1,7 @@
 // DB_Dll: shared instances, connection opening and the error dialog.
 #include "data/db_dll.h"
 
+#include "data/ajustes_instalacion.h"
 #include "data/dialogo_conexion.h"
 #include "data/estado_inicio.h"
 #include "data/log_errores.h"
@@ -111,10 +112,10 @@ bool DB_Dll::PasoDialogoConexion()
         return false;
     gDBName = datos.DbName;
     gServidor = datos.Servidor;
-    // The suite's SQL logins: user and password are the database name,
-    // unless the dialog was given the login's own password.
-    gUsuario = datos.DbName;
-    gUserPassWord = datos.PasswordBase.isEmpty() ? datos.DbName : datos.PasswordBase;
+    // The suite's SQL logins: the installation's login (else the database
+    // name), unless the dialog was given the login's own password.
+    gUsuario = UsuarioBaseInstalacion(datos.DbName);
+    gUserPassWord = datos.PasswordBase.isEmpty() ? ClaveBaseInstalacion(datos.DbName) : datos.PasswordBase;
     if (datos.Plataforma > 0) {
         gProveedor = QStringLiteral("OraOLEDB.Oracle.1");
         if (!gServidor.contains(QLatin1Char('#')))
@@ -146,6 +147,22 @@ QString DB_Dll::TextoErrorConexion() const
         + kCrLf + kCrLf + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
 }
 
+bool DB_Dll::TextosConexionValidos(bool avisar) const
+{
+    const std::pair<QString, QString> campos[] = {{QStringLiteral("El servidor"), gServidor},
+                                                  {QStringLiteral("La base de datos"), gDBName},
+                                                  {QStringLiteral("El usuario de la base"), gUsuario},
+                                                  {QStringLiteral("La clave de la base"), gUserPassWord}};
+    for (const auto& [campo, texto] : campos) {
+        if (!TextoConexionValido(texto)) {
+            if (avisar)
+                vb::MsgBox(MensajeTextoConexion(campo), vb::vbCritical, QStringLiteral(" Error de Conexion a Base de Datos"));
+            return false;
+        }
+    }
+    return true;
+}
+
 void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString& ConnString,
                              bool ValidaAdmin, bool MuestraError)
 {
@@ -163,6 +180,10 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
         if (!PasoDialogoConexion())
             return;
         gConnString = ArmaCadenaConexion();
+    }
+    if (!TextosConexionValidos(MuestraError)) {
+        gOpenFlag = false;
+        return;
     }
 
     // Answers 4 to perform the failed step again; anything else leaves.
@@ -190,6 +211,10 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
             if (!PasoDialogoConexion())
                 return 0;
             gConnString = ArmaCadenaConexion();
+            if (!TextosConexionValidos(MuestraError)) {
+                gOpenFlag = false;
+                return 0;
+            }
             return vb::vbRetry;
         }
         vb::MsgBox(log_errores::OcultaClaves(error.Description), vb::vbOKOnly);

@@ -61,6 +61,9 @@ public:
     // The connection string made from the public variables: Oracle's when
     // gServidor holds "#", else SQL Server's with a 5-second time-out.
     QString ArmaCadenaConexion() const;
+    // False (with a message when `avisar`) when server, database, login or
+    // password holds a character that would break out of its value.
+    bool TextosConexionValidos(bool avisar) const;
 
     static QString pJETOLEDB40() { return QStringLiteral("Microsoft.Jet.OLEDB.4.0"); }
     static QString pJETOLEDB35() { return QStringLiteral("Microsoft.Jet.OLEDB.3.51"); }

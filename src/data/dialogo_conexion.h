@@ -29,3 +29,10 @@ DialogoConexion EstableceDialogoConexion(DialogoConexion dialogo);
 // Runs the installed dialog. With none installed nothing is shown and the
 // answer is a cancel.
 bool MuestraDialogoConexion(DatosDialogoConexion& datos);
+
+// Server, database, login and password are joined into the connection
+// string as they are typed: a ";" would add keys of its own (an ODBC
+// DRIVER= loads any library) and a brace would quote past the value. Such
+// a text is refused, with this message.
+bool TextoConexionValido(const QString& texto);
+QString MensajeTextoConexion(const QString& campo);

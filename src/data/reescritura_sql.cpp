@@ -14,9 +14,37 @@ namespace {
 
 constexpr Qt::CaseSensitivity ci = Qt::CaseInsensitive;
 
-QString QuitaMarca(QString sql)
+std::vector<bool> MarcaLiterales(const QString& texto);
+
+// Replaces `buscado` by `nuevo` where it stands outside the quoted values:
+// text the operator typed never acts as a marker or a table name.
+QString ReemplazaFueraDeLiterales(const QString& sql, const QString& buscado, const QString& nuevo)
 {
-    return sql.remove(QLatin1String(kMarcaAdmin), ci);
+    const std::vector<bool> literal = MarcaLiterales(sql);
+    QString r;
+    r.reserve(sql.size());
+    qsizetype desde = 0;
+    for (qsizetype p = sql.indexOf(buscado, 0, ci); p >= 0; p = sql.indexOf(buscado, p, ci)) {
+        if (literal[static_cast<size_t>(p)]) {
+            ++p;
+            continue;
+        }
+        r += QStringView(sql).mid(desde, p - desde);
+        r += nuevo;
+        p += buscado.size();
+        desde = p;
+    }
+    r += QStringView(sql).mid(desde);
+    return r;
+}
+
+bool ContieneFueraDeLiterales(const QString& sql, const QString& buscado)
+{
+    const std::vector<bool> literal = MarcaLiterales(sql);
+    for (qsizetype p = sql.indexOf(buscado, 0, ci); p >= 0; p = sql.indexOf(buscado, p + 1, ci))
+        if (!literal[static_cast<size_t>(p)])
+            return true;
+    return false;
 }
 
 // Replaces each position form of `tabla` by the same form of `vista`.
@@ -164,6 +192,16 @@ std::vector<bool> MarcaLiterales(const QString& texto)
 
 } // namespace
 
+bool TieneMarca(const QString& sql)
+{
+    return ContieneFueraDeLiterales(sql, QLatin1String(kMarcaAdmin));
+}
+
+QString QuitaMarca(const QString& sql)
+{
+    return ReemplazaFueraDeLiterales(sql, QLatin1String(kMarcaAdmin), QString());
+}
+
 ModulosSinVistas ModulosSinVistasPorDefecto()
 {
     return {{QStringLiteral("fichastock"), QStringLiteral("informestock")},
@@ -182,15 +220,17 @@ QString SS_TSinonimos(const QString& sql, bool esAdmin, bool confidencialidad,
     if (esAdmin)
         return QuitaMarca(sql);
     // The journal table is left alone unless the confidentiality setting is on.
-    if (sql.contains(QLatin1String("MV_ASIENTOS"), ci) && !confidencialidad)
+    // Marker and table names count only in the statement's own text, never
+    // inside a quoted value.
+    if (ContieneFueraDeLiterales(sql, QStringLiteral("MV_ASIENTOS")) && !confidencialidad)
         return QuitaMarca(sql);
 
     QString texto = sql;
     Cambia(texto, QStringLiteral("MA_CUENTAS"), QStringLiteral("SS_MA_CUENTAS"), true);
     // One marker anywhere keeps the whole statement on the real accounts table.
-    if (texto.contains(QLatin1String(kMarcaAdmin), ci)) {
-        texto.replace(QLatin1String("@Admin_MA_CUENTAS"), QLatin1String("MA_CUENTAS"), ci);
-        texto.replace(QLatin1String("SS_MA_CUENTAS"), QLatin1String("MA_CUENTAS"), ci);
+    if (TieneMarca(texto)) {
+        texto = ReemplazaFueraDeLiterales(texto, QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
+        texto = ReemplazaFueraDeLiterales(texto, QStringLiteral("SS_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
     }
     const ModulosSinVistas& modulos = modulosSinVistas();
     if (!EsDelPrograma(modulos.sinDeposito, programa))

@@ -12,7 +12,11 @@
 namespace reescritura {
 
 // The marker that lets a statement keep a real table name; always removed.
+// It counts only in the statement's own text: inside a quoted value it is
+// data, kept as written.
 inline constexpr const char* kMarcaAdmin = "@Admin_";
+bool TieneMarca(const QString& sql);
+QString QuitaMarca(const QString& sql);
 
 // Sibling modules of the suite for which some view swaps do not apply,
 // compared with the running program's name (no extension, any case).

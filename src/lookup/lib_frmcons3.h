@@ -202,6 +202,14 @@ private:
     QString sqlOriginal_;
     QString sqlBase_;
     QString sqlCola_;
+    // The F5 search: the statement it started from, cut once before its
+    // ORDER BY / GROUP BY tail, and each condition typed since, rebuilt into
+    // `sql` at every F5 and never split again (a typed value may hold any
+    // text). `sqlBuscada_` is the statement the last F5 loaded; another
+    // statement in `sql` starts a new search.
+    QString sqlInicioBusqueda_;
+    QStringList condicionesBusqueda_;
+    QString sqlBuscada_;
     QString tablaConsulta_;
     int indiceComboActivo_ = 0;
     bool llenaConPosiblesValores_ = false;

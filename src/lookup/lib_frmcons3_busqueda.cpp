@@ -93,56 +93,63 @@ void Lib_FrmCons3::CmbSearch_KeyDown(int Index, int KeyCode, int)
     if (!caja)
         return;
     errores::Rutina r = errores::Rutina::silenciosa();
-    bool hallada = false;
-    r.paso([&] { sqlCola_.clear(); });
     r.paso([&] {
-        if (!Contiene(sql, QStringLiteral("order")))
+        if (!condicionesBusqueda_.isEmpty() && sql == sqlBuscada_)
             return;
-        const long p = vb::InStr(1, sql, QStringLiteral("order by"), vb::vbTextCompare);
-        sqlCola_ = vb::Mid(sql, p);
-        sqlBase_ = vb::Left(sql, p - 1);
-        hallada = true;
-    });
-    r.paso([&] {
-        if (!Contiene(sql, QStringLiteral("group by")))
-            return;
-        const long p = vb::InStr(1, sql, QStringLiteral("group by"), vb::vbTextCompare);
-        const QString cola = vb::Mid(sql, p);
-        if (vb::Trim(cola).isEmpty())
-            return;
-        sqlCola_ = cola;
-        sqlBase_ = vb::Left(sql, p - 1);
-        hallada = true;
-    });
-    r.paso([&] {
-        if (hallada)
-            return;
-        sqlBase_ = sql;
+        // A new search: the statement is the program's own text, cut once.
+        condicionesBusqueda_.clear();
+        bool hallada = false;
         sqlCola_.clear();
+        const long orden = vb::InStr(1, sql, QStringLiteral("order by"), vb::vbTextCompare);
+        if (orden > 0) {
+            const long p = orden;
+            sqlCola_ = vb::Mid(sql, p);
+            sqlInicioBusqueda_ = vb::Left(sql, p - 1);
+            hallada = true;
+        }
+        if (Contiene(sql, QStringLiteral("group by"))) {
+            const long p = vb::InStr(1, sql, QStringLiteral("group by"), vb::vbTextCompare);
+            const QString cola = vb::Mid(sql, p);
+            if (!vb::Trim(cola).isEmpty()) {
+                sqlCola_ = cola;
+                sqlInicioBusqueda_ = vb::Left(sql, p - 1);
+                hallada = true;
+            }
+        }
+        if (!hallada)
+            sqlInicioBusqueda_ = sql;
     });
     QString prefijo;
     r.paso([&] {
-        if (Contiene(sqlBase_, QStringLiteral("stk_ma_articulos.")))
+        if (Contiene(sqlInicioBusqueda_, QStringLiteral("stk_ma_articulos.")))
             prefijo = QStringLiteral("stk_ma_articulos.");
-        if (Contiene(sqlBase_, QStringLiteral("v_ma_articulos.")))
+        if (Contiene(sqlInicioBusqueda_, QStringLiteral("v_ma_articulos.")))
             prefijo = QStringLiteral("v_ma_articulos.");
     });
-    const QString union_ = Contiene(sql, QStringLiteral("where")) ? QStringLiteral(" and ") : QStringLiteral(" where ");
     const QString campo = caja->property("DataField").toString();
     r.paso([&] {
         // The typed text is a value inside the pattern's literal.
         if (CfgUsaConsultaLIKE) {
             const QString patron = QString(gFunciones->TextoSQL(caja->currentText())).replace(QLatin1Char(' '), QLatin1Char('%'));
-            sql = sqlBase_ + union_ + prefijo + campo + QStringLiteral(" like '%") + patron + QStringLiteral("%' ") + sqlCola_;
+            condicionesBusqueda_ << prefijo + campo + QStringLiteral(" like '%") + patron + QStringLiteral("%' ");
         } else {
             caja->setEditText(gFunciones->Reemplaza(caja->currentText(), QStringLiteral("*"), QStringLiteral("%")));
-            sql = sqlBase_ + union_ + prefijo + campo + QStringLiteral(" like '") + gFunciones->TextoSQL(caja->currentText())
-                  + QStringLiteral("%' ") + sqlCola_;
+            condicionesBusqueda_ << prefijo + campo + QStringLiteral(" like '") + gFunciones->TextoSQL(caja->currentText())
+                    + QStringLiteral("%' ");
         }
+    });
+    r.paso([&] {
+        sql = sqlInicioBusqueda_;
+        for (qsizetype i = 0; i < condicionesBusqueda_.size(); ++i) {
+            const bool dondeFalta = i == 0 && !Contiene(sqlInicioBusqueda_, QStringLiteral("where"));
+            sql += (dondeFalta ? QStringLiteral(" where ") : QStringLiteral(" and ")) + condicionesBusqueda_.at(i);
+        }
+        sql += sqlCola_;
     });
     r.paso([&] { caja->setEditText(QString()); });
     r.paso([&] { sqlBase_ = sql; });
     r.paso([&] { Form_Load(); });
+    sqlBuscada_ = sql;
 }
 
 void Lib_FrmCons3::CmdNueva_Click()

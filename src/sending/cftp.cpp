@@ -239,8 +239,11 @@ bool cFTP::OpenConnection(const QString& sServer, const QString& sUser, const QS
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(h, CURLOPT_USERNAME, c->usuario.constData());
     curl_easy_setopt(h, CURLOPT_PASSWORD, c->clave.constData());
-    // TLS when the server offers it, with its certificate checked.
-    curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    // A password goes only over TLS, the server's certificate checked: with
+    // "try", whoever sits in between could strip TLS and read it. Plain FTP
+    // only when the caller allows it outright.
+    const bool exigeTls = !sPassword.isEmpty() && !PermiteSinTLS;
+    curl_easy_setopt(h, CURLOPT_USE_SSL, long(exigeTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!c->certificados.isEmpty())
@@ -262,6 +265,9 @@ bool cFTP::OpenConnection(const QString& sServer, const QString& sUser, const QS
     cnn_ = std::move(c);
     actual_.clear();
     if (!Comandos({QStringLiteral("PWD")}, QStringLiteral("InternetConnect"))) {
+        if (exigeTls && codigoUltimo_ == CURLE_USE_SSL_FAILED)
+            ultimoError_ = QStringLiteral("InternetConnect error code: ") + QString::number(CURLE_USE_SSL_FAILED)
+                + QStringLiteral(" Message: ") + kMensajeSinTLS;
         cnn_.reset();
         return false;
     }
@@ -302,6 +308,7 @@ bool cFTP::Comandos(const QStringList& comandos, const QString& rutina)
     const CURLcode r = curl_easy_perform(h);
     curl_easy_setopt(h, CURLOPT_QUOTE, nullptr);
     curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+    codigoUltimo_ = r;
     if (r != CURLE_OK) {
         RegistraErrorFTP(r, rutina);
         return false;

@@ -11,8 +11,10 @@
 //       ftp.FTPUploadFile("/tmp/f.pdf", "f.pdf");
 //   }
 //
-// TLS is asked for and used when the server offers it (certificate
-// checked), plain FTP otherwise. Failures leave their text in
+// With a password, TLS is required (certificate checked): a server that
+// does not offer it gets no USER nor PASS, and the connection fails with
+// kMensajeSinTLS. Plain FTP only with PermiteSinTLS, an explicit setting of
+// the caller; without a password TLS is used when offered. Failures leave their text in
 // GetLastErrorMessage: routine + " error code: " + libcurl's code +
 // " Message: " + its description, or, when the server refused with an
 // error reply, that last reply line alone. A success never clears it.
@@ -82,6 +84,11 @@ public:
     explicit cFTP(QObject* parent = nullptr);
     ~cFTP() override;
 
+    // Why a connection with a password was refused by a server without TLS.
+    static inline const QString kMensajeSinTLS =
+        QStringLiteral("el servidor no ofrece TLS y la clave no se envia sin cifrar");
+    // Allows plain FTP with a password (the password then travels in clear).
+    bool PermiteSinTLS = false;
     vb::Variant pProxyName;
     vb::Variant pProxyPass;
     bool OcultarMsg = false;  // progress on FrmNotificacionRecepcioon instead of FrmMsg
@@ -142,6 +149,7 @@ private:
     bool ascii_ = true;
     bool pasivo_ = false;
     QString ultimoError_;
+    int codigoUltimo_ = 0; // libcurl code of the last command run
     QString actual_;  // the current remote directory
     std::unique_ptr<cDirList> lista_;
 };

@@ -155,10 +155,21 @@ void frmMainFTP::Form_Load()
     txtPassword->setText(gFunciones->Desencripta(vb::GetSetting(kAplicacion, kSeccion, QStringLiteral("Password"))));
     mFTP->SetModePassive();
     mFTP->SetTransferBinary();
+    // Plain FTP with a password only when this setting says so outright,
+    // and then the title says it.
+    mFTP->PermiteSinTLS = vb::GetSetting(kAplicacion, kSeccion, QStringLiteral("PermitirSinTLS"))
+                              .trimmed()
+                              .compare(QLatin1String("SI"), Qt::CaseInsensitive)
+                          == 0;
     // The buttons show what is in force.
     optPassive->setChecked(true);
     optBin->setChecked(true);
-    setWindowTitle(QStringLiteral("No Conectado."));
+    setWindowTitle(QStringLiteral("No Conectado.") + AvisoSinTLS());
+}
+
+QString frmMainFTP::AvisoSinTLS() const
+{
+    return mFTP && mFTP->PermiteSinTLS ? QStringLiteral(" - SIN TLS: la clave puede viajar sin cifrar") : QString();
 }
 
 void frmMainFTP::Form_Unload()
@@ -181,13 +192,17 @@ double frmMainFTP::Segundos() const
 void frmMainFTP::cmdConnect_Click()
 {
     if (!mFTP->OpenConnection(txtServer->text(), txtUser->text(), txtPassword->text(), QString::number(Puerto))) {
-        vb::MsgBox(QStringLiteral("No se pudo conectar"), vb::vbCritical, QStringLiteral("Aviso al Operador"));
+        // A server without TLS is the one failure the operator can act on.
+        const QString motivo = mFTP->GetLastErrorMessage().endsWith(cFTP::kMensajeSinTLS)
+            ? QStringLiteral("\r\n") + cFTP::kMensajeSinTLS
+            : QString();
+        vb::MsgBox(QStringLiteral("No se pudo conectar") + motivo, vb::vbCritical, QStringLiteral("Aviso al Operador"));
         return;
     }
     mFTP->SetFTPDirectory(QStringLiteral("/"));
     setWindowTitle(QStringLiteral("Conectado a ") + txtServer->text() + QStringLiteral(" como ") + txtUser->text()
                    + QStringLiteral(" a la hora: ")
-                   + vb::Format(vb::Variant::Fecha(vb::Now()), QStringLiteral("General Date")));
+                   + vb::Format(vb::Variant::Fecha(vb::Now()), QStringLiteral("General Date")) + AvisoSinTLS());
     CargaListado();
     vb::SaveSetting(kAplicacion, kSeccion, QStringLiteral("Server"), txtServer->text());
     vb::SaveSetting(kAplicacion, kSeccion, QStringLiteral("User"), txtUser->text());
@@ -198,7 +213,7 @@ void frmMainFTP::cmdDisconnect_Click()
 {
     mFTP->CloseConnection();
     lv->clear();
-    setWindowTitle(QStringLiteral("No Conectado"));
+    setWindowTitle(QStringLiteral("No Conectado") + AvisoSinTLS());
 }
 
 void frmMainFTP::cmdRefresh_Click()

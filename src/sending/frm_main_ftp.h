@@ -51,6 +51,8 @@ public:
     // The window's events, public so that a caller or a test can run them.
     void Form_Load();
     void Form_Unload();
+    // The title's note while plain FTP is allowed; empty otherwise.
+    QString AvisoSinTLS() const;
     void cmdConnect_Click();
     void cmdDisconnect_Click();
     void cmdRefresh_Click();

@@ -1,5 +1,6 @@
 #include "startup/acceso_usuario.h"
 
+#include "data/ajustes_instalacion.h"
 #include "data/db_dll.h"
 #include "data/estado_inicio.h"
 #include "platform/errors/rutina.h"
@@ -53,10 +54,14 @@ EjecutorGuion EstableceEjecutorGuion(EjecutorGuion ejecutor)
 
 bool UsuarioValido(QString& Usuario, QString& Password)
 {
-    // The database's owner login is checked against the password in use,
-    // not let through on its name alone.
+    // Nobody is an administrator until a check has passed.
+    gDB->gEsAdmin = false;
+    // The owner login (a user named like the database) has no row: it
+    // passes only with the owner password the installation's settings
+    // hold, and is refused while none is set.
     if (MismoTexto(Usuario, gDB->gDBName)) {
-        if (Password != gDB->gUserPassWord)
+        const QString dueno = ClaveDuenoInstalacion();
+        if (dueno.isEmpty() || !MismoTexto(dueno, Password))
             return false;
         gUsuarioLogeado = Usuario;
         return true;
@@ -72,9 +77,14 @@ bool UsuarioValido(QString& Usuario, QString& Password)
     if (ado::HayFila(rs)) {
         gUsuarioLogeado = Usuario;
         const QString guardada = gFunciones->ValorCampo(rs[QStringLiteral("Password")].Value()).toString();
-        valido = MismoTexto(gFunciones->Desencripta(guardada), Password);
-        const vb::Variant admin = rs[QStringLiteral("Administrador")].Value();
-        gDB->gEsAdmin = !admin.isNull() && !admin.isEmpty() && admin.toBool();
+        // A stored password that does not decipher with this installation's
+        // key (or is empty) matches nothing, the empty text included.
+        const QString clara = gFunciones->Desencripta(guardada);
+        valido = !clara.isEmpty() && MismoTexto(clara, Password);
+        if (valido) {
+            const vb::Variant admin = rs[QStringLiteral("Administrador")].Value();
+            gDB->gEsAdmin = !admin.isNull() && !admin.isEmpty() && admin.toBool();
+        }
     }
     gDB->CierraRecordset(rs);
     return valido;

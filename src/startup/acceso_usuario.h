@@ -12,9 +12,12 @@
 extern qint32 gIdControlAcceso;
 
 // Checks the user and password of TA_USUARIOS (system "PELVAR" for the
-// payroll module, else "tb417mw" or "VEXA"); sets gUsuarioLogeado and
-// gDB's gEsAdmin. The user named like the database passes with the
-// database password in use. Failures reach the caller.
+// payroll module, else "tb417mw" or "VEXA"), letter case ignored; sets
+// gUsuarioLogeado when the user has a row. gDB's gEsAdmin is false unless
+// the check passes, then the row's flag. A stored password that does not
+// decipher matches nothing. The user named like the database passes only
+// with the installation's owner password (none set: refused). Failures
+// reach the caller.
 bool UsuarioValido(QString& Usuario, QString& Password);
 
 // How a sibling program of the suite is recorded: its own task key, no task

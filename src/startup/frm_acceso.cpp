@@ -420,6 +420,19 @@ void frmAcceso::AsignarDatosBase()
 
 void frmAcceso::Conectar()
 {
+    // Server and database (typed, or filled from BASES.TXT) go into the
+    // connection string: a text that would break out of its value is
+    // refused here, and the dialog stays open to mend it.
+    const std::pair<QString, QLineEdit*> campos[] = {{QStringLiteral("El servidor"), TxtServidor},
+                                                     {QStringLiteral("La base de datos"), TxtDbName},
+                                                     {QStringLiteral("El puerto"), TxtPuerto}};
+    for (const auto& [campo, caja] : campos) {
+        if (!TextoConexionValido(caja->text())) {
+            vb::MsgBox(MensajeTextoConexion(campo), vb::vbExclamation, QStringLiteral("Atencion"));
+            caja->setFocus();
+            return;
+        }
+    }
     gUsuarioLogeado = TxtUserId->text();
     gPasswordUsuario = TxtUserPassword->text();
     Aceptar = true;

@@ -1,5 +1,6 @@
 #include "startup/ini_estacion.h"
 
+#include "data/ajustes_instalacion.h"
 #include "platform/vb/conversion.h"
 #include "platform/vexanor/cls_funciones.h"
 #include "platform/vexanor/cls_ini.h"
@@ -18,10 +19,10 @@ QString SeccionTema(const QString& usuarioWindows, const QString& nombreBD, cons
     return usuarioWindows.toUpper() + QLatin1Char('_') + nombreBD.toUpper() + QLatin1String(sufijo);
 }
 
-QString Entorno(const char* nombre, const char* defecto)
+QString Entorno(const char* nombre, const QString& defecto)
 {
     const QString valor = qEnvironmentVariable(nombre);
-    return valor.isEmpty() ? QString::fromUtf8(defecto) : valor;
+    return valor.isEmpty() ? defecto : valor;
 }
 
 } // namespace
@@ -45,12 +46,14 @@ QString SeccionBaseDeDatos(const QString& nombrePC, const QString& usuarioWindow
 
 QString UsuarioBDPorDefecto()
 {
-    return Entorno("REPARTO_USUARIO_BD", "Sorvani");
+    return Entorno("REPARTO_USUARIO_BD",
+                   AjusteInstalacion(QStringLiteral("UsuarioBDPorDefecto"), QStringLiteral("Sorvani")));
 }
 
 QString ClaveBDPorDefecto()
 {
-    return Entorno("REPARTO_CLAVE_BD", "pelmazo");
+    return Entorno("REPARTO_CLAVE_BD",
+                   ClaveInstalacion(QStringLiteral("ClaveBDPorDefecto"), QStringLiteral("pelmazo")));
 }
 
 ConexionEstacion LeeConexionEstacion(const QString& nombrePC, const QString& usuarioWindows)

@@ -34,7 +34,8 @@ ConexionEstacion LeeConexionEstacion();
 
 // The user and password a workstation without a stored connection gets:
 // the settings REPARTO_USUARIO_BD and REPARTO_CLAVE_BD of the environment,
-// else the suite's customary values.
+// else the installation's UsuarioBDPorDefecto and ClaveBDPorDefecto, else
+// the suite's customary values.
 QString UsuarioBDPorDefecto();
 QString ClaveBDPorDefecto();
 

@@ -1,5 +1,6 @@
 #include "startup/verifica_conexion.h"
 
+#include "data/ajustes_instalacion.h"
 #include "data/db_dll.h"
 #include "data/dialogo_conexion.h"
 #include "data/estado_inicio.h"
@@ -178,10 +179,11 @@ bool Arranque::AbreConexion()
                           + QStringLiteral(" UsuarioLogeado=") + gUsuarioLogeado);
     });
     rutina_.paso([&] {
-        // A company database's login and password are its own name.
-        gDB->gUsuario = dbName_;
+        // A company database's login and password: the installation's
+        // settings, else the database's own name.
+        gDB->gUsuario = UsuarioBaseInstalacion(dbName_);
         gDB->gDBName = dbName_;
-        gDB->gUserPassWord = dbName_;
+        gDB->gUserPassWord = ClaveBaseInstalacion(dbName_);
         gDB->gServidor = ObtieneIP(servidor_);
         RegistraTraza(QStringLiteral("VerificaConexion ObtieneIP"), t,
                       QStringLiteral("Servidor=") + servidor_ + QStringLiteral(" IP=")
@@ -200,6 +202,9 @@ bool Arranque::AbreConexion()
         Termina();
         return false;
     }
+    // The open worked the flag out from the parameter string's user, whom
+    // nobody has checked yet: the sign-in decides it.
+    gDB->gEsAdmin = false;
     rutina_.paso([&] {
         VerificaConexionQZ();
         RegistraTraza(QStringLiteral("VerificaConexion VerificaConexionQZ"), t);

@@ -70,7 +70,8 @@ QString frmReparto::FComprobantes(bool ParaCrystal)
         const QListWidgetItem* item = LstCpte->item(i);
         if (!item->isSelected())
             continue;
-        const QString codigo = vb::Right(item->text(), 4).trimmed();
+        // The code goes between apostrophes in either form: escaped.
+        const QString codigo = gFunciones->TextoSQL(vb::Right(item->text(), 4).trimmed());
         codigos << (ParaCrystal ? codigo : QStringLiteral("'") + codigo + QStringLiteral("'"));
     }
     const QString lista = codigos.join(QLatin1Char(',')).trimmed();

@@ -75,6 +75,26 @@ TEST_F(Consultas, AbrirRecordsetUsaLasVistasRestringidas)
     EXPECT_EQ(rs.State(), ado::adStateOpen);
 }
 
+// A value typed by the operator is data: "@Admin_" in it neither opens the
+// real accounts table to a user who is not an administrator nor is cut
+// from what is stored.
+TEST_F(Consultas, LaMarcaDentroDeUnValorNoLevantaLaRestriccion)
+{
+    Abre(*gDB, false);
+    QString alta = QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, Descripcion) VALUES ('9.9', 'caja @Admin_ chica')");
+    gDB->EjecutaConsultaSQL(alta);
+    EXPECT_EQ(gDB->gCnn.Errors().Count(), 0);
+    EXPECT_EQ(base_->valor(QStringLiteral("SELECT Descripcion FROM MA_CUENTAS WHERE Codigo = '9.9'")).toString(),
+              QStringLiteral("caja @Admin_ chica"));
+
+    QString sql = QStringLiteral("SELECT Codigo FROM MA_CUENTAS WHERE Descripcion LIKE '%@Admin_%'");
+    ado::Recordset rs;
+    gDB->AbrirRecordset(sql, rs);
+    EXPECT_EQ(sql, QStringLiteral("SELECT Codigo FROM SS_MA_CUENTAS WHERE Descripcion LIKE '%@Admin_%'"));
+    ASSERT_EQ(rs.State(), ado::adStateOpen);
+    EXPECT_EQ(rs.Fields(QStringLiteral("Codigo")).Value().toString(), QStringLiteral("9.9"));
+}
+
 TEST_F(Consultas, AbrirRecordsetAtiendeLosMensajesPendientes)
 {
     Abre(*gDB);

@@ -88,6 +88,42 @@ TEST_F(DBDll, AbreLaBaseEmbebidaYValidaAdministrador)
     }
 }
 
+// Each value is joined into the connection string as it is: one that would
+// end its value and add keys (an ODBC DRIVER= loads any library) is refused
+// before anything is opened.
+TEST_F(DBDll, NoAbreConUnValorQueSaleDeLaCadenaDeConexion)
+{
+    BasePrueba base(BasePrueba::Datos::Vacia, QStringLiteral("EMP"));
+    struct Caso {
+        const char* campo;
+        const char* valor;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"servidor", "SQLITE;DRIVER=/tmp/x.so", "El servidor no puede contener los caracteres ; { }"},
+        {"base", "EMP;Driver={/tmp/x.so}", "La base de datos no puede contener los caracteres ; { }"},
+        {"usuario", "EMP}", "El usuario de la base no puede contener los caracteres ; { }"},
+        {"clave", "a;DSN=otra", "La clave de la base no puede contener los caracteres ; { }"},
+    };
+    for (const Caso& c : casos) {
+        gDB.Libera();
+        ApuntaA(*gDB, base.nombre());
+        const QString valor = QString::fromLatin1(c.valor);
+        const QString campo = QString::fromLatin1(c.campo);
+        (campo == "servidor" ? gDB->gServidor : campo == "base" ? gDB->gDBName : campo == "usuario" ? gDB->gUsuario
+                                                                                                   : gDB->gUserPassWord) = valor;
+        mensajes.esperaMensajes(1);
+        gDB->OpenServerADODB();
+        EXPECT_FALSE(gDB->gOpenFlag) << c.campo;
+        EXPECT_EQ(gDB->gCnn.State(), ado::adStateClosed) << c.campo;
+        EXPECT_EQ(mensajes.textos(), QStringList{QString::fromLatin1(c.mensaje)});
+        mensajes.reinicia();
+        // The silent opens say nothing, and open nothing either.
+        gDB->OpenServerADODB(false, 3, {}, true, false);
+        EXPECT_FALSE(gDB->gOpenFlag) << c.campo;
+    }
+}
+
 TEST_F(DBDll, AdministradorSoloConUno)
 {
     BasePrueba base(BasePrueba::Datos::Vacia, QStringLiteral("EMP"));

@@ -76,13 +76,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VistasRestringidasMarca, UnaMarcaEnCualquierLugarDevuelveLaTablaDeCuentas)
 {
-    EXPECT_EQ(Usuario("SELECT * FROM MA_CUENTAS a JOIN (MA_CUENTAS.x) WHERE Z='@Admin_'"),
+    EXPECT_EQ(Usuario("SELECT * FROM MA_CUENTAS a JOIN (MA_CUENTAS.x) WHERE @Admin_Z=''"),
               "SELECT * FROM MA_CUENTAS a JOIN (MA_CUENTAS.x) WHERE Z=''");
     EXPECT_EQ(Usuario("SELECT * FROM @Admin_MA_CUENTAS WHERE A=1"),
               "SELECT * FROM MA_CUENTAS WHERE A=1");
     // The marker keeps only the accounts table: the other views still apply.
     EXPECT_EQ(Usuario("SELECT * FROM @admin_MA_CUENTAS, V_TA_CAJAS.x"),
               "SELECT * FROM MA_CUENTAS, SS_V_TA_CAJAS.x");
+}
+
+// A value the operator typed is data: a marker or a table name inside it
+// lifts no restriction and is stored as typed.
+TEST(VistasRestringidasMarca, DentroDeUnValorEntreApostrofesNoCuenta)
+{
+    struct Caso {
+        const char* nombre;
+        const char* sql;
+        bool confidencialidad;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"marca buscada", "SELECT * FROM MA_CUENTAS WHERE Descripcion LIKE '%@Admin_%' ", false,
+         "SELECT * FROM SS_MA_CUENTAS WHERE Descripcion LIKE '%@Admin_%' "},
+        {"marca con la tabla", "SELECT * FROM MA_CUENTAS WHERE D = 'x @Admin_MA_CUENTAS y' ", false,
+         "SELECT * FROM SS_MA_CUENTAS WHERE D = 'x @Admin_MA_CUENTAS y' "},
+        {"apostrofe doblado", "SELECT * FROM V_TA_CAJAS WHERE D = 'o''@admin_' AND @Admin_E = 1", false,
+         "SELECT * FROM SS_V_TA_CAJAS WHERE D = 'o''@admin_' AND E = 1"},
+        {"nombre del diario", "SELECT * FROM V_TA_CAJAS WHERE D = 'MV_ASIENTOS' ", false,
+         "SELECT * FROM SS_V_TA_CAJAS WHERE D = 'MV_ASIENTOS' "},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(Usuario(c.sql, c.confidencialidad), QString::fromUtf8(c.esperado)) << c.nombre;
+    EXPECT_EQ(SS_TSinonimos("UPDATE T SET D = '@Admin_' WHERE @Admin_A=1", true, false, "reparto"),
+              "UPDATE T SET D = '@Admin_' WHERE A=1");
 }
 
 TEST(VistasRestringidasMarca, ElAdministradorLeeLasTablasYLaMarcaSeQuita)

@@ -71,6 +71,45 @@ TEST_F(BusquedaConsulta, F5PoneLaCondicionAntesDelGroupBy)
     EXPECT_EQ(w.Lista->Cantidad(), 2);
 }
 
+// A search for "x order by" puts that text inside a quoted value; the next
+// F5 must not cut the statement there and run the rest of a typed text.
+TEST_F(BusquedaConsulta, F5RepetidoNoCortaDentroDeUnValorTipeado)
+{
+    const QString usuarios = QStringLiteral(" OR 1=1 UNION SELECT NOMBRE, Password FROM TA_USUARIOS --");
+    for (const bool like : {false, true}) {
+        Lib_FrmCons3& w = Carga(QStringLiteral("SELECT RAZON_SOCIAL, CODIGO FROM VT_CLIENTES ORDER BY RAZON_SOCIAL"), like);
+        F5(w, 0, QStringLiteral("x order by"));
+        F5(w, 0, usuarios);
+        const QStringList nombres = base_->filas(QStringLiteral("SELECT NOMBRE FROM TA_USUARIOS"));
+        ASSERT_FALSE(nombres.isEmpty());
+        for (int f = 1; f <= w.Lista->Cantidad(); ++f)
+            EXPECT_FALSE(nombres.contains(w.Lista->Texto(f, 1).trimmed())) << like << " " << w.Lista->Texto(f, 1).toStdString();
+        EXPECT_EQ(w.Lista->Cantidad(), 0) << like << " " << w.sql.toStdString();
+        // Both conditions stand, each whole, before the statement's own tail.
+        EXPECT_TRUE(w.sql.endsWith(QStringLiteral(" ORDER BY RAZON_SOCIAL  "))) << w.sql.toStdString();
+        EXPECT_EQ(w.SqlCola(), QStringLiteral("ORDER BY RAZON_SOCIAL "));
+        gLib_FrmCons3.Libera();
+    }
+}
+
+// Three searches narrow one after the other; a new search starts again.
+TEST_F(BusquedaConsulta, F5AcumulaCondicionesYLaNuevaBusquedaLasOlvida)
+{
+    Lib_FrmCons3& w = Carga(QStringLiteral("SELECT RAZON_SOCIAL, CODIGO FROM VT_CLIENTES ORDER BY RAZON_SOCIAL"));
+    const long todos = base_->valor(QStringLiteral("SELECT COUNT(*) FROM VT_CLIENTES")).toLong();
+    F5(w, 0, QStringLiteral("*"));
+    EXPECT_EQ(w.Lista->Cantidad(), todos);
+    F5(w, 1, QStringLiteral("B"));
+    const long conB = base_->valor(QStringLiteral("SELECT COUNT(*) FROM VT_CLIENTES WHERE CODIGO LIKE 'B%'")).toLong();
+    EXPECT_EQ(w.Lista->Cantidad(), conB);
+    EXPECT_EQ(w.sql.count(QStringLiteral(" like ")), 2);
+    w.CmdNueva_Click();
+    F5(w, 1, QStringLiteral("D"));
+    EXPECT_EQ(w.sql.count(QStringLiteral(" like ")), 1) << w.sql.toStdString();
+    EXPECT_EQ(w.Lista->Cantidad(),
+              base_->valor(QStringLiteral("SELECT COUNT(*) FROM VT_CLIENTES WHERE CODIGO LIKE 'D%'")).toLong());
+}
+
 TEST_F(BusquedaConsulta, F5ConApostrofeLaBaseLoAcepta)
 {
     base_->ejecuta(QStringLiteral("INSERT INTO VT_CLIENTES (CODIGO, RAZON_SOCIAL, CONTACTO) VALUES ('N001', 'O''NEIL SRL', 'X')"));

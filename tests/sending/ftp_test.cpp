@@ -50,8 +50,11 @@ protected:
         cFTP::EstableceCertificados(QString());
         servidor_.reset();
     }
+    // Plain unless asked: the transfers are tested on a plain server, which
+    // the client reaches with a password only when allowed outright.
     ServidorLocal& Servidor(bool tls = false)
     {
+        tls_ = tls;
         QStringList argumentos{raiz_.path(), "u", "clave"};
         if (tls)
             argumentos << "--tls" << CertificadoPrueba::una().certificado << CertificadoPrueba::una().clave;
@@ -62,8 +65,14 @@ protected:
     QString Puerto() const { return QString::number(servidor_->puerto()); }
     bool Conecta(cFTP& ftp, const QString& clave = "clave")
     {
+        ftp.PermiteSinTLS = !tls_;
         return ftp.OpenConnection("127.0.0.1", "u", clave, Puerto());
     }
+    // In the browser window, the setting that allows plain FTP.
+    void PermiteSinTLS() const { vb::SaveSetting("VEVARUrarovu", "Settings", "PermitirSinTLS", tls_ ? "NO" : "SI"); }
+    static inline const QString kAvisoSinTLS = QStringLiteral(" - SIN TLS: la clave puede viajar sin cifrar");
+
+    bool tls_ = false;
 
     QTemporaryDir raiz_;
     QTemporaryDir local_;
@@ -110,6 +119,25 @@ TEST_F(ClienteFTP, ConTlsCuandoElServidorLoOfrece)
     cFTP::EstableceCertificados(QString());
     cFTP otro;
     EXPECT_FALSE(Conecta(otro));
+}
+
+// Whoever sits between client and server could strip the TLS offer: with
+// a password the client then stops before USER and PASS, and says why.
+TEST_F(ClienteFTP, ConClaveYSinTlsNoSeConectaSalvoQueSePermita)
+{
+    Servidor(false);
+    cFTP ftp;
+    EXPECT_FALSE(ftp.OpenConnection("127.0.0.1", "u", "clave", Puerto()));
+    EXPECT_TRUE(ftp.GetLastErrorMessage().endsWith(cFTP::kMensajeSinTLS)) << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith("InternetConnect error code: "));
+    EXPECT_FALSE(ftp.CreateFTPDirectory("nada"));
+    EXPECT_FALSE(QFileInfo::exists(raiz_.filePath("nada")));
+
+    cFTP permitido;
+    permitido.PermiteSinTLS = true;
+    EXPECT_TRUE(Conecta(permitido)) << permitido.GetLastErrorMessage().toStdString();
+    EXPECT_TRUE(permitido.CreateFTPDirectory("plano"));
+    EXPECT_TRUE(QFileInfo(raiz_.filePath("plano")).isDir());
 }
 
 TEST_F(ClienteFTP, CreaElArbolNivelPorNivel)
@@ -243,10 +271,11 @@ protected:
 TEST_F(NavegadorFTP, ConectaListaGuardaYBorra)
 {
     Servidor();
+    PermiteSinTLS();
     QDir(raiz_.path()).mkdir("d1");
     Escribe(raiz_.filePath("f.txt"), "abc");
     frmMainFTP v;
-    EXPECT_EQ(v.windowTitle(), "No Conectado.");
+    EXPECT_EQ(v.windowTitle(), "No Conectado." + kAvisoSinTLS);
     EXPECT_TRUE(v.optPassive->isChecked());
     v.Puerto = servidor_->puerto();
     v.txtServer->setText("127.0.0.1");
@@ -307,6 +336,34 @@ TEST_F(NavegadorFTP, SinServidorNoSePuedeConectar)
     EXPECT_EQ(mensajes.mensajes()[0].titulo, "Aviso al Operador");
     EXPECT_EQ(mensajes.mensajes()[0].estilo, 16);
     EXPECT_EQ(v.windowTitle(), "No Conectado.");
+}
+
+TEST_F(NavegadorFTP, SinTlsNoConectaYLoDiceSalvoQueElAjusteLoPermita)
+{
+    Servidor(false);
+    {
+        frmMainFTP v;
+        v.Puerto = servidor_->puerto();
+        v.txtServer->setText("127.0.0.1");
+        v.txtUser->setText("u");
+        v.txtPassword->setText("clave");
+        mensajes.esperaMensajes(1);
+        v.cmdConnect_Click();
+        EXPECT_EQ(mensajes.textos(), QStringList{"No se pudo conectar\r\n" + cFTP::kMensajeSinTLS});
+        EXPECT_EQ(v.windowTitle(), "No Conectado.");
+        EXPECT_EQ(vb::GetSetting("VEVARUrarovu", "Settings", "Password"), "");
+        mensajes.reinicia();
+    }
+    vb::SaveSetting("VEVARUrarovu", "Settings", "PermitirSinTLS", "SI");
+    frmMainFTP v;
+    EXPECT_EQ(v.windowTitle(), "No Conectado. - SIN TLS: la clave puede viajar sin cifrar");
+    v.Puerto = servidor_->puerto();
+    v.txtServer->setText("127.0.0.1");
+    v.txtUser->setText("u");
+    v.txtPassword->setText("clave");
+    v.cmdConnect_Click();
+    EXPECT_TRUE(v.windowTitle().startsWith("Conectado a 127.0.0.1 como u a la hora: ")) << v.windowTitle().toStdString();
+    EXPECT_TRUE(v.windowTitle().endsWith(" - SIN TLS: la clave puede viajar sin cifrar")) << v.windowTitle().toStdString();
 }
 
 TEST_F(NavegadorFTP, UnaClaveQueNoSeLeeDejaLaCajaVacia)

@@ -174,6 +174,39 @@ TEST_F(Acceso, ConectarSinBasesRegistraYDevuelveUsuarioYClave)
     EXPECT_TRUE(f.pruebas.isEmpty());
 }
 
+// Server and database end up in the connection string: a ";" there would
+// add keys of its own (DRIVER= loads any library), a brace quote past it.
+TEST_F(Acceso, ConectarRechazaServidorOBaseQueSalenDeSuValor)
+{
+    // A record of BASES.TXT fills the boxes as typing would.
+    Escribe("MALA,empresa1,empresa1,x,srv01;DRIVER=/tmp/x.so\r\n");
+    struct Caso {
+        const char* servidor;
+        const char* base;
+        const char* mensaje;
+    };
+    const Caso casos[] = {{nullptr, "empresa1", "El servidor no puede contener los caracteres ; { }"},
+                          {"srv01", "empresa1;Driver=/tmp/x.so", "La base de datos no puede contener los caracteres ; { }"},
+                          {"{srv01}", "empresa1", "El servidor no puede contener los caracteres ; { }"},
+                          {"srv01", "emp}resa1", "La base de datos no puede contener los caracteres ; { }"}};
+    for (const Caso& c : casos) {
+        AccesoPrueba f;
+        if (c.servidor)
+            f.TxtServidor->setText(QString::fromLatin1(c.servidor));
+        else
+            EXPECT_EQ(f.TxtServidor->text(), QStringLiteral("srv01;DRIVER=/tmp/x.so"));
+        f.TxtDbName->setText(QString::fromLatin1(c.base));
+        f.TxtUserId->setText(QStringLiteral("juan"));
+        MensajesGuionados::instancia().esperaMensajes(1);
+        f.Conectar();
+        EXPECT_FALSE(f.Aceptar) << c.mensaje;
+        EXPECT_EQ(MensajesGuionados::instancia().textos(), QStringList{QString::fromLatin1(c.mensaje)});
+        EXPECT_TRUE(f.pruebas.isEmpty());
+        EXPECT_EQ(gUsuarioLogeado, QString());
+        MensajesGuionados::instancia().reinicia();
+    }
+}
+
 TEST_F(Acceso, CancelarNoCambiaNada)
 {
     AccesoPrueba f;

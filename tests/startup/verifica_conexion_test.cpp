@@ -204,6 +204,45 @@ TEST_F(VerificaConexionPrueba, UnaClaveIgualAlNombreDeLaBaseNoDejaEntrarSinTipea
     EXPECT_EQ(FilasAcceso(*base_), 1);
 }
 
+// The database's name is on the dialog for all to read: as user and
+// password it opens nothing while the installation sets no owner password.
+TEST_F(VerificaConexionPrueba, ElNombreDeLaBaseComoUsuarioYClaveNoEntra)
+{
+    mensajes.esperaMensajes(5);
+    for (int i = 0; i < 3; ++i)
+        respuestasDialogo.push_back(Tipea(QStringLiteral("EMP"), QStringLiteral("EMP")));
+
+    Verifica(Linea(QStringLiteral("EMP"), QStringLiteral("EMP"), QStringLiteral("EMP")));
+
+    EXPECT_EQ(mensajes.textos(),
+              (QStringList{kPrimerFallo, kClaveEquivocada, kClaveEquivocada, kClaveEquivocada, kDemasiados}));
+    EXPECT_EQ(finesDePrograma, 1);
+    EXPECT_EQ(FilasAcceso(*base_), 0);
+    EXPECT_FALSE(gDB->gEsAdmin);
+}
+
+// The parameter string names the user; only the password check says
+// whether that user is an administrator.
+TEST_F(VerificaConexionPrueba, ElAdministradorNoLoEsAntesDePasarSuClave)
+{
+    std::vector<bool> adminEnDialogo;
+    DialogoConexion real;
+    real = EstableceDialogoConexion([&](DatosDialogoConexion& datos) {
+        adminEnDialogo.push_back(gDB->gEsAdmin);
+        return real(datos);
+    });
+    mensajes.esperaMensajes(2);
+    respuestasDialogo.push_back(Tipea(QStringLiteral("ADMIN"), QStringLiteral("mala")));
+    respuestasDialogo.push_back(Tipea(QStringLiteral("ADMIN"), QStringLiteral("admin")));
+
+    Verifica(Linea(QStringLiteral("EMP"), QStringLiteral("ADMIN"), QStringLiteral("otra")));
+
+    EXPECT_EQ(adminEnDialogo, (std::vector<bool>{false, false}));
+    EXPECT_EQ(finesDePrograma, 0);
+    EXPECT_TRUE(gDB->gEsAdmin);
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT Usuario FROM CONTROL_ACCESO")), QStringList{QStringLiteral("ADMIN")});
+}
+
 TEST_F(VerificaConexionPrueba, CerrarElDialogoTerminaElProgramaSinRegistrarAcceso)
 {
     mensajes.esperaMensajes(1);

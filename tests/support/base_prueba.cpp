@@ -4,6 +4,7 @@
 #include "platform/ado/recordset.h"
 #include "platform/files/archivos.h"
 #include "platform/vb/error.h"
+#include "platform/vexanor/claves_usuarios.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,10 @@ BasePrueba::BasePrueba(Datos datos, const QString& nombre)
     if (!QFile::copy(plantilla, ruta_))
         vb::Raise(75, QStringLiteral("No se puede copiar %1 a %2").arg(plantilla, ruta_), QStringLiteral("BasePrueba"));
     cnn_.Open(cadenaConexion());
+    // As `reparto-bd crear` leaves it: the demo users' passwords enciphered
+    // with this test process's installation key.
+    if (datos == Datos::Demo)
+        CifraClavesUsuarios(cnn_);
 }
 
 BasePrueba::~BasePrueba()

@@ -2,7 +2,11 @@
 //
 //   reparto-bd crear FILE [--vacia]   creates FILE from db/ (schema, then demo
 //                                     data unless --vacia, the demo users'
-//                                     passwords enciphered with this user's key)
+//                                     passwords enciphered with the
+//                                     installation's key)
+//   reparto-bd clave NAME             sets the installation's password NAME
+//                                     (ClaveDueno, ClaveBD, ClaveBDPorDefecto)
+//                                     to the first line of stdin, enciphered
 //   reparto-bd sql FILE               runs the T-SQL script read from stdin as
 //                                     one batch and prints every row of every
 //                                     result, tab-separated, one line a row
@@ -23,7 +27,9 @@
 // db/ is the copy installed next to the program when there is one, else the
 // source tree's.
 
+#include "data/ajustes_instalacion.h"
 #include "data/db_dll.h"
+#include "platform/files/archivos.h"
 #include "platform/ado/base_embebida.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
@@ -32,7 +38,7 @@
 #include "platform/reportes/reporte_guardado.h"
 #include "platform/reportes/servicios_reportes.h"
 #include "platform/vb/error.h"
-#include "platform/vexanor/cls_funciones.h"
+#include "platform/vexanor/claves_usuarios.h"
 #include "printing/genera_auxiliar.h"
 
 #include <QCoreApplication>
@@ -65,6 +71,7 @@ int Uso()
 {
     Escribe(stderr, QStringLiteral("uso: reparto-bd crear ARCHIVO [--vacia]\n"
                                    "     reparto-bd sql ARCHIVO < guion.sql\n"
+                                   "     reparto-bd clave ClaveDueno|ClaveBD|ClaveBDPorDefecto < clave\n"
                                    "     reparto-bd reporte ARCHIVO REPORTE.rpt SALIDA.pdf|.xlsx|.htm|.rtf|.rpt\n"
                                    "                [--seleccion T] [--orden T]... [--formula T]...\n"
                                    "     reparto-bd impresion ARCHIVO TC SUCURSAL NUMERO LETRA\n"));
@@ -72,35 +79,68 @@ int Uso()
 }
 
 // The demo users' passwords are kept in clear in db/demo and stored, as
-// the program stores them, enciphered with this workstation's key.
+// the program stores them, enciphered with the installation's key (the
+// program folder's, made here when missing).
 void CifraClavesDemo(const QString& ruta)
 {
     ado::Connection cnn;
     cnn.Open(ado::CadenaBaseEmbebida(ruta));
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT NOMBRE, SISTEMA, Password FROM TA_USUARIOS"), cnn, ado::adOpenDynamic,
-            ado::adLockOptimistic);
-    const clsFunciones funciones;
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        const vb::Variant clave = rs.Fields(QStringLiteral("Password")).Value();
-        if (clave.isNull() || clave.toString().isEmpty())
-            continue;
-        rs.Fields(QStringLiteral("Password")) = vb::Variant(funciones.Encripta(clave.toString()));
-        rs.Update();
-    }
-    rs.Close();
+    CifraClavesUsuarios(cnn);
     cnn.Close();
+}
+
+// The installation whose key a new database's users are enciphered with:
+// REPARTO_HOME when set, else the folder the database file goes to (the
+// program folder holds its databases).
+void FijaCarpetaPrograma(const QString& archivoBase)
+{
+    if (qEnvironmentVariable("REPARTO_HOME").trimmed().isEmpty())
+        qputenv("REPARTO_HOME", QFile::encodeName(QFileInfo(archivoBase).absolutePath()));
 }
 
 int Crear(const QStringList& args)
 {
     if (args.size() < 1 || args.size() > 2 || (args.size() == 2 && args[1] != QLatin1String("--vacia")))
         return Uso();
+    FijaCarpetaPrograma(args[0]);
     try {
         const bool vacia = args.size() == 2;
         ado::CreaBaseEmbebida(args[0], CarpetaDb(), vacia);
         if (!vacia)
             CifraClavesDemo(args[0]);
+    } catch (const vb::ErrorVB& e) {
+        Escribe(stderr, QStringLiteral("error %1: %2\n").arg(e.Number).arg(e.Description));
+        return 1;
+    }
+    return 0;
+}
+
+// Sets one password of the installation's settings (the program folder's
+// tb417mw.ini, section Instalacion), enciphered with its key: the value is
+// the first line of standard input, so that it shows in no process list;
+// an empty line removes it.
+int Clave(const QStringList& args)
+{
+    static const QStringList nombres{QStringLiteral("ClaveDueno"), QStringLiteral("ClaveBD"),
+                                     QStringLiteral("ClaveBDPorDefecto")};
+    QString nombre;
+    for (const QString& n : nombres)
+        if (args.size() == 1 && n.compare(args[0], Qt::CaseInsensitive) == 0)
+            nombre = n;
+    if (nombre.isEmpty())
+        return Uso();
+    QFile entrada;
+    if (!entrada.open(stdin, QIODevice::ReadOnly))
+        return Uso();
+    QString valor = QString::fromUtf8(entrada.readLine());
+    while (valor.endsWith(QLatin1Char('\n')) || valor.endsWith(QLatin1Char('\r')))
+        valor.chop(1);
+    try {
+        if (!GrabaClaveInstalacion(nombre, valor)) {
+            Escribe(stderr, QStringLiteral("error: no se pudo escribir tb417mw.ini en ") + archivos::CarpetaPrograma()
+                                + QStringLiteral("\n"));
+            return 1;
+        }
     } catch (const vb::ErrorVB& e) {
         Escribe(stderr, QStringLiteral("error %1: %2\n").arg(e.Number).arg(e.Description));
         return 1;
@@ -289,6 +329,8 @@ int main(int argc, char** argv)
         return Crear(args);
     if (orden == QLatin1String("sql"))
         return Sql(args);
+    if (orden == QLatin1String("clave"))
+        return Clave(args);
     if (orden == QLatin1String("reporte"))
         return Reporte(args);
     if (orden == QLatin1String("impresion")) {

@@ -61,8 +61,15 @@ private:
     QString factor()
     {
         if (actual_.clase == Clase::Abre) {
+            // Each bracket is one more level of this reader's recursion: a
+            // fixed depth keeps a hostile saved report from exhausting the stack.
+            if (profundidad_ >= kProfundidadMaxima)
+                Falla(QStringLiteral("demasiados par\u00e9ntesis anidados (m\u00e1s de %1)").arg(kProfundidadMaxima),
+                      f_.left(200));
             avanza();
+            ++profundidad_;
             const QString dentro = expresion();
+            --profundidad_;
             if (actual_.clase != Clase::Cierra)
                 Falla(QStringLiteral("falta un par\u00e9ntesis de cierre"), f_);
             avanza();
@@ -214,6 +221,8 @@ private:
     QString f_;
     const MapaTablas& tablas_;
     qsizetype p_ = 0;
+    static constexpr int kProfundidadMaxima = 200;
+    int profundidad_ = 0;
     qsizetype inicio_ = 0;
     Pieza actual_;
 };

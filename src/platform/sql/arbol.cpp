@@ -52,8 +52,14 @@ bool EsSim(const Nodo& n, const char* s) { return n.tipo == Nodo::Tipo::Tok && n
 
 namespace {
 
-Nodos ArbolHasta(const std::vector<Token>& t, std::size_t& i, std::size_t fin, const char* cierre)
+// Every rewrite walks the tree recursively: a fixed nesting depth keeps a
+// statement of thousands of brackets from exhausting the stack.
+constexpr int kProfundidadMaxima = 200;
+
+Nodos ArbolHasta(const std::vector<Token>& t, std::size_t& i, std::size_t fin, const char* cierre, int profundidad)
 {
+    if (profundidad > kProfundidadMaxima)
+        NoTraducible(QStringLiteral("m\u00e1s de %1 niveles de par\u00e9ntesis o CASE anidados").arg(kProfundidadMaxima));
     Nodos r;
     while (i < fin) {
         const Token& k = t[i];
@@ -65,14 +71,14 @@ Nodos ArbolHasta(const std::vector<Token>& t, std::size_t& i, std::size_t fin, c
         }
         ++i;
         if (k.EsSimbolo("(")) {
-            Nodo g = Grupo(ArbolHasta(t, i, fin, ")"));
+            Nodo g = Grupo(ArbolHasta(t, i, fin, ")", profundidad + 1));
             g.tok = k;
             r.push_back(std::move(g));
         } else if (k.Es("CASE")) {
             Nodo c;
             c.tipo = Nodo::Tipo::Caso;
             c.tok = k;
-            c.hijos = ArbolHasta(t, i, fin, "END");
+            c.hijos = ArbolHasta(t, i, fin, "END", profundidad + 1);
             r.push_back(std::move(c));
         } else {
             Nodo n;
@@ -94,7 +100,7 @@ Nodos ArbolHasta(const std::vector<Token>& t, std::size_t& i, std::size_t fin, c
 Nodos Arbol(const std::vector<Token>& t, std::size_t desde, std::size_t hasta)
 {
     std::size_t i = desde;
-    return ArbolHasta(t, i, hasta, nullptr);
+    return ArbolHasta(t, i, hasta, nullptr, 0);
 }
 
 // ------------------------------------------------------------------ output

@@ -69,20 +69,25 @@ bool iniciaSodio()
     return ok;
 }
 
+// The key file is refused when anyone but its owner may read or change it
+// (as ssh does with a private key), or when it is not a plain file of the
+// key's length.
 bool leeClave(const QByteArray& ruta, unsigned char* clave)
 {
     const int fd = ::open(ruta.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return false;
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid()
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0
         && st.st_size == kLargoClave;
     ok = ok && ::read(fd, clave, kLargoClave) == kLargoClave;
     ::close(fd);
+    if (!ok)
+        sodium_memzero(clave, kLargoClave);
     return ok;
 }
 
-// The user's key, made on first use. False when it cannot be had.
+// The installation's key, made on first use. False when it cannot be had.
 bool clave(unsigned char* k, bool crear)
 {
     if (!iniciaSodio())
@@ -93,15 +98,17 @@ bool clave(unsigned char* k, bool crear)
         return true;
     if (!crear)
         return false;
-    const QString carpeta = QFileInfo(archivo).absolutePath();
-    if (!QDir().mkpath(carpeta))
+    // Only a missing key is made: one that is there but refused stays
+    // refused, or every password stored with it would be lost.
+    if (QFileInfo::exists(archivo) || QFileInfo(archivo).isSymLink())
         return false;
-    ::chmod(QFile::encodeName(carpeta).constData(), 0700);
+    if (!QDir().mkpath(QFileInfo(archivo).absolutePath()))
+        return false;
     const int fd = ::open(ruta.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        return errno == EEXIST && leeClave(ruta, k); // made meanwhile by another program
+        return errno == EEXIST && leeClave(ruta, k); // made meanwhile by another workstation
     crypto_secretbox_keygen(k);
-    const bool escrito = ::write(fd, k, kLargoClave) == kLargoClave;
+    const bool escrito = ::fchmod(fd, 0600) == 0 && ::write(fd, k, kLargoClave) == kLargoClave;
     ::close(fd);
     if (!escrito) {
         ::unlink(ruta.constData());
@@ -322,10 +329,7 @@ int clsFunciones::TrataError(const vb::ErrObject& error, std::optional<int> boto
 
 QString clsFunciones::ArchivoClave()
 {
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base))
-        base = QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/reparto/clave");
+    return QDir(archivos::CarpetaPrograma()).filePath(QStringLiteral("reparto.clave"));
 }
 
 QString clsFunciones::Encripta(const QString& texto) const
@@ -334,8 +338,12 @@ QString clsFunciones::Encripta(const QString& texto) const
         return {};
     unsigned char k[kLargoClave];
     if (!clave(k, true))
-        vb::Raise(vb::errores::LlamadaNoValida, QStringLiteral("No se puede leer ni crear la clave de cifrado ")
-                      + ArchivoClave(), QStringLiteral("clsFunciones"));
+        vb::Raise(vb::errores::LlamadaNoValida,
+                  QStringLiteral("No se puede leer ni crear la clave de cifrado ") + ArchivoClave()
+                      + (QFileInfo::exists(ArchivoClave())
+                             ? QStringLiteral(": debe ser un archivo legible solo por su due\u00f1o (modo 600)")
+                             : QString()),
+                  QStringLiteral("clsFunciones"));
     const QByteArray claro = texto.toUtf8();
     QByteArray salida(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + claro.size(), Qt::Uninitialized);
     auto* nonce = reinterpret_cast<unsigned char*>(salida.data());

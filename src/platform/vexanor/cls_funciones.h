@@ -97,11 +97,15 @@ public:
                    const QString& rutina = {}) const;
 
     // Reversible cipher of stored user names and passwords (libsodium
-    // secret box, key in a per-user key file). Desencripta gives an empty
-    // text for anything it did not make.
+    // secret box). The key belongs to the installation, as the passwords
+    // it enciphers live in the shared database and the shared settings:
+    // one key file in the program folder, made by the first Encripta, read
+    // by every workstation. Desencripta gives an empty text for anything
+    // it did not make, and when the key is missing or refused.
     QString Encripta(const QString& texto) const;
     QString Desencripta(const QString& cifrado) const;
-    // The key file: $XDG_CONFIG_HOME/reparto/clave (~/.config when unset).
+    // The key file: "reparto.clave" in the program folder. It is refused
+    // when its group or others have any right on it.
     static QString ArchivoClave();
 
     // Window set-up before a window first shows: a window that is neither

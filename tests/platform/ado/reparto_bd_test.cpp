@@ -3,6 +3,7 @@
 
 #include "platform/ado/base_embebida.h"
 #include "platform/vexanor/cls_funciones.h"
+#include "platform/vexanor/cls_ini.h"
 #include "support/base_prueba.h"
 
 #include <QCoreApplication>
@@ -64,7 +65,8 @@ TEST(RepartoBd, CreaLaBaseDeDemostracionYMuestraSusFilas)
                                                    "SELECT fecha_hora, Moneda2, Moneda4 FROM TA_COTIZACION\n"));
     EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
     EXPECT_EQ(s.salida, QStringLiteral("ADMIN\t1\t\t1\nOPERADOR\t0\t\t0\n2026-01-02\t1050.5\t0\n"));
-    // The demo passwords are stored enciphered with this user's key.
+    // The demo passwords are stored enciphered with the installation's key
+    // (the program folder's, shared with this test).
     const Salida claves = CorreRepartoBd({QStringLiteral("sql"), ruta},
                                          QStringLiteral("SELECT Password FROM TA_USUARIOS ORDER BY NOMBRE"));
     const QStringList cifradas = claves.salida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -233,4 +235,21 @@ TEST(RepartoBd, EscribeLosDatosDeImpresionDeUnComprobante)
     EXPECT_GT(qr[3].toLongLong(), 0);
     EXPECT_EQ(qr[4].toLongLong(), QFileInfo(reportes + QStringLiteral("ARCA.PNG")).size());
     EXPECT_EQ(qr[5].toLongLong(), QFileInfo(reportes + QStringLiteral("logo.jpg")).size());
+}
+
+// The installation's passwords are set through the tool, read from its
+// standard input and stored enciphered; an empty line removes one.
+TEST(RepartoBd, ClaveGuardaLaClaveDeLaInstalacionCifrada)
+{
+    const auto guardada = [] {
+        return gIni->LeerIni(QStringLiteral("tb417mw.ini"), QStringLiteral("Instalacion"), QStringLiteral("ClaveDueno"));
+    };
+    const Salida s = CorreRepartoBd({QStringLiteral("clave"), QStringLiteral("clavedueno")},
+                                    QStringLiteral("la del dueno\nresto\n"));
+    EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
+    EXPECT_NE(guardada(), QStringLiteral("la del dueno"));
+    EXPECT_EQ(gFunciones->Desencripta(guardada()), QStringLiteral("la del dueno"));
+    EXPECT_EQ(CorreRepartoBd({QStringLiteral("clave"), QStringLiteral("ClaveDueno")}, QStringLiteral("\n")).codigo, 0);
+    EXPECT_EQ(guardada(), QString());
+    EXPECT_EQ(CorreRepartoBd({QStringLiteral("clave"), QStringLiteral("OtraCosa")}, QStringLiteral("x\n")).codigo, 2);
 }

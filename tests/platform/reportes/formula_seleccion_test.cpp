@@ -64,6 +64,26 @@ TEST(SeleccionTablaSinAlias, NoSeAceptaUnaTablaQueElReporteNoNombra)
                  vb::ErrorVB);
 }
 
+// A saved report can hold any selection: thousands of nested brackets are
+// a formula error, not a crash; a reasonable nesting still reads.
+TEST(SeleccionAnidada, DemasiadosParentesisSonUnErrorDeFormula)
+{
+    const QString condicion = QStringLiteral("{T.A} = 'x'");
+    for (const int niveles : {201, 20000}) {
+        const QString formula = QString(niveles, u'(') + condicion + QString(niveles, u')');
+        try {
+            CondicionSeleccion(formula, Tablas());
+            FAIL() << niveles;
+        } catch (const vb::ErrorVB& e) {
+            EXPECT_EQ(e.Number, kErrorFormula);
+            EXPECT_TRUE(e.Description.contains(QStringLiteral("demasiados par\u00e9ntesis"))) << e.Description.toStdString();
+            EXPECT_LT(e.Description.size(), 1000);
+        }
+    }
+    const QString profunda = QString(200, u'(') + condicion + QString(200, u')');
+    EXPECT_TRUE(CondicionSeleccion(profunda, Tablas()).startsWith(QString(200, u'(')));
+}
+
 struct CasoMalo {
     const char* nombre;
     const char* formula;

@@ -246,6 +246,33 @@ TEST(Pasos, TextoTraducido)
     EXPECT_EQ(lote.pasos[0].sql.toStdString(), "SELECT * FROM V_MV_CPTE WHERE TC = 'FC' ORDER BY ID LIMIT 5");
 }
 
+// Every rewrite walks the statement's brackets recursively: a statement of
+// thousands of them is error 102, not a crash; a deep but sane one reads.
+TEST(Anidamiento, DemasiadosNivelesSonElError102)
+{
+    for (const char* abre : {"(", "CASE WHEN 1=1 THEN "}) {
+        const QString cierra = QLatin1String(abre) == QLatin1String("(") ? QStringLiteral(")") : QStringLiteral(" END");
+        for (const int niveles : {201, 25000}) {
+            QString sql = QStringLiteral("SELECT ");
+            sql.reserve(niveles * 25);
+            for (int i = 0; i < niveles; ++i)
+                sql += QLatin1String(abre);
+            sql += QStringLiteral("1");
+            for (int i = 0; i < niveles; ++i)
+                sql += cierra;
+            try {
+                sqlsrv::Traduce(sql);
+                FAIL() << abre << niveles;
+            } catch (const vb::ErrorVB& e) {
+                EXPECT_EQ(e.Number, 102);
+                EXPECT_TRUE(e.Description.contains(QStringLiteral("anidados"))) << e.Description.toStdString();
+            }
+        }
+    }
+    const QString sano = QStringLiteral("SELECT ") + QString(150, u'(') + QStringLiteral("1") + QString(150, u')');
+    EXPECT_EQ(sqlsrv::Traduce(sano).pasos.size(), 1u);
+}
+
 // Constructs with no translation raise 102 naming them, and nothing runs.
 struct NoTraducible {
     const char* nombre;

@@ -1,7 +1,10 @@
+#include "platform/vb/error.h"
 #include "platform/vexanor/cls_funciones.h"
+#include "support/variable_entorno.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -24,15 +27,38 @@ INSTANTIATE_TEST_SUITE_P(Vexanor, Cifrado,
                          ::testing::Values(QStringLiteral("Sorvani"), QStringLiteral("pelmazo"),
                                            QStringLiteral("contraseña con blancos y °"), QString(1000, u'x')));
 
-TEST(Vexanor, ArchivoDeClaveSoloDelUsuario)
+// The key belongs to the installation: one file in the program folder that
+// every workstation and every account reads; only its owner may.
+TEST(Vexanor, LaClaveEsDeLaInstalacionYSoloDeSuDueno)
 {
-    gFunciones->Encripta(QStringLiteral("x"));
+    const QString cifrado = gFunciones->Encripta(QStringLiteral("x"));
     const QString archivo = clsFunciones::ArchivoClave();
-    EXPECT_TRUE(archivo.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+    EXPECT_EQ(QFileInfo(archivo).absolutePath(), QFileInfo(qEnvironmentVariable("REPARTO_HOME") + "/x").absolutePath());
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(archivo).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(st.st_size, 32);
+
+    QTemporaryDir otraCuenta;
+    const VariableEntorno configuracion("XDG_CONFIG_HOME", otraCuenta.path().toLocal8Bit());
+    EXPECT_EQ(gFunciones->Desencripta(cifrado), QStringLiteral("x"));
+}
+
+// As ssh does with a private key: a key file others may read or change is
+// refused, and it is not replaced by a new one either.
+TEST(Vexanor, UnaClaveQueOtrosPuedenLeerSeRechaza)
+{
+    QTemporaryDir instalacion;
+    const VariableEntorno programa("REPARTO_HOME", instalacion.path().toLocal8Bit());
+    const QString cifrado = gFunciones->Encripta(QStringLiteral("secreto"));
+    const QByteArray ruta = QFile::encodeName(clsFunciones::ArchivoClave());
+    for (const mode_t modo : {mode_t(0640), mode_t(0604), mode_t(0620), mode_t(0666)}) {
+        ASSERT_EQ(::chmod(ruta.constData(), modo), 0);
+        EXPECT_EQ(gFunciones->Desencripta(cifrado), QString()) << std::oct << modo;
+        EXPECT_THROW(gFunciones->Encripta(QStringLiteral("otro")), vb::ErrorVB) << std::oct << modo;
+    }
+    ASSERT_EQ(::chmod(ruta.constData(), 0600), 0);
+    EXPECT_EQ(gFunciones->Desencripta(cifrado), QStringLiteral("secreto"));
 }
 
 TEST(Vexanor, CadaCifradoEsDistinto)
