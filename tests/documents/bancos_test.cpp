@@ -111,8 +111,9 @@ TEST_F(Bancos, ChequesEnCarteraYFirmados)
                                         vb::Moneda(c.importe)),
                   c.existe)
             << c.numero << " " << c.importe;
-        if (c.existe)
+        if (c.existe) {
             EXPECT_EQ(rs["Importe"].Value().toDouble(), c.importeFila) << c.numero << " " << c.importe;
+        }
     }
     EXPECT_TRUE(ExisteChequeFirmado(QStringLiteral(" 907 "), vb::Variant(QStringLiteral("55 "))));
     EXPECT_FALSE(ExisteChequeFirmado(QStringLiteral("907"), vb::Variant(QStringLiteral("56"))));

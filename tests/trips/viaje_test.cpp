@@ -20,18 +20,10 @@ namespace {
 
 const QString kViaje1 = QStringLiteral("000100000001X");
 
-class Viaje : public PruebaVentana {
+// The demo's business unit is set, as the program sets it at start-up: a
+// document joining a shown trip posts its stock under it.
+class Viaje : public PruebaGrabacion {
 protected:
-    void SetUp() override
-    {
-        PruebaVentana::SetUp();
-        anterior_ = frmReparto::fijaMuestraImpresion([](FrmImpresion&) {});
-    }
-    void TearDown() override
-    {
-        frmReparto::fijaMuestraImpresion(anterior_);
-        PruebaVentana::TearDown();
-    }
 
     // The window with the stored trip `numero` of branch 1 on screen.
     frmReparto& Muestra(const QString& numero)
@@ -65,8 +57,6 @@ protected:
         sqlite3_close(db);
         ASSERT_EQ(rc, SQLITE_OK);
     }
-
-    frmReparto::MuestraModal anterior_;
 };
 
 // ---------------------------------------------------------------- showing

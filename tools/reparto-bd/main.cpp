@@ -39,6 +39,7 @@
 #include "platform/reportes/servicios_reportes.h"
 #include "platform/vb/error.h"
 #include "platform/vexanor/claves_usuarios.h"
+#include "platform/vexanor/cls_funciones.h"
 #include "printing/genera_auxiliar.h"
 
 #include <QCoreApplication>
