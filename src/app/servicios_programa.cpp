@@ -17,6 +17,7 @@
 #include "lookup/frm_cons_comprobantes.h"
 #include "lookup/lib_clscons3.h"
 #include "lookup/mascara_consulta.h"
+#include "platform/ado/preapertura.h"
 #include "platform/files/temporales.h"
 #include "platform/reportes/dll_print.h"
 #include "platform/reportes/servicios_reportes.h"
@@ -26,6 +27,7 @@
 #include "startup/configuracion_precargada.h"
 #include "startup/frm_acceso.h"
 #include "startup/lanzador.h"
+#include "startup/parametros.h"
 #include "startup/verifica_conexion.h"
 #include "trips/frm_reparto.h"
 
@@ -121,6 +123,11 @@ int EjecutaPrograma()
     // What runs that crashed, or ended with pages still handed over, left in
     // the private temporary folder.
     archivos::LimpiaRestosDeCorridas();
+    // The embedded database the parameter string names is opened while the
+    // window is built; the sign-in's connection takes it over.
+    const ParametrosLinea parametros = LeeLineaParametros(LineaComandoProceso());
+    if (ObtieneIP(parametros.servidor).trimmed().compare(QStringLiteral("SQLITE"), Qt::CaseInsensitive) == 0)
+        ado::PreabreBaseEmbebida(parametros.dbName.trimmed());
     // The load guide is the start-up window: its load signs the user in, and
     // closing it ends the program.
     frmReparto ventana;
@@ -130,5 +137,7 @@ int EjecutaPrograma()
     ventana.showMaximized();
     if (qEnvironmentVariableIsSet("REPARTO_AVISO_LISTO"))
         AvisaAlQuedarLista(ventana);
-    return QApplication::exec();
+    const int salida = QApplication::exec();
+    ado::DescartaPreapertura();
+    return salida;
 }
