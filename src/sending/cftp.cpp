@@ -565,6 +565,42 @@ size_t EscribeBloques(char* datos, size_t tamano, size_t cantidad, void* estado)
     return tamano * cantidad;
 }
 
+// What every transfer sets: the file, the direction, text or binary.
+const libcurl::Funciones& PreparaTransferencia(CURL* h, const QByteArray& url, bool subida, bool ascii)
+{
+    const libcurl::Funciones& api = libcurl::Api();
+    api.easy_setopt(h, CURLOPT_URL, url.constData());
+    api.easy_setopt(h, CURLOPT_NOBODY, 0L);
+    api.easy_setopt(h, CURLOPT_UPLOAD, subida ? 1L : 0L);
+    api.easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
+    return api;
+}
+
+// The upload both puts share: the data of s to url, on a handle left ready
+// for the next command.
+CURLcode Sube(CURL* h, const QByteArray& url, bool ascii, Subida& s)
+{
+    const libcurl::Funciones& api = PreparaTransferencia(h, url, true, ascii);
+    api.easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(s.datos->size()));
+    api.easy_setopt(h, CURLOPT_READFUNCTION, LeeBloque);
+    api.easy_setopt(h, CURLOPT_READDATA, &s);
+    const CURLcode r = api.easy_perform(h);
+    api.easy_setopt(h, CURLOPT_UPLOAD, 0L);
+    api.easy_setopt(h, CURLOPT_READDATA, nullptr);
+    return r;
+}
+
+// The download both gets share: url into b.
+CURLcode Baja(CURL* h, const QByteArray& url, bool ascii, Bajada& b)
+{
+    const libcurl::Funciones& api = PreparaTransferencia(h, url, false, ascii);
+    api.easy_setopt(h, CURLOPT_WRITEFUNCTION, EscribeBloques);
+    api.easy_setopt(h, CURLOPT_WRITEDATA, &b);
+    const CURLcode r = api.easy_perform(h);
+    api.easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
+    return r;
+}
+
 } // namespace
 
 bool cFTP::FTPUploadFile(const QString& sLocal, const QString& sRemote)
@@ -594,21 +630,9 @@ bool cFTP::FTPUploadFile(const QString& sLocal, const QString& sRemote)
         BarraProgreso(total, hecho, true, total);
         emit FileTransferProgress(hecho, total);
     };
-    CURL* h = cnn_->curl;
-    const libcurl::Funciones& api = libcurl::Api();
-    const QByteArray url = cnn_->base + RutaUrl(RutaRemota(remoto));
-    api.easy_setopt(h, CURLOPT_URL, url.constData());
-    api.easy_setopt(h, CURLOPT_NOBODY, 0L);
-    api.easy_setopt(h, CURLOPT_UPLOAD, 1L);
-    api.easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii_ ? 1L : 0L);
-    api.easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(total));
-    api.easy_setopt(h, CURLOPT_READFUNCTION, LeeBloque);
-    api.easy_setopt(h, CURLOPT_READDATA, &s);
     cnn_->respuestas.clear();
     cnn_->error[0] = 0;
-    const CURLcode r = api.easy_perform(h);
-    api.easy_setopt(h, CURLOPT_UPLOAD, 0L);
-    api.easy_setopt(h, CURLOPT_READDATA, nullptr);
+    const CURLcode r = Sube(cnn_->curl, cnn_->base + RutaUrl(RutaRemota(remoto)), ascii_, s);
     if (r != CURLE_OK) {
         RegistraErrorFTP(r, s.enviado == 0 ? QStringLiteral("FtpOpenFile:PutFile") : QStringLiteral("InternetWriteFile"));
         return false;
@@ -657,19 +681,9 @@ bool cFTP::FTPDownloadFile(const QString& sLocal, const QString& sRemote)
         BarraProgreso(total, hecho, false, total);
     };
     r.paso([&] {
-        CURL* h = cnn_->curl;
-        const libcurl::Funciones& api = libcurl::Api();
-        const QByteArray url = cnn_->base + RutaUrl(RutaRemota(remoto));
-        api.easy_setopt(h, CURLOPT_URL, url.constData());
-        api.easy_setopt(h, CURLOPT_NOBODY, 0L);
-        api.easy_setopt(h, CURLOPT_UPLOAD, 0L);
-        api.easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii_ ? 1L : 0L);
-        api.easy_setopt(h, CURLOPT_WRITEFUNCTION, EscribeBloques);
-        api.easy_setopt(h, CURLOPT_WRITEDATA, &b);
         cnn_->respuestas.clear();
         cnn_->error[0] = 0;
-        const CURLcode c = api.easy_perform(h);
-        api.easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
+        const CURLcode c = Baja(cnn_->curl, cnn_->base + RutaUrl(RutaRemota(remoto)), ascii_, b);
         if (c != CURLE_OK) {
             RegistraErrorFTP(c, b.recibido == 0 ? QStringLiteral("FtpOpenFile:GetFile") : QStringLiteral("InternetReadFile"));
             archivo.cancelWriting();
@@ -704,21 +718,9 @@ bool cFTP::SimpleFTPPutFile(const QString& sLocal, const QString& sRemote)
     }
     const QByteArray datos = f.readAll();
     Subida s{this, &datos, 0, nullptr};
-    CURL* h = cnn_->curl;
-    const libcurl::Funciones& api = libcurl::Api();
-    const QByteArray url = cnn_->base + RutaUrl(RutaRemota(sRemote));
-    api.easy_setopt(h, CURLOPT_URL, url.constData());
-    api.easy_setopt(h, CURLOPT_NOBODY, 0L);
-    api.easy_setopt(h, CURLOPT_UPLOAD, 1L);
-    api.easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii_ ? 1L : 0L);
-    api.easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(datos.size()));
-    api.easy_setopt(h, CURLOPT_READFUNCTION, LeeBloque);
-    api.easy_setopt(h, CURLOPT_READDATA, &s);
     cnn_->respuestas.clear();
     cnn_->error[0] = 0;
-    const CURLcode r = api.easy_perform(h);
-    api.easy_setopt(h, CURLOPT_UPLOAD, 0L);
-    api.easy_setopt(h, CURLOPT_READDATA, nullptr);
+    const CURLcode r = Sube(cnn_->curl, cnn_->base + RutaUrl(RutaRemota(sRemote)), ascii_, s);
     if (r != CURLE_OK || s.enviado != datos.size()) {
         RegistraErrorFTP(r != CURLE_OK ? r : CURLE_SEND_ERROR, QStringLiteral("SimpleFtpPutFile"));
         return false;
@@ -738,19 +740,9 @@ bool cFTP::SimpleFTPGetFile(const QString& sLocal, const QString& sRemote)
         return false;
     }
     Bajada b{&archivo, {}, 0, nullptr};
-    CURL* h = cnn_->curl;
-    const libcurl::Funciones& api = libcurl::Api();
-    const QByteArray url = cnn_->base + RutaUrl(RutaRemota(sRemote));
-    api.easy_setopt(h, CURLOPT_URL, url.constData());
-    api.easy_setopt(h, CURLOPT_NOBODY, 0L);
-    api.easy_setopt(h, CURLOPT_UPLOAD, 0L);
-    api.easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii_ ? 1L : 0L);
-    api.easy_setopt(h, CURLOPT_WRITEFUNCTION, EscribeBloques);
-    api.easy_setopt(h, CURLOPT_WRITEDATA, &b);
     cnn_->respuestas.clear();
     cnn_->error[0] = 0;
-    const CURLcode r = api.easy_perform(h);
-    api.easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
+    const CURLcode r = Baja(cnn_->curl, cnn_->base + RutaUrl(RutaRemota(sRemote)), ascii_, b);
     if (r != CURLE_OK) {
         RegistraErrorFTP(r, QStringLiteral("SimpleFtpGetFile"));
         archivo.cancelWriting();
