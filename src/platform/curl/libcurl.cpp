@@ -1,8 +1,8 @@
 #include "platform/curl/libcurl.h"
 
+#include "platform/dinamica/biblioteca.h"
 #include "platform/vb/error.h"
 
-#include <dlfcn.h>
 #include <mutex>
 
 namespace libcurl {
@@ -27,46 +27,25 @@ Estado& estado()
     return e;
 }
 
-template <typename F>
-bool Resuelve(void* biblioteca, const char* nombre, F& destino, QString& motivo)
-{
-    void* simbolo = dlsym(biblioteca, nombre);
-    if (!simbolo) {
-        motivo = QStringLiteral("libcurl no tiene ") + QString::fromLatin1(nombre);
-        return false;
-    }
-    destino = reinterpret_cast<F>(simbolo);
-    return true;
-}
-
-// Opens the file and fills a table. The library stays open for good: handles
-// made from it may outlive any caller.
+// Opens the file and fills a table.
 bool Abre(const QString& archivo, Funciones& f, QString& motivo)
 {
-    void* biblioteca = dlopen(archivo.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!biblioteca) {
-        const char* error = dlerror();
-        motivo = error ? QString::fromLocal8Bit(error) : QStringLiteral("no se pudo cargar ") + archivo;
+    void* biblioteca = dinamica::Abre(archivo, motivo);
+    if (!biblioteca)
         return false;
-    }
-    return Resuelve(biblioteca, "curl_global_init", f.global_init, motivo)
-           && Resuelve(biblioteca, "curl_easy_init", f.easy_init, motivo)
-           && Resuelve(biblioteca, "curl_easy_cleanup", f.easy_cleanup, motivo)
-           && Resuelve(biblioteca, "curl_easy_setopt", f.easy_setopt, motivo)
-           && Resuelve(biblioteca, "curl_easy_perform", f.easy_perform, motivo)
-           && Resuelve(biblioteca, "curl_easy_getinfo", f.easy_getinfo, motivo)
-           && Resuelve(biblioteca, "curl_easy_strerror", f.easy_strerror, motivo)
-           && Resuelve(biblioteca, "curl_slist_append", f.slist_append, motivo)
-           && Resuelve(biblioteca, "curl_slist_free_all", f.slist_free_all, motivo)
-           && Resuelve(biblioteca, "curl_mime_init", f.mime_init, motivo)
-           && Resuelve(biblioteca, "curl_mime_free", f.mime_free, motivo)
-           && Resuelve(biblioteca, "curl_mime_addpart", f.mime_addpart, motivo)
-           && Resuelve(biblioteca, "curl_mime_data", f.mime_data, motivo)
-           && Resuelve(biblioteca, "curl_mime_filedata", f.mime_filedata, motivo)
-           && Resuelve(biblioteca, "curl_mime_filename", f.mime_filename, motivo)
-           && Resuelve(biblioteca, "curl_mime_type", f.mime_type, motivo)
-           && Resuelve(biblioteca, "curl_mime_encoder", f.mime_encoder, motivo)
-           && Resuelve(biblioteca, "curl_mime_subparts", f.mime_subparts, motivo);
+    const QString quien = QStringLiteral("libcurl");
+    auto resuelve = [&](const char* nombre, auto& destino) {
+        return dinamica::Resuelve(biblioteca, nombre, destino, quien, motivo);
+    };
+    return resuelve("curl_global_init", f.global_init) && resuelve("curl_easy_init", f.easy_init)
+           && resuelve("curl_easy_cleanup", f.easy_cleanup) && resuelve("curl_easy_setopt", f.easy_setopt)
+           && resuelve("curl_easy_perform", f.easy_perform) && resuelve("curl_easy_getinfo", f.easy_getinfo)
+           && resuelve("curl_easy_strerror", f.easy_strerror) && resuelve("curl_slist_append", f.slist_append)
+           && resuelve("curl_slist_free_all", f.slist_free_all) && resuelve("curl_mime_init", f.mime_init)
+           && resuelve("curl_mime_free", f.mime_free) && resuelve("curl_mime_addpart", f.mime_addpart)
+           && resuelve("curl_mime_data", f.mime_data) && resuelve("curl_mime_filedata", f.mime_filedata)
+           && resuelve("curl_mime_filename", f.mime_filename) && resuelve("curl_mime_type", f.mime_type)
+           && resuelve("curl_mime_encoder", f.mime_encoder) && resuelve("curl_mime_subparts", f.mime_subparts);
 }
 
 } // namespace

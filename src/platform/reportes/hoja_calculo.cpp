@@ -1,6 +1,7 @@
 // The spreadsheet output (libxlsxwriter): each line of each band is a row,
 // each printed element a cell in the column of its left edge.
 
+#include "platform/dinamica/biblioteca.h"
 #include "platform/reportes/dll_print.h"
 #include "platform/reportes/pintura_reporte.h"
 #include "platform/vb/error.h"
@@ -20,15 +21,61 @@ long Decimas(double mm)
     return std::lround(mm * 10);
 }
 
-void Verifica(lxw_error error, const QString& ruta)
+// libxlsxwriter, opened the first time a spreadsheet is written: linked, it
+// and the libraries it needs would load on every start of the program.
+struct Xlsx {
+    decltype(&::workbook_new) workbook_new = nullptr;
+    decltype(&::workbook_add_worksheet) workbook_add_worksheet = nullptr;
+    decltype(&::workbook_add_format) workbook_add_format = nullptr;
+    decltype(&::workbook_close) workbook_close = nullptr;
+    decltype(&::format_set_num_format) format_set_num_format = nullptr;
+    decltype(&::worksheet_write_number) worksheet_write_number = nullptr;
+    decltype(&::worksheet_write_boolean) worksheet_write_boolean = nullptr;
+    decltype(&::worksheet_write_datetime) worksheet_write_datetime = nullptr;
+    decltype(&::worksheet_write_string) worksheet_write_string = nullptr;
+    decltype(&::lxw_strerror) lxw_strerror = nullptr;
+    QString motivo; // why it could not be opened; empty when it was
+};
+
+const Xlsx& CargaXlsx()
 {
-    if (error != LXW_NO_ERROR)
-        vb::Raise(kErrorReporte,
-                  QStringLiteral("No se pudo escribir %1: %2").arg(ruta, QString::fromUtf8(lxw_strerror(error))),
-                  QStringLiteral("DLL_Print"));
+    static const Xlsx x = [] {
+        Xlsx f;
+        void* biblioteca = dinamica::Abre(QStringLiteral("libxlsxwriter.so.4"), f.motivo);
+        const QString quien = QStringLiteral("libxlsxwriter");
+        auto resuelve = [&](const char* nombre, auto& destino) {
+            return dinamica::Resuelve(biblioteca, nombre, destino, quien, f.motivo);
+        };
+        const bool completa = biblioteca && resuelve("workbook_new", f.workbook_new)
+                              && resuelve("workbook_add_worksheet", f.workbook_add_worksheet)
+                              && resuelve("workbook_add_format", f.workbook_add_format)
+                              && resuelve("workbook_close", f.workbook_close)
+                              && resuelve("format_set_num_format", f.format_set_num_format)
+                              && resuelve("worksheet_write_number", f.worksheet_write_number)
+                              && resuelve("worksheet_write_boolean", f.worksheet_write_boolean)
+                              && resuelve("worksheet_write_datetime", f.worksheet_write_datetime)
+                              && resuelve("worksheet_write_string", f.worksheet_write_string)
+                              && resuelve("lxw_strerror", f.lxw_strerror);
+        if (completa)
+            f.motivo.clear();
+        return f;
+    }();
+    return x;
 }
 
-void EscribeCelda(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t col, const ElementoPagina& e,
+void NoSeEscribio(const QString& ruta, const QString& motivo)
+{
+    vb::Raise(kErrorReporte, QStringLiteral("No se pudo escribir %1: %2").arg(ruta, motivo),
+              QStringLiteral("DLL_Print"));
+}
+
+void Verifica(const Xlsx& x, lxw_error error, const QString& ruta)
+{
+    if (error != LXW_NO_ERROR)
+        NoSeEscribio(ruta, QString::fromUtf8(x.lxw_strerror(error)));
+}
+
+void EscribeCelda(const Xlsx& x, lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t col, const ElementoPagina& e,
                   lxw_format* moneda, lxw_format* fecha, lxw_format* fechaHora)
 {
     const vb::Variant& v = e.valor;
@@ -36,19 +83,19 @@ void EscribeCelda(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t col, const Elem
     case vb::Variant::Tipo::Integer:
     case vb::Variant::Tipo::Long:
     case vb::Variant::Tipo::Double:
-        worksheet_write_number(hoja, fila, col, v.toDouble(), nullptr);
+        x.worksheet_write_number(hoja, fila, col, v.toDouble(), nullptr);
         return;
     case vb::Variant::Tipo::Currency:
-        worksheet_write_number(hoja, fila, col, v.toDouble(), moneda);
+        x.worksheet_write_number(hoja, fila, col, v.toDouble(), moneda);
         return;
     case vb::Variant::Tipo::Boolean:
-        worksheet_write_boolean(hoja, fila, col, v.toBool() ? 1 : 0, nullptr);
+        x.worksheet_write_boolean(hoja, fila, col, v.toBool() ? 1 : 0, nullptr);
         return;
     case vb::Variant::Tipo::Date: {
         const QDateTime t = v.toDateTime();
         lxw_datetime dt{t.date().year(), t.date().month(), t.date().day(),
                         t.time().hour(), t.time().minute(), double(t.time().second())};
-        worksheet_write_datetime(hoja, fila, col, &dt, t.time() == QTime(0, 0) ? fecha : fechaHora);
+        x.worksheet_write_datetime(hoja, fila, col, &dt, t.time() == QTime(0, 0) ? fecha : fechaHora);
         return;
     }
     case vb::Variant::Tipo::Null:
@@ -59,7 +106,7 @@ void EscribeCelda(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t col, const Elem
         break;
     }
     if (!e.texto.isEmpty())
-        worksheet_write_string(hoja, fila, col, e.texto.toUtf8().constData(), nullptr);
+        x.worksheet_write_string(hoja, fila, col, e.texto.toUtf8().constData(), nullptr);
 }
 
 } // namespace
@@ -76,18 +123,21 @@ void EscribeHojaCalculo(const ReporteCompuesto& reporte, const QString& ruta)
     for (long borde : bordes)
         columnas.emplace(borde, lxw_col_t(columnas.size()));
 
+    const Xlsx& x = CargaXlsx();
+    if (!x.motivo.isEmpty())
+        NoSeEscribio(ruta, x.motivo);
     EscribeConNombreTemporal(ruta, [&](const QString& temporal) {
         const QByteArray nombre = temporal.toUtf8();
-        lxw_workbook* libro = workbook_new(nombre.constData());
+        lxw_workbook* libro = x.workbook_new(nombre.constData());
         if (!libro)
-            Verifica(LXW_ERROR_CREATING_XLSX_FILE, ruta);
-        lxw_worksheet* hoja = workbook_add_worksheet(libro, nullptr);
-        lxw_format* moneda = workbook_add_format(libro);
-        format_set_num_format(moneda, "#,##0.00");
-        lxw_format* fecha = workbook_add_format(libro);
-        format_set_num_format(fecha, "dd/mm/yyyy");
-        lxw_format* fechaHora = workbook_add_format(libro);
-        format_set_num_format(fechaHora, "dd/mm/yyyy hh:mm");
+            Verifica(x, LXW_ERROR_CREATING_XLSX_FILE, ruta);
+        lxw_worksheet* hoja = x.workbook_add_worksheet(libro, nullptr);
+        lxw_format* moneda = x.workbook_add_format(libro);
+        x.format_set_num_format(moneda, "#,##0.00");
+        lxw_format* fecha = x.workbook_add_format(libro);
+        x.format_set_num_format(fecha, "dd/mm/yyyy");
+        lxw_format* fechaHora = x.workbook_add_format(libro);
+        x.format_set_num_format(fechaHora, "dd/mm/yyyy hh:mm");
         lxw_row_t fila = 0;
         for (const BandaColocada& b : reporte.bandas) {
             std::map<long, std::vector<const ElementoPagina*>> lineas;
@@ -96,11 +146,11 @@ void EscribeHojaCalculo(const ReporteCompuesto& reporte, const QString& ruta)
                     lineas[Decimas(e.y)].push_back(&e);
             for (const auto& [y, elementos] : lineas) {
                 for (const ElementoPagina* e : elementos)
-                    EscribeCelda(hoja, fila, columnas.at(Decimas(e->x)), *e, moneda, fecha, fechaHora);
+                    EscribeCelda(x, hoja, fila, columnas.at(Decimas(e->x)), *e, moneda, fecha, fechaHora);
                 ++fila;
             }
         }
-        Verifica(workbook_close(libro), ruta);
+        Verifica(x, x.workbook_close(libro), ruta);
     });
 }
 
