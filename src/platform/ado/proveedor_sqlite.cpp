@@ -620,7 +620,7 @@ private:
         if (!enEspera_.vacia())
             for (const QString& disparador : enEspera_.antesDe(db_, sql))
                 ejecutaDirecto(disparador.toUtf8().constData());
-        if (sql.startsWith(QLatin1String("ALTER TABLE ")) && AgregaColumnaSinReleer(db_, sql.toUtf8()))
+        if (sql.startsWith(QLatin1String("ALTER TABLE ")) && AlteraTablaVaciaSinReleer(db_, sql.toUtf8()))
             return;
         if (auto it = cache_.constFind(sql); it != cache_.constEnd()) {
             corre(it.value(), &alResultado, true, dinero);
