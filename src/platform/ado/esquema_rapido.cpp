@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -252,16 +253,58 @@ QString NombreCitado(const QString& sql, qsizetype desde)
 
 } // namespace
 
+void DisparadoresEnEspera::guarda(const QString& sql)
+{
+    // CREATE TRIGGER "sqlsrv_..." AFTER ... ON "table" ...
+    EnEspera e{sql, NombreCitado(sql, qsizetype(sizeof("CREATE TRIGGER ") - 1)), {}};
+    const qsizetype en = sql.indexOf(QLatin1String(" ON \""), qsizetype(sizeof("CREATE TRIGGER ") + 1) + e.nombre.size());
+    if (en >= 0)
+        e.tabla = NombreCitado(sql, en + 4).toCaseFolded();
+    if (e.tabla.isEmpty())
+        ++sinTabla_;
+    else
+        ++porTabla_[e.tabla];
+    lista_.push_back(std::move(e));
+}
+
+void DisparadoresEnEspera::descarta()
+{
+    lista_.clear();
+    porTabla_.clear();
+    sinTabla_ = 0;
+}
+
 QStringList DisparadoresEnEspera::todos()
 {
     QStringList r;
-    r.swap(lista_);
+    for (EnEspera& e : lista_)
+        r << std::move(e.sql);
+    descarta();
+    return r;
+}
+
+QStringList DisparadoresEnEspera::toma(const std::function<bool(const EnEspera&)>& cual)
+{
+    QStringList r;
+    std::vector<EnEspera> quedan;
+    for (EnEspera& e : lista_) {
+        if (!cual(e)) {
+            quedan.push_back(std::move(e));
+            continue;
+        }
+        if (e.tabla.isEmpty())
+            --sinTabla_;
+        else if (--porTabla_[e.tabla] == 0)
+            porTabla_.remove(e.tabla);
+        r << std::move(e.sql);
+    }
+    lista_.swap(quedan);
     return r;
 }
 
 QStringList DisparadoresEnEspera::antesDe(sqlite3* db, const QString& sql)
 {
-    if (lista_.isEmpty())
+    if (lista_.empty())
         return {};
     for (const char* inicio : {"SELECT ", "CREATE TABLE ", "CREATE INDEX ", "CREATE UNIQUE INDEX ", "CREATE VIEW ",
                                "DROP VIEW ", "DROP INDEX "})
@@ -307,29 +350,15 @@ QStringList DisparadoresEnEspera::antesDe(sqlite3* db, const QString& sql)
 
 QStringList DisparadoresEnEspera::deLaTabla(const QString& tabla)
 {
-    QStringList r;
-    for (qsizetype i = 0; i < lista_.size();) {
-        // CREATE TRIGGER "sqlsrv_..." AFTER ... ON "table" ...
-        const QString nombre = NombreCitado(lista_[i], qsizetype(sizeof("CREATE TRIGGER ") - 1));
-        const qsizetype en = lista_[i].indexOf(QLatin1String(" ON \""), qsizetype(sizeof("CREATE TRIGGER ") + 1) + nombre.size());
-        if (en < 0 || NombreCitado(lista_[i], en + 4).compare(tabla, Qt::CaseInsensitive) == 0)
-            r << lista_.takeAt(i);
-        else
-            ++i;
-    }
-    return r;
+    const QString clave = tabla.toCaseFolded();
+    if (sinTabla_ == 0 && !porTabla_.contains(clave))
+        return {};
+    return toma([&](const EnEspera& e) { return e.tabla.isEmpty() || e.tabla == clave; });
 }
 
 QStringList DisparadoresEnEspera::llamado(const QString& nombre)
 {
-    QStringList r;
-    for (qsizetype i = 0; i < lista_.size();) {
-        if (NombreCitado(lista_[i], qsizetype(sizeof("CREATE TRIGGER ") - 1)).compare(nombre, Qt::CaseInsensitive) == 0)
-            r << lista_.takeAt(i);
-        else
-            ++i;
-    }
-    return r;
+    return toma([&](const EnEspera& e) { return e.nombre.compare(nombre, Qt::CaseInsensitive) == 0; });
 }
 
 } // namespace ado::detalle

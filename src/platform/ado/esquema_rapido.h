@@ -2,8 +2,11 @@
 // Building a large schema on SQLite without paying for it again at each step.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 struct sqlite3;
 
@@ -31,9 +34,9 @@ bool EsDisparadorDeColumna(const QString& sql);
 
 class DisparadoresEnEspera {
 public:
-    void guarda(const QString& sql) { lista_ << sql; }
-    bool vacia() const { return lista_.isEmpty(); }
-    void descarta() { lista_.clear(); }
+    void guarda(const QString& sql);
+    bool vacia() const { return lista_.empty(); }
+    void descarta();
     // Those that must exist before `sql` runs, taken from the list in the
     // order they came: none when it writes no rows (CREATE TABLE, INDEX or
     // VIEW, ADD COLUMN, DROP VIEW or INDEX, SELECT), the one named by a DROP
@@ -44,10 +47,21 @@ public:
     QStringList todos();
 
 private:
+    struct EnEspera;
+    QStringList toma(const std::function<bool(const EnEspera&)>& cual);
     QStringList deLaTabla(const QString& tabla);
     QStringList llamado(const QString& nombre);
 
-    QStringList lista_;
+    struct EnEspera {
+        QString sql;
+        QString nombre;
+        QString tabla;  // case-folded; empty when not read
+    };
+    std::vector<EnEspera> lista_;
+    // How many wait for each table (case-folded name), and without one read:
+    // most statements find none of theirs without going through the list.
+    QHash<QString, int> porTabla_;
+    int sinTabla_ = 0;
     // Whether the database has triggers or foreign key actions of its own,
     // for the schema version read.
     int version_ = -1;

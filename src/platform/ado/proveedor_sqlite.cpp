@@ -5,6 +5,7 @@
 
 #include "platform/ado/connection.h"
 #include "platform/ado/esquema_rapido.h"
+#include "platform/ado/literales.h"
 #include "platform/files/archivos.h"
 #include "platform/ado/proveedor.h"
 #include "platform/sql/ext/funciones_sqlsrv.h"
@@ -238,6 +239,17 @@ void Enlaza(sqlite3_stmt* st, int i, const vb::Variant& v)
             sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         break;
     }
+    }
+}
+
+void EnlazaLiterales(sqlite3_stmt* st, const std::vector<Literal>& valores)
+{
+    for (std::size_t i = 0; i < valores.size(); ++i) {
+        const Literal& v = valores[i];
+        if (v.clase == Literal::Clase::Entero)
+            sqlite3_bind_int64(st, int(i + 1), v.entero);
+        else
+            sqlite3_bind_text(st, int(i + 1), v.texto.constData(), int(v.texto.size()), SQLITE_TRANSIENT);
     }
 }
 
@@ -622,14 +634,30 @@ private:
                 ejecutaDirecto(disparador.toUtf8().constData());
         if (sql.startsWith(QLatin1String("ALTER TABLE ")) && AlteraTablaVaciaSinReleer(db_, sql.toUtf8()))
             return;
-        if (auto it = cache_.constFind(sql); it != cache_.constEnd()) {
-            corre(it.value(), &alResultado, true, dinero);
+        QString parametrizada;
+        std::vector<Literal> valores;
+        if (SacaLiterales(sql, parametrizada, valores) && correTexto(parametrizada, &valores, alResultado, dinero))
             return;
+        correTexto(sql, nullptr, alResultado, dinero);
+    }
+
+    // Runs the statements of a text; with `valores`, the one statement whose
+    // parameters they are, or false (nothing run) when SQLite does not
+    // prepare it: the caller then runs the text they came from.
+    bool correTexto(const QString& sql, const std::vector<Literal>* valores, const AlResultado& alResultado,
+                    const std::vector<int>& dinero)
+    {
+        if (auto it = cache_.constFind(sql); it != cache_.constEnd()) {
+            if (valores)
+                EnlazaLiterales(it.value(), *valores);
+            corre(it.value(), &alResultado, true, dinero);
+            return true;
         }
         // A text is kept prepared from its second run on: most texts carry
         // their values and run once, and keeping them only churns memory.
+        // One whose values came out is kept from the first.
         const size_t huella = qHash(sql);
-        const bool repetida = vistos_.contains(huella);
+        const bool repetida = valores || vistos_.contains(huella);
         if (!repetida) {
             if (vistos_.size() >= 4096)
                 vistos_.clear();
@@ -643,12 +671,19 @@ private:
             sqlite3_stmt* st = nullptr;
             const char* cola = nullptr;
             const int rc = sqlite3_prepare_v3(db_, p, int(fin - p), repetida ? SQLITE_PREPARE_PERSISTENT : 0, &st, &cola);
+            if (valores && (rc != SQLITE_OK || !st || sqlite3_bind_parameter_count(st) != int(valores->size())
+                            || !QByteArray(cola, int(fin - cola)).trimmed().isEmpty())) {
+                sqlite3_finalize(st);
+                return false;
+            }
             if (rc != SQLITE_OK)
                 throw falla(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
             if (!st) {
                 p = cola;
                 continue;
             }
+            if (valores)
+                EnlazaLiterales(st, *valores);
             const bool sola = repetida && primera && QByteArray(cola, int(fin - cola)).trimmed().isEmpty();
             primera = false;
             p = cola;
@@ -669,6 +704,7 @@ private:
                 corre(st, &alResultado, false, dinero);
             }
         }
+        return true;
     }
 
     sqlite3_stmt* prepara(const QString& sql)

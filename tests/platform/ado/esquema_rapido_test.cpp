@@ -57,6 +57,8 @@ const char* const kCambios[] = {
     "ALTER TABLE PEDIDOS ALTER COLUMN Nota varchar(40) NULL",
     "ALTER TABLE PEDIDOS DROP COLUMN Viejo",
     "ALTER TABLE PEDIDOS ADD Alta datetime NULL",
+    "ALTER TABLE PEDIDOS ADD Baja datetime NULL, Resto money NULL",
+    "ALTER TABLE PEDIDOS DROP COLUMN Baja",
 };
 
 // The same statements translated and run by SQLite alone, one by one.
