@@ -327,6 +327,9 @@ public:
         for (sqlite3_stmt* st : std::as_const(cache_))
             sqlite3_finalize(st);
         cache_.clear();
+        for (const auto& [texto, st] : insertos_)
+            sqlite3_finalize(st);
+        insertos_.clear();
         db_ = nullptr;
         nivel_ = 0;
         enEspera_.descarta();
@@ -636,28 +639,16 @@ private:
             return;
         QString parametrizada;
         std::vector<Literal> valores;
-        if (SacaLiterales(sql, parametrizada, valores) && correTexto(parametrizada, &valores, alResultado, dinero))
+        if (SacaLiterales(sql, parametrizada, valores) && correConValores(parametrizada, valores, alResultado, dinero))
             return;
-        correTexto(sql, nullptr, alResultado, dinero);
-    }
-
-    // Runs the statements of a text; with `valores`, the one statement whose
-    // parameters they are, or false (nothing run) when SQLite does not
-    // prepare it: the caller then runs the text they came from.
-    bool correTexto(const QString& sql, const std::vector<Literal>* valores, const AlResultado& alResultado,
-                    const std::vector<int>& dinero)
-    {
         if (auto it = cache_.constFind(sql); it != cache_.constEnd()) {
-            if (valores)
-                EnlazaLiterales(it.value(), *valores);
             corre(it.value(), &alResultado, true, dinero);
-            return true;
+            return;
         }
         // A text is kept prepared from its second run on: most texts carry
         // their values and run once, and keeping them only churns memory.
-        // One whose values came out is kept from the first.
         const size_t huella = qHash(sql);
-        const bool repetida = valores || vistos_.contains(huella);
+        const bool repetida = vistos_.contains(huella);
         if (!repetida) {
             if (vistos_.size() >= 4096)
                 vistos_.clear();
@@ -671,19 +662,12 @@ private:
             sqlite3_stmt* st = nullptr;
             const char* cola = nullptr;
             const int rc = sqlite3_prepare_v3(db_, p, int(fin - p), repetida ? SQLITE_PREPARE_PERSISTENT : 0, &st, &cola);
-            if (valores && (rc != SQLITE_OK || !st || sqlite3_bind_parameter_count(st) != int(valores->size())
-                            || !QByteArray(cola, int(fin - cola)).trimmed().isEmpty())) {
-                sqlite3_finalize(st);
-                return false;
-            }
             if (rc != SQLITE_OK)
                 throw falla(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
             if (!st) {
                 p = cola;
                 continue;
             }
-            if (valores)
-                EnlazaLiterales(st, *valores);
             const bool sola = repetida && primera && QByteArray(cola, int(fin - cola)).trimmed().isEmpty();
             primera = false;
             p = cola;
@@ -704,6 +688,38 @@ private:
                 corre(st, &alResultado, false, dinero);
             }
         }
+    }
+
+    // An INSERT whose values came out as parameters (see SacaLiterales), on
+    // one of the statements kept for them; false, having run nothing, when
+    // SQLite does not prepare it: the caller then runs the text they came from.
+    bool correConValores(const QString& sql, const std::vector<Literal>& valores, const AlResultado& alResultado,
+                         const std::vector<int>& dinero)
+    {
+        sqlite3_stmt* st = nullptr;
+        for (auto it = insertos_.begin(); it != insertos_.end(); ++it)
+            if (it->first == sql) {
+                st = it->second;
+                insertos_.erase(it);
+                break;
+            }
+        if (!st) {
+            const QByteArray bytes = sql.toUtf8();
+            const char* cola = nullptr;
+            if (sqlite3_prepare_v3(db_, bytes.constData(), int(bytes.size()), SQLITE_PREPARE_PERSISTENT, &st, &cola)
+                    != SQLITE_OK
+                || !st || sqlite3_bind_parameter_count(st) != int(valores.size()) || !QByteArray(cola).trimmed().isEmpty()) {
+                sqlite3_finalize(st);
+                return false;
+            }
+            if (insertos_.size() >= kInsertosGuardados) {
+                sqlite3_finalize(insertos_.front().second);
+                insertos_.erase(insertos_.begin());
+            }
+        }
+        insertos_.emplace_back(sql, st);
+        EnlazaLiterales(st, valores);
+        corre(st, &alResultado, true, dinero);
         return true;
     }
 
@@ -963,6 +979,11 @@ private:
     long nivel_ = 0;
     QHash<QString, sqlite3_stmt*> cache_;
     QSet<size_t> vistos_;
+    // The INSERTs last run with their values as parameters, the most recent
+    // last: a few cover a script's runs of rows, and each holds the compiled
+    // programs of its table's triggers, which are not small.
+    static constexpr std::size_t kInsertosGuardados = 16;
+    std::vector<std::pair<QString, sqlite3_stmt*>> insertos_;
     DisparadoresEnEspera enEspera_;
 };
 

@@ -207,4 +207,20 @@ TEST_F(LiteralesEnLaBase, UnErrorEnMedioDeLaTandaEsElDeSuFilaYLasDemasSiguenSuCu
     EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM VALORES WHERE Texto IN ('A', 'B', 'E')")), QStringLiteral("3"));
 }
 
+TEST_F(LiteralesEnLaBase, MasFormasDeFilaQueSentenciasGuardadasDanLasMismasFilas)
+{
+    cnn_.Execute(QStringLiteral("CREATE TABLE ANCHA (Id int NOT NULL PRIMARY KEY, C0 int NULL, C1 int NULL, C2 int NULL, "
+                                "C3 int NULL, C4 int NULL, C5 int NULL, C6 int NULL, C7 int NULL, C8 int NULL, C9 int NULL, "
+                                "C10 int NULL, C11 int NULL, C12 int NULL, C13 int NULL, C14 int NULL, C15 int NULL, "
+                                "C16 int NULL, C17 int NULL, C18 int NULL, C19 int NULL)"));
+    // Twenty shapes, each twice, the second round after all the others.
+    for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (int c = 0; c < 20; ++c)
+            cnn_.Execute(QStringLiteral("INSERT INTO ANCHA (Id, C%1) VALUES (%2, %3)").arg(c).arg(vuelta * 100 + c).arg(c * 7 + vuelta));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM ANCHA")), QStringLiteral("40"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT C0 FROM ANCHA WHERE Id = 100")), QStringLiteral("1"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT C19 FROM ANCHA WHERE Id = 119")), QStringLiteral("134"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT SUM(C5) FROM ANCHA")), QStringLiteral("71"));
+}
+
 } // namespace
