@@ -9,6 +9,7 @@
 #include "platform/sql/ext/funciones_sqlsrv.h"
 #include "platform/sql/traductor.h"
 #include "platform/vb/error.h"
+#include "support/base_prueba.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -129,27 +130,13 @@ QStringList Filas(const QString& ruta)
 
 class LiteralesEnLaBase : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ruta_ = dir_.filePath(QStringLiteral("VALORES.db"));
-        QFile(ruta_).open(QIODevice::WriteOnly);
-        cnn_.Open(ado::CadenaBaseEmbebida(ruta_));
-        cnn_.Execute(QString::fromUtf8(kTabla));
-    }
-    void TearDown() override
-    {
-        if (cnn_.State() == ado::adStateOpen)
-            cnn_.Close();
-    }
-    QString Texto(const QString& consulta)
-    {
-        ado::Recordset rs = cnn_.Execute(consulta);
-        return rs.EOF_() ? QStringLiteral("(nada)") : ado::TextoPlano(rs.Fields(0).Value());
-    }
+    void SetUp() override { base_.ejecuta(QString::fromUtf8(kTabla)); }
+    QString Texto(const QString& consulta) { return ado::TextoPlano(base_.valor(consulta)); }
     // The same statements translated and run by SQLite alone, values and all.
     QStringList FilasPorSqlite()
     {
-        const QString ruta = dir_.filePath(QStringLiteral("SQLITE.db"));
+        const QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("SQLITE.db"));
         sqlite3* db = nullptr;
         sqlite3_open(QFile::encodeName(ruta).constData(), &db);
         sqlsrv::RegistraFunciones(db);
@@ -164,17 +151,15 @@ protected:
         return Filas(ruta);
     }
 
-    QTemporaryDir dir_;
-    QString ruta_;
-    ado::Connection cnn_;
+    BasePrueba base_;
+    ado::Connection& cnn_ = base_.conexion();
 };
 
 TEST_F(LiteralesEnLaBase, LasFilasYElTrabajoDeSusDisparadoresSonLosDeLosLiterales)
 {
     for (const char* sql : kFilas)
         cnn_.Execute(QString::fromUtf8(sql));
-    cnn_.Close();
-    const QStringList filas = Filas(ruta_);
+    const QStringList filas = Filas(base_.ruta());
     EXPECT_EQ(filas.size(), 7);
     EXPECT_EQ(filas, FilasPorSqlite());
     // The money and decimal columns kept the value rounded on its decimal text.
