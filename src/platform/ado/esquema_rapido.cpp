@@ -310,7 +310,8 @@ QStringList DisparadoresEnEspera::antesDe(sqlite3* db, const QString& sql)
                                "DROP VIEW ", "DROP INDEX "})
         if (sql.startsWith(QLatin1String(inicio), Qt::CaseInsensitive))
             return {};
-    if (const Alteracion a = AlteracionDe(sql.toUtf8()); !a.tabla.empty()) {
+    if (const Alteracion a = sql.startsWith(QLatin1String(kCabeza)) ? AlteracionDe(sql.toUtf8()) : Alteracion();
+        !a.tabla.empty()) {
         // A column dropped or renamed takes its table's triggers along (SQLite
         // checks and rewrites them); a column added needs none.
         if (a.columna.empty())

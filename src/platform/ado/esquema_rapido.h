@@ -47,16 +47,15 @@ public:
     QStringList todos();
 
 private:
-    struct EnEspera;
-    QStringList toma(const std::function<bool(const EnEspera&)>& cual);
-    QStringList deLaTabla(const QString& tabla);
-    QStringList llamado(const QString& nombre);
-
     struct EnEspera {
         QString sql;
         QString nombre;
         QString tabla;  // case-folded; empty when not read
     };
+    QStringList toma(const std::function<bool(const EnEspera&)>& cual);
+    QStringList deLaTabla(const QString& tabla);
+    QStringList llamado(const QString& nombre);
+
     std::vector<EnEspera> lista_;
     // How many wait for each table (case-folded name), and without one read:
     // most statements find none of theirs without going through the list.
