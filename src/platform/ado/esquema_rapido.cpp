@@ -193,7 +193,7 @@ bool AlteraTablaVaciaSinReleer(sqlite3* db, const QByteArray& sql)
         // names the column dropped or renamed: an index, trigger, view or
         // key that mentions both the table and the column leaves it to
         // SQLite's own ALTER.
-        Sentencia menciones(db, "SELECT 1 FROM main.sqlite_master WHERE name <> ?1 COLLATE NOCASE "
+        Sentencia menciones(db, "SELECT 1 FROM main.sqlite_master WHERE NOT (type = 'table' AND name = ?1 COLLATE NOCASE) "
                                 "AND instr(lower(sql), lower(?1)) > 0 AND instr(lower(sql), lower(?2)) > 0 "
                                 "UNION ALL SELECT 1 FROM temp.sqlite_master "
                                 "WHERE instr(lower(sql), lower(?1)) > 0 AND instr(lower(sql), lower(?2)) > 0 LIMIT 1");
