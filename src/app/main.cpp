@@ -4,8 +4,6 @@
 
 int main(int argc, char* argv[])
 {
-    // The embedded browser of the page windows shares its GL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("reparto"));
     InstalaServiciosPrograma();

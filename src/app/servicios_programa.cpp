@@ -1,5 +1,6 @@
 #include "app/servicios_programa.h"
 
+#include "app/carga_paginas.h"
 #include "app/datos_reportes.h"
 
 #include "common/abrir.h"
@@ -16,20 +17,17 @@
 #include "lookup/frm_cons_comprobantes.h"
 #include "lookup/lib_clscons3.h"
 #include "lookup/mascara_consulta.h"
-#include "pages/detail/frm_cons_cpte_vtas_detalle.h"
-#include "pages/linked/frm_control_diferencias_cbtectable.h"
-#include "pages/frm_rpw_pendiente_entrega.h"
-#include "pages/ventana_pagina.h"
+#include "platform/ado/preapertura.h"
 #include "platform/files/temporales.h"
 #include "platform/reportes/dll_print.h"
 #include "platform/reportes/servicios_reportes.h"
-#include "sending/frm_enviar.h"
 #include "startup/acceso_usuario.h"
 #include "startup/conexiones_qz.h"
 #include "startup/configuracion.h"
 #include "startup/configuracion_precargada.h"
 #include "startup/frm_acceso.h"
 #include "startup/lanzador.h"
+#include "startup/parametros.h"
 #include "startup/verifica_conexion.h"
 #include "trips/frm_reparto.h"
 
@@ -40,12 +38,6 @@
 #include <cstdio>
 
 namespace {
-
-// A report run's PDF goes to the sending window as its only attachment.
-class CorreoVentanaEnvio : public reportes::CorreoReportes {
-public:
-    void Envia(const QString& archivoPdf, const QString&) override { FrmEnviarCompartida().EnviarArchivo(archivoPdf); }
-};
 
 // The document class's picker is the lookup's document window.
 class SelectorVentanaComprobantes : public SelectorComprobantes {
@@ -85,16 +77,7 @@ void InstalaServiciosPrograma()
     EstableceEscritorConexiones(&AgregaConexionBases);
     EstableceEjecutorGuion(&GActualizarDatoScript);
     EstableceAbridorURL(&AbrirURL);
-    InstalaVentanasPagina();
-    InstalaDetalleComprobante();
-    // MAIL of the page windows and the report output's mail destination
-    // open the sending window.
-    VentanaPagina::fijaEnvioMail([](QString& cuenta, QString& archivo) {
-        FrmEnviarCompartida().EnviarMail_Especial(cuenta, archivo);
-    });
-    static CorreoVentanaEnvio correo;
-    reportes::instalaCorreo(&correo);
-    InstalaVentanasVinculadas();
+    InstalaPaginasADemanda();
     FuenteFechaServidor() = [] { return FechaServidor(); };
     EstableceSelectorComprobantes(
         []() -> std::unique_ptr<SelectorComprobantes> { return std::make_unique<SelectorVentanaComprobantes>(); });
@@ -140,6 +123,11 @@ int EjecutaPrograma()
     // What runs that crashed, or ended with pages still handed over, left in
     // the private temporary folder.
     archivos::LimpiaRestosDeCorridas();
+    // The embedded database the parameter string names is opened while the
+    // window is built; the sign-in's connection takes it over.
+    const ParametrosLinea parametros = LeeLineaParametros(LineaComandoProceso());
+    if (ObtieneIP(parametros.servidor).trimmed().compare(QStringLiteral("SQLITE"), Qt::CaseInsensitive) == 0)
+        ado::PreabreBaseEmbebida(parametros.dbName.trimmed());
     // The load guide is the start-up window: its load signs the user in, and
     // closing it ends the program.
     frmReparto ventana;
@@ -149,5 +137,7 @@ int EjecutaPrograma()
     ventana.showMaximized();
     if (qEnvironmentVariableIsSet("REPARTO_AVISO_LISTO"))
         AvisaAlQuedarLista(ventana);
-    return QApplication::exec();
+    const int salida = QApplication::exec();
+    ado::DescartaPreapertura();
+    return salida;
 }

@@ -1,5 +1,7 @@
 #include "common/dll_display.h"
 
+#include <array>
+
 #include "platform/vb/doevents.h"
 #include "platform/vb/error.h"
 
@@ -12,6 +14,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QtMath>
+#include <array>
 
 namespace {
 
@@ -109,15 +112,24 @@ Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget* parent)
     setWindowOpacity(kOpacidad);
 }
 
-const QList<QPixmap>& Lbf_CtrlDisplay::ImageList1()
+// Each picture is drawn the first time it is shown: the banner comes up
+// while the program starts, and the later pictures are not needed before the
+// animation reaches them.
+const QPixmap& Lbf_CtrlDisplay::Cuadro(int numero)
 {
-    static const QList<QPixmap> cuadros = [] {
-        QList<QPixmap> lista;
-        for (int i = 0; i < kCuadros; ++i)
-            lista.append(DibujaCuadro(i, QSize(Px(1095), Px(975))));
-        return lista;
-    }();
-    return cuadros;
+    static std::array<QPixmap, kCuadros> cuadros;
+    QPixmap& cuadro = cuadros[numero - 1];
+    if (cuadro.isNull())
+        cuadro = DibujaCuadro(numero - 1, QSize(Px(1095), Px(975)));
+    return cuadro;
+}
+
+QList<QPixmap> Lbf_CtrlDisplay::ImageList1()
+{
+    QList<QPixmap> lista;
+    for (int numero = 1; numero <= kCuadros; ++numero)
+        lista.append(Cuadro(numero));
+    return lista;
 }
 
 void Lbf_CtrlDisplay::Timer1_Timer()
@@ -136,9 +148,9 @@ void Lbf_CtrlDisplay::CmdDisplayCancelar_Click()
 void Lbf_CtrlDisplay::MuestraCuadro(int numero)
 {
     // A frame the list lacks leaves the previous picture in place.
-    if (numero < 1 || numero > ImageList1().size())
+    if (numero < 1 || numero > kCuadros)
         return;
-    Image1->setPixmap(ImageList1().at(numero - 1));
+    Image1->setPixmap(Cuadro(numero));
     mostrado_ = numero;
 }
 

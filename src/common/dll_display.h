@@ -25,7 +25,8 @@ public:
     explicit Lbf_CtrlDisplay(QWidget* parent = nullptr);
 
     // The pictures of the animation, addressed from 1 to 12.
-    static const QList<QPixmap>& ImageList1();
+    static QList<QPixmap> ImageList1();
+    static const QPixmap& Cuadro(int numero);
     static constexpr int kCuadros = 12;
 
     // One animation step: the next picture, back to the first after the twelfth.

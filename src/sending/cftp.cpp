@@ -2,6 +2,7 @@
 
 #include "common/frm_msg.h"
 #include "data/tratamiento_errores.h"
+#include "platform/curl/libcurl.h"
 #include "platform/errors/rutina.h"
 #include "platform/files/archivos.h"
 #include "platform/vb/doevents.h"
@@ -19,7 +20,6 @@
 #include <QTimeZone>
 #include <QUrl>
 #include <cstring>
-#include <curl/curl.h>
 #include <functional>
 #include <limits>
 
@@ -36,10 +36,8 @@ QString& certificados()
     return c;
 }
 
-struct LiberaLista {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
-using Lista = std::unique_ptr<curl_slist, LiberaLista>;
+using libcurl::Agrega;
+using libcurl::Lista;
 
 // Every reply line of the server, as libcurl hands them over.
 size_t GuardaRespuesta(char* datos, size_t tamano, size_t cantidad, void* destino)
@@ -170,7 +168,7 @@ struct cFTP::Conexion {
     ~Conexion()
     {
         if (curl)
-            curl_easy_cleanup(curl);
+            libcurl::Api().easy_cleanup(curl);
     }
 };
 
@@ -181,8 +179,7 @@ void cFTP::EstableceCertificados(const QString& archivoPem)
 
 cFTP::cFTP(QObject* parent) : QObject(parent)
 {
-    static const bool iniciado = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!iniciado)
+    if (!libcurl::Carga())
         RegistraErrorFTP(CURLE_FAILED_INIT, QStringLiteral("InternetOpen"));
 }
 
@@ -199,7 +196,7 @@ void cFTP::RegistraErrorFTP(int codigo, const QString& rutina)
 {
     long respuesta = 0;
     if (cnn_ && cnn_->curl)
-        curl_easy_getinfo(cnn_->curl, CURLINFO_RESPONSE_CODE, &respuesta);
+        libcurl::Api().easy_getinfo(cnn_->curl, CURLINFO_RESPONSE_CODE, &respuesta);
     if (respuesta >= 400 && cnn_ && !cnn_->respuestas.isEmpty()) {
         // The server said no: its own words.
         ultimoError_ = cnn_->respuestas.last();
@@ -209,8 +206,11 @@ void cFTP::RegistraErrorFTP(int codigo, const QString& rutina)
         }
         return;
     }
+    // Without libcurl there is no description of its codes: the loader's reason instead.
+    const libcurl::Funciones* api = cnn_ ? &libcurl::Api() : libcurl::Carga();
     QString mensaje = cnn_ && cnn_->error[0] ? QString::fromUtf8(cnn_->error)
-                                             : QString::fromUtf8(curl_easy_strerror(CURLcode(codigo)));
+                      : api                  ? QString::fromUtf8(api->easy_strerror(CURLcode(codigo)))
+                                             : libcurl::Motivo();
     ultimoError_ = rutina + QStringLiteral(" error code: ") + QString::number(codigo) + QStringLiteral(" Message: ") + mensaje;
 }
 
@@ -226,7 +226,8 @@ bool cFTP::OpenConnection(const QString& sServer, const QString& sUser, const QS
         return false;
     }
     auto c = std::make_unique<Conexion>();
-    c->curl = curl_easy_init();
+    const libcurl::Funciones* cargada = libcurl::Carga();
+    c->curl = cargada ? cargada->easy_init() : nullptr;
     if (!c->curl) {
         RegistraErrorFTP(CURLE_FAILED_INIT, QStringLiteral("InternetConnect"));
         return false;
@@ -236,31 +237,32 @@ bool cFTP::OpenConnection(const QString& sServer, const QString& sUser, const QS
     c->clave = sPassword.toUtf8();
     c->certificados = certificados().toLocal8Bit();
     CURL* h = c->curl;
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(h, CURLOPT_USERNAME, c->usuario.constData());
-    curl_easy_setopt(h, CURLOPT_PASSWORD, c->clave.constData());
+    const libcurl::Funciones& api = libcurl::Api();
+    api.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
+    api.easy_setopt(h, CURLOPT_USERNAME, c->usuario.constData());
+    api.easy_setopt(h, CURLOPT_PASSWORD, c->clave.constData());
     // A password goes only over TLS, the server's certificate checked: with
     // "try", whoever sits in between could strip TLS and read it. Plain FTP
     // only when the caller allows it outright.
     const bool exigeTls = !sPassword.isEmpty() && !PermiteSinTLS;
-    curl_easy_setopt(h, CURLOPT_USE_SSL, long(exigeTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    api.easy_setopt(h, CURLOPT_USE_SSL, long(exigeTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    api.easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!c->certificados.isEmpty())
-        curl_easy_setopt(h, CURLOPT_CAINFO, c->certificados.constData());
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, 15000L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, GuardaRespuesta);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &c->respuestas);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, c->error);
+        api.easy_setopt(h, CURLOPT_CAINFO, c->certificados.constData());
+    api.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, 15000L);
+    api.easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    api.easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 60L);
+    api.easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+    api.easy_setopt(h, CURLOPT_HEADERFUNCTION, GuardaRespuesta);
+    api.easy_setopt(h, CURLOPT_HEADERDATA, &c->respuestas);
+    api.easy_setopt(h, CURLOPT_ERRORBUFFER, c->error);
     if (pasivo_) {
-        curl_easy_setopt(h, CURLOPT_FTP_USE_EPSV, 1L);
-        curl_easy_setopt(h, CURLOPT_FTPPORT, nullptr);
+        api.easy_setopt(h, CURLOPT_FTP_USE_EPSV, 1L);
+        api.easy_setopt(h, CURLOPT_FTPPORT, nullptr);
     } else {
-        curl_easy_setopt(h, CURLOPT_FTPPORT, "-");
+        api.easy_setopt(h, CURLOPT_FTPPORT, "-");
     }
     cnn_ = std::move(c);
     actual_.clear();
@@ -291,23 +293,24 @@ bool cFTP::Comandos(const QStringList& comandos, const QString& rutina)
         return false;
     }
     CURL* h = cnn_->curl;
+    const libcurl::Funciones& api = libcurl::Api();
     Lista lista;
     if (!actual_.isEmpty())
-        lista.reset(curl_slist_append(lista.release(), ("CWD " + actual_).toUtf8().constData()));
+        Agrega(lista, ("CWD " + actual_).toUtf8());
     for (const QString& c : comandos)
-        lista.reset(curl_slist_append(lista.release(), c.toUtf8().constData()));
+        Agrega(lista, c.toUtf8());
     const QByteArray url = cnn_->base + "/";
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
-    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
-    curl_easy_setopt(h, CURLOPT_QUOTE, lista.get());
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Descarta);
+    api.easy_setopt(h, CURLOPT_URL, url.constData());
+    api.easy_setopt(h, CURLOPT_NOBODY, 1L);
+    api.easy_setopt(h, CURLOPT_UPLOAD, 0L);
+    api.easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
+    api.easy_setopt(h, CURLOPT_QUOTE, lista.get());
+    api.easy_setopt(h, CURLOPT_WRITEFUNCTION, Descarta);
     cnn_->respuestas.clear();
     cnn_->error[0] = 0;
-    const CURLcode r = curl_easy_perform(h);
-    curl_easy_setopt(h, CURLOPT_QUOTE, nullptr);
-    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+    const CURLcode r = api.easy_perform(h);
+    api.easy_setopt(h, CURLOPT_QUOTE, nullptr);
+    api.easy_setopt(h, CURLOPT_NOBODY, 0L);
     codigoUltimo_ = r;
     if (r != CURLE_OK) {
         RegistraErrorFTP(r, rutina);
@@ -394,7 +397,7 @@ qint64 cFTP::GetFTPFileSize(const QString& sFile)
     const QString anterior = ultimoError_;
     if (!Comandos({QStringLiteral("TYPE I"), QStringLiteral("SIZE ") + sFile}, QStringLiteral("FtpFindFirstFile"))) {
         long respuesta = 0;
-        curl_easy_getinfo(cnn_->curl, CURLINFO_RESPONSE_CODE, &respuesta);
+        libcurl::Api().easy_getinfo(cnn_->curl, CURLINFO_RESPONSE_CODE, &respuesta);
         if (respuesta == 550) {
             // Nothing matches: not an error.
             ultimoError_ = anterior;
@@ -416,19 +419,20 @@ cDirList* cFTP::GetDirectoryListing(const QString& sFilter)
         return nullptr;
     }
     CURL* h = cnn_->curl;
+    const libcurl::Funciones& api = libcurl::Api();
     QByteArray datos;
     const QByteArray url = cnn_->base + RutaUrl(actual_) + (actual_ == QStringLiteral("/") ? "" : "/");
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
-    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "MLSD");
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, GuardaDatos);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &datos);
+    api.easy_setopt(h, CURLOPT_URL, url.constData());
+    api.easy_setopt(h, CURLOPT_NOBODY, 0L);
+    api.easy_setopt(h, CURLOPT_UPLOAD, 0L);
+    api.easy_setopt(h, CURLOPT_CUSTOMREQUEST, "MLSD");
+    api.easy_setopt(h, CURLOPT_WRITEFUNCTION, GuardaDatos);
+    api.easy_setopt(h, CURLOPT_WRITEDATA, &datos);
     cnn_->respuestas.clear();
     cnn_->error[0] = 0;
-    const CURLcode r = curl_easy_perform(h);
-    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
+    const CURLcode r = api.easy_perform(h);
+    api.easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
+    api.easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
     if (r != CURLE_OK) {
         RegistraErrorFTP(r, QStringLiteral("FtpFindFirstFile"));
         return nullptr;
@@ -561,6 +565,42 @@ size_t EscribeBloques(char* datos, size_t tamano, size_t cantidad, void* estado)
     return tamano * cantidad;
 }
 
+// What every transfer sets: the file, the direction, text or binary.
+const libcurl::Funciones& PreparaTransferencia(CURL* h, const QByteArray& url, bool subida, bool ascii)
+{
+    const libcurl::Funciones& api = libcurl::Api();
+    api.easy_setopt(h, CURLOPT_URL, url.constData());
+    api.easy_setopt(h, CURLOPT_NOBODY, 0L);
+    api.easy_setopt(h, CURLOPT_UPLOAD, subida ? 1L : 0L);
+    api.easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
+    return api;
+}
+
+// The upload both puts share: the data of s to url, on a handle left ready
+// for the next command.
+CURLcode Sube(CURL* h, const QByteArray& url, bool ascii, Subida& s)
+{
+    const libcurl::Funciones& api = PreparaTransferencia(h, url, true, ascii);
+    api.easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(s.datos->size()));
+    api.easy_setopt(h, CURLOPT_READFUNCTION, LeeBloque);
+    api.easy_setopt(h, CURLOPT_READDATA, &s);
+    const CURLcode r = api.easy_perform(h);
+    api.easy_setopt(h, CURLOPT_UPLOAD, 0L);
+    api.easy_setopt(h, CURLOPT_READDATA, nullptr);
+    return r;
+}
+
+// The download both gets share: url into b.
+CURLcode Baja(CURL* h, const QByteArray& url, bool ascii, Bajada& b)
+{
+    const libcurl::Funciones& api = PreparaTransferencia(h, url, false, ascii);
+    api.easy_setopt(h, CURLOPT_WRITEFUNCTION, EscribeBloques);
+    api.easy_setopt(h, CURLOPT_WRITEDATA, &b);
+    const CURLcode r = api.easy_perform(h);
+    api.easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
+    return r;
+}
+
 } // namespace
 
 bool cFTP::FTPUploadFile(const QString& sLocal, const QString& sRemote)
@@ -590,20 +630,9 @@ bool cFTP::FTPUploadFile(const QString& sLocal, const QString& sRemote)
         BarraProgreso(total, hecho, true, total);
         emit FileTransferProgress(hecho, total);
     };
-    CURL* h = cnn_->curl;
-    const QByteArray url = cnn_->base + RutaUrl(RutaRemota(remoto));
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii_ ? 1L : 0L);
-    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(total));
-    curl_easy_setopt(h, CURLOPT_READFUNCTION, LeeBloque);
-    curl_easy_setopt(h, CURLOPT_READDATA, &s);
     cnn_->respuestas.clear();
     cnn_->error[0] = 0;
-    const CURLcode r = curl_easy_perform(h);
-    curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
-    curl_easy_setopt(h, CURLOPT_READDATA, nullptr);
+    const CURLcode r = Sube(cnn_->curl, cnn_->base + RutaUrl(RutaRemota(remoto)), ascii_, s);
     if (r != CURLE_OK) {
         RegistraErrorFTP(r, s.enviado == 0 ? QStringLiteral("FtpOpenFile:PutFile") : QStringLiteral("InternetWriteFile"));
         return false;
@@ -652,18 +681,9 @@ bool cFTP::FTPDownloadFile(const QString& sLocal, const QString& sRemote)
         BarraProgreso(total, hecho, false, total);
     };
     r.paso([&] {
-        CURL* h = cnn_->curl;
-        const QByteArray url = cnn_->base + RutaUrl(RutaRemota(remoto));
-        curl_easy_setopt(h, CURLOPT_URL, url.constData());
-        curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
-        curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
-        curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii_ ? 1L : 0L);
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, EscribeBloques);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, &b);
         cnn_->respuestas.clear();
         cnn_->error[0] = 0;
-        const CURLcode c = curl_easy_perform(h);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
+        const CURLcode c = Baja(cnn_->curl, cnn_->base + RutaUrl(RutaRemota(remoto)), ascii_, b);
         if (c != CURLE_OK) {
             RegistraErrorFTP(c, b.recibido == 0 ? QStringLiteral("FtpOpenFile:GetFile") : QStringLiteral("InternetReadFile"));
             archivo.cancelWriting();
@@ -698,20 +718,9 @@ bool cFTP::SimpleFTPPutFile(const QString& sLocal, const QString& sRemote)
     }
     const QByteArray datos = f.readAll();
     Subida s{this, &datos, 0, nullptr};
-    CURL* h = cnn_->curl;
-    const QByteArray url = cnn_->base + RutaUrl(RutaRemota(sRemote));
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii_ ? 1L : 0L);
-    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(datos.size()));
-    curl_easy_setopt(h, CURLOPT_READFUNCTION, LeeBloque);
-    curl_easy_setopt(h, CURLOPT_READDATA, &s);
     cnn_->respuestas.clear();
     cnn_->error[0] = 0;
-    const CURLcode r = curl_easy_perform(h);
-    curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
-    curl_easy_setopt(h, CURLOPT_READDATA, nullptr);
+    const CURLcode r = Sube(cnn_->curl, cnn_->base + RutaUrl(RutaRemota(sRemote)), ascii_, s);
     if (r != CURLE_OK || s.enviado != datos.size()) {
         RegistraErrorFTP(r != CURLE_OK ? r : CURLE_SEND_ERROR, QStringLiteral("SimpleFtpPutFile"));
         return false;
@@ -731,18 +740,9 @@ bool cFTP::SimpleFTPGetFile(const QString& sLocal, const QString& sRemote)
         return false;
     }
     Bajada b{&archivo, {}, 0, nullptr};
-    CURL* h = cnn_->curl;
-    const QByteArray url = cnn_->base + RutaUrl(RutaRemota(sRemote));
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
-    curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii_ ? 1L : 0L);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, EscribeBloques);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &b);
     cnn_->respuestas.clear();
     cnn_->error[0] = 0;
-    const CURLcode r = curl_easy_perform(h);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
+    const CURLcode r = Baja(cnn_->curl, cnn_->base + RutaUrl(RutaRemota(sRemote)), ascii_, b);
     if (r != CURLE_OK) {
         RegistraErrorFTP(r, QStringLiteral("SimpleFtpGetFile"));
         archivo.cancelWriting();

@@ -185,10 +185,13 @@ void frmReparto::CreaControles()
 
 void frmReparto::ConfiguraBarra()
 {
+    // One layout of the bar once all its settings are in.
+    UtilDex1->BeginUpdate();
     UtilDex1->LoadDefaultItems();
     UtilDex1->SetItemHeight(600);
     UtilDex1->SetIconSize(630);
     UtilDex1->SetIconPx(42);
+    UtilDex1->EndUpdate();
     connect(UtilDex1, &UtilDex::click, this, [this](const QString& tag) { UtilDex1_click(tag); });
 }
 

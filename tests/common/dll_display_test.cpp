@@ -187,7 +187,7 @@ TEST_F(Cartel, CerrarQuitaLaVentanaYSinCartelNoHaceNada)
 
 TEST_F(Cartel, LaAnimacionRecorreLosDoceCuadrosEnOrden)
 {
-    const QList<QPixmap>& cuadros = Lbf_CtrlDisplay::ImageList1();
+    const QList<QPixmap> cuadros = Lbf_CtrlDisplay::ImageList1();
     ASSERT_EQ(cuadros.size(), 12);
     for (int i = 0; i < 12; ++i)
         for (int j = i + 1; j < 12; ++j)

@@ -3,6 +3,7 @@
 #include "common/frm_msgbox.h"
 #include "platform/correo/zu_email.h"
 #include "support/servidor_local.h"
+#include "support/sin_libcurl.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -299,6 +300,20 @@ TEST(ComponenteCorreo, RechazaDireccionesYArchivosNoValidos)
         ADD_FAILURE() << "sin conexion";
     } catch (const vb::ErrorVB& e) {
         EXPECT_EQ(e.Number, ZuEmail::kSinConexion);
+    }
+}
+
+TEST(ComponenteCorreo, SinLibcurlConectarDaElErrorConElMotivo)
+{
+    SinLibcurl sin;
+    ZuEmail m;
+    try {
+        m.Conectar("127.0.0.1", "yo@b.com", kClave, 1);
+        ADD_FAILURE() << "no dio error";
+    } catch (const vb::ErrorVB& e) {
+        EXPECT_EQ(e.Number, vb::errores::LlamadaNoValida);
+        EXPECT_TRUE(e.Description.startsWith("libcurl no se pudo iniciar: ")) << e.Description.toStdString();
+        EXPECT_TRUE(e.Description.contains(SinLibcurl::kArchivo)) << e.Description.toStdString();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "sending/cftp.h"
 #include "sending/frm_main_ftp.h"
 #include "support/servidor_local.h"
+#include "support/sin_libcurl.h"
 
 #include "platform/vb/fechas.h"
 #include "platform/vb/registro.h"
@@ -227,6 +228,21 @@ TEST_F(ClienteFTP, ListadoRenombrarYBorrar)
     EXPECT_EQ(ftp.Directory().Count(), 0);
     EXPECT_FALSE(ftp.DeleteFTPFile("nada"));
     EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith("550")) << ftp.GetLastErrorMessage().toStdString();
+}
+
+TEST(ClienteFTPSinLibcurl, NoAbreNiConectaYDiceElMotivo)
+{
+    SinLibcurl sin;
+    cFTP ftp;
+    EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith("InternetOpen error code: 2 Message: "))
+        << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_TRUE(ftp.GetLastErrorMessage().contains(SinLibcurl::kArchivo)) << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_FALSE(ftp.OpenConnection("127.0.0.1", "u", "clave", "21"));
+    EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith("InternetConnect error code: 2 Message: "))
+        << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_TRUE(ftp.GetLastErrorMessage().contains(SinLibcurl::kArchivo)) << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_FALSE(ftp.CreateFTPDirectory("nada"));
+    EXPECT_TRUE(ftp.GetLastErrorMessage().contains(SinLibcurl::kArchivo)) << ftp.GetLastErrorMessage().toStdString();
 }
 
 TEST(FechasFTP, UnaFechaIlegibleEsCero)

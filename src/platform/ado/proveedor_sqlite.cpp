@@ -1,9 +1,10 @@
-// The embedded provider: a SQLite file opened through Qt's QSQLITE driver.
+// The embedded provider: a SQLite file on its own sqlite3 handle.
 // Texts arrive in SQL Server's dialect and are translated by sqlsrv::Traduce;
-// statements run on the driver's sqlite3 handle, which tells the declared
-// type of each column (dates, money, bits) and the exact failure.
+// the handle tells the declared type of each column (dates, money, bits) and
+// the exact failure.
 
 #include "platform/ado/connection.h"
+#include "platform/ado/preapertura.h"
 #include "platform/ado/esquema_rapido.h"
 #include "platform/ado/literales.h"
 #include "platform/files/archivos.h"
@@ -12,19 +13,15 @@
 #include "platform/sql/traductor.h"
 #include "platform/vb/error.h"
 
-#include <QAtomicInt>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlIndex>
-#include <QSqlRecord>
+#include <mutex>
 #include <optional>
 #include <sqlite3.h>
+#include <thread>
 #include <sys/stat.h>
 
 namespace ado::detalle {
@@ -38,10 +35,85 @@ constexpr long kParametroFaltante = 201;
 constexpr long kProcedimientoNoExiste = 2812;
 constexpr long kNoEsParametro = 8145;
 
-QString NuevoNombreConexion()
+// What every connection runs once the file is open: WAL and a busy wait let
+// several programs share the file; the count reads the schema in.
+const char* const kPreparacion[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON",
+                                    "SELECT count(*) FROM sqlite_master"};
+
+// The file read-write (only reparto-bd creates databases). Like Qt's driver,
+// one thread at a time uses a handle.
+int AbreArchivo(const QString& ruta, sqlite3** db)
 {
-    static QAtomicInt contador;
-    return QStringLiteral("ado_sqlite_%1").arg(contador.fetchAndAddRelaxed(1));
+    *db = nullptr;
+    return sqlite3_open_v2(QFile::encodeName(ruta).constData(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+}
+
+// A database file opened ahead by PreabreBaseEmbebida: its own thread opens
+// it and runs what every connection runs, and the connection that opens the
+// same file takes the handle over.
+struct Preapertura {
+    std::mutex mutex;
+    std::thread hilo;
+    QString ruta;
+    sqlite3* db = nullptr;
+};
+
+Preapertura& preapertura()
+{
+    static Preapertura p;
+    return p;
+}
+
+sqlite3* AbreAdelantada(const QString& ruta)
+{
+    sqlite3* db = nullptr;
+    // No busy wait: a file another program holds is left to the connection,
+    // which waits as long as it is told to.
+    bool lista = AbreArchivo(ruta, &db) == SQLITE_OK;
+    if (lista)
+        sqlite3_extended_result_codes(db, 1);
+    for (const char* sql : kPreparacion)
+        lista = lista && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (lista) {
+        try {
+            sqlsrv::RegistraEnSqlite(db);
+        } catch (...) {
+            lista = false;
+        }
+    }
+    if (!lista) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    return db;
+}
+
+// The handle opened ahead for `ruta` (waiting for its thread), or nullptr.
+// One open ahead is taken once; another file's is closed.
+sqlite3* TomaPreapertura(const QString& ruta)
+{
+    Preapertura& p = preapertura();
+    std::lock_guard<std::mutex> bloqueo(p.mutex);
+    if (p.hilo.joinable())
+        p.hilo.join();
+    sqlite3* db = std::exchange(p.db, nullptr);
+    const QString suya = std::exchange(p.ruta, QString());
+    if (db && suya != ruta) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    return db;
+}
+
+// A database name as a file of the program folder; empty when the name could
+// reach outside it.
+QString RutaDeBase(const QString& base)
+{
+    if (base.isEmpty() || base.contains(QLatin1Char('/')) || base.contains(QLatin1Char('\\'))
+        || base.contains(QLatin1Char(':')) || base.startsWith(QLatin1Char('.')))
+        return {};
+    return QDir(archivos::CarpetaPrograma()).filePath(base + QStringLiteral(".db"));
 }
 
 // Declared type of a column as ADO's type and defined size.
@@ -262,11 +334,10 @@ public:
         QString ruta = cadena.valor(QStringLiteral("DATA SOURCE"));
         const QString base = cadena.valor(QStringLiteral("DATABASE"));
         if (ruta.isEmpty()) {
-            if (base.isEmpty() || base.contains(QLatin1Char('/')) || base.contains(QLatin1Char('\\'))
-                || base.contains(QLatin1Char(':')) || base.startsWith(QLatin1Char('.')))
+            ruta = RutaDeBase(base);
+            if (ruta.isEmpty())
                 throw FallaDe(errores::E_FAIL, nativos::BaseNoDisponible, QStringLiteral("42000"),
                               QStringLiteral("Nombre de base de datos no válido: \"%1\".").arg(base), kFuente);
-            ruta = QDir(archivos::CarpetaPrograma()).filePath(base + QStringLiteral(".db"));
         } else if (QFileInfo(ruta).isRelative()) {
             ruta = QDir(archivos::CarpetaPrograma()).filePath(ruta);
         }
@@ -277,44 +348,31 @@ public:
                               .arg(base.isEmpty() ? QFileInfo(ruta).completeBaseName() : base, ruta),
                           kFuente);
         ruta_ = QFileInfo(ruta).absoluteFilePath();
-        nombre_ = NuevoNombreConexion();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre_);
-            db.setDatabaseName(ruta_);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(1L, segundosConexion) * 1000));
-            if (!db.open()) {
-                const QString texto = db.lastError().text();
-                db = QSqlDatabase();
-                QSqlDatabase::removeDatabase(nombre_);
-                nombre_.clear();
+        db_ = TomaPreapertura(ruta_);
+        if (db_) {
+            sqlite3_busy_timeout(db_, int(qMax(1L, segundosConexion) * 1000));
+        } else {
+            if (AbreArchivo(ruta_, &db_) != SQLITE_OK) {
+                const QString texto = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("sin memoria");
+                cierra();
                 throw FallaDe(errores::E_FAIL, nativos::BaseNoDisponible, QStringLiteral("42000"),
-                              QStringLiteral("No se puede abrir la base de datos %1: %2").arg(ruta_, texto), kFuente);
+                              QStringLiteral("No se puede abrir la base de datos %1: %2").arg(ruta_, texto),
+                              kFuente);
             }
-            const QVariant h = db.driver()->handle();
-            if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
-                db_ = *static_cast<sqlite3* const*>(h.constData());
+            sqlite3_extended_result_codes(db_, 1);
+            sqlite3_busy_timeout(db_, int(qMax(1L, segundosConexion) * 1000));
+            try {
+                for (const char* sql : kPreparacion)
+                    ejecutaDirecto(sql);
+            } catch (const Falla& f) {
+                cierra();
+                Falla g = f;
+                g.entradas.front().Number = errores::E_FAIL;
+                g.entradas.front().NativeError = nativos::BaseNoDisponible;
+                throw g;
+            }
+            sqlsrv::RegistraEnSqlite(db_);
         }
-        if (!db_) {
-            cierra();
-            throw FallaDe(errores::E_FAIL, nativos::BaseNoDisponible, QStringLiteral("42000"),
-                          QStringLiteral("El controlador de SQLite no entregó su conexión."), kFuente);
-        }
-        sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, int(qMax(1L, segundosConexion) * 1000));
-        try {
-            // WAL and a busy wait let several programs share the file.
-            ejecutaDirecto("PRAGMA journal_mode=WAL");
-            ejecutaDirecto("PRAGMA synchronous=NORMAL");
-            ejecutaDirecto("PRAGMA foreign_keys=ON");
-            ejecutaDirecto("SELECT count(*) FROM sqlite_master");
-        } catch (const Falla& f) {
-            cierra();
-            Falla g = f;
-            g.entradas.front().Number = errores::E_FAIL;
-            g.entradas.front().NativeError = nativos::BaseNoDisponible;
-            throw g;
-        }
-        sqlsrv::RegistraEnSqlite(db_);
         struct stat info {};
         if (::stat(QFile::encodeName(ruta_).constData(), &info) == 0) {
             dispositivo_ = info.st_dev;
@@ -330,17 +388,11 @@ public:
         for (const auto& [texto, st] : insertos_)
             sqlite3_finalize(st);
         insertos_.clear();
-        db_ = nullptr;
+        // close_v2: a statement still held elsewhere keeps the handle until
+        // it is finalised.
+        sqlite3_close_v2(std::exchange(db_, nullptr));
         nivel_ = 0;
         enEspera_.descarta();
-        if (!nombre_.isEmpty()) {
-            {
-                QSqlDatabase db = QSqlDatabase::database(nombre_, false);
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(nombre_);
-            nombre_.clear();
-        }
     }
 
     void tiempoComando(long segundos) override
@@ -417,11 +469,19 @@ public:
     {
         verificaArchivo();
         std::vector<std::pair<QString, QString>> r;
-        QSqlDatabase db = QSqlDatabase::database(nombre_, false);
-        for (const QString& t : db.tables(QSql::Tables))
-            r.emplace_back(t, QStringLiteral("TABLE"));
-        for (const QString& t : db.tables(QSql::Views))
-            r.emplace_back(t, QStringLiteral("VIEW"));
+        // Tables first, then views, each as the schema lists them (temporary ones after).
+        for (const char* tipo : {"table", "view"}) {
+            const QString sql = QStringLiteral("SELECT name FROM sqlite_master WHERE type = '%1' UNION ALL "
+                                               "SELECT name FROM sqlite_temp_master WHERE type = '%1'")
+                                    .arg(QLatin1String(tipo));
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+                throw falla(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
+            while (sqlite3_step(st) == SQLITE_ROW)
+                r.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                               qstrcmp(tipo, "table") == 0 ? QStringLiteral("TABLE") : QStringLiteral("VIEW"));
+            sqlite3_finalize(st);
+        }
         return r;
     }
 
@@ -970,7 +1030,6 @@ private:
         return it.value();
     }
 
-    QString nombre_;
     QString ruta_;
     QHash<QByteArray, std::pair<DataTypeEnum, long>> tipos_;
     sqlite3* db_ = nullptr;
@@ -992,3 +1051,25 @@ private:
 std::unique_ptr<Proveedor> CreaProveedorSqlite() { return std::make_unique<ProveedorSqlite>(); }
 
 } // namespace ado::detalle
+
+namespace ado {
+
+void PreabreBaseEmbebida(const QString& base)
+{
+    const QString ruta = detalle::RutaDeBase(base);
+    if (ruta.isEmpty() || !QFileInfo(ruta).isFile())
+        return;
+    detalle::Preapertura& p = detalle::preapertura();
+    std::lock_guard<std::mutex> bloqueo(p.mutex);
+    if (p.hilo.joinable() || p.db)
+        return;
+    p.ruta = QFileInfo(ruta).absoluteFilePath();
+    p.hilo = std::thread([&p, ruta = p.ruta] { p.db = detalle::AbreAdelantada(ruta); });
+}
+
+void DescartaPreapertura()
+{
+    sqlite3_close_v2(detalle::TomaPreapertura(QString()));
+}
+
+} // namespace ado

@@ -1,12 +1,12 @@
 #include "platform/correo/zu_email.h"
 
+#include "platform/curl/libcurl.h"
 #include "platform/vb/error.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <curl/curl.h>
 #include <memory>
 
 namespace {
@@ -22,32 +22,14 @@ Estado& estado()
     return e;
 }
 
-struct LiberaCurl {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-struct LiberaLista {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
 struct LiberaMime {
-    void operator()(curl_mime* m) const { curl_mime_free(m); }
+    void operator()(curl_mime* m) const { libcurl::Api().mime_free(m); }
 };
 
-using Curl = std::unique_ptr<CURL, LiberaCurl>;
-using Lista = std::unique_ptr<curl_slist, LiberaLista>;
-
-Curl NuevoCurl()
-{
-    static const bool iniciado = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    Curl c(iniciado ? curl_easy_init() : nullptr);
-    if (!c)
-        vb::Raise(vb::errores::LlamadaNoValida, QStringLiteral("libcurl no se pudo iniciar."));
-    return c;
-}
-
-void Agrega(Lista& lista, const QByteArray& linea)
-{
-    lista.reset(curl_slist_append(lista.release(), linea.constData()));
-}
+using libcurl::Agrega;
+using libcurl::Curl;
+using libcurl::Lista;
+using libcurl::NuevoCurl;
 
 // A header value in RFC 2047's encoded form when it is not plain ASCII.
 QByteArray Codificado(const QString& texto)
@@ -69,27 +51,28 @@ QByteArray Codificado(const QString& texto)
 void Prepara(CURL* c, const QByteArray& url, const QByteArray& usuario, const QByteArray& clave,
              const QByteArray& certificados, char* error)
 {
+    const libcurl::Funciones& api = libcurl::Api();
     const bool sinUsuario = usuario.trimmed().isEmpty();
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(sinUsuario ? CURLUSESSL_TRY : CURLUSESSL_ALL));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    api.easy_setopt(c, CURLOPT_URL, url.constData());
+    api.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    api.easy_setopt(c, CURLOPT_USE_SSL, long(sinUsuario ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+    api.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!certificados.isEmpty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, certificados.constData());
+        api.easy_setopt(c, CURLOPT_CAINFO, certificados.constData());
     if (!sinUsuario) {
-        curl_easy_setopt(c, CURLOPT_USERNAME, usuario.constData());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, clave.constData());
+        api.easy_setopt(c, CURLOPT_USERNAME, usuario.constData());
+        api.easy_setopt(c, CURLOPT_PASSWORD, clave.constData());
     }
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, ZuEmail::kEsperaConexionMs);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, ZuEmail::kEsperaTransferenciaMs);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    api.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, ZuEmail::kEsperaConexionMs);
+    api.easy_setopt(c, CURLOPT_TIMEOUT_MS, ZuEmail::kEsperaTransferenciaMs);
+    api.easy_setopt(c, CURLOPT_ERRORBUFFER, error);
 }
 
 QString TextoError(CURLcode codigo, const char* error)
 {
-    return error[0] ? QString::fromUtf8(error) : QString::fromUtf8(curl_easy_strerror(codigo));
+    return error[0] ? QString::fromUtf8(error) : QString::fromUtf8(libcurl::Api().easy_strerror(codigo));
 }
 
 } // namespace
@@ -136,6 +119,7 @@ bool ZuEmail::Conectar(const QString& Servidor, const QString& Usuario, const QS
     if (servidor_.trimmed().isEmpty() || Puerto < 0 || Puerto > 65535)
         return false;
     Curl curl = NuevoCurl();
+    const libcurl::Funciones& api = libcurl::Api();
     char error[CURL_ERROR_SIZE] = {};
     const QByteArray url = Direccion().toUtf8();
     const QByteArray usuario = usuario_.toUtf8();
@@ -143,8 +127,8 @@ bool ZuEmail::Conectar(const QString& Servidor, const QString& Usuario, const QS
     const QByteArray certificados = estado().certificados.toLocal8Bit();
     Prepara(curl.get(), url, usuario, clave, certificados, error);
     // The greeting, STARTTLS and the login, then nothing more.
-    curl_easy_setopt(curl.get(), CURLOPT_CONNECT_ONLY, 1L);
-    const CURLcode resultado = curl_easy_perform(curl.get());
+    api.easy_setopt(curl.get(), CURLOPT_CONNECT_ONLY, 1L);
+    const CURLcode resultado = api.easy_perform(curl.get());
     conectado_ = resultado == CURLE_OK;
     sinConexionSegura_ = resultado == CURLE_USE_SSL_FAILED;
     return conectado_;
@@ -195,6 +179,7 @@ bool ZuEmail::Enviar()
 
     Curl curl = NuevoCurl();
     CURL* c = curl.get();
+    const libcurl::Funciones& api = libcurl::Api();
     char error[CURL_ERROR_SIZE] = {};
     const QByteArray url = Direccion().toUtf8();
     const QByteArray usuario = usuario_.toUtf8();
@@ -203,11 +188,11 @@ bool ZuEmail::Enviar()
     Prepara(c, url, usuario, clave, certificados, error);
 
     const QByteArray de = "<" + remitente.toUtf8() + ">";
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, de.constData());
+    api.easy_setopt(c, CURLOPT_MAIL_FROM, de.constData());
     Lista para;
     for (const QString& d : destinatarios_)
         Agrega(para, "<" + d.toUtf8() + ">");
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, para.get());
+    api.easy_setopt(c, CURLOPT_MAIL_RCPT, para.get());
 
     Lista encabezados;
     Agrega(encabezados, "Date: " + Fecha(QDateTime::currentDateTime()));
@@ -217,38 +202,38 @@ bool ZuEmail::Enviar()
         Agrega(encabezados, "Reply-To: " + responder.toUtf8());
     Agrega(encabezados, "To: " + destinatarios_.join(QStringLiteral(", ")).toUtf8());
     Agrega(encabezados, "Subject: " + Codificado(Motivo));
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, encabezados.get());
+    api.easy_setopt(c, CURLOPT_HTTPHEADER, encabezados.get());
 
-    std::unique_ptr<curl_mime, LiberaMime> mensaje(curl_mime_init(c));
-    curl_mime* alternativas = curl_mime_init(c);
+    std::unique_ptr<curl_mime, LiberaMime> mensaje(api.mime_init(c));
+    curl_mime* alternativas = api.mime_init(c);
     const QByteArray texto = MensajeTexto.toUtf8();
     const QByteArray html = MensajeHTML.toUtf8();
-    curl_mimepart* p = curl_mime_addpart(alternativas);
-    curl_mime_data(p, texto.constData(), size_t(texto.size()));
-    curl_mime_type(p, "text/plain; charset=UTF-8");
-    curl_mime_encoder(p, "quoted-printable");
-    p = curl_mime_addpart(alternativas);
-    curl_mime_data(p, html.constData(), size_t(html.size()));
-    curl_mime_type(p, "text/html; charset=UTF-8");
-    curl_mime_encoder(p, "quoted-printable");
-    p = curl_mime_addpart(mensaje.get());
-    curl_mime_subparts(p, alternativas);
-    curl_mime_type(p, "multipart/alternative");
+    curl_mimepart* p = api.mime_addpart(alternativas);
+    api.mime_data(p, texto.constData(), size_t(texto.size()));
+    api.mime_type(p, "text/plain; charset=UTF-8");
+    api.mime_encoder(p, "quoted-printable");
+    p = api.mime_addpart(alternativas);
+    api.mime_data(p, html.constData(), size_t(html.size()));
+    api.mime_type(p, "text/html; charset=UTF-8");
+    api.mime_encoder(p, "quoted-printable");
+    p = api.mime_addpart(mensaje.get());
+    api.mime_subparts(p, alternativas);
+    api.mime_type(p, "multipart/alternative");
     for (const QString& archivo : adjuntos_) {
-        p = curl_mime_addpart(mensaje.get());
+        p = api.mime_addpart(mensaje.get());
         const QByteArray ruta = QFile::encodeName(archivo);
-        curl_mime_filedata(p, ruta.constData());
-        curl_mime_filename(p, QFileInfo(archivo).fileName().toUtf8().constData());
-        curl_mime_type(p, "application/octet-stream");
-        curl_mime_encoder(p, "base64");
+        api.mime_filedata(p, ruta.constData());
+        api.mime_filename(p, QFileInfo(archivo).fileName().toUtf8().constData());
+        api.mime_type(p, "application/octet-stream");
+        api.mime_encoder(p, "base64");
     }
-    curl_easy_setopt(c, CURLOPT_MIMEPOST, mensaje.get());
+    api.easy_setopt(c, CURLOPT_MIMEPOST, mensaje.get());
 
-    const CURLcode resultado = curl_easy_perform(c);
+    const CURLcode resultado = api.easy_perform(c);
     if (resultado == CURLE_OK)
         return true;
     long respuesta = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &respuesta);
+    api.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &respuesta);
     const QString texto_error = TextoError(resultado, error);
     if (resultado == CURLE_COULDNT_CONNECT || resultado == CURLE_COULDNT_RESOLVE_HOST
         || resultado == CURLE_OPERATION_TIMEDOUT)

@@ -1,11 +1,10 @@
 #include "platform/http/http.h"
 
+#include "platform/curl/libcurl.h"
 #include "platform/vb/error.h"
 
 #include <QStringDecoder>
 #include <QUrl>
-#include <curl/curl.h>
-#include <memory>
 
 namespace http {
 
@@ -22,20 +21,6 @@ Estado& estado()
     static Estado e;
     return e;
 }
-
-void IniciaCurl()
-{
-    static const bool iniciado = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!iniciado)
-        vb::Raise(vb::errores::LlamadaNoValida, QStringLiteral("libcurl no se pudo iniciar."));
-}
-
-struct LiberaCurl {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-struct LiberaLista {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
 
 size_t AgregaCuerpo(char* datos, size_t tamano, size_t cantidad, void* destino)
 {
@@ -73,13 +58,11 @@ QString Respuesta::texto() const
 
 Respuesta Envia(const Solicitud& solicitud)
 {
-    IniciaCurl();
-    std::unique_ptr<CURL, LiberaCurl> curl(curl_easy_init());
-    if (!curl)
-        vb::Raise(vb::errores::LlamadaNoValida, QStringLiteral("libcurl no se pudo iniciar."));
-    std::unique_ptr<curl_slist, LiberaLista> encabezados;
+    const libcurl::Curl curl = libcurl::NuevoCurl();
+    const libcurl::Funciones& api = libcurl::Api();
+    libcurl::Lista encabezados;
     for (const QByteArray& encabezado : solicitud.encabezados)
-        encabezados.reset(curl_slist_append(encabezados.release(), encabezado.constData()));
+        libcurl::Agrega(encabezados, encabezado);
 
     const Estado& e = estado();
     const QByteArray url = solicitud.url.toUtf8();
@@ -91,39 +74,39 @@ Respuesta Envia(const Solicitud& solicitud)
     char error[CURL_ERROR_SIZE] = {};
 
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, solicitud.soloHttps ? "https" : "http,https");
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    api.easy_setopt(c, CURLOPT_URL, url.constData());
+    api.easy_setopt(c, CURLOPT_PROTOCOLS_STR, solicitud.soloHttps ? "https" : "http,https");
+    api.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!certificados.isEmpty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, certificados.constData());
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, conexion);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, total);
+        api.easy_setopt(c, CURLOPT_CAINFO, certificados.constData());
+    api.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    api.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, conexion);
+    api.easy_setopt(c, CURLOPT_TIMEOUT_MS, total);
     if (solicitud.metodo == "POST") {
-        curl_easy_setopt(c, CURLOPT_POST, 1L);
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, solicitud.cuerpo.constData());
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(solicitud.cuerpo.size()));
+        api.easy_setopt(c, CURLOPT_POST, 1L);
+        api.easy_setopt(c, CURLOPT_POSTFIELDS, solicitud.cuerpo.constData());
+        api.easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(solicitud.cuerpo.size()));
     } else if (solicitud.metodo != "GET") {
-        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, solicitud.metodo.constData());
+        api.easy_setopt(c, CURLOPT_CUSTOMREQUEST, solicitud.metodo.constData());
     }
     if (encabezados)
-        curl_easy_setopt(c, CURLOPT_HTTPHEADER, encabezados.get());
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, AgregaCuerpo);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &respuesta.cuerpo);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, LeeEncabezado);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &respuesta.tipoContenido);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+        api.easy_setopt(c, CURLOPT_HTTPHEADER, encabezados.get());
+    api.easy_setopt(c, CURLOPT_WRITEFUNCTION, AgregaCuerpo);
+    api.easy_setopt(c, CURLOPT_WRITEDATA, &respuesta.cuerpo);
+    api.easy_setopt(c, CURLOPT_HEADERFUNCTION, LeeEncabezado);
+    api.easy_setopt(c, CURLOPT_HEADERDATA, &respuesta.tipoContenido);
+    api.easy_setopt(c, CURLOPT_ERRORBUFFER, error);
 
-    const CURLcode resultado = curl_easy_perform(c);
+    const CURLcode resultado = api.easy_perform(c);
     if (resultado != CURLE_OK) {
-        QString detalle = QString::fromUtf8(curl_easy_strerror(resultado));
+        QString detalle = QString::fromUtf8(api.easy_strerror(resultado));
         if (error[0] != '\0')
             detalle += QStringLiteral(": ") + QString::fromUtf8(error).trimmed();
         vb::Raise(vb::errores::LlamadaNoValida, detalle);
     }
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &respuesta.status);
+    api.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &respuesta.status);
     return respuesta;
 }
 
