@@ -43,12 +43,11 @@ void CreaBaseEmbebida(const QString& ruta, const QString& carpetaDb, bool vacia)
     const QString destino = QFileInfo(ruta).absoluteFilePath();
     if (QFileInfo::exists(destino))
         vb::Raise(58, QStringLiteral("El archivo %1 ya existe.").arg(destino), QStringLiteral("reparto-bd"));
-    QStringList guiones = Guiones(QDir(carpetaDb).filePath(QStringLiteral("esquema")));
-    if (guiones.isEmpty())
+    const QStringList esquema = Guiones(QDir(carpetaDb).filePath(QStringLiteral("esquema")));
+    if (esquema.isEmpty())
         vb::Raise(53, QStringLiteral("No hay esquema en %1.").arg(QDir(carpetaDb).filePath(QStringLiteral("esquema"))),
                   QStringLiteral("reparto-bd"));
-    if (!vacia)
-        guiones += Guiones(QDir(carpetaDb).filePath(QStringLiteral("demo")));
+    const QStringList demo = vacia ? QStringList() : Guiones(QDir(carpetaDb).filePath(QStringLiteral("demo")));
 
     // Built under a temporary name beside the destination, renamed when complete.
     QString provisoria;
@@ -63,11 +62,18 @@ void CreaBaseEmbebida(const QString& ruta, const QString& carpetaDb, bool vacia)
     try {
         Connection cnn;
         cnn.Open(CadenaBaseEmbebida(provisoria));
-        // One transaction for every script: one write of the file instead of
-        // a commit per statement, and the schema's column triggers made once
-        // its tables are whole (a half-made file is removed anyway).
+        // One transaction for the schema's scripts and one for the demo's:
+        // a write of the file each instead of a commit per statement, and the
+        // schema's column triggers made once its tables are whole and before
+        // the first demo row (made table by table as rows arrive, each change
+        // of the schema would have SQLite prepare the rows' statements
+        // again). A half-made file is removed anyway.
         cnn.BeginTrans();
-        for (const QString& guion : std::as_const(guiones)) {
+        for (const QString& guion : esquema + demo) {
+            if (guion == demo.value(0)) {
+                cnn.CommitTrans();
+                cnn.BeginTrans();
+            }
             QFile f(guion);
             if (!f.open(QIODevice::ReadOnly))
                 vb::Raise(53, QStringLiteral("No se puede leer %1").arg(guion), QStringLiteral("reparto-bd"));

@@ -3,6 +3,8 @@
 #include "platform/sql/ext/funciones_sqlsrv.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -12,30 +14,63 @@ namespace ado::detalle {
 namespace {
 
 constexpr char kCabeza[] = "ALTER TABLE \"";
-constexpr char kAgrega[] = " ADD COLUMN ";
 
-// The table named by `ALTER TABLE "name" ADD COLUMN ...` as the translation
-// writes it; empty when the text is not of that form.
-std::string TablaDe(const QByteArray& sql)
+// A name in double quotes at `i` ("" doubled inside), `i` left after it;
+// empty when there is none.
+std::string Citado(const QByteArray& sql, qsizetype& i)
 {
-    if (!sql.startsWith(kCabeza))
+    if (i >= sql.size() || sql[i] != '"')
         return {};
     std::string nombre;
-    qsizetype i = qsizetype(sizeof(kCabeza) - 1);
-    for (; i < sql.size(); ++i) {
+    for (++i; i < sql.size(); ++i) {
         if (sql[i] == '"') {
             if (i + 1 < sql.size() && sql[i + 1] == '"') {
                 nombre += '"';
                 ++i;
                 continue;
             }
-            break;
+            ++i;
+            return nombre;
         }
         nombre += sql[i];
     }
-    if (i >= sql.size() || sql.mid(i + 1, qsizetype(sizeof(kAgrega) - 1)) != kAgrega)
+    return {};
+}
+
+// `ALTER TABLE "t" ADD COLUMN ...`, `... DROP COLUMN "c"` or `... RENAME
+// COLUMN "c" TO "d"` as the translation writes them: the table, and the
+// column dropped or renamed (empty for ADD). No table when the text is not
+// of those forms.
+struct Alteracion {
+    std::string tabla;
+    std::string columna;
+};
+
+Alteracion AlteracionDe(const QByteArray& sql)
+{
+    if (!sql.startsWith(kCabeza))
         return {};
-    return nombre;
+    qsizetype i = qsizetype(sizeof(kCabeza) - 2);
+    Alteracion a;
+    a.tabla = Citado(sql, i);
+    if (a.tabla.empty())
+        return {};
+    const QByteArray resto = sql.mid(i);
+    if (resto.startsWith(" ADD COLUMN "))
+        return a;
+    for (const char* orden : {" DROP COLUMN ", " RENAME COLUMN "}) {
+        if (!resto.startsWith(orden))
+            continue;
+        qsizetype j = i + qsizetype(std::strlen(orden));
+        a.columna = Citado(sql, j);
+        if (a.columna.empty())
+            return {};
+        const QByteArray cola = sql.mid(j);
+        if (orden[1] == 'D' ? !cola.isEmpty() : !cola.startsWith(" TO \""))
+            return {};
+        return a;
+    }
+    return {};
 }
 
 class Sentencia {
@@ -88,9 +123,9 @@ struct Borrador {
 };
 
 // The table's definition after the ALTER, as SQLite writes it; empty when
-// SQLite refuses the ALTER. Columns added one after another to one table
+// SQLite refuses the ALTER. Columns changed one after another in one table
 // find it already made.
-std::string DefinicionConColumna(const std::string& definicion, const QByteArray& alter)
+std::string DefinicionAlterada(const std::string& definicion, const QByteArray& alter)
 {
     thread_local Borrador b;
     if (!b.db)
@@ -118,9 +153,10 @@ std::string DefinicionConColumna(const std::string& definicion, const QByteArray
 
 } // namespace
 
-bool AgregaColumnaSinReleer(sqlite3* db, const QByteArray& sql)
+bool AlteraTablaVaciaSinReleer(sqlite3* db, const QByteArray& sql)
 {
-    const std::string tabla = TablaDe(sql);
+    const Alteracion alteracion = AlteracionDe(sql);
+    const std::string& tabla = alteracion.tabla;
     if (tabla.empty())
         return false;
     std::string nombre, definicion;
@@ -152,7 +188,21 @@ bool AgregaColumnaSinReleer(sqlite3* db, const QByteArray& sql)
         if (temporales.fila())
             return false;
     }
-    const std::string nueva = DefinicionConColumna(definicion, sql);
+    if (!alteracion.columna.empty()) {
+        // SQLite also rewrites, or refuses for, every other object that
+        // names the column dropped or renamed: an index, trigger, view or
+        // key that mentions both the table and the column leaves it to
+        // SQLite's own ALTER.
+        Sentencia menciones(db, "SELECT 1 FROM main.sqlite_master WHERE NOT (type = 'table' AND name = ?1 COLLATE NOCASE) "
+                                "AND instr(lower(sql), lower(?1)) > 0 AND instr(lower(sql), lower(?2)) > 0 "
+                                "UNION ALL SELECT 1 FROM temp.sqlite_master "
+                                "WHERE instr(lower(sql), lower(?1)) > 0 AND instr(lower(sql), lower(?2)) > 0 LIMIT 1");
+        menciones.texto(1, nombre);
+        menciones.texto(2, alteracion.columna);
+        if (!menciones.valida() || menciones.fila())
+            return false;
+    }
+    const std::string nueva = DefinicionAlterada(definicion, sql);
     if (nueva.empty())
         return false;
     std::vector<std::string> dependientes;
@@ -163,14 +213,14 @@ bool AgregaColumnaSinReleer(sqlite3* db, const QByteArray& sql)
         while (s.fila())
             dependientes.push_back(s.columna(0));
     }
-    if (!Ejecuta(db, "SAVEPOINT sqlsrv_agrega_columna"))
+    if (!Ejecuta(db, "SAVEPOINT sqlsrv_altera_tabla"))
         return false;
     bool ok = Ejecuta(db, "DROP TABLE main." + citado) && Ejecuta(db, nueva);
     for (std::size_t i = 0; ok && i < dependientes.size(); ++i)
         ok = Ejecuta(db, dependientes[i]);
     if (!ok)
-        Ejecuta(db, "ROLLBACK TO sqlsrv_agrega_columna");
-    Ejecuta(db, "RELEASE sqlsrv_agrega_columna");
+        Ejecuta(db, "ROLLBACK TO sqlsrv_altera_tabla");
+    Ejecuta(db, "RELEASE sqlsrv_altera_tabla");
     return ok;
 }
 
@@ -203,23 +253,79 @@ QString NombreCitado(const QString& sql, qsizetype desde)
 
 } // namespace
 
+void DisparadoresEnEspera::guarda(const QString& sql)
+{
+    // CREATE TRIGGER "sqlsrv_..." AFTER ... ON "table" ...
+    EnEspera e{sql, NombreCitado(sql, qsizetype(sizeof("CREATE TRIGGER ") - 1)), {}};
+    const qsizetype en = sql.indexOf(QLatin1String(" ON \""), qsizetype(sizeof("CREATE TRIGGER ") + 1) + e.nombre.size());
+    if (en >= 0)
+        e.tabla = NombreCitado(sql, en + 4).toCaseFolded();
+    if (e.tabla.isEmpty())
+        ++sinTabla_;
+    else
+        ++porTabla_[e.tabla];
+    lista_.push_back(std::move(e));
+}
+
+void DisparadoresEnEspera::descarta()
+{
+    lista_.clear();
+    porTabla_.clear();
+    sinTabla_ = 0;
+}
+
 QStringList DisparadoresEnEspera::todos()
 {
     QStringList r;
-    r.swap(lista_);
+    for (EnEspera& e : lista_)
+        r << std::move(e.sql);
+    descarta();
+    return r;
+}
+
+QStringList DisparadoresEnEspera::toma(const std::function<bool(const EnEspera&)>& cual)
+{
+    QStringList r;
+    std::vector<EnEspera> quedan;
+    for (EnEspera& e : lista_) {
+        if (!cual(e)) {
+            quedan.push_back(std::move(e));
+            continue;
+        }
+        if (e.tabla.isEmpty())
+            --sinTabla_;
+        else if (--porTabla_[e.tabla] == 0)
+            porTabla_.remove(e.tabla);
+        r << std::move(e.sql);
+    }
+    lista_.swap(quedan);
     return r;
 }
 
 QStringList DisparadoresEnEspera::antesDe(sqlite3* db, const QString& sql)
 {
-    if (lista_.isEmpty())
+    if (lista_.empty())
         return {};
     for (const char* inicio : {"SELECT ", "CREATE TABLE ", "CREATE INDEX ", "CREATE UNIQUE INDEX ", "CREATE VIEW ",
                                "DROP VIEW ", "DROP INDEX "})
         if (sql.startsWith(QLatin1String(inicio), Qt::CaseInsensitive))
             return {};
-    if (!TablaDe(sql.toUtf8()).empty())
-        return {};
+    if (const Alteracion a = sql.startsWith(QLatin1String(kCabeza)) ? AlteracionDe(sql.toUtf8()) : Alteracion();
+        !a.tabla.empty()) {
+        // A column dropped or renamed takes its table's triggers along (SQLite
+        // checks and rewrites them); a column added needs none.
+        if (a.columna.empty())
+            return {};
+        return deLaTabla(QString::fromStdString(a.tabla));
+    }
+    if (sql.startsWith(QLatin1String("DROP TRIGGER "))) {
+        // Only the one it names: dropping a column's trigger writes no rows.
+        qsizetype desde = qsizetype(sizeof("DROP TRIGGER ") - 1);
+        if (sql.mid(desde).startsWith(QLatin1String("IF EXISTS ")))
+            desde += qsizetype(sizeof("IF EXISTS ") - 1);
+        const QString nombre = NombreCitado(sql, desde);
+        return nombre.isEmpty() ? todos() : llamado(nombre);
+    }
     QString tabla;
     if (sql.startsWith(QLatin1String("INSERT INTO ")))
         tabla = NombreCitado(sql, qsizetype(sizeof("INSERT INTO ") - 1));
@@ -240,17 +346,20 @@ QStringList DisparadoresEnEspera::antesDe(sqlite3* db, const QString& sql)
     }
     if (propios_)
         return todos();
-    QStringList r;
-    for (qsizetype i = 0; i < lista_.size();) {
-        // CREATE TRIGGER "sqlsrv_..." AFTER ... ON "table" ...
-        const QString nombre = NombreCitado(lista_[i], qsizetype(sizeof("CREATE TRIGGER ") - 1));
-        const qsizetype en = lista_[i].indexOf(QLatin1String(" ON \""), qsizetype(sizeof("CREATE TRIGGER ") + 1) + nombre.size());
-        if (en < 0 || NombreCitado(lista_[i], en + 4).compare(tabla, Qt::CaseInsensitive) == 0)
-            r << lista_.takeAt(i);
-        else
-            ++i;
-    }
-    return r;
+    return deLaTabla(tabla);
+}
+
+QStringList DisparadoresEnEspera::deLaTabla(const QString& tabla)
+{
+    const QString clave = tabla.toCaseFolded();
+    if (sinTabla_ == 0 && !porTabla_.contains(clave))
+        return {};
+    return toma([&](const EnEspera& e) { return e.tabla.isEmpty() || e.tabla == clave; });
+}
+
+QStringList DisparadoresEnEspera::llamado(const QString& nombre)
+{
+    return toma([&](const EnEspera& e) { return e.nombre.compare(nombre, Qt::CaseInsensitive) == 0; });
 }
 
 } // namespace ado::detalle

@@ -2,23 +2,29 @@
 // Building a large schema on SQLite without paying for it again at each step.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 struct sqlite3;
 
 namespace ado::detalle {
 
-// SQLite answers "ALTER TABLE t ADD COLUMN ..." by re-reading every table,
-// view, index and trigger of the database; building a schema of hundreds of
-// objects column by column then costs most of its time. While t holds no
-// rows (nor an AUTOINCREMENT counter) the same result is reached by making
-// t again: its definition as SQLite's own ALTER would write it (worked out on
-// a private in-memory copy of the table alone), then its indexes and triggers
-// as they were, all inside one savepoint. `sql` is the SQLite statement.
-// Returns false, having changed nothing, when that does not apply or fails:
-// the caller then runs the statement itself (and gets SQLite's own error).
-bool AgregaColumnaSinReleer(sqlite3* db, const QByteArray& sql);
+// SQLite answers "ALTER TABLE t ADD COLUMN ...", "DROP COLUMN c" and
+// "RENAME COLUMN c TO d" by re-reading (and, for the last two, checking)
+// every table, view, index and trigger of the database; building a schema
+// of hundreds of objects column by column then costs most of its time.
+// While t holds no rows (nor an AUTOINCREMENT counter) the same result is
+// reached by making t again: its definition as SQLite's own ALTER would
+// write it (worked out on a private in-memory copy of the table alone), then
+// its indexes and triggers as they were, all inside one savepoint. A column
+// dropped or renamed that another object may name is left to SQLite. `sql`
+// is the SQLite statement. Returns false, having changed nothing, when that
+// does not apply or fails: the caller then runs the statement itself (and
+// gets SQLite's own error).
+bool AlteraTablaVaciaSinReleer(sqlite3* db, const QByteArray& sql);
 
 // The triggers that the translation gives a date, money, decimal or identity
 // column ("sqlsrv_..."). Inside a transaction they may wait until a statement
@@ -28,19 +34,33 @@ bool EsDisparadorDeColumna(const QString& sql);
 
 class DisparadoresEnEspera {
 public:
-    void guarda(const QString& sql) { lista_ << sql; }
-    bool vacia() const { return lista_.isEmpty(); }
-    void descarta() { lista_.clear(); }
+    void guarda(const QString& sql);
+    bool vacia() const { return lista_.empty(); }
+    void descarta();
     // Those that must exist before `sql` runs, taken from the list in the
     // order they came: none when it writes no rows (CREATE TABLE, INDEX or
-    // VIEW, ADD COLUMN, DROP VIEW or INDEX, SELECT), those of its table for an
+    // VIEW, ADD COLUMN, DROP VIEW or INDEX, SELECT), the one named by a DROP
+    // TRIGGER, those of its table for a DROP or RENAME COLUMN, and for an
     // INSERT or UPDATE when no trigger or foreign key action of the
     // database's own can carry the change to another table, else all.
     QStringList antesDe(sqlite3* db, const QString& sql);
     QStringList todos();
 
 private:
-    QStringList lista_;
+    struct EnEspera {
+        QString sql;
+        QString nombre;
+        QString tabla;  // case-folded; empty when not read
+    };
+    QStringList toma(const std::function<bool(const EnEspera&)>& cual);
+    QStringList deLaTabla(const QString& tabla);
+    QStringList llamado(const QString& nombre);
+
+    std::vector<EnEspera> lista_;
+    // How many wait for each table (case-folded name), and without one read:
+    // most statements find none of theirs without going through the list.
+    QHash<QString, int> porTabla_;
+    int sinTabla_ = 0;
     // Whether the database has triggers or foreign key actions of its own,
     // for the schema version read.
     int version_ = -1;

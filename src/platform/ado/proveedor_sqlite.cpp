@@ -6,6 +6,7 @@
 #include "platform/ado/connection.h"
 #include "platform/ado/preapertura.h"
 #include "platform/ado/esquema_rapido.h"
+#include "platform/ado/literales.h"
 #include "platform/files/archivos.h"
 #include "platform/ado/proveedor.h"
 #include "platform/sql/ext/funciones_sqlsrv.h"
@@ -313,6 +314,17 @@ void Enlaza(sqlite3_stmt* st, int i, const vb::Variant& v)
     }
 }
 
+void EnlazaLiterales(sqlite3_stmt* st, const std::vector<Literal>& valores)
+{
+    for (std::size_t i = 0; i < valores.size(); ++i) {
+        const Literal& v = valores[i];
+        if (v.clase == Literal::Clase::Entero)
+            sqlite3_bind_int64(st, int(i + 1), v.entero);
+        else
+            sqlite3_bind_text(st, int(i + 1), v.texto.constData(), int(v.texto.size()), SQLITE_TRANSIENT);
+    }
+}
+
 class ProveedorSqlite final : public Proveedor {
 public:
     ~ProveedorSqlite() override { cierra(); }
@@ -373,6 +385,9 @@ public:
         for (sqlite3_stmt* st : std::as_const(cache_))
             sqlite3_finalize(st);
         cache_.clear();
+        for (const auto& [texto, st] : insertos_)
+            sqlite3_finalize(st);
+        insertos_.clear();
         // close_v2: a statement still held elsewhere keeps the handle until
         // it is finalised.
         sqlite3_close_v2(std::exchange(db_, nullptr));
@@ -680,7 +695,11 @@ private:
         if (!enEspera_.vacia())
             for (const QString& disparador : enEspera_.antesDe(db_, sql))
                 ejecutaDirecto(disparador.toUtf8().constData());
-        if (sql.startsWith(QLatin1String("ALTER TABLE ")) && AgregaColumnaSinReleer(db_, sql.toUtf8()))
+        if (sql.startsWith(QLatin1String("ALTER TABLE ")) && AlteraTablaVaciaSinReleer(db_, sql.toUtf8()))
+            return;
+        QString parametrizada;
+        std::vector<Literal> valores;
+        if (SacaLiterales(sql, parametrizada, valores) && correConValores(parametrizada, valores, alResultado, dinero))
             return;
         if (auto it = cache_.constFind(sql); it != cache_.constEnd()) {
             corre(it.value(), &alResultado, true, dinero);
@@ -729,6 +748,39 @@ private:
                 corre(st, &alResultado, false, dinero);
             }
         }
+    }
+
+    // An INSERT whose values came out as parameters (see SacaLiterales), on
+    // one of the statements kept for them; false, having run nothing, when
+    // SQLite does not prepare it: the caller then runs the text they came from.
+    bool correConValores(const QString& sql, const std::vector<Literal>& valores, const AlResultado& alResultado,
+                         const std::vector<int>& dinero)
+    {
+        sqlite3_stmt* st = nullptr;
+        for (auto it = insertos_.begin(); it != insertos_.end(); ++it)
+            if (it->first == sql) {
+                st = it->second;
+                insertos_.erase(it);
+                break;
+            }
+        if (!st) {
+            const QByteArray bytes = sql.toUtf8();
+            const char* cola = nullptr;
+            if (sqlite3_prepare_v3(db_, bytes.constData(), int(bytes.size()), SQLITE_PREPARE_PERSISTENT, &st, &cola)
+                    != SQLITE_OK
+                || !st || sqlite3_bind_parameter_count(st) != int(valores.size()) || !QByteArray(cola).trimmed().isEmpty()) {
+                sqlite3_finalize(st);
+                return false;
+            }
+            if (insertos_.size() >= kInsertosGuardados) {
+                sqlite3_finalize(insertos_.front().second);
+                insertos_.erase(insertos_.begin());
+            }
+        }
+        insertos_.emplace_back(sql, st);
+        EnlazaLiterales(st, valores);
+        corre(st, &alResultado, true, dinero);
+        return true;
     }
 
     sqlite3_stmt* prepara(const QString& sql)
@@ -986,6 +1038,11 @@ private:
     long nivel_ = 0;
     QHash<QString, sqlite3_stmt*> cache_;
     QSet<size_t> vistos_;
+    // The INSERTs last run with their values as parameters, the most recent
+    // last: a few cover a script's runs of rows, and each holds the compiled
+    // programs of its table's triggers, which are not small.
+    static constexpr std::size_t kInsertosGuardados = 16;
+    std::vector<std::pair<QString, sqlite3_stmt*>> insertos_;
     DisparadoresEnEspera enEspera_;
 };
 

@@ -1,6 +1,7 @@
 // A schema built through the ADO layer ends as SQLite itself would leave it,
-// although a column added to an empty table makes the table again and the
-// column triggers inside a transaction wait until rows are written.
+// although a column added to, changed in or dropped from an empty table makes
+// the table again and the column triggers inside a transaction wait until
+// rows are written.
 
 #include "platform/ado/base_embebida.h"
 #include "platform/ado/connection.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <span>
 #include <sqlite3.h>
 
 namespace {
@@ -43,13 +45,29 @@ QStringList Objetos(sqlite3* db)
     return r;
 }
 
+// Columns changed and dropped in an empty table with an index and a view;
+// the view's text also holds a dropped column's name (SQLite's own ALTER).
+const char* const kCambios[] = {
+    "CREATE TABLE PEDIDOS (Id int IDENTITY(1,1) NOT NULL, Fecha datetime NULL, Nota varchar(10) NULL, "
+    "Importe money NULL, Codigo varchar(5) NULL, Viejo int NULL)",
+    "CREATE INDEX IX_PEDIDOS_CODIGO ON PEDIDOS (Codigo)",
+    "CREATE VIEW V_PEDIDOS AS SELECT Id, Codigo FROM PEDIDOS WHERE Codigo <> 'Viejo'",
+    "ALTER TABLE PEDIDOS ALTER COLUMN Fecha datetime NOT NULL",
+    "ALTER TABLE PEDIDOS ALTER COLUMN Importe decimal(12,3) NULL",
+    "ALTER TABLE PEDIDOS ALTER COLUMN Nota varchar(40) NULL",
+    "ALTER TABLE PEDIDOS DROP COLUMN Viejo",
+    "ALTER TABLE PEDIDOS ADD Alta datetime NULL",
+    "ALTER TABLE PEDIDOS ADD Baja datetime NULL, Resto money NULL",
+    "ALTER TABLE PEDIDOS DROP COLUMN Baja",
+};
+
 // The same statements translated and run by SQLite alone, one by one.
-QStringList ObjetosPorSqlite(const QString& ruta)
+QStringList ObjetosPorSqlite(const QString& ruta, std::span<const char* const> guion = kEsquema)
 {
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(ruta).constData(), &db);
     sqlsrv::RegistraFunciones(db);
-    for (const char* sql : kEsquema)
+    for (const char* sql : guion)
         for (const auto& paso : sqlsrv::Traduce(QString::fromUtf8(sql)).pasos)
             EXPECT_EQ(sqlite3_exec(db, paso.sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
                 << sqlite3_errmsg(db) << "\n" << paso.sql.toStdString();
@@ -80,9 +98,9 @@ protected:
         if (cnn_.State() == ado::adStateOpen)
             cnn_.Close();
     }
-    void Esquema()
+    void Esquema(std::span<const char* const> guion = kEsquema)
     {
-        for (const char* sql : kEsquema)
+        for (const char* sql : guion)
             cnn_.Execute(QString::fromUtf8(sql));
     }
     QString Texto(const QString& consulta)
@@ -120,6 +138,40 @@ TEST_F(EsquemaRapido, DentroDeUnaTransaccionElEsquemaQuedaIgualYLosDisparadoresA
     cnn_.Execute(QStringLiteral("DELETE FROM NUMEROS"));
     cnn_.Close();
     EXPECT_EQ(ObjetosDe(ruta_), ObjetosPorSqlite(dir_.filePath(QStringLiteral("SQLITE.db"))));
+}
+
+TEST_F(EsquemaRapido, ColumnasCambiadasYQuitadasDeTablasVaciasDejanElEsquemaDeSqlite)
+{
+    Esquema(kCambios);
+    cnn_.Close();
+    EXPECT_EQ(ObjetosDe(ruta_), ObjetosPorSqlite(dir_.filePath(QStringLiteral("SQLITE.db")), kCambios));
+}
+
+TEST_F(EsquemaRapido, ColumnasCambiadasDentroDeUnaTransaccionConservanSusDisparadores)
+{
+    cnn_.BeginTrans();
+    Esquema(kCambios);
+    // The changed columns' triggers are the new definition's: the amount to
+    // three decimals, the date in the stored form.
+    cnn_.Execute(QStringLiteral("INSERT INTO PEDIDOS (Fecha, Nota, Importe, Codigo) VALUES ('14/12/2026', 'UNO', 2.34567, 'A')"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT CAST(Importe AS varchar(12)) + ' ' + CONVERT(varchar(10), Fecha, 103) + ' ' "
+                                   "+ CAST(Id AS varchar(3)) FROM PEDIDOS")),
+              QStringLiteral("2.346 14/12/2026 1"));
+    EXPECT_THROW(cnn_.Execute(QStringLiteral("INSERT INTO PEDIDOS (Nota) VALUES ('SIN FECHA')")), vb::ErrorVB);
+    cnn_.CommitTrans();
+    cnn_.Execute(QStringLiteral("DELETE FROM PEDIDOS"));
+    cnn_.Close();
+    EXPECT_EQ(ObjetosDe(ruta_), ObjetosPorSqlite(dir_.filePath(QStringLiteral("SQLITE.db")), kCambios));
+}
+
+TEST_F(EsquemaRapido, LaColumnaQueOtroObjetoNombraLaQuitaSqlite)
+{
+    Esquema(kCambios);
+    // SQLite refuses to drop or change a column that a view or an index names.
+    EXPECT_THROW(cnn_.Execute(QStringLiteral("ALTER TABLE PEDIDOS DROP COLUMN Codigo")), vb::ErrorVB);
+    EXPECT_THROW(cnn_.Execute(QStringLiteral("ALTER TABLE PEDIDOS ALTER COLUMN Codigo varchar(9) NULL")), vb::ErrorVB);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM V_PEDIDOS")), QStringLiteral("0"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'IX_PEDIDOS_CODIGO'")), QStringLiteral("1"));
 }
 
 TEST_F(EsquemaRapido, UnaTablaConFilasConservaSusFilasAlAgregarUnaColumna)
