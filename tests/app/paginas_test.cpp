@@ -5,7 +5,6 @@
 #include "support/base_prueba.h"
 
 #include "platform/files/archivos.h"
-#include "platform/vexanor/cls_funciones.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -25,8 +24,7 @@ protected:
         InstalaServiciosPrograma();
         FijaCarpetaModuloPaginas(QStringLiteral(REPARTO_MODULO_PAGINAS_DIR));
         base_ = AbreDemoEnGDB();
-        base_->ejecuta(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, Password, Administrador) VALUES ('PEPE', 'VEXA', '")
-                       + gFunciones->Encripta(QStringLiteral("clave")) + QStringLiteral("', 0)"));
+        base_->agregaUsuario(QStringLiteral("PEPE"), QStringLiteral("clave"));
         gUsuarioLogeado = QStringLiteral("PEPE");
         gPasswordUsuario = QStringLiteral("clave");
     }

@@ -243,8 +243,7 @@ protected:
     void SetUp() override
     {
         Detalle::SetUp();
-        base_->ejecuta(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, Password, Administrador) VALUES ('PEPE', 'VEXA', '")
-                       + gFunciones->Encripta(QStringLiteral("clave")) + QStringLiteral("', 0)"));
+        base_->agregaUsuario(QStringLiteral("PEPE"), QStringLiteral("clave"));
         gUsuarioLogeado = QStringLiteral("PEPE");
         gPasswordUsuario = QStringLiteral("clave");
     }

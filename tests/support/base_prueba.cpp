@@ -5,6 +5,7 @@
 #include "platform/files/archivos.h"
 #include "platform/vb/error.h"
 #include "platform/vexanor/claves_usuarios.h"
+#include "platform/vexanor/cls_funciones.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,12 @@ BasePrueba::~BasePrueba()
 QString BasePrueba::cadenaConexion() const
 {
     return QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database =%1;UId=%1;Pwd=%1;Connect Timeout=5;").arg(nombre_);
+}
+
+void BasePrueba::agregaUsuario(const QString& nombre, const QString& clave)
+{
+    ejecuta(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, Password, Administrador) VALUES ('%1', 'VEXA', '%2', 0)")
+                .arg(nombre, gFunciones->Encripta(clave)));
 }
 
 void BasePrueba::ejecuta(const QString& sql)

@@ -28,6 +28,9 @@ public:
 
     // Runs fixture SQL (SQL Server dialect); a failure fails the test and raises.
     void ejecuta(const QString& sql);
+    // An application user of system VEXA, not administrator, with `clave`
+    // enciphered as the sign-in reads it.
+    void agregaUsuario(const QString& nombre, const QString& clave);
     // Every row of the query's results, each as reparto-bd prints it
     // (tab-separated, NULL, ISO dates, "." decimals).
     QStringList filas(const QString& consulta);
