@@ -245,8 +245,11 @@ void AplicaEstiloFormulario(QWidget* ventana, bool flat, int temaForzado)
     for (QWidget* w : controles) {
         if (auto* barra = qobject_cast<UtilDex*>(w)) {
             r.paso([&] {
+                // One layout once both are in.
+                barra->BeginUpdate();
                 barra->SetTheme(estiloBarra);
                 barra->ApplyColorStyle(estiloBarra);
+                barra->EndUpdate();
             });
         }
     }
