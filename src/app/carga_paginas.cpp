@@ -1,12 +1,13 @@
 #include "app/carga_paginas.h"
 
 #include "common/pagina_html.h"
+#include "platform/dinamica/biblioteca.h"
 #include "platform/reportes/servicios_reportes.h"
 #include "platform/ui/mensajes.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLibrary>
+#include <QFileInfo>
 #include <QOpenGLContext>
 
 // Qt WebEngine draws through a GL context shared with the whole program. Qt
@@ -64,14 +65,17 @@ void FijaCarpetaModuloPaginas(const QString& carpeta)
 
 QString InstalaModuloPaginas(const QString& archivo)
 {
-    QLibrary modulo(archivo);
-    // Every symbol now, so that a module that does not match the program
-    // fails here with a message rather than later inside a window.
-    modulo.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    QString motivo;
+    if (!dinamica::ArchivoEntero(archivo, motivo))
+        return motivo;
     PreparaContextoCompartido();
-    auto instala = modulo.load() ? reinterpret_cast<void (*)()>(modulo.resolve("reparto_instala_paginas")) : nullptr;
-    if (!instala)
-        return modulo.errorString();
+    // Every symbol resolved now, so that a module that does not match the
+    // program fails here with a message rather than later inside a window.
+    void* modulo = dinamica::Abre(archivo, motivo);
+    void (*instala)() = nullptr;
+    if (!modulo
+        || !dinamica::Resuelve(modulo, "reparto_instala_paginas", instala, QFileInfo(archivo).fileName(), motivo))
+        return motivo;
     instala();
     return {};
 }
@@ -85,7 +89,7 @@ bool CargaModuloPaginas()
     const QString falla = InstalaModuloPaginas(archivo);
     if (!falla.isEmpty()) {
         vb::MsgBox(QStringLiteral("No se pudo cargar ") + archivo + QStringLiteral(".\r\n") + falla
-                       + QStringLiteral("\r\nCopielo en la carpeta del sistema o comuniquese con su proveedor de sistemas."),
+                       + QStringLiteral("\r\nCopielo junto al programa o comuniquese con su proveedor de sistemas."),
                    vb::vbCritical, QStringLiteral("Atencion"));
         return false;
     }

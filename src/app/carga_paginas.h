@@ -17,6 +17,6 @@ QString ArchivoModuloPaginas();
 void FijaCarpetaModuloPaginas(const QString& carpeta);
 
 // Loads one module file and runs its installer: empty when done, else the
-// loader's reason (the file is missing, is not a module, or lacks symbols
-// the program should have).
+// reason (the file is missing, cut short or not a module, lacks the
+// installer, or needs symbols the program does not have).
 QString InstalaModuloPaginas(const QString& archivo);

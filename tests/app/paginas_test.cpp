@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <dlfcn.h>
 
 namespace {
 
@@ -80,19 +82,36 @@ TEST_F(PaginasADemanda, ElDetalleDeUnComprobanteCargaElModuloYMuestraSuPagina)
     EXPECT_NE(Ventana("FrmRPW_PendienteEntrega"), nullptr);
 }
 
-TEST(CargaDelModuloDePaginas, UnArchivoQueFaltaONoEsUnModuloDaLaRazonDelCargador)
+// A module that cannot be used is a reason for the operator, never a stop of
+// the program: missing, not a module, cut short (a copy still being made),
+// or a library without the installer.
+TEST(CargaDelModuloDePaginas, UnArchivoQueFaltaNoEsUnModuloOEstaIncompletoDaLaRazon)
 {
     QTemporaryDir carpeta;
     ASSERT_TRUE(carpeta.isValid());
     const QString falta = carpeta.filePath(QStringLiteral("reparto-paginas.so"));
-    EXPECT_FALSE(InstalaModuloPaginas(falta).isEmpty());
+    EXPECT_TRUE(InstalaModuloPaginas(falta).contains(falta)) << qPrintable(InstalaModuloPaginas(falta));
 
     const QString texto = carpeta.filePath(QStringLiteral("texto.so"));
     QFile f(texto);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("no es un modulo\n");
     f.close();
-    const QString razon = InstalaModuloPaginas(texto);
-    EXPECT_FALSE(razon.isEmpty());
-    EXPECT_TRUE(razon.contains(QStringLiteral("texto.so"))) << qPrintable(razon);
+    EXPECT_TRUE(InstalaModuloPaginas(texto).contains(QStringLiteral("texto.so")));
+
+    QFile modulo(QStringLiteral(REPARTO_MODULO_PAGINAS_DIR "/reparto-paginas.so"));
+    ASSERT_TRUE(modulo.open(QIODevice::ReadOnly));
+    const QString cortado = carpeta.filePath(QStringLiteral("cortado.so"));
+    QFile c(cortado);
+    ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+    c.write(modulo.read(100000));
+    c.close();
+    const QString razon = InstalaModuloPaginas(cortado);
+    EXPECT_TRUE(razon.contains(QStringLiteral("incompleto"))) << qPrintable(razon);
+
+    // A whole library of another kind: Qt's own core.
+    Dl_info info{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&qVersion), &info), 0);
+    const QString qt = QString::fromLocal8Bit(info.dli_fname);
+    EXPECT_EQ(InstalaModuloPaginas(qt), QFileInfo(qt).fileName() + QStringLiteral(" no tiene reparto_instala_paginas"));
 }

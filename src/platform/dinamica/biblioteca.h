@@ -12,6 +12,11 @@ namespace dinamica {
 // loader's reason in `motivo`, when it cannot.
 void* Abre(const QString& archivo, QString& motivo);
 
+// Whether the file at `ruta` is a whole ELF object: a file cut short (a copy
+// still being made) would stop the program inside the loader instead of
+// failing the load. False, with the reason in `motivo`, when it is not.
+bool ArchivoEntero(const QString& ruta, QString& motivo);
+
 // The address of `nombre` in `biblioteca`; nullptr, with "<quien> no tiene
 // <nombre>" in `motivo`, when it lacks it.
 void* Simbolo(void* biblioteca, const char* nombre, const QString& quien, QString& motivo);
