@@ -33,9 +33,11 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDBusConnection>
 #include <QScreen>
 #include <QWindow>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -123,6 +125,11 @@ int EjecutaPrograma()
     // What runs that crashed, or ended with pages still handed over, left in
     // the private temporary folder.
     archivos::LimpiaRestosDeCorridas();
+    // The window's first widget starts Qt's accessibility, which waits for
+    // the session bus; where the desktop gives no bus address that means
+    // starting dbus-launch. Connected here, on a thread of its own, it is
+    // ready by then.
+    std::thread bus([] { QDBusConnection::sessionBus(); });
     // The embedded database the parameter string names is opened while the
     // window is built; the sign-in's connection takes it over.
     const ParametrosLinea parametros = LeeLineaParametros(LineaComandoProceso());
@@ -137,6 +144,7 @@ int EjecutaPrograma()
     ventana.showMaximized();
     if (qEnvironmentVariableIsSet("REPARTO_AVISO_LISTO"))
         AvisaAlQuedarLista(ventana);
+    bus.join();
     const int salida = QApplication::exec();
     ado::DescartaPreapertura();
     return salida;
