@@ -279,6 +279,15 @@ protected:
         QFile::remove(vb::ArchivoRegistro());
         ClienteFTP::TearDown();
     }
+    // The operator's connection to the test server: its address, user "u",
+    // password "clave".
+    void Llena(frmMainFTP& v)
+    {
+        v.Puerto = servidor_->puerto();
+        v.txtServer->setText("127.0.0.1");
+        v.txtUser->setText("u");
+        v.txtPassword->setText("clave");
+    }
     MensajesGuionados& mensajes = MensajesGuionados::instancia();
 };
 
@@ -293,10 +302,7 @@ TEST_F(NavegadorFTP, ConectaListaGuardaYBorra)
     frmMainFTP v;
     EXPECT_EQ(v.windowTitle(), "No Conectado." + kAvisoSinTLS);
     EXPECT_TRUE(v.optPassive->isChecked());
-    v.Puerto = servidor_->puerto();
-    v.txtServer->setText("127.0.0.1");
-    v.txtUser->setText("u");
-    v.txtPassword->setText("clave");
+    Llena(v);
     v.cmdConnect_Click();
     EXPECT_TRUE(v.windowTitle().startsWith("Conectado a 127.0.0.1 como u a la hora: ")) << v.windowTitle().toStdString();
     ASSERT_EQ(v.lv->topLevelItemCount(), 3);
@@ -359,10 +365,7 @@ TEST_F(NavegadorFTP, SinTlsNoConectaYLoDiceSalvoQueElAjusteLoPermita)
     Servidor(false);
     {
         frmMainFTP v;
-        v.Puerto = servidor_->puerto();
-        v.txtServer->setText("127.0.0.1");
-        v.txtUser->setText("u");
-        v.txtPassword->setText("clave");
+        Llena(v);
         mensajes.esperaMensajes(1);
         v.cmdConnect_Click();
         EXPECT_EQ(mensajes.textos(), QStringList{"No se pudo conectar\r\n" + cFTP::kMensajeSinTLS});
@@ -373,10 +376,7 @@ TEST_F(NavegadorFTP, SinTlsNoConectaYLoDiceSalvoQueElAjusteLoPermita)
     vb::SaveSetting("VEVARUrarovu", "Settings", "PermitirSinTLS", "SI");
     frmMainFTP v;
     EXPECT_EQ(v.windowTitle(), "No Conectado. - SIN TLS: la clave puede viajar sin cifrar");
-    v.Puerto = servidor_->puerto();
-    v.txtServer->setText("127.0.0.1");
-    v.txtUser->setText("u");
-    v.txtPassword->setText("clave");
+    Llena(v);
     v.cmdConnect_Click();
     EXPECT_TRUE(v.windowTitle().startsWith("Conectado a 127.0.0.1 como u a la hora: ")) << v.windowTitle().toStdString();
     EXPECT_TRUE(v.windowTitle().endsWith(" - SIN TLS: la clave puede viajar sin cifrar")) << v.windowTitle().toStdString();
