@@ -329,5 +329,6 @@ void frmReparto::ConectaQuitar()
     connect(CmdMoverZona, &QPushButton::clicked, this, [this] { CmdMoverZona_Click(); });
     connect(CmdMover, &QPushButton::clicked, this, [this] { CmdMover_Click(); });
     connect(CmdQuitar, &QPushButton::clicked, this, [this] { CmdQuitar_Click(); });
-    connect(cmdFinalizar, &QPushButton::clicked, this, [this] { cmdFinalizar_Click(); });
+    connect(cmdFinalizar, &QPushButton::clicked, this,
+            [this] { Evento("cmdFinalizar_Click", [this] { cmdFinalizar_Click(); }); });
 }

@@ -177,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoEvento{"CmdMover_Click", true, [](frmReparto& v) { v.CmdMover->click(); }},
         CasoEvento{"CmdPendiente_Click", true, [](frmReparto& v) { v.CmdPendiente->click(); }},
         CasoEvento{"CmdMoverZona_Click", true, [](frmReparto& v) { v.CmdMoverZona->click(); }},
+        CasoEvento{"cmdFinalizar_Click", true, [](frmReparto& v) { v.cmdFinalizar->click(); }},
         CasoEvento{"CmdVer_Click", true, [](frmReparto& v) { v.CmdVer->click(); }},
         CasoEvento{"CmTodos_Click", false, [](frmReparto& v) { v.CmTodos->click(); }},
         CasoEvento{"CmdBorrar_Click", false, [](frmReparto& v) { v.CmdBorrar->click(); }},
