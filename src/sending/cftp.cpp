@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTimeZone>
 #include <QUrl>
 #include <cstring>
@@ -46,6 +47,12 @@ size_t GuardaRespuesta(char* datos, size_t tamano, size_t cantidad, void* destin
     if (!linea.isEmpty())
         static_cast<QStringList*>(destino)->append(linea);
     return tamano * cantidad;
+}
+
+// Stops the running request once the connection was closed meanwhile.
+int Interrumpe(void* abortar, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return *static_cast<const bool*>(abortar) ? 1 : 0;
 }
 
 size_t Descarta(char*, size_t tamano, size_t cantidad, void*)
@@ -209,8 +216,9 @@ std::optional<cDirItem> EntradaListado(const QString& linea, const QDate& hoy)
         } else {
             // Without a year the date is within the last months: this
             // year's, or last year's when this year's is still to come.
+            // (29 February of a year that has none is last year's.)
             QDate d(hoy.year(), mes, dia);
-            if (d > hoy.addDays(1))
+            if (!d.isValid() || d > hoy.addDays(1))
                 d = QDate(hoy.year() - 1, mes, dia);
             fecha = Serial(d, m.captured(5).toInt(), m.captured(6).toInt());
         }
@@ -340,6 +348,42 @@ void cFTP::EstableceCertificados(const QString& archivoPem)
     certificados() = archivoPem;
 }
 
+// One operation under way. Refused while a request runs: an event handled
+// during a transfer must not set options on the transfer's handle nor add it
+// to the multi handle again. The connection that CloseConnection asked to
+// close meanwhile closes when the outermost operation ends, since each one
+// still reads its replies after its request.
+class cFTP::Uso {
+public:
+    Uso(cFTP* ftp, const QString& rutina) : ftp_(ftp), libre_(!ftp->Ocupada(rutina))
+    {
+        if (libre_)
+            ++ftp_->usos_;
+    }
+    ~Uso()
+    {
+        if (libre_ && --ftp_->usos_ == 0 && ftp_->cerrar_) {
+            ftp_->cerrar_ = false;
+            ftp_->cnn_.reset();
+        }
+    }
+    Uso(const Uso&) = delete;
+    Uso& operator=(const Uso&) = delete;
+    explicit operator bool() const { return libre_; }
+
+private:
+    cFTP* ftp_;
+    bool libre_;
+};
+
+bool cFTP::Ocupada(const QString& rutina)
+{
+    if (!enCurso_)
+        return false;
+    Registra(rutina, CURLE_RECURSIVE_API_CALL, kMensajeEnCurso);
+    return true;
+}
+
 cFTP::cFTP(QObject* parent) : QObject(parent)
 {
     if (!libcurl::Carga())
@@ -385,7 +429,10 @@ void cFTP::Registra(const QString& rutina, int codigo, const QString& mensaje)
 bool cFTP::OpenConnection(const QString& sServer, const QString& sUser, const QString& sPassword,
                           const QString& sPort)
 {
-    CloseConnection();
+    const Uso uso(this, QStringLiteral("InternetConnect"));
+    if (!uso)
+        return false;
+    cnn_.reset();
     bool ok = false;
     const int puerto = sPort.trimmed().toInt(&ok);
     avisoModo_.clear();
@@ -427,6 +474,9 @@ bool cFTP::OpenConnection(const QString& sServer, const QString& sUser, const QS
     if (!c->certificados.isEmpty())
         api.easy_setopt(h, CURLOPT_CAINFO, c->certificados.constData());
     api.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, Interrumpe);
+    api.easy_setopt(h, CURLOPT_XFERINFODATA, &abortar_);
+    api.easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     api.easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, 15000L);
     api.easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     api.easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 60L);
@@ -465,11 +515,19 @@ bool cFTP::OpenConnection(const QString& sServer, const QString& sUser, const QS
 
 void cFTP::CloseConnection()
 {
+    if (usos_ > 0) {
+        cerrar_ = true;
+        abortar_ = enCurso_;
+        return;
+    }
     cnn_.reset();
 }
 
 bool cFTP::Comandos(const QStringList& comandos, const QString& rutina)
 {
+    const Uso uso(this, rutina);
+    if (!uso)
+        return false;
     if (!cnn_) {
         RegistraErrorFTP(CURLE_COULDNT_CONNECT, rutina);
         return false;
@@ -505,7 +563,19 @@ int cFTP::Realiza()
     for (int intento = 0;; ++intento) {
         cnn_->respuestas.clear();
         cnn_->error[0] = 0;
-        const CURLcode r = Ejecuta(cnn_->curl, cnn_->multi);
+        enCurso_ = true;
+        const CURLcode r = [this] {
+            const auto libre = qScopeGuard([this] { enCurso_ = false; });
+            return Ejecuta(cnn_->curl, cnn_->multi);
+        }();
+        if (abortar_) {
+            // Closed from an event meanwhile: this request stops here, and
+            // says why; what follows (removing a partial upload) still runs.
+            abortar_ = false;
+            if (r == CURLE_ABORTED_BY_CALLBACK)
+                qstrncpy(cnn_->error, kMensajeCerrada.toUtf8().constData(), CURL_ERROR_SIZE);
+            return r;
+        }
         long nuevas = 0;
         api.easy_getinfo(cnn_->curl, CURLINFO_NUM_CONNECTS, &nuevas);
         // A connection kept from an earlier request, which the server has
@@ -556,6 +626,9 @@ QString cFTP::GetFTPDirectory()
 
 bool cFTP::SetFTPDirectory(const QString& sDir)
 {
+    const Uso uso(this, QStringLiteral("FtpSetCurrentDirectory"));
+    if (!uso)
+        return false;
     if (!Comandos({QStringLiteral("CWD ") + sDir, QStringLiteral("PWD")}, QStringLiteral("FtpSetCurrentDirectory")))
         return false;
     for (const QString& r : cnn_->respuestas)
@@ -566,6 +639,9 @@ bool cFTP::SetFTPDirectory(const QString& sDir)
 
 void cFTP::FtpCreaArbolDirectorios(const QString& sDir)
 {
+    const Uso uso(this, QStringLiteral("FtpSetCurrentDirectory"));
+    if (!uso)
+        return;
     const QString anteriorError = ultimoError_;
     const bool directo = SetFTPDirectory(sDir);
     if (!directo)
@@ -587,6 +663,9 @@ void cFTP::FtpCreaArbolDirectorios(const QString& sDir)
 
 qint64 cFTP::GetFTPFileSize(const QString& sFile)
 {
+    const Uso uso(this, QStringLiteral("FtpFindFirstFile"));
+    if (!uso)
+        return -2;
     if (!cnn_) {
         RegistraErrorFTP(CURLE_COULDNT_CONNECT, QStringLiteral("FtpFindFirstFile"));
         return -2;
@@ -626,6 +705,10 @@ int cFTP::PideListado(bool mlsd, QByteArray& datos)
 
 cDirList* cFTP::GetDirectoryListing(const QString& sFilter)
 {
+    // Refused while a request runs, the last listing stays.
+    const Uso uso(this, QStringLiteral("FtpFindFirstFile"));
+    if (!uso)
+        return nullptr;
     lista_.reset();
     if (!cnn_) {
         RegistraErrorFTP(CURLE_COULDNT_CONNECT, QStringLiteral("FtpFindFirstFile"));
@@ -804,6 +887,9 @@ void cFTP::BorraSubidaFallida(const QString& remoto, bool aceptada)
 
 bool cFTP::FTPUploadFile(const QString& sLocal, const QString& sRemote)
 {
+    const Uso uso(this, QStringLiteral("FtpOpenFile:PutFile"));
+    if (!uso)
+        return false;
     const QString local = sLocal.trimmed();
     const QString remoto = sRemote.trimmed();
     if (local.isEmpty() || remoto.isEmpty()) {
@@ -854,6 +940,9 @@ bool cFTP::FTPUploadFile(const QString& sLocal, const QString& sRemote)
 
 bool cFTP::FTPDownloadFile(const QString& sLocal, const QString& sRemote)
 {
+    const Uso uso(this, QStringLiteral("FtpOpenFile:GetFile"));
+    if (!uso)
+        return false;
     bool resultado = false;
     errores::Rutina r([](const vb::ErrorVB& e) {
         return int(TratamientoErroresGlobal(e, {}, QStringLiteral("ftpdownloadfile")));
@@ -925,6 +1014,9 @@ bool cFTP::FTPDownloadFile(const QString& sLocal, const QString& sRemote)
 
 bool cFTP::SimpleFTPPutFile(const QString& sLocal, const QString& sRemote)
 {
+    const Uso uso(this, QStringLiteral("SimpleFtpPutFile"));
+    if (!uso)
+        return false;
     QFile f(archivos::RutaLocal(sLocal));
     if (!f.open(QIODevice::ReadOnly) || !cnn_) {
         RegistraErrorFTP(cnn_ ? CURLE_READ_ERROR : CURLE_COULDNT_CONNECT, QStringLiteral("SimpleFtpPutFile"));
@@ -944,6 +1036,9 @@ bool cFTP::SimpleFTPPutFile(const QString& sLocal, const QString& sRemote)
 
 bool cFTP::SimpleFTPGetFile(const QString& sLocal, const QString& sRemote)
 {
+    const Uso uso(this, QStringLiteral("SimpleFtpGetFile"));
+    if (!uso)
+        return false;
     if (!cnn_) {
         RegistraErrorFTP(CURLE_COULDNT_CONNECT, QStringLiteral("SimpleFtpGetFile"));
         return false;

@@ -98,6 +98,13 @@ public:
     // Why a connection was refused to a server without TLS.
     static inline const QString kMensajeSinTLS =
         QString::fromUtf8("el servidor no ofrece TLS y ni el usuario ni la clave se envían sin cifrar");
+    // Why an operation asked while another one runs (from a window event
+    // handled during a transfer) does nothing.
+    static inline const QString kMensajeEnCurso =
+        QString::fromUtf8("hay otra operación FTP en curso en esta conexión: espere a que termine");
+    // Why a transfer stopped when the connection was closed meanwhile.
+    static inline const QString kMensajeCerrada =
+        QString::fromUtf8("la conexión se cerró durante la operación");
     // Why a connection asked in active mode works in passive mode.
     static inline const QString kAvisoPasivo =
         QString::fromUtf8("La conexión activa no funciona con TLS en esta versión de libcurl: se usa la conexión pasiva.");
@@ -118,6 +125,8 @@ public:
     // read); True only then. The port is 1 to 65535.
     bool OpenConnection(const QString& sServer, const QString& sUser, const QString& sPassword,
                         const QString& sPort);
+    // While an operation runs (this is called from an event handled during
+    // it), that operation stops and the connection closes when it ends.
     void CloseConnection();
     bool SimpleFTPPutFile(const QString& sLocal, const QString& sRemote);
     // The local file is replaced only when the whole file arrived.
@@ -154,6 +163,11 @@ signals:
 
 private:
     struct Conexion;
+    class Uso;
+    // True, with kMensajeEnCurso recorded under the routine's name, when a
+    // request already runs on the connection: the events a transfer lets
+    // through must not touch its handle.
+    bool Ocupada(const QString& rutina);
     // Records a failure: libcurl's code and description after the routine's
     // name, or the server's error reply to this operation alone.
     void RegistraErrorFTP(int codigo, const QString& rutina);
@@ -178,6 +192,10 @@ private:
     QString ultimoError_;
     QString avisoModo_;
     int codigoUltimo_ = 0; // libcurl code of the last command run
+    bool enCurso_ = false;  // libcurl runs a request (its callbacks pump events)
+    int usos_ = 0;          // operations under way, the outer ones included
+    bool cerrar_ = false;   // CloseConnection came while an operation ran
+    bool abortar_ = false;  // the running request must stop
     QString actual_;  // the current remote directory
     std::unique_ptr<cDirList> lista_;
 };

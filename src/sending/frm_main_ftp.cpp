@@ -3,6 +3,7 @@
 #include "sending/cftp.h"
 
 #include "common/frm_msg.h"
+#include "platform/errors/rutina.h"
 #include "platform/files/archivos.h"
 #include "platform/ui/mensajes.h"
 #include "platform/vb/fechas.h"
@@ -24,8 +25,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTreeWidget>
+#include <functional>
 
 namespace {
 
@@ -65,6 +68,20 @@ QString Motivo(const QString& error)
 {
     static const QRegularExpression prefijo(QStringLiteral("^\\S+ error code: -?\\d+ Message: "));
     return QString(error).remove(prefijo).trimmed();
+}
+
+// Runs one event of the window: an error raised inside goes to the error
+// dialog and ends that command alone; the window goes on.
+void Evento(const char* nombre, const std::function<void()>& manejador)
+{
+    errores::Rutina r([nombre](const vb::ErrorVB& error) {
+        try {
+            return gFunciones->TrataError(error, vb::vbOKOnly + vb::vbCritical, QLatin1String(nombre));
+        } catch (const std::exception&) {
+            return 0;
+        }
+    });
+    r.paso(manejador);
 }
 
 const QElapsedTimer& RelojMonotono()
@@ -133,16 +150,19 @@ frmMainFTP::frmMainFTP(QWidget* parent)
     for (QPushButton* b : {cmdConnect, cmdDisconnect, cmdDownload, cmdDelete, cmdRefresh, cmdUpload, cmdRename, cmdCreateDir})
         b->setAutoDefault(false);
 
-    connect(cmdConnect, &QPushButton::clicked, this, [this] { cmdConnect_Click(); });
-    connect(cmdDisconnect, &QPushButton::clicked, this, [this] { cmdDisconnect_Click(); });
-    connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
-    connect(cmdDownload, &QPushButton::clicked, this, [this] { cmdDownload_Click(); });
-    connect(cmdUpload, &QPushButton::clicked, this, [this] { cmdUpload_Click(); });
-    connect(cmdRename, &QPushButton::clicked, this, [this] { cmdRename_Click(); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
-    connect(cmdCreateDir, &QPushButton::clicked, this, [this] { cmdCreateDir_Click(); });
-    connect(lv, &QTreeWidget::itemDoubleClicked, this, [this] { lv_DblClick(); });
-    connect(TxtDir, &QLineEdit::returnPressed, this, [this] { TxtDir_KeyPress(13); });
+    connect(cmdConnect, &QPushButton::clicked, this, [this] { Evento("cmdConnect_Click", [this] { cmdConnect_Click(); }); });
+    connect(cmdDisconnect, &QPushButton::clicked, this,
+            [this] { Evento("cmdDisconnect_Click", [this] { cmdDisconnect_Click(); }); });
+    connect(cmdRefresh, &QPushButton::clicked, this, [this] { Evento("cmdRefresh_Click", [this] { cmdRefresh_Click(); }); });
+    connect(cmdDownload, &QPushButton::clicked, this,
+            [this] { Evento("cmdDownload_Click", [this] { cmdDownload_Click(); }); });
+    connect(cmdUpload, &QPushButton::clicked, this, [this] { Evento("cmdUpload_Click", [this] { cmdUpload_Click(); }); });
+    connect(cmdRename, &QPushButton::clicked, this, [this] { Evento("cmdRename_Click", [this] { cmdRename_Click(); }); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { Evento("cmdDelete_Click", [this] { cmdDelete_Click(); }); });
+    connect(cmdCreateDir, &QPushButton::clicked, this,
+            [this] { Evento("cmdCreateDir_Click", [this] { cmdCreateDir_Click(); }); });
+    connect(lv, &QTreeWidget::itemDoubleClicked, this, [this] { Evento("lv_DblClick", [this] { lv_DblClick(); }); });
+    connect(TxtDir, &QLineEdit::returnPressed, this, [this] { Evento("TxtDir_KeyPress", [this] { TxtDir_KeyPress(13); }); });
     // The mode and the type follow the button chosen, by mouse, keys or an
     // assistive tool alike.
     const auto alElegir = [this](QRadioButton* boton, void (cFTP::*accion)()) {
@@ -201,6 +221,16 @@ void frmMainFTP::closeEvent(QCloseEvent* evento)
     QDialog::closeEvent(evento);
 }
 
+void frmMainFTP::Transfiriendo(bool si)
+{
+    // A transfer lets the window's events through (its progress); the
+    // commands wait for it to end, as they all work on its connection.
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdConnect, cmdDisconnect, cmdDownload, cmdDelete, cmdRefresh,
+                                                      cmdUpload, cmdRename, cmdCreateDir, lv, TxtDir, optBin, optAscii,
+                                                      optActive, optPassive})
+        w->setEnabled(!si);
+}
+
 double frmMainFTP::Segundos() const
 {
     return double(RelojMonotono().nsecsElapsed()) / 1e9;
@@ -223,7 +253,16 @@ void frmMainFTP::cmdConnect_Click()
     CargaListado();
     vb::SaveSetting(kAplicacion, kSeccion, QStringLiteral("Server"), txtServer->text());
     vb::SaveSetting(kAplicacion, kSeccion, QStringLiteral("User"), txtUser->text());
-    vb::SaveSetting(kAplicacion, kSeccion, QStringLiteral("Password"), gFunciones->Encripta(txtPassword->text()));
+    // The password is kept enciphered only. Without a usable installation
+    // key the operator reads why, the one kept for an earlier connection is
+    // dropped (it would come back beside this server and user), and the
+    // connection goes on.
+    errores::Rutina guarda([](const vb::ErrorVB& error) {
+        return gFunciones->TrataError(error, vb::vbOKOnly + vb::vbCritical, QStringLiteral("cmdConnect_Click"));
+    });
+    QString cifrada;
+    guarda.paso([&] { cifrada = gFunciones->Encripta(txtPassword->text()); });
+    vb::SaveSetting(kAplicacion, kSeccion, QStringLiteral("Password"), cifrada);
     // Active mode asked where it cannot work: the buttons show (and set) the
     // mode in force, and the operator is told why.
     if (!mFTP->AvisoModo().isEmpty()) {
@@ -323,7 +362,13 @@ void frmMainFTP::cmdDownload_Click()
     pb->show();
     const double inicio = Segundos();
     if (!local.isEmpty()) {
-        if (mFTP->FTPDownloadFile(local, remoto))
+        bool hecho = false;
+        {
+            Transfiriendo(true);
+            const auto fin = qScopeGuard([this] { Transfiriendo(false); });
+            hecho = mFTP->FTPDownloadFile(local, remoto);
+        }
+        if (hecho)
             vb::MsgBox(QStringLiteral("Bajada completada en ")
                            + vb::Format(vb::Variant(Segundos() - inicio), QStringLiteral("###,##0.00"))
                            + QStringLiteral(" Segundos."),
@@ -343,7 +388,13 @@ void frmMainFTP::cmdUpload_Click()
     pb->show();
     const double inicio = Segundos();
     if (!remoto.isEmpty()) {
-        if (mFTP->FTPUploadFile(local, remoto))
+        bool hecho = false;
+        {
+            Transfiriendo(true);
+            const auto fin = qScopeGuard([this] { Transfiriendo(false); });
+            hecho = mFTP->FTPUploadFile(local, remoto);
+        }
+        if (hecho)
             vb::MsgBox(QStringLiteral("Subida de archivos completa en ")
                            + vb::Format(vb::Variant(Segundos() - inicio), QStringLiteral("###,##0.00"))
                            + QStringLiteral(" segundos."),

@@ -78,6 +78,8 @@ protected:
 
 private:
     bool EsDirectorio(const QString& nombre);
+    // Disables the commands while a transfer runs, enables them after.
+    void Transfiriendo(bool si);
     // Seconds on a clock that only goes forward.
     double Segundos() const;
 };
