@@ -75,6 +75,10 @@ bool frmReparto::Quitar(QString& Cpte, QString& TC, bool& sinaviso)
     const QString sucursal = vb::Mid(Cpte, 1, 4);
     const QString numero = vb::Mid(Cpte, 5, 8);
     const QString letra = vb::Mid(Cpte, 13, 1);
+    // A partial delivery's row names its complement after the key: only that
+    // complement leaves the trip, and its document keeps its own state.
+    const QString complemento = vb::Trim(vb::Mid(Cpte, 14));
+    const bool parcial = !complemento.isEmpty() && complemento != QLatin1String("0");
     if (!sinaviso
         && vb::MsgBox(QStringLiteral("Confirma quitar del reparto el comprobante ") + kCRLF + Cpte,
                       vb::vbQuestion + vb::vbYesNo, QStringLiteral("Aviso al operador"))
@@ -93,7 +97,8 @@ bool frmReparto::Quitar(QString& Cpte, QString& TC, bool& sinaviso)
                     + Literal(vb::Mid(viaje, 13, 1)) + QStringLiteral(" AND TCO_ORIGEN = ") + Literal(TC)
                     + QStringLiteral(" AND SUCURSAL_ORIGEN = ") + Literal(sucursal)
                     + QStringLiteral(" AND NUMERO_ORIGEN = ") + Literal(numero) + QStringLiteral(" AND LETRA_ORIGEN = ")
-                    + Literal(letra);
+                    + Literal(letra) + QStringLiteral(" AND ISNULL(IDCOMPLEMENTO_ORIGEN, '0') = ")
+                    + Literal(parcial ? complemento : QStringLiteral("0"));
     gDB->gCnn.Errors().Clear();
     long borradas = 0;
     gDB->EjecutaConsultaSQL(borra, borradas);
@@ -107,8 +112,30 @@ bool frmReparto::Quitar(QString& Cpte, QString& TC, bool& sinaviso)
     if (borradas == 0)
         return false;  // not on this trip: its state is not this trip's to change
     QString error;
+    if (parcial) {
+        const bool libera = Ejecuta(QStringLiteral("UPDATE V_MV_STOCK SET ControladoPor = '' WHERE TC = ") + Literal(TC)
+                                        + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(sucursal + numero + letra)
+                                        + QStringLiteral(" AND IDCOMPLEMENTO = ") + Numero(complemento)
+                                        + QStringLiteral(" AND ControladoPor = ") + Literal(QStringLiteral("VJ ") + viaje),
+                                    error)
+                            && Ejecuta(QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE TC = ") + Literal(TC)
+                                           + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(sucursal + numero + letra)
+                                           + QStringLiteral(" AND IDCOMPLEMENTO = ") + Numero(complemento)
+                                           + QStringLiteral(" AND IDREPARTO = -2"),
+                                       error)
+                            && Ejecuta(SentenciaTotalesViaje(viaje), error);
+        if (!libera) {
+            transaccion.Deshacer();
+            Registra(TC, Cpte, QStringLiteral("Error al quitar de aplicacion."));
+            vb::MsgBox(error);
+            return false;
+        }
+        transaccion.Confirmar();
+        return true;
+    }
     const bool espera = Ejecuta(QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE TC = ") + Literal(TC)
-                                    + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(sucursal + numero + letra),
+                                    + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(sucursal + numero + letra)
+                                    + QStringLiteral(" AND IDCOMPLEMENTO = 0"),
                                 error);
     if (!espera) {
         transaccion.Deshacer();

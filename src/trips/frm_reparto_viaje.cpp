@@ -111,27 +111,34 @@ QString SentenciaCompras(const QString& filtro)
 // Every document the trip's links name, whether or not it has stock rows,
 // and each once: the complement comes from the link, the packages from the
 // document, so that the screen lists and adds up what the printed guide
-// does.
+// does. A partial delivery carries the figures of its complement's own
+// header, none when it has no header of its own: never its whole
+// document's again.
 QString SentenciaEstandar(const QString& filtro)
 {
     const QStringList piezas{
         QStringLiteral("SELECT  SUM(c.saldo) as saldo, SUM(c.importe) as ImporteComprobante, "
                        "ISNULL(aplic.idcomplemento_origen, '0') as idcomplemento, cpte.tc, "
                        "cpte.idcomprobante, cpte.fecha, cpte.cuenta, cpte.nombre, "),
-        QStringLiteral(" cpte.domicilio, cpte.localidad, cpte.FechaEstInicio, cpte.kg, cpte.bl as Cantidad, "
-                       "cpte.m3, cpte.importe, cpte.idvendedor, cpte.iddeposito, cpte.idpalm as "
+        QStringLiteral(" cpte.domicilio, cpte.localidad, cpte.FechaEstInicio, ISNULL(propio.kg, 0) as kg, "
+                       "ISNULL(propio.bl, 0) as Cantidad, ISNULL(propio.m3, 0) as m3, ISNULL(propio.importe, 0) as "
+                       "importe, cpte.importe as ImporteDocumento, cpte.idvendedor, cpte.iddeposito, cpte.idpalm as "
                        "Zona,CPTE.IDCOND_CPRA_VTA,V_TA_Cpra_Vta.Descripcion as condicion "),
         QStringLiteral(" FROM MV_APLICACION  aplic INNER JOIN  v_mv_cpte cpte ON "
                        "APLIC.SUCURSAL_ORIGEN+APLIC.NUMERO_ORIGEN+APLIC.LETRA_ORIGEN = cpte.IdComprobante "),
         QStringLiteral(" and APLIC.tco_origen = cpte.TC and cpte.IDCOMPLEMENTO = 0 "),
+        QStringLiteral(" LEFT JOIN v_mv_cpte propio ON propio.TC = cpte.TC AND propio.IdComprobante = "
+                       "cpte.IdComprobante AND propio.IDCOMPLEMENTO = CAST(ISNULL(aplic.idcomplemento_origen, '0') "
+                       "AS int) "),
         QStringLiteral(" LEFT JOIN V_TA_Cpra_Vta ON CPTE.IDCOND_CPRA_VTA = V_TA_Cpra_Vta.idcond_cpra_vta "),
         QStringLiteral(" LEFT JOIN VE_CPTES_SALDOS_TODOS c on CPTE.TC = c.tc and cpte.sucursal = c.sucursal and "
                        "cpte.numero = c.numero and cpte.letra=c.letra "),
         filtro,
         QStringLiteral(" )  group by ISNULL(aplic.idcomplemento_origen, '0'), cpte.tc, cpte.idcomprobante, cpte.fecha, "
                        "cpte.cuenta, cpte.nombre,"),
-        QStringLiteral(" cpte.domicilio, cpte.localidad, cpte.FechaEstInicio,cpte.kg, cpte.bl, cpte.m3, cpte.importe, "
-                       "cpte.idvendedor, cpte.iddeposito, cpte.idpalm,CPTE.IDCOND_CPRA_VTA,V_TA_Cpra_Vta.Descripcion"),
+        QStringLiteral(" cpte.domicilio, cpte.localidad, cpte.FechaEstInicio, propio.kg, propio.bl, propio.m3, "
+                       "propio.importe, cpte.importe, cpte.idvendedor, cpte.iddeposito, cpte.idpalm,CPTE.IDCOND_CPRA_VTA,"
+                       "V_TA_Cpra_Vta.Descripcion"),
     };
     return piezas.join(kCRLF);
 }
@@ -202,7 +209,9 @@ void frmReparto::CargarCptesViaje()
             fila.setSubItemForeColor(i, color);
     };
 
+    // False when the row was dropped as one the list already shows.
     auto llenaFila = [&](ado::Recordset& rs, bool compras, qint32 entero) {
+        bool queda = true;
         ElementoLista fila;
         r.paso([&] { fila = ListView1->ListItems().Add(); });
         actual = fila;
@@ -218,8 +227,10 @@ void frmReparto::CargarCptesViaje()
             r.paso([&] { sinDerivado = derivado.BOF(); });
             if (sinDerivado) {
                 r.paso([&] {
-                    if (duplicada(fila, tc, id))
+                    if (duplicada(fila, tc, id)) {
+                        queda = false;
                         return;
+                    }
                     fila.setSubItems(1, Valor(rs, "tc"));
                     fila.setSubItems(2, Valor(rs, "idcomprobante"));
                     fila.setSubItems(3, Valor(rs, "fecha"));
@@ -237,8 +248,10 @@ void frmReparto::CargarCptesViaje()
                 });
             } else {
                 r.paso([&] {
-                    if (duplicada(fila, derivado["tc"].Value().toString(), derivado["idcomprobante"].Value().toString()))
+                    if (duplicada(fila, derivado["tc"].Value().toString(), derivado["idcomprobante"].Value().toString())) {
+                        queda = false;
                         return;
+                    }
                     fila.setSubItems(1, Valor(derivado, "TC"));
                     fila.setSubItems(2, Valor(derivado, "IdComprobante"));
                     fila.setSubItems(3, Valor(derivado, "fecha"));
@@ -258,13 +271,16 @@ void frmReparto::CargarCptesViaje()
                 });
             }
             r.paso([&] { gDB->CierraRecordset(derivado); });
-            return;
+            return queda;
         }
-        bool quitada = false;
-        r.paso([&] { quitada = duplicada(fila, tc, id); });
-        if (quitada)
-            return;
         const qint32 complemento = qint32(gFunciones->ValorEntero(rs["idcomplemento"].Value()));
+        // A partial delivery is a row of its own beside its whole document.
+        bool quitada = false;
+        r.paso([&] {
+            quitada = duplicada(fila, tc, complemento == 0 ? id : id + QStringLiteral(" ") + QString::number(complemento));
+        });
+        if (quitada)
+            return false;
         r.paso([&] { fila.setSubItems(1, Valor(rs, "tc")); });
         r.paso([&] {
             fila.setSubItems(2, complemento == 0 ? Valor(rs, "idcomprobante")
@@ -291,8 +307,11 @@ void frmReparto::CargarCptesViaje()
         });
         r.paso([&] {
             const vb::Moneda saldo = Importe(rs, "saldo");
+            // The payment state is the document's, partial delivery or not.
+            vb::Moneda importe = Importe(rs, "importe");
+            errores::Rutina::silenciosa().paso([&] { importe = Importe(rs, "ImporteDocumento"); });
             if (saldo > vb::Moneda()) {
-                if (saldo != Importe(rs, "importe")) {
+                if (saldo != importe) {
                     fila.setSubItems(18, QStringLiteral("PAGO PARCIAL"));
                     fila.setSubItemForeColor(18, kNaranja);
                 } else {
@@ -318,6 +337,7 @@ void frmReparto::CargarCptesViaje()
                     fila.setSubItemForeColor(i, kAzulParcial);
             });
         }
+        return true;
     };
 
     auto pasada = [&](const QString& sentencia, bool compras) {
@@ -335,20 +355,30 @@ void frmReparto::CargarCptesViaje()
                 if (!hay)
                     break;
                 qint32 entero = 0;
+                // The row's own figures, added only when the list keeps it:
+                // a row the list already shows is not counted twice.
+                TotalesViaje suyos;
                 r.paso([&] {
-                    t.documentos += 1;
+                    suyos.documentos = 1;
                     const QString tc = rs["tc"].Value().toString();
                     if (!Igual(tc, "RMC") && !Igual(tc, "FCC")) {
-                        t.kilos += gFunciones->ValorMoneda(gFunciones->ValorCampo(rs["kg"].Value()));
-                        t.bultos += gFunciones->ValorMoneda(gFunciones->ValorCampo(rs["cantidad"].Value()));
-                        t.metros += gFunciones->ValorMoneda(gFunciones->ValorCampo(rs["m3"].Value()));
+                        suyos.kilos = gFunciones->ValorMoneda(gFunciones->ValorCampo(rs["kg"].Value()));
+                        suyos.bultos = gFunciones->ValorMoneda(gFunciones->ValorCampo(rs["cantidad"].Value()));
+                        suyos.metros = gFunciones->ValorMoneda(gFunciones->ValorCampo(rs["m3"].Value()));
                         entero = vb::CLng(vb::Variant(gFunciones->ValorMoneda(gFunciones->ValorCampo(rs["cantidad"].Value()))));
                         const double importe = gFunciones->ValorMoneda(gFunciones->ValorCampo(rs["importe"].Value())).toDouble();
-                        t.importe += Igual(tc, "NC") || Igual(tc, "NCFP") ? -importe : importe;
-                        t.bultosEnteros += entero;
+                        suyos.importe = Igual(tc, "NC") || Igual(tc, "NCFP") ? -importe : importe;
+                        suyos.bultosEnteros = entero;
                     }
                 });
-                llenaFila(rs, compras, entero);
+                if (llenaFila(rs, compras, entero)) {
+                    t.documentos += suyos.documentos;
+                    t.kilos += suyos.kilos;
+                    t.bultos += suyos.bultos;
+                    t.metros += suyos.metros;
+                    t.importe += suyos.importe;
+                    t.bultosEnteros += suyos.bultosEnteros;
+                }
                 bool avanzo = false;
                 r.paso([&] {
                     rs.MoveNext();

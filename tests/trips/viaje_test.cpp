@@ -258,12 +258,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"FC", "000100000503A", 20, 800, {{2, -4}}}},
                   false,
                   {QStringLiteral("FC|000100000503A 2| | Parcial 2|PAGO")},
-                  "1", "20,00", "4", "800", "80,00", 0x000000},
-        CasoLista{"complemento_tras_su_documento_se_descarta",
+                  // A partial delivery without a header of its own carries
+                  // none of its whole document's figures.
+                  "1", "0,00", "0", "0", "100,00", 0x000000},
+        CasoLista{"complemento_tras_su_documento_en_fila_propia",
                   {{"FC", "000100000504A", 30, 900, {{0, -5}, {1, -1}}}},
                   false,
-                  {QStringLiteral("FC|000100000504A||PAGO")},
-                  "2", "60,00", "12", "1800", "40,00", 0x000000},
+                  {QStringLiteral("FC|000100000504A||PAGO"), QStringLiteral("FC|000100000504A 1| | Parcial 1|PAGO")},
+                  // The document counts once, its partial delivery beside it.
+                  "2", "30,00", "6", "900", "70,00", 0x000000},
         CasoLista{"carga_sobre_la_capacidad_en_rojo",
                   {{"FC", "000100000505A", 150, 100, {{0, -1}}}},
                   false,
