@@ -6,14 +6,21 @@
 // into Variants), and directly through QSqlQuery with the equivalent SQLite
 // texts. Prints both times and their ratio.
 //
-// The first round translates every text; the next ones find them in the
+// The first round translates every text (texts of the same form with other
+// values reuse the form's translation); the next ones find them in the
 // translation's cache, as a program running the same texts does.
+//
+// Then the time to translate a sum of n terms (as a saved report may hold)
+// and to read a selection formula of n comparisons, for n doubling: the time
+// per term must stay flat.
 //
 //   bench_ado [statements]
 
 #include "platform/ado/base_embebida.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
+#include "platform/reportes/formula_seleccion.h"
+#include "platform/sql/traductor.h"
 #include "platform/vb/error.h"
 
 #include <QCoreApplication>
@@ -122,6 +129,30 @@ qint64 PorQtSql(const QString& ruta, int cantidad)
     return ms;
 }
 
+// Translation time of sums and selection formulas of n terms, n doubling.
+void Escala()
+{
+    std::printf("terms    sum ms   ns/term   formula ms   ns/term\n");
+    const reportes::MapaTablas tablas = {{QStringLiteral("T"), QStringLiteral("T")}};
+    for (int n = 1000; n <= 128000; n *= 2) {
+        QString suma = QStringLiteral("SELECT N"), formula = QStringLiteral("{T.A} = 0");
+        for (int i = 1; i < n; ++i) {
+            suma += QStringLiteral(" + N");
+            formula += QStringLiteral(" AND {T.A} = %1").arg(i);
+        }
+        suma += QStringLiteral(" FROM S");
+        QElapsedTimer reloj;
+        reloj.start();
+        sqlsrv::Traduce(suma);
+        const qint64 nsSuma = reloj.nsecsElapsed();
+        reloj.restart();
+        reportes::CondicionSeleccion(formula, tablas);
+        const qint64 nsFormula = reloj.nsecsElapsed();
+        std::printf("%6d %9.1f %9.0f %12.1f %9.0f\n", n, double(nsSuma) / 1e6, double(nsSuma) / n,
+                    double(nsFormula) / 1e6, double(nsFormula) / n);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -152,6 +183,7 @@ int main(int argc, char** argv)
                     "qt sql:                      %lld ms\n",
                     cantidad, static_cast<long long>(primera), qt > 0 ? double(primera) / double(qt) : 0.0,
                     static_cast<long long>(ado), qt > 0 ? double(ado) / double(qt) : 0.0, static_cast<long long>(qt));
+        Escala();
     } catch (const vb::ErrorVB& e) {
         std::fprintf(stderr, "error %ld: %s\n", e.Number, qPrintable(e.Description));
         return 1;
