@@ -574,10 +574,15 @@ QString Silueta(const Token& t)
                 return {};
             }
         }
-        bool numero = false;
-        v.toDouble(&numero);
-        if (numero || LeeFechaSqlite(v).isValid())
-            return {};
+        // Dates and numbers are written with digits.
+        if (std::any_of(v.begin(), v.end(), EsCifra)) {
+            bool numero = false;
+            v.toDouble(&numero);
+            FechaHora f;
+            const QByteArray u = v.toUtf8();
+            if (numero || LeeFechaHora(u.constData(), std::size_t(u.size()), f))
+                return {};
+        }
         return QStringLiteral("T%1%2").arg(mayuscula ? QStringLiteral("M") : QString(), minuscula ? QStringLiteral("m") : QString());
     }
     if (t.clase != Clase::Numero)
