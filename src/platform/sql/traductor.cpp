@@ -626,6 +626,14 @@ QString Forma(const std::vector<Token>& t, std::vector<std::size_t>& huecos, std
     };
     for (std::size_t i = 0; i < t.size(); ++i) {
         const Token& k = t[i];
+        // Changes of the schema teach the translator the tables' columns as
+        // they are translated: they are never translated with markers.
+        if (k.clase == Clase::Palabra &&
+            (k.Es("CREATE") || k.Es("ALTER") || k.Es("DROP") || k.Es("TRUNCATE") || k.Es("EXEC") || k.Es("EXECUTE"))) {
+            huecos.clear();
+            siluetas.clear();
+            return {};
+        }
         r += QChar(u'a' + int(k.clase));
         r += k.salto ? u'\n' : (k.espacio ? u' ' : u'|');
         QString silueta = Silueta(k);

@@ -5,6 +5,7 @@
 
 #include "base_prueba.h"
 
+#include "platform/sql/esquema.h"
 #include "platform/vb/error.h"
 
 #include <functional>
@@ -232,5 +233,20 @@ TEST_P(MismaForma, SeTraduceComoElTextoSolo)
 
 INSTANTIATE_TEST_SUITE_P(Casos, MismaForma, ::testing::ValuesIn(kValores),
                          [](const auto& i) { return std::string(i.param.nombre); });
+
+}  // namespace
+
+namespace {
+
+// A change of the schema is never translated with markers in place of its
+// values: the columns' types the translator learns from it stay the ones written.
+TEST(MismaFormaEsquema, LosTiposAprendidosSonLosEscritos)
+{
+    for (const char* fin : {"", " -- otra vez"})
+        sqlsrv::Traduce(QStringLiteral("CREATE TABLE FORMA_U (C varchar(3) NULL, D decimal(18, 4) NULL)") + QLatin1String(fin));
+    EXPECT_EQ(sqlsrv::interno::TipoDeColumna(QStringLiteral("FORMA_U"), QStringLiteral("C")).toStdString(), "varchar(3)");
+    EXPECT_EQ(sqlsrv::interno::TipoDeColumna(QStringLiteral("FORMA_U"), QStringLiteral("D")).remove(u' ').toStdString(),
+              "decimal(18,4)");
+}
 
 }  // namespace
