@@ -19,6 +19,8 @@ namespace {
               QStringLiteral("DLL_Print"));
 }
 
+bool EsCifra(QChar c) { return c >= u'0' && c <= u'9'; }
+
 enum class Clase { Fin, Campo, Texto, Numero, Fecha, Igual, Distinto, Y, O, Abre, Cierra };
 
 struct Pieza {
@@ -147,13 +149,27 @@ private:
             actual_.clase = Clase::Cierra;
             ++p_;
         } else if (c.isDigit() || c == u'-' || c == u'.') {
-            static const QRegularExpression numero(QStringLiteral("\\G-?(\\d+(\\.\\d*)?|\\.\\d+)"));
-            const auto m = numero.match(f_, p_);
-            if (!m.hasMatch())
+            // -?(digits[.digits*]|.digits), read by hand: a pattern matched from
+            // an offset looks at the whole formula each time.
+            qsizetype fin = p_;
+            if (f_[fin] == u'-')
+                ++fin;
+            const qsizetype cifras = fin;
+            while (fin < f_.size() && EsCifra(f_[fin]))
+                ++fin;
+            const bool entera = fin > cifras;
+            if (fin < f_.size() && f_[fin] == u'.') {
+                const qsizetype punto = ++fin;
+                while (fin < f_.size() && EsCifra(f_[fin]))
+                    ++fin;
+                if (!entera && fin == punto)
+                    fin = cifras;  // "." or "-." alone
+            }
+            if (fin == cifras)
                 Falla(QStringLiteral("n\u00famero no v\u00e1lido en la posici\u00f3n %1").arg(p_ + 1), f_);
             actual_.clase = Clase::Numero;
-            actual_.texto = m.captured(0);
-            p_ += m.capturedLength(0);
+            actual_.texto = f_.mid(p_, fin - p_);
+            p_ = fin;
             if (p_ < f_.size() && (f_[p_].isLetterOrNumber() || f_[p_] == u'_'))
                 Falla(QStringLiteral("n\u00famero no v\u00e1lido en la posici\u00f3n %1").arg(inicio_ + 1), f_);
         } else if (c.isLetter()) {

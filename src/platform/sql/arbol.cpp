@@ -3,6 +3,7 @@
 #include "platform/vb/error.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace sqlsrv::interno {
 
@@ -52,6 +53,134 @@ bool EsSim(const Nodo& n, const char* s) { return n.tipo == Nodo::Tipo::Tok && n
 
 namespace {
 
+// ------------------------------------------------------------------ long sums
+
+// The rewrites of "+" read a sum left to right, one term on the result so
+// far, so a sum of n terms nests n levels deep in the SQLite text (whose
+// parser gives up past a few dozen nested calls and whose expressions stop at
+// 1,000 levels) and costs time in proportion to n squared. A run of more
+// than kTerminosSeguidos terms is cut instead, at a "+", into two halves as
+// long as each, each half again, down to pieces of kTerminosPorPieza terms:
+// the depth grows with the logarithm of n. Only where a "+" joins the pieces:
+// a "-" applies to the term after it alone. Concatenation and addition give
+// the same whatever the grouping; only a sum that mixes texts and numbers
+// past its sixteenth term could read its texts otherwise.
+constexpr std::size_t kTerminosSeguidos = 16;
+constexpr std::size_t kTerminosPorPieza = 4;
+// A run of "-" cannot be cut; past this many terms SQLite would refuse it.
+constexpr std::size_t kTerminosSinCorte = 100;
+
+bool EsOperadorCrudo(const Nodo& n)
+{
+    if (n.tipo != Nodo::Tipo::Tok || n.tok.clase != Clase::Simbolo || n.tok.texto.size() != 1)
+        return false;
+    switch (n.tok.texto[0].unicode()) {
+    case '+': case '-': case '*': case '/': case '%': case '&': case '|': case '^': case '~': return true;
+    default: return false;
+    }
+}
+
+// What the rewrites of "+" take as part of a sum, read before the calls are
+// rewritten (LEFT and RIGHT followed by their arguments are calls too).
+bool EsParteDeSuma(const Nodos& v, std::size_t k)
+{
+    const Nodo& n = v[k];
+    if (n.tipo != Nodo::Tipo::Tok)
+        return true;
+    switch (n.tok.clase) {
+    case Clase::Cadena:
+    case Clase::Numero:
+    case Clase::Nombre:
+    case Clase::Variable: return true;
+    case Clase::Palabra:
+        return !EsReservada(n.tok) || n.tok.Es("NULL") ||
+               ((n.tok.Es("LEFT") || n.tok.Es("RIGHT")) && k + 1 < v.size() && v[k + 1].tipo == Nodo::Tipo::Grupo);
+    case Clase::Simbolo: return EsOperadorCrudo(n);
+    }
+    return false;
+}
+
+struct Termino {
+    std::size_t desde, hasta;  // nodes of the term; the operator before it at desde - 1
+};
+
+// Terms t[0, n) of a run as nodes: flat, or two groups joined by a "+".
+void Equilibra(Nodos& origen, const Termino* t, std::size_t n, Nodos& destino)
+{
+    if (n <= kTerminosPorPieza) {
+        for (std::size_t k = t[0].desde; k < t[n - 1].hasta; ++k)
+            destino.push_back(std::move(origen[k]));
+        return;
+    }
+    const std::size_t medio = n / 2;
+    std::size_t corte = 0;
+    for (std::size_t d = 0; d < n && !corte; ++d)
+        for (const std::size_t p : {medio + d, medio - d})
+            if (p > 0 && p < n && EsSim(origen[t[p].desde - 1], "+")) {
+                corte = p;
+                break;
+            }
+    if (!corte) {
+        if (n > kTerminosSinCorte)
+            NoTraducible(QStringLiteral("resta de m\u00e1s de %1 t\u00e9rminos").arg(kTerminosSinCorte));
+        for (std::size_t k = t[0].desde; k < t[n - 1].hasta; ++k)
+            destino.push_back(std::move(origen[k]));
+        return;
+    }
+    // Each half as one node; the right one begins after the "+".
+    auto mitad = [&](const Termino* desde, std::size_t cuantos) {
+        Nodos parte;
+        Equilibra(origen, desde, cuantos, parte);
+        if (parte.size() == 1) {
+            destino.push_back(std::move(parte[0]));
+            return;
+        }
+        Nodo g = Grupo(std::move(parte));
+        g.reagrupado = true;
+        destino.push_back(std::move(g));
+    };
+    mitad(t, corte);
+    destino.push_back(std::move(origen[t[corte].desde - 1]));
+    mitad(t + corte, n - corte);
+}
+
+void Reagrupa(Nodos& v)
+{
+    Nodos r;
+    std::size_t k = 0;
+    while (k < v.size()) {
+        if (!EsParteDeSuma(v, k)) {
+            r.push_back(std::move(v[k++]));
+            continue;
+        }
+        std::size_t fin = k;
+        while (fin < v.size() && EsParteDeSuma(v, fin))
+            ++fin;
+        // Terms split at binary "+" and "-", as the rewrites of "+" split them.
+        std::vector<Termino> t{{k, k}};
+        for (std::size_t j = k; j < fin; ++j) {
+            const bool binario = (EsSim(v[j], "+") || EsSim(v[j], "-")) && t.back().hasta > t.back().desde &&
+                                 !EsOperadorCrudo(v[t.back().hasta - 1]);
+            if (binario)
+                t.push_back({j + 1, j + 1});
+            else
+                t.back().hasta = j + 1;
+        }
+        if (t.back().hasta == t.back().desde)  // a trailing operator: its term is elsewhere
+            t.pop_back();
+        const std::size_t hasta = t.empty() ? k : t.back().hasta;
+        if (t.size() > kTerminosSeguidos)
+            Equilibra(v, t.data(), t.size(), r);
+        else
+            for (std::size_t j = k; j < hasta; ++j)
+                r.push_back(std::move(v[j]));
+        for (std::size_t j = hasta; j < fin; ++j)
+            r.push_back(std::move(v[j]));
+        k = fin;
+    }
+    v = std::move(r);
+}
+
 // Every rewrite walks the tree recursively: a fixed nesting depth keeps a
 // statement of thousands of brackets from exhausting the stack.
 constexpr int kProfundidadMaxima = 200;
@@ -67,6 +196,7 @@ Nodos ArbolHasta(const std::vector<Token>& t, std::size_t& i, std::size_t fin, c
             if (!cierre || (k.EsSimbolo(")") != (QLatin1String(cierre) == QLatin1String(")"))))
                 NoTraducible(QStringLiteral("'%1' sin abrir").arg(k.texto));
             ++i;
+            Reagrupa(r);
             return r;
         }
         ++i;
@@ -92,7 +222,24 @@ Nodos ArbolHasta(const std::vector<Token>& t, std::size_t& i, std::size_t fin, c
     }
     if (cierre)
         NoTraducible(QStringLiteral("falta '%1'").arg(QLatin1String(cierre)));
+    Reagrupa(r);
     return r;
+}
+
+// The depth of a tree, without recursion.
+int Profundidad(const Nodos& v)
+{
+    int maxima = 0;
+    std::vector<std::pair<const Nodos*, int>> pendientes{{&v, 1}};
+    while (!pendientes.empty()) {
+        const auto [lista, nivel] = pendientes.back();
+        pendientes.pop_back();
+        maxima = std::max(maxima, nivel);
+        for (const Nodo& n : *lista)
+            if (!n.hijos.empty())
+                pendientes.push_back({&n.hijos, nivel + 1});
+    }
+    return maxima;
 }
 
 }  // namespace
@@ -100,7 +247,11 @@ Nodos ArbolHasta(const std::vector<Token>& t, std::size_t& i, std::size_t fin, c
 Nodos Arbol(const std::vector<Token>& t, std::size_t desde, std::size_t hasta)
 {
     std::size_t i = desde;
-    return ArbolHasta(t, i, hasta, nullptr, 0);
+    Nodos r = ArbolHasta(t, i, hasta, nullptr, 0);
+    // The groups of long sums add levels: the whole stays within bounds too.
+    if (Profundidad(r) > kProfundidadMaxima + 50)
+        NoTraducible(QStringLiteral("m\u00e1s de %1 niveles de par\u00e9ntesis o CASE anidados").arg(kProfundidadMaxima));
+    return r;
 }
 
 // ------------------------------------------------------------------ output
@@ -157,7 +308,13 @@ QString NombreSql(const Token& t)
 QString TextoDe(const Nodo& n)
 {
     switch (n.tipo) {
-    case Nodo::Tipo::Grupo: return (n.llamada ? n.crudo : QString()) + QLatin1Char('(') + TextoDe(n.hijos) + QLatin1Char(')');
+    case Nodo::Tipo::Grupo:
+        // A group made to split a long sum needs no parentheses of its own
+        // once its sum is one call or one parenthesised sum: fewer levels for
+        // SQLite's parser.
+        if (n.reagrupado && n.hijos.size() == 1 && n.hijos[0].tipo == Nodo::Tipo::Grupo)
+            return TextoDe(n.hijos[0]);
+        return (n.llamada ? n.crudo : QString()) + QLatin1Char('(') + TextoDe(n.hijos) + QLatin1Char(')');
     case Nodo::Tipo::Caso: return QLatin1String("CASE ") + TextoDe(n.hijos) + QLatin1String(" END");
     case Nodo::Tipo::Crudo: return n.crudo;
     case Nodo::Tipo::Tok: break;

@@ -24,6 +24,7 @@ struct Nodo {
     std::vector<Nodo> hijos;   // Grupo: inside the parentheses; Caso: between CASE and END
     QString crudo;             // Crudo: SQLite text already translated; a call: the function
     bool llamada = false;      // Grupo: the arguments of the function named in crudo
+    bool reagrupado = false;   // Grupo: made by Arbol to split a long sum, not written
     Valor valor = Valor::Desconocido;
 };
 using Nodos = std::vector<Nodo>;
@@ -35,7 +36,9 @@ Nodo Cadena(const QString& s);
 bool EsTok(const Nodo& n, const char* palabra);
 bool EsSim(const Nodo& n, const char* s);
 
-// The tree of tokens [desde, hasta); unbalanced parentheses or CASE raise 102.
+// The tree of tokens [desde, hasta); unbalanced parentheses or CASE, or
+// more than 200 levels of them, raise 102. A run of more than 16 terms joined
+// by "+" and "-" comes back in balanced groups (see Reagrupa in arbol.cpp).
 Nodos Arbol(const std::vector<Token>& t, std::size_t desde, std::size_t hasta);
 
 QString Comillas(const QString& nombre);   // "name"

@@ -27,6 +27,7 @@ std::vector<Token> Tokeniza(const QString& s)
 {
     std::vector<Token> r;
     const qsizetype n = s.size();
+    r.reserve(std::size_t(n / 4));
     qsizetype i = 0;
     bool espacio = false, salto = false;
     auto agrega = [&](Token t) {
@@ -174,9 +175,10 @@ std::vector<Token> Tokeniza(const QString& s)
             static const char* const dobles[] = {"<=", ">=", "<>", "!=", "!<", "!>", "+=", "-=", "*=", "/=", "||"};
             Token t;
             t.clase = Token::Clase::Simbolo;
-            for (const char* d : dobles)
-                if (s.mid(i, 2) == QLatin1String(d))
-                    t.texto = QLatin1String(d);
+            if (i + 1 < n)
+                for (const char* d : dobles)
+                    if (c == QLatin1Char(d[0]) && s[i + 1] == QLatin1Char(d[1]))
+                        t.texto = QLatin1String(d);
             if (t.texto.isEmpty()) {
                 if (!QStringLiteral("(),;.+-*/%=<>&|^~!").contains(c))
                     Falla(QStringLiteral("caracter '%1'").arg(c));
