@@ -113,12 +113,6 @@ inline constexpr long CommitSinBegin = 3902;
 inline constexpr long RollbackSinBegin = 3903;
 inline constexpr long BaseNoDisponible = 4060;
 inline constexpr long DivisionPorCero = 8134;
-inline constexpr long DesbordeAritmetico = 8115;
-inline constexpr long DesbordeEntero = 220;
-inline constexpr long ConversionFallida = 245;
-inline constexpr long FechaFueraDeRango = 242;
-inline constexpr long ConversionNumerica = 8114;
-inline constexpr long ConversionDinero = 235;
 inline constexpr long Truncado = 8152;
 }
 

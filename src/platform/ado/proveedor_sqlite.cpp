@@ -31,6 +31,12 @@ namespace {
 
 const QString kFuente = QStringLiteral("SQLite");
 
+// SQL Server's numbers for a value its column refuses.
+namespace nativosDeTipo {
+inline constexpr long DesbordeAritmetico = 8115;
+inline constexpr long DesbordeEntero = 220;
+}
+
 // SQL Server's numbers for a call that cannot be made.
 constexpr long kParametroFaltante = 201;
 constexpr long kProcedimientoNoExiste = 2812;
@@ -473,6 +479,14 @@ public:
         // its error: it is rolled back.
         const long nivelAntes = nivel_;
         filas_ = 0;
+        // The caller of a batch that failed inside its own transaction
+        // usually sends ROLLBACK next: the transaction was already rolled
+        // back, and that ROLLBACK is taken without error.
+        struct Consume {
+            bool& pendiente;
+            ~Consume() { pendiente = false; }
+        } consume{deshechaSinAviso_};
+        deshechaSinAviso_ = std::exchange(deshechaAhora_, false);
         std::optional<Falla> fallas;
         try {
             ejecutaPasos(lote.pasos, alResultado, fallas);
@@ -650,8 +664,8 @@ private:
         case nativos::ClaveForanea:
         case nativos::DivisionPorCero:
         case nativos::Truncado:
-        case nativos::DesbordeAritmetico:
-        case nativos::DesbordeEntero:
+        case nativosDeTipo::DesbordeAritmetico:
+        case nativosDeTipo::DesbordeEntero:
         case nativos::CommitSinBegin:
         case nativos::RollbackSinBegin:
             return true;
@@ -674,9 +688,10 @@ private:
     {
         if (nivel_ <= nivelAntes)
             return;
-        if (nivelAntes == 0)
+        if (nivelAntes == 0) {
             deshace();
-        else
+            deshechaAhora_ = true;
+        } else
             nivel_ = nivelAntes;  // the caller's own transaction stays, and it hears of the error
     }
 
@@ -712,6 +727,8 @@ private:
                 confirma();
                 break;
             case T::Deshace:
+                if (nivel_ == 0 && std::exchange(deshechaSinAviso_, false))
+                    break;
                 if (nivel_ == 0)
                     throw FallaDe(errores::ErrorEnComando, nativos::RollbackSinBegin, QStringLiteral("25000"),
                                   QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."),
@@ -930,6 +947,7 @@ private:
         for (int i = 0; i < n; ++i) {
             Columna c;
             c.nombre = QString::fromUtf8(sqlite3_column_name(st, i));
+            c.tipo = adEmpty;  // an expression's type is that of its values (below)
             if (const char* d = sqlite3_column_decltype(st, i)) {
                 auto [tipo, tamano] = tipoDeclarado(d);
                 tipos[std::size_t(i)] = tipo;
@@ -1083,7 +1101,7 @@ private:
             bool ok = false;
             const long numero = resto.section(QLatin1Char(':'), 0, 0).toLong(&ok);
             if (ok) {
-                const bool conversion = numero != nativos::DesbordeAritmetico && numero != nativos::DesbordeEntero;
+                const bool conversion = numero != nativosDeTipo::DesbordeAritmetico && numero != nativosDeTipo::DesbordeEntero;
                 return FallaDe(NumeroAdoDe(numero), numero, conversion ? QStringLiteral("22018") : QStringLiteral("22003"),
                                resto.section(QLatin1Char(':'), 1).trimmed(), kFuente);
             }
@@ -1177,6 +1195,10 @@ private:
     ino_t inodo_ = 0;
     long nivel_ = 0;
     sqlite3_int64 filas_ = 0;  // rows written by the statements of the call under way
+    // A failed batch rolled back the transaction it had opened: the next
+    // batch may still send its ROLLBACK.
+    bool deshechaAhora_ = false;
+    bool deshechaSinAviso_ = false;
     QHash<QString, sqlite3_stmt*> cache_;
     QSet<size_t> vistos_;
     // The INSERTs last run with their values as parameters, the most recent

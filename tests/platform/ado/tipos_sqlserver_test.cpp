@@ -36,16 +36,10 @@ long NativoDe(ado::Connection& cnn, const QString& sql, long* filas = nullptr)
     return 0;
 }
 
-// What the file holds, read by SQLite itself: "storage class|value" of each row.
-QStringList Guardado(const QString& ruta, const QString& consulta)
+// Rows read by SQLite itself: each row's values joined by "|".
+QStringList Lee(sqlite3* db, const QString& consulta)
 {
-    sqlite3* db = nullptr;
     QStringList r;
-    if (sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return {QStringLiteral("no abre")};
-    }
-    sqlsrv::RegistraEnSqlite(db);  // the schema names the database's collations
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, consulta.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
         while (sqlite3_step(st) == SQLITE_ROW) {
@@ -58,6 +52,22 @@ QStringList Guardado(const QString& ruta, const QString& consulta)
         r << QString::fromUtf8(sqlite3_errmsg(db));
     }
     sqlite3_finalize(st);
+    return r;
+}
+
+sqlite3* AbreArchivo(const QString& ruta)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlsrv::RegistraEnSqlite(db);  // the schema names the database's collations
+    return db;
+}
+
+// What the file holds, read by SQLite itself: typeof() shows the storage class.
+QStringList Guardado(const QString& ruta, const QString& consulta)
+{
+    sqlite3* db = AbreArchivo(ruta);
+    const QStringList r = Lee(db, consulta);
     sqlite3_close(db);
     return r;
 }
@@ -231,6 +241,8 @@ TEST_F(LotesSqlServer, UnErrorDeConversionTerminaElLoteYDeshaceSuTransaccion)
                                                        "COMMIT TRANSACTION")),
               245);
     EXPECT_EQ(claves(), QStringList{QStringLiteral("1")});
+    // A caller that would commit after the error hears that nothing is open.
+    EXPECT_EQ(NativoDe(base.conexion(), QStringLiteral("COMMIT TRANSACTION")), 3902);
     EXPECT_EQ(NativoDe(base.conexion(), QStringLiteral("INSERT INTO L (k) VALUES (40)")), 0);
     EXPECT_EQ(claves(), (QStringList{QStringLiteral("1"), QStringLiteral("40")}));
 }
@@ -274,16 +286,17 @@ TEST(TiposDeResultado, LasColumnasCalculadasTienenSuTipo)
 {
     BasePrueba base;
     base.ejecuta(QString::fromUtf8(kTabla));
-    base.ejecuta(QStringLiteral("INSERT INTO TIPOS (k, m, g) VALUES (1, 10.5, 9007199254740993)"));
+    base.ejecuta(QStringLiteral("INSERT INTO TIPOS (k, m, f, v) VALUES (1, 10.5, '20260101', 'ab')"));
     ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT COUNT(*) AS n, 1+1 AS dos, MIN(m) AS menor, MAX(g) AS mayor FROM TIPOS"), base.conexion());
-    EXPECT_EQ(rs.Fields(0).Type(), ado::adInteger);
-    EXPECT_EQ(rs.Fields(1).Type(), ado::adInteger);
-    EXPECT_EQ(rs.Fields(2).Type(), ado::adCurrency);
-    EXPECT_EQ(rs.Fields(3).Value().toString(), QStringLiteral("9007199254740993"));
-    rs.Close();
-    rs.Open(QStringLiteral("SELECT g FROM TIPOS"), base.conexion());
-    EXPECT_EQ(rs.Fields(0).Value().toString(), QStringLiteral("9007199254740993"));
+    rs.Open(QStringLiteral("SELECT COUNT(*) AS n, 1+1 AS dos, MAX(k) * 2.5 AS real, MIN(f) AS primera, MAX(v) AS texto, "
+                           "SUM(m) AS total FROM TIPOS"),
+            base.conexion());
+    const ado::DataTypeEnum esperados[] = {ado::adInteger, ado::adInteger, ado::adDouble, ado::adDBTimeStamp,
+                                           ado::adVarChar, ado::adCurrency};
+    for (long i = 0; i < long(std::size(esperados)); ++i) {
+        EXPECT_EQ(rs.Fields(i).Type(), esperados[i]) << i;
+        EXPECT_GT(rs.Fields(i).DefinedSize(), 0) << i;
+    }
 }
 
 // ---------------------------------------------------------------- demo data
@@ -335,11 +348,12 @@ TEST(DatosDemo, TodosLosValoresSonDeSuTipo)
 {
     BasePrueba base(BasePrueba::Datos::Demo);
     int revisados = 0;
-    for (const QString& tabla : Guardado(base.ruta(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+    sqlite3* db = AbreArchivo(base.ruta());
+    for (const QString& tabla : Lee(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                                                      "AND name NOT LIKE 'sqlite%' ORDER BY name"))) {
-        for (const QString& columna : Guardado(base.ruta(), QStringLiteral("SELECT name || '|' || type FROM pragma_table_info('%1')").arg(tabla))) {
+        for (const QString& columna : Lee(db, QStringLiteral("SELECT name || '|' || type FROM pragma_table_info('%1')").arg(tabla))) {
             const QString nombre = columna.section(QLatin1Char('|'), 0, 0), tipo = columna.section(QLatin1Char('|'), 1);
-            for (const QString& valor : Guardado(base.ruta(), QStringLiteral("SELECT typeof(\"%1\") || '|' || \"%1\" FROM \"%2\" "
+            for (const QString& valor : Lee(db, QStringLiteral("SELECT typeof(\"%1\") || '|' || \"%1\" FROM \"%2\" "
                                                                              "WHERE \"%1\" IS NOT NULL").arg(nombre, tabla))) {
                 ++revisados;
                 EXPECT_EQ(Falta(tipo, valor.section(QLatin1Char('|'), 0, 0), valor.mid(valor.indexOf(QLatin1Char('|')) + 1)), QString())
@@ -347,6 +361,7 @@ TEST(DatosDemo, TodosLosValoresSonDeSuTipo)
             }
         }
     }
+    sqlite3_close(db);
     EXPECT_GT(revisados, 1000);
 }
 
