@@ -9,6 +9,7 @@
 #include "platform/ado/literales.h"
 #include "platform/files/archivos.h"
 #include "platform/ado/proveedor.h"
+#include "platform/sql/esquema.h"
 #include "platform/sql/ext/funciones_sqlsrv.h"
 #include "platform/sql/traductor.h"
 #include "platform/vb/error.h"
@@ -29,6 +30,12 @@ namespace ado::detalle {
 namespace {
 
 const QString kFuente = QStringLiteral("SQLite");
+
+// SQL Server's numbers for a value its column refuses.
+namespace nativosDeTipo {
+inline constexpr long DesbordeAritmetico = 8115;
+inline constexpr long DesbordeEntero = 220;
+}
 
 // SQL Server's numbers for a call that cannot be made.
 constexpr long kParametroFaltante = 201;
@@ -208,6 +215,22 @@ QString TextoDe(sqlite3_stmt* st, int i)
 {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
     return QString::fromUtf8(p, sqlite3_column_bytes(st, i));
+}
+
+// An INSERT, UPDATE or DELETE: its rows are the ones reported as affected.
+bool EsEscritura(sqlite3_stmt* st)
+{
+    if (sqlite3_stmt_readonly(st))
+        return false;
+    const char* p = sqlite3_sql(st);
+    if (!p)
+        return false;
+    while (*p == ' ' || *p == '\n' || *p == '\t' || *p == '\r' || *p == '(')
+        ++p;
+    for (const char* palabra : {"INSERT", "UPDATE", "DELETE", "REPLACE", "WITH"})
+        if (qstrnicmp(p, palabra, uint(qstrlen(palabra))) == 0)
+            return true;
+    return false;
 }
 
 vb::Variant ValorDe(sqlite3_stmt* st, int i, DataTypeEnum tipo)
@@ -450,9 +473,32 @@ public:
             throw FallaDe(errores::ErrorEnComando, e.Number ? e.Number : nativos::Sintaxis,
                           QStringLiteral("42000"), e.Description, kFuente);
         }
-        const sqlite3_int64 antes = sqlite3_total_changes64(db_);
-        ejecutaPasos(lote.pasos, alResultado);
-        return long(sqlite3_total_changes64(db_) - antes);
+        // As SQL Server runs a batch: an error that ends only its statement
+        // lets the batch go on and is reported at the end; any other ends the
+        // batch. Either way a transaction the batch opened does not outlive
+        // its error: it is rolled back.
+        const long nivelAntes = nivel_;
+        filas_ = 0;
+        // The caller of a batch that failed inside its own transaction
+        // usually sends ROLLBACK next: the transaction was already rolled
+        // back, and that ROLLBACK is taken without error.
+        struct Consume {
+            bool& pendiente;
+            ~Consume() { pendiente = false; }
+        } consume{deshechaSinAviso_};
+        deshechaSinAviso_ = std::exchange(deshechaAhora_, false);
+        std::optional<Falla> fallas;
+        try {
+            ejecutaPasos(lote.pasos, alResultado, fallas);
+        } catch (const Falla& f) {
+            cierraLoAbierto(nivelAntes);
+            throw Junta(std::move(fallas), f);
+        }
+        if (fallas) {
+            cierraLoAbierto(nivelAntes);
+            throw *fallas;
+        }
+        return long(filas_);
     }
 
     long llama(const QString& procedimiento, const std::vector<sqlsrv::Argumento>& argumentos,
@@ -460,9 +506,9 @@ public:
     {
         verificaArchivo();
         creaDisparadores();
-        const sqlite3_int64 antes = sqlite3_total_changes64(db_);
+        filas_ = 0;
         corre(preparaLlamada(procedimiento, argumentos), &alResultado);
-        return long(sqlite3_total_changes64(db_) - antes);
+        return long(filas_);
     }
 
     long ejecutaConValores(const QString& sql, const std::vector<vb::Variant>& valores) override
@@ -472,9 +518,9 @@ public:
         sqlite3_stmt* st = prepara(sql);
         for (std::size_t i = 0; i < valores.size(); ++i)
             Enlaza(st, int(i + 1), valores[i]);
-        const sqlite3_int64 antes = sqlite3_total_changes64(db_);
+        filas_ = 0;
         corre(st, nullptr);
-        return long(sqlite3_total_changes64(db_) - antes);
+        return long(filas_);
     }
 
     vb::Variant ultimaIdentidad() override { return vb::Variant(qint64(sqlite3_last_insert_rowid(db_))); }
@@ -606,10 +652,66 @@ private:
                           kFuente);
     }
 
-    void ejecutaPasos(const std::vector<sqlsrv::Paso>& pasos, const AlResultado& alResultado)
+    // Errors after which SQL Server goes on with the next statement of the batch.
+    static bool TerminaSoloLaSentencia(const Falla& f)
+    {
+        if (f.entradas.empty())
+            return false;
+        switch (f.entradas.front().NativeError) {
+        case nativos::ClaveDuplicada:
+        case nativos::IndiceUnicoDuplicado:
+        case nativos::NuloNoPermitido:
+        case nativos::ClaveForanea:
+        case nativos::DivisionPorCero:
+        case nativos::Truncado:
+        case nativosDeTipo::DesbordeAritmetico:
+        case nativosDeTipo::DesbordeEntero:
+        case nativos::CommitSinBegin:
+        case nativos::RollbackSinBegin:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // The errors of a batch in the order they came: the first is the one raised.
+    static Falla Junta(std::optional<Falla>&& antes, const Falla& nueva)
+    {
+        if (!antes)
+            return nueva;
+        for (const Error& e : nueva.entradas)
+            antes->entradas.push_back(e);
+        return std::move(*antes);
+    }
+
+    void cierraLoAbierto(long nivelAntes)
+    {
+        if (nivel_ <= nivelAntes)
+            return;
+        if (nivelAntes == 0) {
+            deshace();
+            deshechaAhora_ = true;
+        } else
+            nivel_ = nivelAntes;  // the caller's own transaction stays, and it hears of the error
+    }
+
+    void ejecutaPasos(const std::vector<sqlsrv::Paso>& pasos, const AlResultado& alResultado, std::optional<Falla>& fallas)
+    {
+        for (const auto& paso : pasos) {
+            try {
+                ejecutaPaso(paso, alResultado, fallas);
+            } catch (const Falla& f) {
+                if (!TerminaSoloLaSentencia(f))
+                    throw;
+                fallas = Junta(std::move(fallas), f);
+            }
+        }
+    }
+
+    void ejecutaPaso(const sqlsrv::Paso& paso, const AlResultado& alResultado, std::optional<Falla>& fallas)
     {
         using T = sqlsrv::Paso::Tipo;
-        for (const auto& paso : pasos) {
+        {
             switch (paso.tipo) {
             case T::Sentencia:
                 ejecutaTexto(paso.sql, alResultado, paso.columnasDinero);
@@ -625,6 +727,8 @@ private:
                 confirma();
                 break;
             case T::Deshace:
+                if (nivel_ == 0 && std::exchange(deshechaSinAviso_, false))
+                    break;
                 if (nivel_ == 0)
                     throw FallaDe(errores::ErrorEnComando, nativos::RollbackSinBegin, QStringLiteral("25000"),
                                   QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."),
@@ -643,7 +747,7 @@ private:
                         cierto = !v.isNull() && !v.isEmpty() && v.esNumerico() && v.toDouble() != 0;
                     }
                 });
-                ejecutaPasos(cierto ? paso.entonces : paso.sino, alResultado);
+                ejecutaPasos(cierto ? paso.entonces : paso.sino, alResultado, fallas);
                 break;
             }
             }
@@ -843,6 +947,7 @@ private:
         for (int i = 0; i < n; ++i) {
             Columna c;
             c.nombre = QString::fromUtf8(sqlite3_column_name(st, i));
+            c.tipo = adEmpty;  // an expression's type is that of its values (below)
             if (const char* d = sqlite3_column_decltype(st, i)) {
                 auto [tipo, tamano] = tipoDeclarado(d);
                 tipos[std::size_t(i)] = tipo;
@@ -874,8 +979,12 @@ private:
         } reinicia{st, guardada};
         for (;;) {
             const int rc = sqlite3_step(st);
-            if (rc == SQLITE_DONE)
+            if (rc == SQLITE_DONE) {
+                // The statement's own rows, not those its column triggers rewrote.
+                if (EsEscritura(st))
+                    filas_ += sqlite3_changes64(db_);
                 break;
+            }
             if (rc != SQLITE_ROW) {
                 const int codigo = sqlite3_extended_errcode(db_);
                 const QString mensaje = QString::fromUtf8(sqlite3_errmsg(db_));
@@ -986,6 +1095,17 @@ private:
     {
         long nativo = codigo;
         QString estado = QStringLiteral("42000");
+        if (codigo == SQLITE_CONSTRAINT_TRIGGER && mensaje.startsWith(QLatin1String(sqlsrv::interno::kPrefijoFalla))) {
+            // A column trigger refused the value with SQL Server's number.
+            const QString resto = mensaje.mid(qsizetype(qstrlen(sqlsrv::interno::kPrefijoFalla)));
+            bool ok = false;
+            const long numero = resto.section(QLatin1Char(':'), 0, 0).toLong(&ok);
+            if (ok) {
+                const bool conversion = numero != nativosDeTipo::DesbordeAritmetico && numero != nativosDeTipo::DesbordeEntero;
+                return FallaDe(NumeroAdoDe(numero), numero, conversion ? QStringLiteral("22018") : QStringLiteral("22003"),
+                               resto.section(QLatin1Char(':'), 1).trimmed(), kFuente);
+            }
+        }
         switch (codigo) {
         case SQLITE_CONSTRAINT_PRIMARYKEY:
             nativo = nativos::ClaveDuplicada;
@@ -1074,6 +1194,11 @@ private:
     dev_t dispositivo_ = 0;
     ino_t inodo_ = 0;
     long nivel_ = 0;
+    sqlite3_int64 filas_ = 0;  // rows written by the statements of the call under way
+    // A failed batch rolled back the transaction it had opened: the next
+    // batch may still send its ROLLBACK.
+    bool deshechaAhora_ = false;
+    bool deshechaSinAviso_ = false;
     QHash<QString, sqlite3_stmt*> cache_;
     QSet<size_t> vistos_;
     // The INSERTs last run with their values as parameters, the most recent

@@ -14,6 +14,8 @@ struct Columna {
     bool fecha = false;
     int escala = -1;      // money: 4; decimal(p, s): s; else -1
     int largo = 0;        // varchar(n): n; 0 no limit
+    int precision = 0;    // decimal(p, s): p
+    QString base;         // SQL Server's type name, lower case
     bool identidad = false;
     bool clave = false;   // PRIMARY KEY on the column
     bool noNulo = false;
@@ -26,6 +28,7 @@ void TipoColumna(const QString& tipo, Columna& c)
 {
     const QString base = tipo.section(QLatin1Char('('), 0, 0).trimmed();
     const QString args = tipo.contains(u'(') ? tipo.mid(tipo.indexOf(u'(')) : QString();
+    c.base = base.toLower();
     static const QSet<QString> enteros = {QStringLiteral("int"), QStringLiteral("bigint"), QStringLiteral("smallint"),
                                           QStringLiteral("tinyint")};
     if (enteros.contains(base)) {
@@ -35,6 +38,7 @@ void TipoColumna(const QString& tipo, Columna& c)
     } else if (base == QLatin1String("decimal") || base == QLatin1String("numeric")) {
         c.tipo = base.toUpper() + args;
         c.escala = args.contains(u',') ? args.section(u',', 1).chopped(1).trimmed().toInt() : 0;
+        c.precision = args.isEmpty() ? 18 : args.mid(1).section(u',', 0, 0).remove(u')').trimmed().toInt();
     } else if (base == QLatin1String("money") || base == QLatin1String("smallmoney")) {
         c.tipo = base.toUpper();
         c.escala = 4;
@@ -184,35 +188,113 @@ QString NombreDisparador(const char* clase, const QString& tabla, const QString&
     return Comillas(QStringLiteral("sqlsrv_%1_%2_%3_%4").arg(QLatin1String(clase), tabla, columna, QLatin1String(cuando)));
 }
 
+// A failure of SQL Server's, raised by a column trigger: its number and text.
+QString Falla(int numero, const char* texto)
+{
+    return QStringLiteral("SELECT RAISE(ABORT, '%1%2: %3')").arg(QLatin1String(kPrefijoFalla)).arg(numero).arg(QLatin1String(texto));
+}
+
 // What a column keeps of a value written into it, whatever statement writes
-// it: dates in the stored form; money and decimal(p, s) rounded to their
-// scale on the value's decimal text, as SQL Server converts (a double
-// parameter or literal would otherwise lose a half: 10.12345 is stored
-// 10.1235, not 10.1234).
+// it, converted as SQL Server converts it, or the statement refused with
+// SQL Server's number and nothing written: dates in the stored form; money
+// and decimal(p, s) rounded to their scale on the value's decimal text (a
+// double parameter or literal would otherwise lose a half: 10.12345 is
+// stored 10.1235, not 10.1234); integers cut to their whole part; bits as 0
+// or 1; texts without the blanks past their length. A value the readers
+// could not read back is never stored.
 std::vector<QString> Disparadores(const QString& tabla, const Columna& col, bool temporal)
 {
     std::vector<QString> r;
     const QString t = Comillas(tabla), c = Comillas(col.nombre);
     const char* clase = nullptr;
-    QString arreglo;  // %1: the value
-    QString comparacion;
+    QString arreglo;     // %1: the value
+    QString necesita;    // %1: the value; true when it must be fixed
+    QStringList fallas;  // "condition|raise"; %1: the value
+    auto falla = [&](const QString& condicion, int numero, const char* texto) {
+        fallas << condicion + QLatin1Char('\x1f') + Falla(numero, texto);
+    };
     if (col.fecha) {
         clase = "fecha";
         arreglo = QStringLiteral("sqlsrv_fecha(%1)");
-        comparacion = QStringLiteral(" COLLATE BINARY");
+        necesita = QStringLiteral("%1 COLLATE BINARY IS NOT sqlsrv_fecha(%1)");
+        // A text that is no date, or names a day that does not exist or lies
+        // before 1753, is refused.
+        const QString f = QStringLiteral("sqlsrv_fecha(%1)");
+        falla(QStringLiteral("typeof(%1) = 'text' AND NOT coalesce(%2 GLOB "
+                             "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]*' "
+                             "AND date(julianday(substr(%2, 1, 10))) = substr(%2, 1, 10) AND substr(%2, 1, 4) >= '1753', 0)")
+                  .arg(QStringLiteral("%1"), f),
+              242, "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.");
     } else if (col.escala >= 0) {
         clase = "escala";
         arreglo = QStringLiteral("sqlsrv_escala(%1, ") + QString::number(col.escala) + QLatin1Char(')');
+        necesita = QStringLiteral("%1 IS NOT ") + arreglo;
+        QString limite;
+        const bool dinero = col.base == QLatin1String("money") || col.base == QLatin1String("smallmoney");
+        if (col.base == QLatin1String("money"))
+            limite = QStringLiteral("922337203685477.58075");
+        else if (col.base == QLatin1String("smallmoney"))
+            limite = QStringLiteral("214748.36475");
+        else  // decimal(p, s): fewer than p - s whole digits once rounded
+            limite = QStringLiteral("1e%1 - 5e-%2").arg(qMax(0, col.precision - col.escala)).arg(col.escala + 1);
+        falla(QStringLiteral("typeof(%1) = 'text'"), dinero ? 235 : 8114,
+              dinero ? "Cannot convert a char value to money. The char value has incorrect syntax."
+                     : "Error converting data type varchar to numeric.");
+        falla(QStringLiteral("typeof(%1) IN ('integer', 'real') AND abs(%1) >= ") + limite, 8115,
+              dinero ? "Arithmetic overflow error converting expression to data type money."
+                     : "Arithmetic overflow error converting numeric to data type numeric.");
+    } else if (col.base == QLatin1String("int") || col.base == QLatin1String("bigint") ||
+               col.base == QLatin1String("smallint") || col.base == QLatin1String("tinyint")) {
+        clase = "tipo";
+        // Whole numbers keep their integer part; a blank text is 0.
+        arreglo = QStringLiteral("CAST(%1 AS INTEGER)");
+        necesita = QStringLiteral("typeof(%1) NOT IN ('integer', 'null', 'blob')");
+        falla(QStringLiteral("typeof(%1) = 'text' AND trim(%1) <> ''"), 245,
+              "Conversion failed when converting the varchar value to data type int.");
+        if (col.base == QLatin1String("bigint")) {
+            falla(QStringLiteral("typeof(%1) = 'real' AND abs(%1) >= 9223372036854775808.0"), 8115,
+                  "Arithmetic overflow error converting expression to data type bigint.");
+        } else if (col.base == QLatin1String("int")) {
+            falla(QStringLiteral("typeof(%1) IN ('integer', 'real') AND (%1 <= -2147483649 OR %1 >= 2147483648)"), 8115,
+                  "Arithmetic overflow error converting expression to data type int.");
+        } else if (col.base == QLatin1String("smallint")) {
+            falla(QStringLiteral("typeof(%1) IN ('integer', 'real') AND (%1 <= -32769 OR %1 >= 32768)"), 220,
+                  "Arithmetic overflow error for data type smallint.");
+        } else {
+            falla(QStringLiteral("typeof(%1) IN ('integer', 'real') AND (%1 <= -1 OR %1 >= 256)"), 220,
+                  "Arithmetic overflow error for data type tinyint.");
+        }
+    } else if (col.base == QLatin1String("bit")) {
+        clase = "tipo";
+        // 'true' and 'false' are 1 and 0; any other number than 0 is 1.
+        arreglo = QStringLiteral("CASE WHEN typeof(%1) = 'text' THEN upper(trim(%1)) = 'TRUE' ELSE %1 <> 0 END");
+        necesita = QStringLiteral("%1 NOT IN (0, 1) AND typeof(%1) <> 'blob' OR typeof(%1) = 'text'");
+        falla(QStringLiteral("typeof(%1) = 'text' AND upper(trim(%1)) NOT IN ('TRUE', 'FALSE')"), 245,
+              "Conversion failed when converting the varchar value to data type bit.");
+    } else if (col.texto && col.largo > 0) {
+        // Longer texts are refused by the column's CHECK; the blanks past
+        // the length are dropped.
+        clase = "tipo";
+        arreglo = QStringLiteral("substr(%1, 1, ") + QString::number(col.largo) + QLatin1Char(')');
+        necesita = QStringLiteral("length(%1) > ") + QString::number(col.largo);
     } else {
         return r;
     }
     for (const char* cuando : {"insert", "update"}) {
         const QString evento = QLatin1String(cuando) == QLatin1String("insert") ? QStringLiteral("INSERT")
                                                                                   : QStringLiteral("UPDATE OF ") + c;
-        r.push_back(QStringLiteral("CREATE %1TRIGGER %2 AFTER %3 ON %4 FOR EACH ROW WHEN NEW.%5%6 IS NOT %7 BEGIN "
-                                   "UPDATE %4 SET %5 = %8 WHERE rowid = NEW.rowid; END")
+        const QString nuevo = QStringLiteral("NEW.") + c;
+        QStringList condiciones{QLatin1Char('(') + necesita.arg(nuevo) + QLatin1Char(')')};
+        QString cuerpo;
+        for (const QString& f : std::as_const(fallas)) {
+            const QString condicion = f.section(QLatin1Char('\x1f'), 0, 0).arg(nuevo);
+            condiciones << QLatin1Char('(') + condicion + QLatin1Char(')');
+            cuerpo += f.section(QLatin1Char('\x1f'), 1) + QStringLiteral(" WHERE ") + condicion + QStringLiteral("; ");
+        }
+        r.push_back(QStringLiteral("CREATE %1TRIGGER %2 AFTER %3 ON %4 FOR EACH ROW WHEN %5 BEGIN "
+                                   "%6UPDATE %4 SET %7 = %8 WHERE rowid = NEW.rowid; END")
                         .arg(temporal ? QStringLiteral("TEMP ") : QString(), NombreDisparador(clase, tabla, col.nombre, cuando),
-                             evento, t, c, comparacion, arreglo.arg(QStringLiteral("NEW.") + c), arreglo.arg(c)));
+                             evento, t, condiciones.join(QStringLiteral(" OR ")), cuerpo, c, arreglo.arg(c)));
     }
     return r;
 }
@@ -437,7 +519,7 @@ std::vector<QString> Altera(Nodos& v)
         for (const Nodos& col : Lista(v, 5, v.size())) {
             // The column's own triggers would keep SQLite from dropping it.
             const QString nombre = NombreSimple(col.at(0));
-            for (const char* clase : {"fecha", "escala", "identidad"})
+            for (const char* clase : {"fecha", "escala", "tipo", "identidad"})
                 for (const char* cuando : {"insert", "update"})
                     r.push_back(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(NombreDisparador(clase, tabla, nombre, cuando)));
             r.push_back(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(Comillas(tabla), Comillas(nombre)));
@@ -456,7 +538,7 @@ std::vector<QString> Altera(Nodos& v)
         const QString t = Comillas(tabla);
         r.push_back(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t, DefineColumna(nueva, false)));
         r.push_back(QStringLiteral("UPDATE %1 SET %2 = %3").arg(t, Comillas(nueva.nombre), Comillas(c.nombre)));
-        for (const char* clase : {"fecha", "escala"})
+        for (const char* clase : {"fecha", "escala", "tipo"})
             for (const char* cuando : {"insert", "update"})
                 r.push_back(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(NombreDisparador(clase, tabla, c.nombre, cuando)));
         r.push_back(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(t, Comillas(c.nombre)));

@@ -8,6 +8,9 @@
 
 namespace sqlsrv::interno {
 
+// Start of the text of a failure that a column trigger raises: "sqlsrv 245: ...".
+inline constexpr const char* kPrefijoFalla = "sqlsrv ";
+
 std::vector<QString> Crea(Nodos& v);
 std::vector<QString> Altera(Nodos& v);
 std::vector<QString> Borra(Nodos& v);

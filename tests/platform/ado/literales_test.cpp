@@ -97,7 +97,7 @@ const char* const kTabla =
 const char* const kFilas[] = {
     "INSERT INTO VALORES (Id, Texto, Entero, Real, Importe, Fecha) VALUES (1, 'O''Brien', 9223372036854775807, 0.1, 10.12345, '14/12/2026')",
     "INSERT INTO VALORES (Id, Texto, Entero, Real, Importe, Fecha) VALUES (2, 'ñandú', -9223372036854775808, 1e300, -3.5, '2026-12-15 10:11:12')",
-    "INSERT INTO VALORES (Id, Texto, Entero, Real, Importe, Fecha) VALUES (3, '', 9223372036854775808, -0.0, 007, NULL)",
+    "INSERT INTO VALORES (Id, Texto, Entero, Real, Importe, Fecha) VALUES (3, '', 9223372036854775806, 9223372036854775808, 007, NULL)",
     "INSERT INTO VALORES (Id, Texto, Entero, Real, Importe, Fecha) VALUES (4, '12', 12.0, 3 - 1, .5, '01/02/2027')",
     "INSERT INTO VALORES (Id, Cuenta, Texto) VALUES (5, 2.345, 'x')",
     "INSERT INTO VALORES (Id, Cuenta, Texto) VALUES (6, -2.345, 'y')",
@@ -181,7 +181,9 @@ TEST_F(LiteralesEnLaBase, UnErrorEnMedioDeLaTandaEsElDeSuFilaYLasDemasSiguenSuCu
         EXPECT_TRUE(cnn_.Errors().Item(0).Description.contains(QLatin1String("VALORES.Id")))
             << cnn_.Errors().Item(0).Description.toStdString();
     }
-    EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM VALORES")), QStringLiteral("2"));
+    // As on SQL Server the batch goes on past the refused row.
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM VALORES")), QStringLiteral("3"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT Texto FROM VALORES WHERE Id = 3")), QStringLiteral("D"));
     EXPECT_EQ(Texto(QStringLiteral("SELECT Texto FROM VALORES WHERE Id = 2")), QStringLiteral("B"));
     // A text too long for its column fails on its own row, the statement
     // kept for the shape runs again.
