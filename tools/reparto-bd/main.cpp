@@ -132,13 +132,7 @@ int Crear(const QStringList& args)
             if (clsFunciones::CreaClave())
                 AvisaClaveNueva();
             clsFunciones::VerificaClave();
-            opciones.completa = [](ado::Connection& cnn) {
-                // A row rewritten leaves its old bytes in the page's free
-                // space unless SQLite is told to clear them: the clear
-                // passwords would stay in the file beside the enciphered ones.
-                cnn.Execute(QStringLiteral("PRAGMA secure_delete = ON"));
-                CifraClavesUsuarios(cnn);
-            };
+            opciones.completa = [](ado::Connection& cnn) { CifraClavesUsuarios(cnn); };
         }
         // Killed at any moment, it leaves no temporary file behind.
         VigiaProvisoria vigia;

@@ -29,8 +29,8 @@ constexpr std::size_t kLargoRuta = 4096;
     ::setsid();
     // Only now may the work start: told before, a group kill could end the
     // watcher before it stood apart.
-    const char listo = kListo;
-    while (::write(aviso, &listo, 1) < 0 && errno == EINTR) {
+    const char aparte = kListo;
+    while (::write(aviso, &aparte, 1) < 0 && errno == EINTR) {
     }
     ::close(aviso);
     // Holding the caller's terminal or pipes open would keep whoever reads

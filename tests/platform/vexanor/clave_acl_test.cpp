@@ -112,8 +112,9 @@ TEST_F(ClaveYListasDeAcceso, UnaListaQueNombraOtraCuentaOGrupoSeRechazaComoClave
             EXPECT_EQ(f.numero, 75);
             EXPECT_TRUE(f.texto.contains(clsFunciones::ArchivoClave())) << f.texto.toStdString();
             EXPECT_TRUE(f.texto.contains(QLatin1String(c.motivo))) << f.texto.toStdString();
-            if (QLatin1String(c.motivo) == QLatin1String("lista de acceso"))
+            if (QLatin1String(c.motivo) == QLatin1String("lista de acceso")) {
                 EXPECT_TRUE(f.texto.contains(QStringLiteral("setfacl -b"))) << f.texto.toStdString();
+            }
             EXPECT_EQ(clsFunciones::ProblemaClave(), f.texto);
             EXPECT_EQ(gFunciones->Desencripta(cifrado_), QString());
         }
