@@ -72,22 +72,6 @@ std::optional<Identidad> IdentidadDelHandle(sqlite3* db, const QString& ruta)
     return Identidad{antes.st_dev, antes.st_ino};
 }
 
-// Closes a handle whose file may no longer be the one its path names. Its
-// log and shared index are found by name, so after a replacement they are
-// the new file's: SQLite's last step on close (folding the log into the
-// file, then removing log and index) would fold the new file's committed
-// rows into the old, deleted file and remove them. That step is skipped
-// for a handle whose file has gone from its path.
-void CierraHandle(sqlite3* db)
-{
-    if (!db)
-        return;
-    int movido = 1;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &movido) != SQLITE_OK || movido)
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_close_v2(db);
-}
-
 // A database file opened ahead by PreabreBaseEmbebida: its own thread opens
 // it and runs what every connection runs, and the connection that opens the
 // same file takes the handle over.
@@ -124,7 +108,7 @@ sqlite3* AbreAdelantada(const QString& ruta)
         }
     }
     if (!lista) {
-        CierraHandle(db);
+        sqlite3_close_v2(db);
         return nullptr;
     }
     return db;
@@ -146,7 +130,7 @@ sqlite3* TomaPreapertura(const QString& ruta, std::optional<Identidad>& identida
     const std::optional<Identidad> abierta = std::exchange(p.identidad, std::nullopt);
     identidad = IdentidadDelHandle(db, ruta);
     if (db && (suya != ruta || !abierta || identidad != abierta)) {
-        CierraHandle(db);
+        sqlite3_close_v2(db);
         return nullptr;
     }
     return db;
@@ -444,7 +428,7 @@ public:
         insertos_.clear();
         // close_v2: a statement still held elsewhere keeps the handle until
         // it is finalised.
-        CierraHandle(std::exchange(db_, nullptr));
+        sqlite3_close_v2(std::exchange(db_, nullptr));
         nivel_ = 0;
         enEspera_.descarta();
     }

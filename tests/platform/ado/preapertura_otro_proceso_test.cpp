@@ -1,8 +1,8 @@
 // The database opened ahead, its file replaced, and another workstation
-// already working on the new file: letting go of the old handle must leave
-// the new file's log alone. Closed as usual, SQLite would fold the log it
-// shares by name with the new file into the old, deleted one, and then
-// remove that log: every row the other workstation committed would be lost.
+// already working on the new file, its committed rows still in the log: the
+// old handle, whose log and shared index go by the same names, is let go and
+// the sign-in's connection writes, and the new file keeps every row of the
+// other workstation and stays whole.
 
 #include "platform/ado/connection.h"
 #include "platform/ado/preapertura.h"
