@@ -85,6 +85,9 @@ private:
     void LeeParametros();
     bool AbreConexion();
     void EntregaConexion();
+    // Whether the installation's key can be used; when not, the operator is
+    // told the file and what to do, and the program ends.
+    bool ClaveUtil();
     bool ControlaUsuario();
     bool UsuarioAceptado();
     // Up to three tries in the connection dialog. Reconectar: the operator
@@ -299,7 +302,7 @@ bool Arranque::IntentosEnDialogo(bool& reconectar)
     return false;
 }
 
-bool Arranque::ControlaUsuario()
+bool Arranque::ClaveUtil()
 {
     // Every stored password is enciphered with the installation's key:
     // without it nobody can sign in, and the operator is told which file is
@@ -314,6 +317,13 @@ bool Arranque::ControlaUsuario()
         Termina();
         return false;
     }
+    return true;
+}
+
+bool Arranque::ControlaUsuario()
+{
+    if (!ClaveUtil())
+        return false;
     bool valido = false;
     rutina_.paso([&] { valido = UsuarioAceptado(); });
     if (!Sigue())
@@ -340,6 +350,11 @@ void Arranque::Ejecuta()
     if (!conectada) {
         LeeParametros();
         if (!Sigue())
+            return;
+        // Told before the open: the database's login password may be one
+        // of the installation's enciphered settings, and without the key the
+        // open would fail for a reason the operator cannot see.
+        if (!ClaveUtil())
             return;
     }
     for (;;) {

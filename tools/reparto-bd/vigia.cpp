@@ -17,13 +17,22 @@ constexpr std::size_t kLargoRuta = 4096;
 
 // The watcher, in the child of a process that may hold threads: only calls
 // that are safe there (read, unlink, _exit).
-[[noreturn]] void Vigia(int lectura)
+[[noreturn]] void Vigia(int lectura, int aviso)
 {
     struct sigaction ignorar {};
     ignorar.sa_handler = SIG_IGN;
     // Ctrl-C and a hang-up reach the whole group: the watcher stays to clean up.
     for (const int senal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
         ::sigaction(senal, &ignorar, nullptr);
+    // A session of its own: a kill of the whole process group (a stopped
+    // job, a service, a closed session) does not take the watcher with it.
+    ::setsid();
+    // Only now may the work start: told before, a group kill could end the
+    // watcher before it stood apart.
+    const char aparte = kListo;
+    while (::write(aviso, &aparte, 1) < 0 && errno == EINTR) {
+    }
+    ::close(aviso);
     // Holding the caller's terminal or pipes open would keep whoever reads
     // them waiting.
     for (int fd = 0; fd <= 2; ++fd)
@@ -82,18 +91,32 @@ VigiaProvisoria::VigiaProvisoria()
     // A watcher that is gone makes a write fail, not end this process.
     ::signal(SIGPIPE, SIG_IGN);
     int tubo[2];
+    int aviso[2];
     if (::pipe2(tubo, O_CLOEXEC) != 0)
         return;
+    if (::pipe2(aviso, O_CLOEXEC) != 0) {
+        ::close(tubo[0]);
+        ::close(tubo[1]);
+        return;
+    }
     const pid_t hijo = ::fork();
     if (hijo == 0) {
         ::close(tubo[1]);
-        Vigia(tubo[0]);
+        ::close(aviso[0]);
+        Vigia(tubo[0], aviso[1]);
     }
     ::close(tubo[0]);
+    ::close(aviso[1]);
     if (hijo < 0) {
         ::close(tubo[1]);
+        ::close(aviso[0]);
         return;
     }
+    // The watcher stands in its own session before anything is made.
+    char c = 0;
+    while (::read(aviso[0], &c, 1) < 0 && errno == EINTR) {
+    }
+    ::close(aviso[0]);
     vigia_ = hijo;
     escritura_ = tubo[1];
 }

@@ -3,7 +3,9 @@
 // that process ends: killed included, when nothing of its own can run. A
 // small process of its own waits on a pipe that only this process writes;
 // when the pipe closes without word that the work is done, it removes the
-// file and what SQLite keeps beside it (-wal, -shm, -journal).
+// file and what SQLite keeps beside it (-wal, -shm, -journal). It stands in
+// a session of its own, so that a kill of the whole process group leaves it
+// to clean up.
 
 #include <QString>
 

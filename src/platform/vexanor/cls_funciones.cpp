@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 vexanor::Compartida<clsFunciones> gFunciones;
@@ -76,12 +78,45 @@ bool iniciaSodio()
 }
 
 // What the key file is found to be.
-enum class EstadoClave { Lista, Falta, Enlace, NoEsArchivo, LaLeenOtros, LaEscribeElGrupo, Largo, NoSeLee };
+enum class EstadoClave {
+    Lista,
+    Falta,
+    Enlace,
+    NoEsArchivo,
+    LaLeenOtros,
+    LaEscribeElGrupo,
+    ListaDeAcceso,
+    Largo,
+    NoSeLee
+};
 
 struct LecturaClave {
     EstadoClave estado = EstadoClave::NoSeLee;
     int error = 0;
 };
+
+// Whether the file's POSIX access list names an account or a group. Such an
+// entry gives the key to whoever it names while the mode bits show only the
+// list's mask: the mode then no longer says who reads the key. A list that
+// cannot be read is taken as naming someone.
+bool ListaDeAccesoNombraOtros(int fd)
+{
+    // Version 2, then entries of tag, permissions and id (little-endian).
+    constexpr std::uint16_t kUsuarioNombrado = 0x02;
+    constexpr std::uint16_t kGrupoNombrado = 0x08;
+    unsigned char lista[4 + 8 * 64];
+    const ssize_t n = ::fgetxattr(fd, "system.posix_acl_access", lista, sizeof lista);
+    if (n < 0)
+        return !(errno == ENODATA || errno == ENOTSUP);
+    if (n < 4 || (n - 4) % 8 != 0 || lista[0] != 2 || lista[1] || lista[2] || lista[3])
+        return true;
+    for (ssize_t i = 4; i < n; i += 8) {
+        const std::uint16_t etiqueta = std::uint16_t(lista[i] | (lista[i + 1] << 8));
+        if (etiqueta == kUsuarioNombrado || etiqueta == kGrupoNombrado)
+            return true;
+    }
+    return false;
+}
 
 // Reads the key file. It is opened so that nothing can make the open wait
 // (a FIFO or a device in its place) or lead elsewhere (a link), and it is
@@ -108,6 +143,8 @@ LecturaClave leeClave(const QByteArray& ruta, unsigned char* clave)
         r.estado = EstadoClave::LaLeenOtros;
     } else if (st.st_mode & S_IWGRP) {
         r.estado = EstadoClave::LaEscribeElGrupo;
+    } else if (ListaDeAccesoNombraOtros(fd)) {
+        r.estado = EstadoClave::ListaDeAcceso;
     } else if (st.st_size != kLargoClave) {
         r.estado = EstadoClave::Largo;
     } else {
@@ -154,6 +191,11 @@ QString MensajeClave(const LecturaClave& lectura)
     case EstadoClave::NoEsArchivo: motivo = QStringLiteral("no es un archivo comun"); break;
     case EstadoClave::LaLeenOtros: motivo = QStringLiteral("otros usuarios pueden leerla o modificarla"); break;
     case EstadoClave::LaEscribeElGrupo: motivo = QStringLiteral("su grupo puede modificarla"); break;
+    case EstadoClave::ListaDeAcceso:
+        motivo = QStringLiteral("tiene una lista de acceso que la abre a otras cuentas o grupos (quitela con "
+                                "\"setfacl -b %1\")")
+                     .arg(archivo);
+        break;
     case EstadoClave::Largo: motivo = QStringLiteral("no tiene %1 bytes").arg(kLargoClave); break;
     default:
         motivo = QStringLiteral("no se puede leer")

@@ -109,7 +109,8 @@ public:
     QString Desencripta(const QString& cifrado) const;
     // The key file: "reparto.clave" in the program folder. It is taken only
     // as a plain file of the key's length that nobody but its owner may
-    // change and nobody outside its group may read.
+    // change and nobody outside its group may read: by its mode, and with no
+    // access list naming another account or group.
     static QString ArchivoClave();
     // Why the key cannot be used, naming the file and what to do; empty
     // when it can.
