@@ -34,8 +34,9 @@ private:
 
 } // namespace
 
-// A date is a calendar date and a time of day, not an instant: the hours
-// that daylight saving skips on the machine still print as stored.
+// A date is a calendar date and a time of day, not an instant: Format takes
+// the serial apart itself, and the hours that daylight saving skips on the
+// machine still print as stored.
 TEST(VbFormatHorarioVerano, LasHorasQueElCambioDeHoraSaltaSeMuestranComoSeGuardaron)
 {
     ZonaHoraria zona("America/Argentina/Buenos_Aires");  // 19/10/2008 00:00 went to 01:00
