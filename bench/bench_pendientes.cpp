@@ -40,6 +40,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <limits>
 #include <sqlite3.h>
@@ -132,13 +133,29 @@ void Genera(ado::Connection& cnn, int cantidad, int enViaje)
     cnn.CommitTrans();
 }
 
+// Processor time of the process in ms: on a machine shared with other
+// work the clock on the wall moves with the load, this much less.
+double Procesador()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+// The best processor time of the last Mejor.
+double gMejorProcesador = 0;
+
+// The best wall-clock time of five runs, in ms.
 qint64 Mejor(const std::function<void()>& f)
 {
     qint64 mejor = std::numeric_limits<qint64>::max();
+    gMejorProcesador = std::numeric_limits<double>::max();
     for (int vuelta = 0; vuelta < 5; ++vuelta) {
         QElapsedTimer reloj;
         reloj.start();
+        const double procesador = Procesador();
         f();
+        gMejorProcesador = qMin(gMejorProcesador, Procesador() - procesador);
         mejor = qMin(mejor, reloj.elapsed());
     }
     return mejor;
@@ -188,6 +205,36 @@ qint64 ConsultaDirecta(const QString& ruta, const QString& sqlServidor, long& fi
     return ms;
 }
 
+// The query plan of a statement on the generated file, one line per step,
+// marking every full scan of a table: statements run per document must
+// reach their rows through an index.
+void Plan(const QString& ruta, const char* que, const QString& sqlServidor)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plan"));
+        db.setDatabaseName(ruta);
+        if (!db.open())
+            qFatal("cannot open %s", qPrintable(ruta));
+        const QVariant h = db.driver()->handle();
+        sqlsrv::RegistraEnSqlite(*static_cast<sqlite3* const*>(h.constData()));
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sqlsrv::Traduce(sqlServidor).pasos.at(0).sql))
+            qFatal("%s", qPrintable(q.lastError().text()));
+        std::printf("plan of %s:\n", que);
+        QString anterior;
+        while (q.next()) {
+            const QString paso = q.value(3).toString();
+            // A group of documents repeats one search per document.
+            if (paso == anterior || paso.startsWith(QStringLiteral("INDEX ")))
+                continue;
+            anterior = paso;
+            const bool recorre = paso.startsWith(QStringLiteral("SCAN ")) && !paso.contains(QStringLiteral("INDEX"));
+            std::printf("  %s %s\n", recorre ? "!" : " ", qPrintable(paso));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("plan"));
+}
+
 // The same statement through the data layer, every column read.
 qint64 PorCapaDeDatos(const QString& sqlServidor)
 {
@@ -202,11 +249,27 @@ qint64 PorCapaDeDatos(const QString& sqlServidor)
     });
 }
 
-void Informa(const char* que, qint64 directo, qint64 pool, long filas, long lista)
+struct Medida {
+    qint64 reloj = 0;
+    double procesador = 0;
+};
+
+template <typename F>
+Medida Mide(F&& f)
+{
+    Medida m;
+    m.reloj = f();
+    m.procesador = gMejorProcesador;
+    return m;
+}
+
+void Informa(const char* que, Medida directo, Medida pool, long filas, long lista)
 {
     std::printf("%-22s raw query %6lld ms (%ld rows)   pool %6lld ms (%ld list rows)   ratio %.2f\n", que,
-                static_cast<long long>(directo), filas, static_cast<long long>(pool), lista,
-                directo > 0 ? double(pool) / double(directo) : 0.0);
+                static_cast<long long>(directo.reloj), filas, static_cast<long long>(pool.reloj), lista,
+                directo.reloj > 0 ? double(pool.reloj) / double(directo.reloj) : 0.0);
+    std::printf("%-22s processor: raw query %6.0f ms   pool %6.0f ms   ratio %.2f\n", "", directo.procesador,
+                pool.procesador, directo.procesador > 0 ? pool.procesador / directo.procesador : 0.0);
     std::fflush(stdout);
 }
 
@@ -256,30 +319,51 @@ int main(int argc, char** argv)
         ventana.Form_Load();
 
         long filas = 0;
-        qint64 directo = ConsultaDirecta(ruta, SentenciaPendientes(VariantePendientes::OtrosComprobantes, condicion, false), filas);
+        Medida directo = Mide([&] {
+            return ConsultaDirecta(ruta, SentenciaPendientes(VariantePendientes::OtrosComprobantes, condicion, false),
+                                   filas);
+        });
         ventana.IncluyeEntregaParcial = false;
-        qint64 pool = Mejor([&] { ventana.CargarCPTE(); });
+        Medida pool = Mide([&] { return Mejor([&] { ventana.CargarCPTE(); }); });
         Informa("Otros Comprobantes", directo, pool, filas, ventana.ListView1->ListItems().Count());
         std::printf("%-22s %lld ms through the data layer alone\n", "",
                     static_cast<long long>(PorCapaDeDatos(
                         SentenciaPendientes(VariantePendientes::OtrosComprobantes, condicion, false))));
 
-        directo = ConsultaDirecta(ruta, SentenciaPendientes(VariantePendientes::OtrosComprobantes, condicion, false), filas,
-                                  true);
+        directo = Mide([&] {
+            return ConsultaDirecta(ruta, SentenciaPendientes(VariantePendientes::OtrosComprobantes, condicion, false),
+                                   filas, true);
+        });
         ventana.IncluyeEntregaParcial = true;
-        pool = Mejor([&] { ventana.CargarCPTE(); });
+        pool = Mide([&] { return Mejor([&] { ventana.CargarCPTE(); }); });
         Informa("  with partial flag", directo, pool, filas, ventana.ListView1->ListItems().Count());
 
         ventana.MarcarTodos();
-        pool = Mejor([&] { ventana.ObtenerSeleccionados(ventana.ListView1); });
-        std::printf("%-22s %lld ms for %s ticked documents\n", "recount", static_cast<long long>(pool),
+        pool = Mide([&] { return Mejor([&] { ventana.ObtenerSeleccionados(ventana.ListView1); }); });
+        std::printf("%-22s %lld ms (processor %.0f ms) for %s ticked documents\n", "recount",
+                    static_cast<long long>(pool.reloj), pool.procesador,
                     qPrintable(ventana.LblCpteSeleccionados->text()));
 
-        directo = ConsultaDirecta(ruta, SentenciaPendientes(VariantePendientes::EntregasParciales, condicion, false), filas,
-                                  true);
+        directo = Mide([&] {
+            return ConsultaDirecta(ruta, SentenciaPendientes(VariantePendientes::EntregasParciales, condicion, false),
+                                   filas, true);
+        });
+        {
+            // The statements the pool runs per group of listed documents.
+            std::vector<QStringList> documentos;
+            for (int i = cantidad; i < cantidad + 50; ++i)
+                documentos.push_back({QLatin1String(kTipos[i % 6]),
+                                      QStringLiteral("0005%1A").arg(i + 1, 8, 10, QLatin1Char('0'))});
+            Plan(ruta, "the free stock rows of 50 documents", SentenciaStockLibre(documentos));
+            Plan(ruta, "the ticked documents' figures", SentenciaSeleccionados(documentos));
+            Plan(ruta, "the partial-delivery search",
+                 SentenciaPendientes(VariantePendientes::EntregasParciales, condicion, false));
+            Plan(ruta, "the \"Otros Comprobantes\" search",
+                 SentenciaPendientes(VariantePendientes::OtrosComprobantes, condicion, false));
+        }
         ventana.SSTab1->setTabEnabled(1, true);
         ventana.SSTab1->setCurrentIndex(1);
-        pool = Mejor([&] { ventana.CargarCPTE(); });
+        pool = Mide([&] { return Mejor([&] { ventana.CargarCPTE(); }); });
         Informa("Partial deliveries", directo, pool, filas, ventana.ListView2->ListItems().Count());
     } catch (const vb::ErrorVB& e) {
         std::fprintf(stderr, "error %ld: %s\n", e.Number, qPrintable(e.Description));

@@ -7,7 +7,7 @@
 // of the report is Qt's own text output and page compression; the machine's
 // load moves both times, so compare medians of runs taken alternately.
 //
-//   bench_reportes [rows]
+//   bench_reportes [rows] [copy of the PDF]
 
 #include "platform/ado/base_embebida.h"
 #include "platform/ado/connection.h"
@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 
 namespace {
@@ -70,15 +71,31 @@ void Llena(ado::Connection& cnn, int filas)
     cnn.CommitTrans();
 }
 
-template <typename F>
-qint64 MejorDeCinco(F&& f)
+// Processor time of the process: on a machine shared with other work the
+// clock on the wall moves with the load, this much less.
+qint64 TiempoProcesador()
 {
-    qint64 mejor = std::numeric_limits<qint64>::max();
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+struct Tiempos {
+    qint64 reloj = std::numeric_limits<qint64>::max();
+    qint64 procesador = std::numeric_limits<qint64>::max();
+};
+
+template <typename F>
+Tiempos MejorDeCinco(F&& f)
+{
+    Tiempos mejor;
     for (int i = 0; i < 5; ++i) {
         QElapsedTimer reloj;
         reloj.start();
+        const qint64 procesador = TiempoProcesador();
         f();
-        mejor = std::min(mejor, reloj.nsecsElapsed());
+        mejor.procesador = std::min(mejor.procesador, TiempoProcesador() - procesador);
+        mejor.reloj = std::min(mejor.reloj, reloj.nsecsElapsed());
     }
     return mejor;
 }
@@ -106,7 +123,7 @@ int main(int argc, char** argv)
 
         const QString consulta = QString::fromUtf8(kConsulta).replace(QStringLiteral("{SELECCION}"), QStringLiteral("1=1"))
             + QStringLiteral(" ORDER BY [CLIENTE] ASC, B.[IDCOMPROBANTE] ASC");
-        const qint64 tConsulta = MejorDeCinco([&] {
+        const Tiempos tConsulta = MejorDeCinco([&] {
             ado::Recordset rs;
             rs.Open(consulta, cnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
             const long columnas = rs.Fields().Count();
@@ -121,15 +138,22 @@ int main(int argc, char** argv)
         DLL_Print print;
         print.pPathSistema = carpeta.path();
         const QString pdf = carpeta.filePath(QStringLiteral("banco.pdf"));
-        const qint64 tReporte = MejorDeCinco([&] {
+        const Tiempos tReporte = MejorDeCinco([&] {
             print.Destino = print.DestinoArchivo();
             print.PropiedadReporte(QStringLiteral("PrintFileName"), vb::Variant(pdf));
             print.PropiedadReporte(QStringLiteral("PrintFileType"), vb::Variant(qint32(31)));
             print.Reporte(QStringLiteral("banco"), {QString()}, {}, QString());
         });
         reportes::instalaFuenteDatos(nullptr);
-        std::printf("filas %d\nconsulta (ADO, todos los campos) %.1f ms\nreporte a PDF %.1f ms\nrazon %.1f\n", filas,
-                    tConsulta / 1e6, tReporte / 1e6, double(tReporte) / double(tConsulta));
+        if (argc > 2) {
+            QFile::remove(QString::fromLocal8Bit(argv[2]));
+            QFile::copy(pdf, QString::fromLocal8Bit(argv[2]));
+        }
+        std::printf("filas %d\nconsulta (ADO, todos los campos) %.1f ms\nreporte a PDF %.1f ms\nrazon %.1f\n"
+                    "procesador: consulta %.1f ms, reporte %.1f ms, razon %.1f\n",
+                    filas, tConsulta.reloj / 1e6, tReporte.reloj / 1e6, double(tReporte.reloj) / double(tConsulta.reloj),
+                    tConsulta.procesador / 1e6, tReporte.procesador / 1e6,
+                    double(tReporte.procesador) / double(tConsulta.procesador));
     } catch (const vb::ErrorVB& e) {
         std::fprintf(stderr, "error %ld: %s\n", e.Number, e.Description.toUtf8().constData());
         return 1;

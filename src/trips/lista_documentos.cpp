@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QSet>
 #include <QStyle>
 #include <algorithm>
 
@@ -417,12 +418,23 @@ void ListaDocumentos::EnsanchaPara(int desde, int hasta)
 {
     const QFontMetrics medida(font());
     const int margen = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
+    // A long load repeats most texts of a column (types, dates, zones,
+    // states): each is measured once, as measuring is what costs.
+    QSet<QString> medidos;
     for (int columna = 1; columna < modelo_->columnCount(); ++columna) {
         if (isColumnHidden(columna))
             continue;
+        medidos.clear();
         int ancho = columnWidth(columna);
-        for (int fila = desde; fila <= hasta; ++fila)
+        for (int fila = desde; fila <= hasta; ++fila) {
+            if (fila < int(modelo_->filas.size())) {
+                const QString celda = modelo_->filas[std::size_t(fila)]->celda(columna);
+                if (medidos.contains(celda))
+                    continue;
+                medidos.insert(celda);
+            }
             ancho = std::max(ancho, medida.horizontalAdvance(modelo_->index(fila, columna).data().toString()) + margen);
+        }
         if (ancho > columnWidth(columna))
             setColumnWidth(columna, ancho);
     }

@@ -56,9 +56,7 @@ void RecordsetImpl::abreCon(Resultado&& r)
 {
     columnas = std::move(r.columnas);
     filas = std::move(r.filas);
-    indicePorNombre.clear();
-    for (int i = int(columnas.size()) - 1; i >= 0; --i)
-        indicePorNombre.insert(columnas[std::size_t(i)].nombre.toLower(), i);
+    indicePorNombre.clear();  // names are looked up in the columns themselves
     pos = 0;
     actualBorrado = false;
     edicion = adEditNone;
@@ -102,14 +100,36 @@ void RecordsetImpl::exigeActualizable() const
                                 "of the provider, or of the selected locktype."));
 }
 
+namespace {
+
+[[noreturn]] void ColumnaNoEncontrada()
+{
+    RaiseAdo(errores::ElementoNoEncontrado,
+             QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+}
+
+// The first column of that name, case ignored, blanks around the name
+// ignored. Lists read the same few columns of every row, so the lookup
+// makes no copy: a plain walk over the columns, most of them passed over by
+// their length alone.
+int Busca(const RecordsetImpl& rs, QStringView nombre)
+{
+    rs.exigeAbierto();
+    nombre = nombre.trimmed();
+    const qsizetype largo = nombre.size();
+    for (std::size_t i = 0; i < rs.columnas.size(); ++i) {
+        const QString& columna = rs.columnas[i].nombre;
+        if (columna.size() == largo && nombre.compare(columna, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    ColumnaNoEncontrada();
+}
+
+} // namespace
+
 int RecordsetImpl::indiceDe(const QString& nombre) const
 {
-    exigeAbierto();
-    const auto it = indicePorNombre.constFind(nombre.trimmed().toLower());
-    if (it == indicePorNombre.constEnd())
-        RaiseAdo(errores::ElementoNoEncontrado,
-                 QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
-    return it.value();
+    return Busca(*this, nombre);
 }
 
 namespace {

@@ -13,11 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <mutex>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace reportes {
 
@@ -107,29 +103,11 @@ private:
     Trazo trazo_ = Trazo::Ninguno;
 };
 
-// Qt's PDF engine (the PDF file and the printer alike) takes two 10 MB
-// buffers to compress each page it writes and frees them again. By default
-// the C library hands that memory back to the system at once and faults it
-// in anew for the next page, which costs more than painting the page. Blocks
-// up to 32 MB are kept in the heap and up to 64 MB of its free top are kept
-// for reuse, once for the whole program.
-void ReusaMemoriaEntrePaginas()
-{
-#if defined(__GLIBC__)
-    static std::once_flag una;
-    std::call_once(una, [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    });
-#endif
-}
-
 } // namespace
 
 void PintaReporte(QPainter& pintor, QPagedPaintDevice& dispositivo, const ReporteCompuesto& reporte,
                   double puntosPorMm)
 {
-    ReusaMemoriaEntrePaginas();
     pintor.save();
     // Pictures go to a PDF as they are: a JPEG copy would blur a QR code.
     pintor.setRenderHint(QPainter::LosslessImageRendering);

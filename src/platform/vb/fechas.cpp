@@ -2,6 +2,7 @@
 
 #include "platform/vb/error.h"
 #include "platform/vb/locale.h"
+#include "platform/vb/partes_fecha.h"
 #include "platform/vb/variant.h"
 
 #include <QRegularExpression>
@@ -104,6 +105,12 @@ QDateTime FechaHoraDesde(double s)
 {
     const Partes p = partes(s);
     return QDateTime(p.fecha, QTime(0, 0).addSecs(p.segundos));
+}
+
+FechaYHora PartesDeSerial(double s)
+{
+    const Partes p = partes(s);
+    return {p.fecha, QTime::fromMSecsSinceStartOfDay(p.segundos * 1000)};
 }
 
 double DateSerial(int anio, int mes, int dia)

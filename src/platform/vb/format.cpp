@@ -4,6 +4,7 @@
 #include "platform/vb/decimal.h"
 #include "platform/vb/fechas.h"
 #include "platform/vb/locale.h"
+#include "platform/vb/partes_fecha.h"
 
 #include <QDate>
 #include <QLocale>
@@ -358,9 +359,9 @@ QString nombreMes(const QDate& f, bool largo)
 
 QString fecha(double serial, const QString& patron)
 {
-    const QDateTime dt = FechaHoraDesde(serial);
-    const QDate f = dt.date();
-    const QTime t = dt.time();
+    const FechaYHora partes = PartesDeSerial(serial);
+    const QDate f = partes.fecha;
+    const QTime t = partes.hora;
 
     // AM/PM markers switch the hours to 12.
     const QString minusculas = patron.toLower();
