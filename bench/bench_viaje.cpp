@@ -19,6 +19,7 @@
 #include "platform/sql/traductor.h"
 #include "platform/ui/mensajes.h"
 #include "platform/vb/error.h"
+#include "startup/configuracion_precargada.h"
 #include "trips/frm_reparto.h"
 #include "trips/lista_documentos.h"
 #include "crece_demo.h"
@@ -26,6 +27,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSqlDatabase>
@@ -34,6 +37,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -58,6 +62,9 @@ public:
 bool grabando = false;
 QStringList escrituras;
 long sentencias = 0;
+// With BENCH_VIAJE_FORMAS set, how often each statement ran, literals out.
+QHash<QString, long> formas;
+const bool conFormas = !qEnvironmentVariableIsEmpty("BENCH_VIAJE_FORMAS");
 
 int AlEjecutar(unsigned tipo, void*, void* p, void* x)
 {
@@ -68,6 +75,10 @@ int AlEjecutar(unsigned tipo, void*, void* p, void* x)
         return 0;  // a trigger's own statement
     ++sentencias;
     auto* st = static_cast<sqlite3_stmt*>(p);
+    if (conFormas) {
+        static const QRegularExpression literales(QStringLiteral("'(?:[^']|'')*'|\\b\\d+(?:\\.\\d+)?\\b"));
+        ++formas[QString::fromUtf8(sqlite3_sql(st)).replace(literales, QStringLiteral("?")).simplified()];
+    }
     if (sqlite3_stmt_readonly(st))
         return 0;
     char* expandida = sqlite3_expanded_sql(st);
@@ -202,6 +213,14 @@ int main(int argc, char** argv)
                     static_cast<long long>(grabacion), marcadas ? double(grabacion) / double(marcadas) : 0.0,
                     sentencias, static_cast<long long>(escrituras.size()));
         std::printf("raw     %8lld ms  (%ld writes refused on replay)\n", static_cast<long long>(crudo), fallidas);
+        if (conFormas) {
+            std::vector<std::pair<long, QString>> orden;
+            for (auto it = formas.cbegin(); it != formas.cend(); ++it)
+                orden.emplace_back(it.value(), it.key());
+            std::sort(orden.rbegin(), orden.rend());
+            for (const auto& [veces, forma] : orden)
+                std::fprintf(stderr, "%6ld  %s\n", veces, qPrintable(forma.left(300)));
+        }
         std::printf("ratio   %.2f\n", crudo > 0 ? double(grabacion) / double(crudo) : 0.0);
     } catch (const vb::ErrorVB& e) {
         std::fprintf(stderr, "error %ld: %s\n", e.Number, qPrintable(e.Description));

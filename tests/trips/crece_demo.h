@@ -31,7 +31,7 @@ inline int Crece(QSqlDatabase& db, int cantidad)
 {
     Ejecuta(db, QStringLiteral("BEGIN"));
     QSqlQuery q(db);
-    q.exec(QStringLiteral("SELECT TC, IDCOMPROBANTE FROM V_MV_CPTE WHERE IDREPARTO = -1 AND ISNULL(ANULADA, 0) = 0"));
+    q.exec(QStringLiteral("SELECT TC, IDCOMPROBANTE FROM V_MV_CPTE WHERE IDREPARTO = -1 AND IFNULL(ANULADA, 0) = 0"));
     std::vector<std::pair<QString, QString>> modelos;
     while (q.next())
         modelos.emplace_back(q.value(0).toString(), q.value(1).toString());
@@ -107,7 +107,6 @@ inline int Crece(QSqlDatabase& db, int cantidad)
         }
     }
     Ejecuta(db, QStringLiteral("COMMIT"));
-    Ejecuta(db, QStringLiteral("ANALYZE"));
     return pendientes;
 }
 
