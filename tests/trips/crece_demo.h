@@ -77,35 +77,41 @@ inline int Crece(QSqlDatabase& db, int cantidad)
         tablas.push_back(t);
     }
 
+    // Which copy each new number is: one statement per table copies them all.
+    Ejecuta(db, QStringLiteral("CREATE TEMP TABLE MAPA_COPIAS (TC TEXT, ORIGEN TEXT, NUMERO TEXT, NUEVO TEXT)"));
+    QStringList mapa;
     long siguiente = 1;
     for (int hechos = pendientes; hechos < cantidad; ++hechos) {
         const auto& [tc, id] = modelos[size_t(hechos) % modelos.size()];
         const QString numero = QStringLiteral("%1").arg(siguiente++, 8, 10, QLatin1Char('0'));
-        const QString letra = id.mid(12, 1);
-        const QString nuevo = QStringLiteral("0009") + numero + letra;
-        for (const Tabla& t : tablas) {
-            QStringList lista;
-            QStringList valores;
-            for (const QString& col : t.columnas) {
-                const QString m = col.toUpper();
-                lista << QStringLiteral("\"%1\"").arg(col);
-                if (m == QLatin1String("IDCOMPROBANTE"))
-                    valores << QStringLiteral("'%1'").arg(nuevo);
-                else if (m == QLatin1String("SUCURSAL"))
-                    valores << QStringLiteral("'0009'");
-                else if (m == QLatin1String("NUMERO"))
-                    valores << QStringLiteral("'%1'").arg(numero);
-                else
-                    valores << QStringLiteral("\"%1\"").arg(col);
-            }
-            const QString donde =
-                t.porId ? QStringLiteral("TC = '%1' AND IDCOMPROBANTE = '%2'").arg(tc, id)
-                        : QStringLiteral("TC = '%1' AND SUCURSAL = '%2' AND NUMERO = '%3' AND LETRA = '%4'")
-                              .arg(tc, id.left(4), id.mid(4, 8), letra);
-            Ejecuta(db, QStringLiteral("INSERT INTO \"%1\" (%2) SELECT %3 FROM \"%1\" WHERE %4")
-                            .arg(t.nombre, lista.join(QLatin1Char(',')), valores.join(QLatin1Char(',')), donde));
+        mapa << QStringLiteral("('%1', '%2', '%3', '%4')").arg(tc, id, numero, QStringLiteral("0009") + numero + id.mid(12, 1));
+        if (mapa.size() == 500 || hechos + 1 == cantidad) {
+            Ejecuta(db, QStringLiteral("INSERT INTO MAPA_COPIAS VALUES ") + mapa.join(QLatin1Char(',')));
+            mapa.clear();
         }
     }
+    for (const Tabla& t : tablas) {
+        QStringList lista;
+        QStringList valores;
+        for (const QString& col : t.columnas) {
+            const QString m = col.toUpper();
+            lista << QStringLiteral("\"%1\"").arg(col);
+            if (m == QLatin1String("IDCOMPROBANTE"))
+                valores << QStringLiteral("M.NUEVO");
+            else if (m == QLatin1String("SUCURSAL"))
+                valores << QStringLiteral("'0009'");
+            else if (m == QLatin1String("NUMERO"))
+                valores << QStringLiteral("M.NUMERO");
+            else
+                valores << QStringLiteral("T.\"%1\"").arg(col);
+        }
+        const QString junta = t.porId ? QStringLiteral("T.TC = M.TC AND T.IDCOMPROBANTE = M.ORIGEN")
+                                      : QStringLiteral("T.TC = M.TC AND T.SUCURSAL = substr(M.ORIGEN, 1, 4) AND "
+                                                       "T.NUMERO = substr(M.ORIGEN, 5, 8) AND T.LETRA = substr(M.ORIGEN, 13, 1)");
+        Ejecuta(db, QStringLiteral("INSERT INTO \"%1\" (%2) SELECT %3 FROM MAPA_COPIAS M JOIN \"%1\" T ON %4 ORDER BY M.rowid, T.rowid")
+                        .arg(t.nombre, lista.join(QLatin1Char(',')), valores.join(QLatin1Char(',')), junta));
+    }
+    Ejecuta(db, QStringLiteral("DROP TABLE MAPA_COPIAS"));
     Ejecuta(db, QStringLiteral("COMMIT"));
     return pendientes;
 }

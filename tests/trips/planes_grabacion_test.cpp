@@ -77,7 +77,7 @@ QString Forma(const QString& sql)
 
 class PlanesGrabacion : public PruebaGrabacion {
 protected:
-    static constexpr int kDocumentos = 2000;
+    static constexpr int kDocumentos = 3000;
     static constexpr int kViaje = 40;
 
     void SetUp() override
