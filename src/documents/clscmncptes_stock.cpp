@@ -135,8 +135,10 @@ double ClsCmnCptes::CantRepartoPend(const QString& TC, const QString& SucNroLetr
                               QStringLiteral(") AND IDCOMPROBANTE = ") +
                               gDB->SQLValue(vb::Trim(SucNroLetra)).toString() + QStringLiteral(" AND IDARTICULO = ") +
                               gDB->SQLValue(gFunciones->TextoSQL(vb::Trim(IdArticulo), 25)).toString();
-    const double pedido =
-        PrimerValor(QStringLiteral("SELECT * FROM VT_V_MV_CPTEINSUMOS_CONS2  with(nolock) ") + condicion, "Cantidad");
+    // The lines' sum read from the lines themselves: the grouped view sums
+    // every document's lines before it picks this one's.
+    const double pedido = PrimerValor(
+        QStringLiteral("SELECT SUM(Cantidad) AS Cantidad FROM V_MV_CPTEINSUMOS  with(nolock) ") + condicion, "Cantidad");
     const double entregado =
         PrimerValor(QStringLiteral("SELECT SUM(CANTIDAD) AS CANTIDAD FROM VT_V_MV_Stock_Cons") + condicion, "CANTIDAD");
     Aplicado = entregado;

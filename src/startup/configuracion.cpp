@@ -1,5 +1,6 @@
 // The settings store over TA_CONFIGURACION.
 #include "startup/configuracion.h"
+#include "startup/configuracion_retenida.h"
 
 #include "data/db_dll.h"
 #include "data/estado_inicio.h"
@@ -13,6 +14,11 @@
 QString gTablaConfiguracion;
 std::optional<QHash<QString, QPair<QString, QString>>> gCfgCache;
 bool gCfgCachePrecargada = false;
+
+namespace {
+// Live ConfiguracionRetenida scopes.
+int retenciones = 0;
+} // namespace
 
 namespace {
 
@@ -177,6 +183,7 @@ void RestableceConfiguracion()
     gTablaConfiguracion.clear();
     gCfgCache.reset();
     gCfgCachePrecargada = false;
+    retenciones = 0;
     ProgramasConCacheConfiguracion() = ProgramasConCacheConfiguracionPorDefecto();
 }
 
@@ -276,12 +283,31 @@ void GrabaCfgQZ(const QString& Clave, const vb::Variant& Valor, const QString& V
 
 bool CfgCacheHabilitado()
 {
+    if (retenciones > 0)
+        return true;
     const QString programa = NombrePrograma().toUpper();
     for (const QString& nombre : ProgramasConCacheConfiguracion()) {
         if (programa.compare(nombre, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
+}
+
+ConfiguracionRetenida::ConfiguracionRetenida()
+{
+    ++retenciones;
+}
+
+ConfiguracionRetenida::~ConfiguracionRetenida()
+{
+    if (--retenciones > 0)
+        return;
+    retenciones = 0;
+    // A program without the cache reads the store afresh after the save.
+    if (!CfgCacheHabilitado()) {
+        gCfgCache.reset();
+        gCfgCachePrecargada = false;
+    }
 }
 
 void CfgCacheCrear()

@@ -22,6 +22,7 @@
 #include "platform/vb/texto.h"
 #include "platform/vexanor/vexanor.h"
 #include "startup/configuracion.h"
+#include "startup/configuracion_retenida.h"
 #include "trips/lista_documentos.h"
 #include "trips/sentencias_viaje.h"
 
@@ -71,6 +72,8 @@ void frmReparto::GrabarViaje(bool SinImprimir)
 
 void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
 {
+    // Every document reads the same settings: once for the whole save.
+    const ConfiguracionRetenida configuracion;
     QString fecha;
     bool fechaValida = false;
     r.paso([&] {

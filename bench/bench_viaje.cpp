@@ -1,0 +1,231 @@
+// bench_viaje: the cost of saving a trip against the database's own writes.
+//
+// Makes a fresh embedded database from db/ (schema and demo) and grows it to
+// N documents waiting for delivery by copying the demo's waiting documents
+// with new numbers (every table that names a document by TC and
+// IDCOMPROBANTE, or by TC, SUCURSAL, NUMERO and LETRA). Then opens the load
+// guide offscreen, starts a new trip, ticks the first T documents of the
+// pool and saves the trip through frmReparto::GrabarViaje, recording every
+// INSERT, UPDATE and DELETE the database ran on the way. The same writes are
+// then replayed on a copy of the database taken before the save, straight
+// on SQLite in one transaction. Prints both times, the time per document and
+// the ratio save / raw writes.
+//
+//   bench_viaje [pending documents] [trip size]
+
+#include "common/frm_impresion.h"
+#include "data/db_dll.h"
+#include "platform/ado/base_embebida.h"
+#include "platform/sql/traductor.h"
+#include "platform/ui/mensajes.h"
+#include "platform/vb/error.h"
+#include "startup/configuracion_precargada.h"
+#include "trips/frm_reparto.h"
+#include "trips/lista_documentos.h"
+#include "crece_demo.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+class MensajesEnConsola : public ui::ServicioMensajes {
+public:
+    int Mensaje(const QString& texto, int estilo, const QString& titulo) override
+    {
+        std::fprintf(stderr, "mensaje: %s | %s\n", qPrintable(titulo), qPrintable(texto));
+        return ui::RespuestaPorDefecto(estilo);
+    }
+    std::optional<QString> Entrada(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> AbrirArchivo(const ui::DialogoArchivo&) override { return {}; }
+    std::optional<QString> GuardarArchivo(const ui::DialogoArchivo&) override { return {}; }
+    std::optional<ui::DialogoImpresora> EligeImpresora(const ui::DialogoImpresora&) override { return {}; }
+    std::optional<QString> EligeCarpeta(const QString&, const QString&) override { return {}; }
+};
+
+// The writes seen while `grabando`: every top-level statement of every
+// handle opened after the hook was set, with its values in it.
+bool grabando = false;
+QStringList escrituras;
+long sentencias = 0;
+// With BENCH_VIAJE_FORMAS set, how often each statement ran, literals out.
+QHash<QString, long> formas;
+const bool conFormas = !qEnvironmentVariableIsEmpty("BENCH_VIAJE_FORMAS");
+
+int AlEjecutar(unsigned tipo, void*, void* p, void* x)
+{
+    if (!grabando || tipo != SQLITE_TRACE_STMT)
+        return 0;
+    const char* texto = static_cast<const char*>(x);
+    if (texto && texto[0] == '-' && texto[1] == '-')
+        return 0;  // a trigger's own statement
+    ++sentencias;
+    auto* st = static_cast<sqlite3_stmt*>(p);
+    if (conFormas) {
+        static const QRegularExpression literales(QStringLiteral("'(?:[^']|'')*'|\\b\\d+(?:\\.\\d+)?\\b"));
+        ++formas[QString::fromUtf8(sqlite3_sql(st)).replace(literales, QStringLiteral("?")).simplified()];
+    }
+    if (sqlite3_stmt_readonly(st))
+        return 0;
+    char* expandida = sqlite3_expanded_sql(st);
+    const QString sql = QString::fromUtf8(expandida ? expandida : sqlite3_sql(st));
+    sqlite3_free(expandida);
+    const QString inicio = sql.trimmed().left(7).toUpper();
+    if (inicio.startsWith(QLatin1String("INSERT")) || inicio.startsWith(QLatin1String("UPDATE"))
+        || inicio.startsWith(QLatin1String("DELETE")) || inicio.startsWith(QLatin1String("REPLACE")))
+        escrituras << sql;
+    return 0;
+}
+
+int AlAbrir(sqlite3* db, const char**, const struct sqlite3_api_routines*)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, AlEjecutar, nullptr);
+    return SQLITE_OK;
+}
+
+sqlite3* Manejador(QSqlDatabase& db)
+{
+    const QVariant h = db.driver()->handle();
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// Copies the demo's waiting documents until `cantidad` wait; the number of
+// the demo's own.
+int Crece(const QString& ruta, int cantidad)
+{
+    int pendientes = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("crece"));
+        db.setDatabaseName(ruta);
+        if (!db.open())
+            qFatal("cannot open %s", qPrintable(ruta));
+        sqlsrv::RegistraEnSqlite(Manejador(db));
+        pendientes = crece_demo::Crece(db, cantidad);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("crece"));
+    return pendientes;
+}
+
+// The writes run raw on `ruta` in one transaction; ms.
+qint64 Repite(const QString& ruta, const QStringList& sentenciasEscritas, long& fallidas)
+{
+    qint64 ms = 0;
+    fallidas = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("crudo"));
+        db.setDatabaseName(ruta);
+        if (!db.open())
+            qFatal("cannot open %s", qPrintable(ruta));
+        sqlite3* h = Manejador(db);
+        sqlsrv::RegistraEnSqlite(h);
+        QElapsedTimer reloj;
+        reloj.start();
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+        for (const QString& s : sentenciasEscritas)
+            if (sqlite3_exec(h, s.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                ++fallidas;
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        ms = reloj.elapsed();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("crudo"));
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("REPARTO_HOME", home.path().toLocal8Bit());
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(AlAbrir));
+    QApplication app(argc, argv);
+    MensajesEnConsola mensajes;
+    ui::instalaServicio(&mensajes);
+    const int cantidad = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 2000;
+    const int viaje = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 500;
+    try {
+        const QString ruta = home.filePath(QStringLiteral("BENCH.db"));
+        const QString copia = home.filePath(QStringLiteral("COPIA.db"));
+        ado::CreaBaseEmbebida(ruta, QStringLiteral(REPARTO_SOURCE_DIR "/db"), false);
+        QElapsedTimer reloj;
+        reloj.start();
+        const int modelos = Crece(ruta, cantidad);
+        std::printf("%d waiting documents (copies of the demo's %d) in %lld ms\n", cantidad, modelos,
+                    static_cast<long long>(reloj.elapsed()));
+        if (!QFile::copy(ruta, copia))
+            qFatal("cannot copy the database");
+
+        gDB->gServidor = QStringLiteral("SQLITE");
+        gDB->gDBName = QStringLiteral("BENCH");
+        gDB->gUsuario = QStringLiteral("BENCH");
+        gDB->gUserPassWord = QStringLiteral("BENCH");
+        gDB->OpenServerADODB(false, 3, {}, false, true);
+        if (!gDB->gOpenFlag)
+            qFatal("cannot open the database");
+        gUnidadNegocio = QStringLiteral("   1");
+        frmReparto::fijaConexion([] {});
+        frmReparto::fijaMuestraImpresion([](FrmImpresion&) {});
+
+        frmReparto ventana;
+        ventana.Form_Load();
+        ventana.UtilDex1_click(QStringLiteral("NUEVO"));
+        QLineEdit* numero = ventana.CampoPorDataField(QStringLiteral("NUMERO"));
+        numero->setText(QStringLiteral("900"));
+        ventana.CampoValida(numero);
+        auto filas = ventana.ListView1->ListItems();
+        const long enLista = filas.Count();
+        long marcadas = 0;
+        for (long i = 1; i <= enLista && marcadas < viaje; ++i, ++marcadas)
+            filas(i).setChecked(true);
+        ventana.ObtenerSeleccionados(ventana.ListView1);
+        std::printf("pool of %ld documents, %ld ticked\n", enLista, marcadas);
+
+        reloj.restart();
+        grabando = true;
+        ventana.GrabarViaje(true);
+        grabando = false;
+        const qint64 grabacion = reloj.elapsed();
+        if (ventana.HuboError)
+            std::printf("the save reported an error\n");
+
+        long fallidas = 0;
+        const qint64 crudo = Repite(copia, escrituras, fallidas);
+        std::printf("save    %8lld ms  %.2f ms per document  (%ld statements, %lld writes)\n",
+                    static_cast<long long>(grabacion), marcadas ? double(grabacion) / double(marcadas) : 0.0,
+                    sentencias, static_cast<long long>(escrituras.size()));
+        std::printf("raw     %8lld ms  (%ld writes refused on replay)\n", static_cast<long long>(crudo), fallidas);
+        if (conFormas) {
+            std::vector<std::pair<long, QString>> orden;
+            for (auto it = formas.cbegin(); it != formas.cend(); ++it)
+                orden.emplace_back(it.value(), it.key());
+            std::sort(orden.rbegin(), orden.rend());
+            for (const auto& [veces, forma] : orden)
+                std::fprintf(stderr, "%6ld  %s\n", veces, qPrintable(forma.left(300)));
+        }
+        std::printf("ratio   %.2f\n", crudo > 0 ? double(grabacion) / double(crudo) : 0.0);
+    } catch (const vb::ErrorVB& e) {
+        std::fprintf(stderr, "error %ld: %s\n", e.Number, qPrintable(e.Description));
+        return 1;
+    }
+    LiberaInstanciasDB();
+    return 0;
+}
