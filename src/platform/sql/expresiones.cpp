@@ -394,8 +394,16 @@ Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
     if (nombre == QLatin1String("ISNULL") && args.size() == 2) {
         // The result takes the type of the first argument: the second is
         // converted to it (cut to a varchar's length, an int's whole part).
+        // Only SQL Server's own type names (a view's column may carry SQLite's).
         const QString tipo = TipoDeReferencia(args[0]);
-        if (!tipo.isEmpty() && tipo != QLatin1String("text") && tipo != QLatin1String("ntext")) {
+        const QString base = BaseDeTipo(tipo);
+        static const QSet<QString> conocidos = {
+            QStringLiteral("char"), QStringLiteral("varchar"), QStringLiteral("nchar"), QStringLiteral("nvarchar"),
+            QStringLiteral("bit"), QStringLiteral("tinyint"), QStringLiteral("smallint"), QStringLiteral("int"),
+            QStringLiteral("bigint"), QStringLiteral("money"), QStringLiteral("smallmoney"), QStringLiteral("decimal"),
+            QStringLiteral("numeric"), QStringLiteral("float"), QStringLiteral("real"), QStringLiteral("datetime"),
+            QStringLiteral("smalldatetime"), QStringLiteral("date")};
+        if (conocidos.contains(base) && !tipo.contains(u' ')) {
             procesados(0);
             std::vector<Nodos> convertido{Nodos{Cadena(tipo)}, std::move(args[1])};
             args[1] = Nodos{Llamada(QStringLiteral("sqlsrv_convert"), std::move(convertido), ValorDeTipo(tipo))};
