@@ -58,11 +58,12 @@ std::vector<TablaLeida> TablasDelFrom(const Nodos& v, std::size_t from)
     return r;
 }
 
-// A column reference (m, t.m) that names a money column of the tables read.
-bool EsColumnaDinero(const Nodos& a)
+// The declared type of a column reference (m, t.m) of the tables read; empty
+// when it is no column reference or its table is not known.
+QString TipoDeReferencia(const Nodos& a)
 {
     if (a.size() != 1 || !EsNombre(a[0]))
-        return false;
+        return {};
     const Token& t = a[0].tok;
     const QStringList partes = t.clase == Clase::Nombre ? t.partes : QStringList{t.texto};
     const QString columna = partes.last();
@@ -73,10 +74,18 @@ bool EsColumnaDinero(const Nodos& a)
                 continue;
             const QString tipo = TipoDeColumna(tabla.nombre, columna);
             if (!tipo.isEmpty())
-                return tipo == QLatin1String("money") || tipo == QLatin1String("smallmoney");
+                return tipo;
         }
     }
-    return false;
+    return {};
+}
+
+QString BaseDeTipo(const QString& tipo) { return tipo.section(QLatin1Char('('), 0, 0).trimmed(); }
+
+bool EsColumnaDinero(const Nodos& a)
+{
+    const QString tipo = BaseDeTipo(TipoDeReferencia(a));
+    return tipo == QLatin1String("money") || tipo == QLatin1String("smallmoney");
 }
 
 bool EsSumaDinero(const Nodo& n)
@@ -249,6 +258,62 @@ Nodo LargoColumna(const std::vector<Nodos>& args)
                  Valor::Numero);
 }
 
+// The money or decimal type of a value about to be converted, before its
+// rewrite: a column's declared type, a decimal literal ("decimal", its digits
+// kept), a CAST or CONVERT to such a type, a sum of money; else empty.
+QString TipoNumericoExacto(const Nodos& a)
+{
+    if (a.size() == 1 && a[0].tipo == Nodo::Tipo::Tok && a[0].tok.clase == Clase::Numero)
+        return a[0].tok.texto.contains(u'.') && !a[0].tok.texto.contains(u'e', Qt::CaseInsensitive)
+                   ? QStringLiteral("decimal")
+                   : QString();
+    const QString tipo = TipoDeReferencia(a);
+    const QString base = BaseDeTipo(tipo);
+    if (base == QLatin1String("money") || base == QLatin1String("smallmoney") || base == QLatin1String("decimal") ||
+        base == QLatin1String("numeric"))
+        return tipo;
+    if (a.size() == 2 && a[0].tipo == Nodo::Tipo::Tok && a[1].tipo == Nodo::Tipo::Grupo &&
+        (a[0].tok.Es("CAST") || a[0].tok.Es("CONVERT")) && !a[1].hijos.empty()) {
+        Nodos tipoEscrito;
+        if (a[0].tok.Es("CONVERT")) {
+            tipoEscrito = Argumentos(a[1]).front();
+        } else {
+            const std::size_t as = Busca(a[1].hijos, 0, {"AS"});
+            tipoEscrito.assign(a[1].hijos.begin() + long(std::min(as + 1, a[1].hijos.size())), a[1].hijos.end());
+        }
+        if (tipoEscrito.empty())
+            return {};
+        const QString t = TipoDe(tipoEscrito);
+        const QString b = BaseDeTipo(t);
+        if (b == QLatin1String("money") || b == QLatin1String("smallmoney") || b == QLatin1String("decimal") ||
+            b == QLatin1String("numeric"))
+            return t;
+        return {};
+    }
+    if (a.size() == 2 && a[0].tipo == Nodo::Tipo::Tok && a[0].tok.Es("SUM") && a[1].tipo == Nodo::Tipo::Grupo &&
+        EsColumnaDinero(Argumentos(a[1]).front()))
+        return QStringLiteral("money");
+    return {};
+}
+
+// A money or decimal value converted to a text goes first through the text
+// SQL Server gives it (two decimals for money, a decimal's scale, a literal's
+// digits as written).
+void ATextoDeNumero(const QString& destino, const QString& origen, Nodos& valor, Nodos* estilo)
+{
+    if (origen.isEmpty() || ValorDeTipo(destino) != Valor::Texto)
+        return;
+    if (origen == QLatin1String("decimal") && valor.size() == 1 && valor[0].tipo == Nodo::Tipo::Tok &&
+        valor[0].tok.clase == Clase::Numero)
+        valor[0] = Cadena(valor[0].tok.texto);  // the digits as written, not a double
+    std::vector<Nodos> args{std::move(valor), Nodos{Cadena(origen)}};
+    if (estilo) {
+        args.push_back(std::move(*estilo));
+        *estilo = Nodos{Crudo(QStringLiteral("NULL"))};
+    }
+    valor = Nodos{Llamada(QStringLiteral("sqlsrv_texto_numero"), std::move(args), Valor::Texto)};
+}
+
 // A call in T-SQL becomes the SQLite call that behaves the same.
 Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
 {
@@ -283,6 +348,8 @@ Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
         {"CEILING", "sqlsrv_ceiling", 1, 1, Valor::Numero},
         {"FLOOR", "sqlsrv_floor", 1, 1, Valor::Numero},
         {"ISNUMERIC", "sqlsrv_isnumeric", 1, 1, Valor::Numero},
+        {"ISDATE", "sqlsrv_isdate", 1, 1, Valor::Numero},
+        {"SIGN", "sqlsrv_sign", 1, 1, Valor::Numero},
         {"NEWID", "sqlsrv_newid", 0, 0, Valor::Texto},
         {"GETDATE", "sqlsrv_getdate", 0, 0, Valor::Fecha},
         {"SYSDATETIME", "sqlsrv_getdate", 0, 0, Valor::Fecha},
@@ -312,6 +379,44 @@ Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
         return Llamada(QLatin1String(nombre == QLatin1String("SUM") ? "sqlsrv_suma_dinero" : "sqlsrv_promedio_dinero"),
                        std::move(args), Valor::Numero);
     }
+    if (nombre == QLatin1String("AVG") && args.size() == 1) {
+        // The average of an integer column is an integer, cut toward zero.
+        const QString tipo = BaseDeTipo(TipoDeReferencia(args[0]));
+        if (tipo == QLatin1String("int") || tipo == QLatin1String("bigint") || tipo == QLatin1String("smallint") ||
+            tipo == QLatin1String("tinyint")) {
+            procesados(0);
+            Nodo promedio = Llamada(QStringLiteral("avg"), std::move(args), Valor::Numero);
+            return Llamada(QStringLiteral("sqlsrv_convert"), {Nodos{Cadena(tipo == QLatin1String("bigint") ? tipo : QStringLiteral("int"))},
+                                                              Nodos{promedio}},
+                           Valor::Numero);
+        }
+    }
+    if (nombre == QLatin1String("ISNULL") && args.size() == 2) {
+        // The result takes the type of the first argument: the second is
+        // converted to it (cut to a varchar's length, an int's whole part).
+        // Only SQL Server's own type names (a view's column may carry SQLite's).
+        const QString tipo = TipoDeReferencia(args[0]);
+        const QString base = BaseDeTipo(tipo);
+        static const QSet<QString> conocidos = {
+            QStringLiteral("char"), QStringLiteral("varchar"), QStringLiteral("nchar"), QStringLiteral("nvarchar"),
+            QStringLiteral("bit"), QStringLiteral("tinyint"), QStringLiteral("smallint"), QStringLiteral("int"),
+            QStringLiteral("bigint"), QStringLiteral("money"), QStringLiteral("smallmoney"), QStringLiteral("decimal"),
+            QStringLiteral("numeric"), QStringLiteral("float"), QStringLiteral("real"), QStringLiteral("datetime"),
+            QStringLiteral("smalldatetime"), QStringLiteral("date")};
+        if (conocidos.contains(base) && !tipo.contains(u' ')) {
+            procesados(0);
+            std::vector<Nodos> convertido{Nodos{Cadena(tipo)}, std::move(args[1])};
+            args[1] = Nodos{Llamada(QStringLiteral("sqlsrv_convert"), std::move(convertido), ValorDeTipo(tipo))};
+            return Llamada(QStringLiteral("ifnull"), std::move(args), ValorDeTipo(tipo));
+        }
+    }
+    if (nombre == QLatin1String("DATALENGTH")) {
+        exige(1, 1);
+        const QString tipo = TipoDeReferencia(args[0]);
+        procesados(0);
+        args.push_back(Nodos{Cadena(tipo)});
+        return Llamada(QStringLiteral("sqlsrv_datalength"), std::move(args), Valor::Numero);
+    }
     for (const Simple& s : simples) {
         if (nombre != QLatin1String(s.tsql))
             continue;
@@ -339,7 +444,9 @@ Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
         exige(2, 3);
         const QString tipo = TipoDe(args[0]);
         args[0] = Nodos{Cadena(tipo)};
+        const QString origen = TipoNumericoExacto(args[1]);
         procesados(1);
+        ATextoDeNumero(tipo, origen, args[1], args.size() > 2 ? &args[2] : nullptr);
         return Llamada(QStringLiteral("sqlsrv_convert"), std::move(args), ValorDeTipo(tipo));
     }
     if (nombre == QLatin1String("CAST")) {
@@ -353,7 +460,9 @@ Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
             NoTraducible(QStringLiteral("CAST sin AS"));
         const QString tipo = TipoDe(Nodos(a.begin() + long(as) + 1, a.end()));
         Nodos valor(a.begin(), a.begin() + long(as));
+        const QString origen = TipoNumericoExacto(valor);
         Procesa(valor);
+        ATextoDeNumero(tipo, origen, valor, nullptr);
         std::vector<Nodos> nuevos{Nodos{Cadena(tipo)}, valor};
         return Llamada(QStringLiteral("sqlsrv_convert"), std::move(nuevos), ValorDeTipo(tipo));
     }
@@ -474,6 +583,13 @@ void ProcesaSumas(Nodos& v)
         }
         if (!hayOperador || terminos.back().empty())
             continue;
+        // A char(n) column is its text padded to n, as SQL Server keeps it.
+        for (Nodos& t : terminos) {
+            const QString tipo = TipoDeReferencia(t);
+            const QString base = BaseDeTipo(tipo);
+            if ((base == QLatin1String("char") || base == QLatin1String("nchar")) && tipo.contains(u'('))
+                t = Nodos{Llamada(QStringLiteral("sqlsrv_convert"), {Nodos{Cadena(tipo)}, t}, Valor::Texto)};
+        }
         Valor valor = ValorDe(terminos[0]);
         Nodo acumulado = Agrupa(terminos[0], valor);
         for (std::size_t t = 0; t < ops.size(); ++t) {
@@ -504,6 +620,156 @@ void ProcesaSumas(Nodos& v)
         v.erase(v.begin() + long(desde), v.begin() + long(hasta));
         v.insert(v.begin() + long(desde), acumulado);
         k = desde + 1;
+    }
+}
+
+// ------------------------------------------------------------------ data type precedence
+
+// What a side of a comparison is, as far as the text and the schema tell: a
+// text, a number of a known SQL Server type, or neither.
+struct Operando {
+    bool texto = false;
+    QString numero;  // "int", "decimal", "money", "float"...; empty when no number
+};
+
+// SQL Server's precedence among the numeric types; -1 for any other type.
+int Precedencia(const QString& tipo)
+{
+    static const char* const orden[] = {"bit", "tinyint", "smallint", "int", "bigint",
+                                        "smallmoney", "money", "decimal", "real", "float"};
+    for (int k = 0; k < int(std::size(orden)); ++k)
+        if (tipo == QLatin1String(orden[k]))
+            return k;
+    return -1;
+}
+
+bool EsTipoDeTexto(const QString& base)
+{
+    return base.contains(QLatin1String("char")) || base == QLatin1String("text") || base == QLatin1String("ntext");
+}
+
+// The type SQL Server gives a number written in the text.
+QString TipoDeNumeroEscrito(const QString& t)
+{
+    if (t.contains(u'e') || t.contains(u'E'))
+        return QStringLiteral("float");
+    if (t.contains(u'.'))
+        return QStringLiteral("decimal");
+    bool ok = false;
+    const qlonglong x = t.toLongLong(&ok);
+    return ok && x <= 2147483647LL ? QStringLiteral("int") : QStringLiteral("decimal");
+}
+
+Operando ClaseDe(const Nodos& v, std::size_t desde, std::size_t hasta)
+{
+    Operando r;
+    if (hasta == desde + 2 && (EsSim(v[desde], "-") || EsSim(v[desde], "+")) && v[desde + 1].tipo == Nodo::Tipo::Tok &&
+        v[desde + 1].tok.clase == Clase::Numero) {
+        r.numero = TipoDeNumeroEscrito(v[desde + 1].tok.texto);
+        return r;
+    }
+    if (hasta != desde + 1) {
+        // Arithmetic of unknown types: read the text as an exact number.
+        if (ValorDe(Nodos(v.begin() + long(desde), v.begin() + long(hasta))) == Valor::Numero)
+            r.numero = QStringLiteral("decimal");
+        return r;
+    }
+    const Nodo& n = v[desde];
+    if (n.tipo == Nodo::Tipo::Tok && n.tok.clase == Clase::Cadena) {
+        r.texto = true;
+        return r;
+    }
+    if (n.tipo == Nodo::Tipo::Tok && n.tok.clase == Clase::Numero) {
+        r.numero = TipoDeNumeroEscrito(n.tok.texto);
+        return r;
+    }
+    const QString tipo = BaseDeTipo(TipoDeReferencia(Nodos{n}));
+    if (!tipo.isEmpty()) {
+        if (EsTipoDeTexto(tipo))
+            r.texto = true;
+        else if (tipo == QLatin1String("numeric"))
+            r.numero = QStringLiteral("decimal");
+        else if (Precedencia(tipo) >= 0)
+            r.numero = tipo;
+        return r;
+    }
+    if (EsNombre(n))
+        return r;  // a column of a table not known: its values decide
+    if (n.valor == Valor::Texto)
+        r.texto = true;
+    else if (n.valor == Valor::Numero)
+        r.numero = QStringLiteral("decimal");
+    return r;
+}
+
+Nodo ComoNumero(Nodos valor, const QString& tipo)
+{
+    return Llamada(QStringLiteral("sqlsrv_numero"), {std::move(valor), Nodos{Cadena(tipo)}}, Valor::Numero);
+}
+
+// Sides [desde, hasta), left to right, compared with one another: where one
+// is a number, every text among them is read as the highest numeric type
+// there, as SQL Server does ('1.5' = 1.5, '05' = 5, '2' > 10 is false), and a
+// text that does not read fails with SQL Server's conversion error. The
+// sides change in place; returns how many nodes the first side lost, nothing
+// when no side changed.
+std::optional<std::size_t> ConvierteTextos(Nodos& v, const std::vector<std::pair<std::size_t, std::size_t>>& lados)
+{
+    std::vector<Operando> clases;
+    QString tipo;
+    for (const auto& l : lados) {
+        clases.push_back(ClaseDe(v, l.first, l.second));
+        if (!clases.back().numero.isEmpty() && Precedencia(clases.back().numero) > Precedencia(tipo))
+            tipo = clases.back().numero;
+    }
+    if (tipo.isEmpty())
+        return std::nullopt;
+    std::optional<std::size_t> perdidos;
+    for (std::size_t i = lados.size(); i-- > 0;) {
+        if (!clases[i].texto)
+            continue;
+        const auto [d, h] = lados[i];
+        Nodo nuevo = ComoNumero(Nodos(v.begin() + long(d), v.begin() + long(h)), tipo);
+        v.erase(v.begin() + long(d), v.begin() + long(h));
+        v.insert(v.begin() + long(d), std::move(nuevo));
+        perdidos = i == 0 ? h - d - 1 : perdidos.value_or(0);
+    }
+    return perdidos;
+}
+
+// x [NOT] IN (a, b, ...) by the same rule.
+void ProcesaListasIn(Nodos& v)
+{
+    for (std::size_t k = 1; k + 1 < v.size(); ++k) {
+        if (!EsTok(v[k], "IN"))
+            continue;
+        Nodo& lista = v[k + 1];
+        if (lista.tipo != Nodo::Tipo::Grupo || lista.llamada || lista.hijos.empty() || EsTok(lista.hijos[0], "SELECT") ||
+            EsTok(lista.hijos[0], "WITH"))
+            continue;
+        const std::size_t lh = EsTok(v[k - 1], "NOT") ? k - 1 : k;
+        const std::size_t ld = InicioOperando(v, lh);
+        if (ld == lh)
+            continue;
+        // The list's items as sides of one sequence: left side, then each item.
+        Nodos todos(v.begin() + long(ld), v.begin() + long(lh));
+        std::vector<std::pair<std::size_t, std::size_t>> lados{{0, todos.size()}};
+        for (const Nodos& item : Argumentos(lista)) {
+            if (item.empty())
+                break;
+            todos.push_back(Simbolo(","));
+            lados.push_back({todos.size(), todos.size() + item.size()});
+            todos.insert(todos.end(), item.begin(), item.end());
+        }
+        const std::optional<std::size_t> perdidos = ConvierteTextos(todos, lados);
+        if (!perdidos)
+            continue;
+        // The left side and the list back from the converted sequence.
+        const std::size_t largo = lados[0].second - *perdidos;
+        lista.hijos.assign(todos.begin() + long(largo) + 1, todos.end());
+        v.erase(v.begin() + long(ld), v.begin() + long(lh));
+        v.insert(v.begin() + long(ld), todos.begin(), todos.begin() + long(largo));
+        k = ld + largo + (k - lh);
     }
 }
 
@@ -549,6 +815,14 @@ void ProcesaComparaciones(Nodos& v)
         derechos.push_back({rd, rh});
         if (entre && rh < v.size() && EsTok(v[rh], "AND"))
             derechos.push_back({rh + 1, FinOperando(v, rh + 1)});
+        {
+            std::vector<std::pair<std::size_t, std::size_t>> lados{{ld, lh}};
+            lados.insert(lados.end(), derechos.begin(), derechos.end());
+            if (const std::optional<std::size_t> perdidos = ConvierteTextos(v, lados)) {
+                k -= *perdidos;
+                continue;
+            }
+        }
         bool columna = EsColumna(v, ld, lh);
         for (const auto& d : derechos)
             columna = columna || EsColumna(v, d.first, d.second);
@@ -653,6 +927,7 @@ void Procesa(Nodos& v)
     ProcesaDivisiones(v);
     ProcesaSumas(v);
     ProcesaComparaciones(v);
+    ProcesaListasIn(v);
 }
 
 // ------------------------------------------------------------------ SELECT
@@ -681,9 +956,36 @@ std::size_t Busca(const Nodos& v, std::size_t desde, std::initializer_list<const
 
 // One SELECT (no UNION): TOP goes to LIMIT, "alias = expr" to "expr AS alias",
 // INTO is taken out and its table handed back.
-Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::vector<int>* dinero)
+// A text that is no column compares exactly on SQLite; where rows are told
+// apart (DISTINCT, UNION, GROUP BY) it compares as the database's collation
+// does, as a text column would: 'a' UNION 'A ' gives one row.
+bool PideCollation(const Nodos& expr)
+{
+    return expr.size() == 1 && expr[0].valor == Valor::Texto && !EsColumna(expr, 0, 1);
+}
+
+void CollationEnAgrupacion(Nodos& resto)
+{
+    const std::size_t group = Busca(resto, 0, {"GROUP"});
+    if (group + 1 >= resto.size() || !EsTok(resto[group + 1], "BY"))
+        return;
+    const std::size_t fin = Busca(resto, group + 2, {"HAVING", "ORDER", "UNION", "EXCEPT", "INTERSECT", "LIMIT"});
+    std::size_t desde = group + 2;
+    for (std::size_t k = group + 2; k <= fin; ++k) {
+        if (k < fin && !EsSim(resto[k], ","))
+            continue;
+        if (k == desde + 1 && PideCollation(Nodos{resto[desde]})) {
+            resto.insert(resto.begin() + long(k), Crudo(QStringLiteral("COLLATE SQLSRV")));
+            return CollationEnAgrupacion(resto);  // positions moved: start again (each item gains it once)
+        }
+        desde = k + 1;
+    }
+}
+
+Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::vector<int>* dinero, bool union_)
 {
     std::size_t k = 1;
+    const bool distinto = k < v.size() && EsTok(v[k], "DISTINCT");
     if (k < v.size() && (EsTok(v[k], "DISTINCT") || EsTok(v[k], "ALL")))
         ++k;
     std::optional<Nodos> limite;
@@ -730,6 +1032,22 @@ Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::v
         } else {
             Procesa(it);
         }
+        if (distinto || union_) {
+            std::size_t finExpr = it.size();
+            if (it.size() >= 3 && (EsTok(it[it.size() - 2], "AS") ||
+                                   (it[it.size() - 2].tipo == Nodo::Tipo::Crudo && it[it.size() - 2].crudo == QLatin1String("AS"))))
+                finExpr = it.size() - 2;
+            else if (it.size() == 2 && (EsNombre(it[1]) || (it[1].tipo == Nodo::Tipo::Tok && it[1].tok.clase == Clase::Cadena)))
+                finExpr = 1;
+            if (PideCollation(Nodos(it.begin(), it.begin() + long(finExpr)))) {
+                if (finExpr == it.size()) {
+                    // The result column keeps the name SQLite gives the text.
+                    it.push_back(Crudo(QStringLiteral("AS")));
+                    it.push_back(Crudo(Comillas(TextoDe(it.front()))));
+                }
+                it.insert(it.begin() + 1, Crudo(QStringLiteral("COLLATE SQLSRV")));
+            }
+        }
         if (TextoDe(it).endsWith(u'*'))
             posicionesCiertas = false;
         else if (dinero && posicionesCiertas && ItemDeDinero(it))
@@ -746,6 +1064,7 @@ Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::v
         resto.erase(resto.begin(), resto.begin() + 2);
     }
     Procesa(resto);
+    CollationEnAgrupacion(resto);
     Nodos r(v.begin(), v.begin() + long(k));
     r.insert(r.end(), lista.begin(), lista.end());
     r.insert(r.end(), resto.begin(), resto.end());
@@ -797,7 +1116,7 @@ Nodos TraduceSelect(Nodos v, QString* destinoInto, std::vector<int>* dinero)
         if (parte.empty() || !EsTok(parte[0], "SELECT"))
             NoTraducible(QStringLiteral("consulta sin SELECT"));
         Nodos t = TraduceSelectSimple(std::move(parte), p == 0 ? destinoInto : nullptr, partes.size() == 1,
-                                      p == 0 ? dinero : nullptr);
+                                      p == 0 ? dinero : nullptr, partes.size() > 1);
         r.insert(r.end(), t.begin(), t.end());
     }
     return r;
@@ -805,6 +1124,13 @@ Nodos TraduceSelect(Nodos v, QString* destinoInto, std::vector<int>* dinero)
 
 QString TextoProcesado(Nodos v)
 {
+    Procesa(v);
+    return TextoDe(v);
+}
+
+QString TextoProcesadoEn(Nodos v, const QString& tabla)
+{
+    const Ambito ambito({TablaLeida{tabla, {}}});
     Procesa(v);
     return TextoDe(v);
 }

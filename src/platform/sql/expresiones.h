@@ -12,6 +12,10 @@ namespace sqlsrv::interno {
 void Procesa(Nodos& v);
 // The text of nodes after Procesa.
 QString TextoProcesado(Nodos v);
+// The same for the rest of an UPDATE or DELETE of `tabla` (SET ..., WHERE
+// ...): its columns are known by their declared types, so that a text column
+// compared with a number is read as a number, as SQL Server does.
+QString TextoProcesadoEn(Nodos v, const QString& tabla);
 // A query (WITH ..., SELECT ... [UNION SELECT ...]); an INTO table, where
 // allowed, is taken out and handed back in destinoInto; the result columns
 // (from 0) that are sums or averages of money go to `dinero`.

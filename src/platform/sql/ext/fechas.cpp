@@ -507,3 +507,19 @@ bool LeeFechaConEstilo(const std::string& s, int estilo, FechaHora& f)
 }
 
 }  // namespace sqlsrv::funciones
+
+namespace sqlsrv::funciones {
+
+// ISDATE: 1 when the text reads as a datetime (1753 to 9999), else 0; NULL
+// and a real number give 0, an integer is read as its digits.
+void FnIsDate(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int tv = sqlite3_value_type(argv[0]);
+    if (tv != SQLITE_TEXT && tv != SQLITE_INTEGER)
+        return sqlite3_result_int(ctx, 0);
+    FechaHora f;
+    const std::string t = Recortado(Texto(argv[0]));
+    sqlite3_result_int(ctx, !t.empty() && LeeFechaHora(t, f) && f.anio >= 1753 && f.anio <= 9999);
+}
+
+}  // namespace sqlsrv::funciones

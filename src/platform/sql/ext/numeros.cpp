@@ -4,7 +4,9 @@
 
 #include "interno.h"
 
+#include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -200,14 +202,6 @@ void FnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     DevuelveTexto(ctx, std::string(std::size_t(largo), '*'));
 }
 
-void FnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    const int tipo = sqlite3_value_type(argv[0]);
-    double d;
-    bool e;
-    sqlite3_result_int(ctx, tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT ||
-                                (tipo == SQLITE_TEXT && LeeNumero(Texto(argv[0]), d, e)));
-}
 
 void FnNewId(sqlite3_context* ctx, int, sqlite3_value**)
 {
@@ -300,6 +294,114 @@ void FnMinus(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_double(ctx, a - b);
 }
 
+// A side of a comparison with a number of type argv[1] ("int", "decimal",
+// "money", "float"...): a text is read as that type first, with SQL Server's
+// error when it does not read; numbers and NULL stay as they are.
+void FnNumero(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_value* v = argv[0];
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return sqlite3_result_value(ctx, v);
+    const std::string tipo = Texto(argv[1]);
+    const std::string t = Texto(v);
+    const std::string recortado = Recortado(t);
+    double d = 0;
+    bool entero = false;
+    if (tipo == "bit") {
+        const std::string m = Minusculas(recortado);
+        if (m == "true" || m == "false")
+            return sqlite3_result_int(ctx, m == "true");
+    }
+    if (tipo == "int" || tipo == "bigint" || tipo == "smallint" || tipo == "tinyint" || tipo == "bit") {
+        if (recortado.empty())
+            return sqlite3_result_int(ctx, 0);
+        if (!LeeNumero(t, d, entero) || !entero)
+            return ErrorConversion(ctx, t, tipo.c_str());
+        errno = 0;
+        const long long x = std::strtoll(recortado.c_str(), nullptr, 10);
+        const bool fuera = errno == ERANGE || (tipo == "int" && (x < INT32_MIN || x > INT32_MAX)) ||
+                           (tipo == "smallint" && (x < -32768 || x > 32767)) || (tipo == "tinyint" && (x < 0 || x > 255));
+        if (fuera) {
+            const std::string m = "The conversion of the varchar value '" + t + "' overflowed an " + tipo + " column.";
+            return sqlite3_result_error(ctx, m.c_str(), -1);
+        }
+        if (tipo == "bit")
+            return sqlite3_result_int(ctx, x != 0);
+        return sqlite3_result_int64(ctx, x);
+    }
+    if (recortado.empty() && tipo != "decimal" && tipo != "numeric")
+        return sqlite3_result_int(ctx, 0);
+    if (!LeeNumero(t, d, entero)) {
+        if (tipo == "money" || tipo == "smallmoney")
+            return sqlite3_result_error(ctx, "Cannot convert a char value to money. The char value has incorrect syntax.", -1);
+        if (tipo == "float" || tipo == "real")
+            return sqlite3_result_error(ctx, "Error converting data type varchar to float.", -1);
+        return sqlite3_result_error(ctx, "Error converting data type varchar to numeric.", -1);
+    }
+    if (entero && std::fabs(d) < 9e15)
+        return sqlite3_result_int64(ctx, std::int64_t(d));
+    sqlite3_result_double(ctx, d);
+}
+
+// SIGN: -1, 0 or 1 of the argument's own kind (an integer for an integer).
+void FnSigno(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int tv = sqlite3_value_type(argv[0]);
+    if (tv == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    if (tv == SQLITE_INTEGER) {
+        const std::int64_t x = sqlite3_value_int64(argv[0]);
+        return sqlite3_result_int64(ctx, (x > 0) - (x < 0));
+    }
+    double d = 0;
+    bool entero = false;
+    if (tv == SQLITE_TEXT && !LeeNumero(Texto(argv[0]), d, entero))
+        return sqlite3_result_error(ctx, "Error converting data type varchar to float.", -1);
+    if (tv != SQLITE_TEXT)
+        d = sqlite3_value_double(argv[0]);
+    sqlite3_result_double(ctx, double((d > 0) - (d < 0)));
+}
+
+// ISNUMERIC: 1 when the text converts to some numeric type, money among them,
+// which takes a currency sign, thousands commas and even a sign alone.
+void FnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int tipo = sqlite3_value_type(argv[0]);
+    if (tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT)
+        return sqlite3_result_int(ctx, 1);
+    if (tipo != SQLITE_TEXT)
+        return sqlite3_result_int(ctx, 0);
+    const std::string t = Recortado(Texto(argv[0]));
+    if (t.empty())
+        return sqlite3_result_int(ctx, 0);
+    double d;
+    bool e;
+    if (LeeNumero(t, d, e))
+        return sqlite3_result_int(ctx, 1);
+    // The money form: [currency][sign][currency] digits and commas [. digits].
+    std::size_t i = 0;
+    auto moneda = [&] {
+        static const char* const signos[] = {"$", "\xE2\x82\xAC", "\xC2\xA3", "\xC2\xA5"};
+        for (const char* m : signos)
+            if (t.compare(i, std::strlen(m), m) == 0) {
+                i += std::strlen(m);
+                return;
+            }
+    };
+    moneda();
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        ++i;
+    moneda();
+    while (i < t.size() && ((t[i] >= '0' && t[i] <= '9') || t[i] == ','))
+        ++i;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+            ++i;
+    }
+    sqlite3_result_int(ctx, i == t.size());
+}
+
 // ---------------------------------------------------------------- CONVERT
 
 struct Tipo {
@@ -371,7 +473,9 @@ void FnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
     if (n == "datetime" || n == "smalldatetime" || n == "datetime2" || n == "date" || n == "time") {
         FechaHora f;
-        bool leida = tv == SQLITE_TEXT ? LeeFechaConEstilo(Texto(v), estilo, f) : FechaDe(v, f);
+        // A blank text is 1 January 1900, as SQL Server reads it.
+        bool leida = tv == SQLITE_TEXT ? (Recortado(Texto(v)).empty() || LeeFechaConEstilo(Texto(v), estilo, f))
+                                       : FechaDe(v, f);
         if (!leida)
             return ErrorConversionFecha(ctx);
         if (n == "date")
@@ -425,6 +529,66 @@ void FnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return DevuelveConEscala(ctx, v, tipo.escala < 0 ? 0 : tipo.escala);
     const std::string m = "Type " + n + " is not a defined system type.";
     sqlite3_result_error(ctx, m.c_str(), -1);
+}
+
+// The text CONVERT gives of a number of a known type (argv[1]: "money",
+// "decimal(10,4)"...; argv[2]: the style, for money): money with two
+// decimals (four with style 2, thousands commas with style 1), a decimal
+// with its scale, rounded half away from zero. A text is taken as the exact
+// number written (a literal's digits).
+void FnTextoNumero(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    sqlite3_value* v = argv[0];
+    const int tv = sqlite3_value_type(v);
+    if (tv == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const Tipo tipo = LeeTipo(Texto(argv[1]));
+    const bool dinero = tipo.nombre == "money" || tipo.nombre == "smallmoney";
+    const int estilo = argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL ? sqlite3_value_int(argv[2]) : 0;
+    int escala = dinero ? (estilo == 2 ? 4 : 2) : tipo.escala;
+    if (tv == SQLITE_TEXT && escala < 0) {
+        // A literal: its digits as written, "0" before a leading point.
+        std::string t = Recortado(Texto(v));
+        const std::size_t signo = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+        if (t.size() > signo && t[signo] == '.')
+            t.insert(signo, "0");
+        if (signo && t[0] == '+')
+            t.erase(0, 1);
+        return DevuelveTexto(ctx, t);
+    }
+    if (escala < 0)
+        escala = 0;
+    std::int64_t raw = 0;
+    bool leido = false;
+    if (tv == SQLITE_INTEGER) {
+        raw = sqlite3_value_int64(v);
+        leido = true;
+        for (int k = 0; k < escala && leido; ++k)
+            leido = !__builtin_mul_overflow(raw, 10, &raw);
+    } else if (tv == SQLITE_FLOAT) {
+        leido = EscalaDecimal(sqlite3_value_double(v), escala, raw);
+    } else {
+        const std::string t = Texto(v);
+        leido = EscalaDecimal(t.data(), t.size(), escala, raw);
+    }
+    if (!leido) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%.*f", escala, sqlite3_value_double(v));
+        return DevuelveTexto(ctx, b);
+    }
+    const bool negativo = raw < 0;
+    const std::uint64_t absoluto = negativo ? 0 - std::uint64_t(raw) : std::uint64_t(raw);
+    std::string digitos = std::to_string(absoluto);
+    if (digitos.size() <= std::size_t(escala))
+        digitos.insert(0, std::size_t(escala) + 1 - digitos.size(), '0');
+    std::string entero = digitos.substr(0, digitos.size() - std::size_t(escala));
+    if (dinero && estilo == 1)
+        for (int k = int(entero.size()) - 3; k > 0; k -= 3)
+            entero.insert(std::size_t(k), ",");
+    std::string r = (negativo ? "-" : "") + entero;
+    if (escala > 0)
+        r += "." + digitos.substr(digitos.size() - std::size_t(escala));
+    DevuelveTexto(ctx, r);
 }
 
 // ---------------------------------------------------------------- scale of money and decimal

@@ -402,7 +402,48 @@ void FnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         escape = e[0];
         hayEscape = true;
     }
-    sqlite3_result_int(ctx, Coincide(CompilaPatron(PuntosDe(argv[0]), escape, hayEscape), PuntosDe(argv[1])));
+    // The trailing blanks of the value matched do not count, as SQL Server
+    // compares texts ('abc ' LIKE 'abc').
+    const std::vector<Elemento> patron = CompilaPatron(PuntosDe(argv[0]), escape, hayEscape);
+    Puntos texto = PuntosDe(argv[1]);
+    bool coincide = Coincide(patron, texto);
+    if (!coincide && !texto.empty() && texto.back() == ' ') {
+        while (!texto.empty() && texto.back() == ' ')
+            texto.pop_back();
+        coincide = Coincide(patron, texto);
+    }
+    sqlite3_result_int(ctx, coincide);
+}
+
+// DATALENGTH(value, declared type): the bytes SQL Server keeps for it, two a
+// UTF-16 unit for the n-types, one a character for the others; numbers and
+// dates by their type's size (an integer of unknown type as an int).
+void FnDataLength(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int tv = sqlite3_value_type(argv[0]);
+    if (tv == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const std::string tipo = Minusculas(Recortado(Texto(argv[1]).substr(0, Texto(argv[1]).find('('))));
+    static const std::pair<const char*, int> tamanos[] = {
+        {"bit", 1},      {"tinyint", 1}, {"smallint", 2}, {"int", 4},      {"bigint", 8},   {"money", 8},
+        {"smallmoney", 4}, {"float", 8}, {"real", 4},     {"datetime", 8}, {"smalldatetime", 4}, {"date", 3}};
+    for (const auto& t : tamanos)
+        if (tipo == t.first)
+            return sqlite3_result_int(ctx, t.second);
+    if (tipo == "decimal" || tipo == "numeric")
+        return sqlite3_result_int(ctx, 9);
+    if (tv == SQLITE_INTEGER && tipo.empty())
+        return sqlite3_result_int(ctx, 4);
+    if (tv == SQLITE_FLOAT && tipo.empty())
+        return sqlite3_result_int(ctx, 8);
+    const Puntos p = PuntosDe(argv[0]);
+    if (!tipo.empty() && tipo[0] == 'n') {
+        std::int64_t unidades = 0;
+        for (std::uint32_t c : p)
+            unidades += c > 0xFFFF ? 2 : 1;
+        return sqlite3_result_int64(ctx, 2 * unidades);
+    }
+    sqlite3_result_int64(ctx, std::int64_t(p.size()));
 }
 
 }  // namespace sqlsrv::funciones

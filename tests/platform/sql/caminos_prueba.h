@@ -1,0 +1,162 @@
+#pragma once
+// One T-SQL expression run by every path that can carry it: a plain SELECT,
+// an INSERT ... VALUES left as text, the same INSERT with its values bound by
+// the data layer, INSERT ... SELECT and UPDATE. Each path stores the value in
+// a column with no type of its own (SQLite keeps what it is given), so the
+// value and its SQLite class read back are the expression's.
+
+#include "base_prueba.h"
+
+#include "platform/ado/connection.h"
+#include "platform/ado/literales.h"
+#include "platform/ado/recordset.h"
+#include "platform/sql/ext/funciones_sqlsrv.h"
+#include "platform/vb/error.h"
+#include "support/base_prueba.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace prueba {
+
+// What one path gave: the value as text ("NULL"), its SQLite class, or the
+// error's description; and how many rows the result table holds.
+struct Resultado {
+    QString valor;
+    QString clase;
+    QString error;
+    int filas = 0;
+};
+
+inline QString Describe(const Resultado& r)
+{
+    return r.error.isEmpty() ? r.valor + QStringLiteral(" (") + r.clase + QLatin1Char(')')
+                             : QStringLiteral("error: ") + r.error;
+}
+
+// The tables the paths write: R (k, v) takes the result; FUENTE is what a
+// case may read (c varchar, i int, m money, d decimal(10,4), ch char(4)).
+inline constexpr const char* kTablasCaminos = R"(
+CREATE TABLE FUENTE (id int NOT NULL PRIMARY KEY, c varchar(10) NULL, i int NULL, m money NULL,
+    d decimal(10,4) NULL, ch char(4) NULL, v4 varchar(4) NULL, n4 nvarchar(4) NULL)
+INSERT INTO FUENTE (id, c, i, m, d, ch) VALUES (1, '05', 5, 10.5, 1.005, 'ab')
+INSERT INTO FUENTE (id, c, i, m, d) VALUES (2, 'abc', 2, -2.5, 2)
+INSERT INTO FUENTE (id, c, i, m, d) VALUES (3, 'ABC ', NULL, 123456.785, -0.5)
+)";
+
+// Made by SQLite itself: a column with no type keeps each value's class.
+inline constexpr const char* kTablaResultado = "CREATE TABLE R (k INTEGER NOT NULL, v)";
+
+enum class Camino { Select, ValuesTexto, ValuesEnlazados, InsertSelect, Update };
+
+inline const char* NombreCamino(Camino c)
+{
+    switch (c) {
+    case Camino::Select: return "SELECT";
+    case Camino::ValuesTexto: return "VALUES como texto";
+    case Camino::ValuesEnlazados: return "VALUES enlazados";
+    case Camino::InsertSelect: return "INSERT ... SELECT";
+    case Camino::Update: return "UPDATE";
+    }
+    return "";
+}
+
+// The result table, read by SQLite itself (no translation in between).
+inline Resultado LeeResultado(sqlite3* db)
+{
+    Resultado r;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT quote(v), typeof(v), (SELECT count(*) FROM R) FROM R WHERE k = 1", -1, &st, nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        const QString citado = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        r.valor = citado.startsWith(u'\'') ? citado.mid(1, citado.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"))
+                                           : citado;
+        r.clase = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        r.filas = sqlite3_column_int(st, 2);
+    }
+    sqlite3_finalize(st);
+    if (r.clase.isEmpty()) {
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM R", -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            r.filas = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    return r;
+}
+
+// Runs `expr` (T-SQL, may read FUENTE's row `fila` through its columns) by one
+// path on a fresh database.
+inline Resultado PorCamino(Camino camino, const QString& expr, int fila = 1)
+{
+    const QString desde = QStringLiteral(" FROM FUENTE WHERE id = %1").arg(fila);
+    if (camino == Camino::ValuesEnlazados) {
+        BasePrueba base;
+        base.ejecuta(QString::fromUtf8(kTablasCaminos));
+        {
+            sqlite3* db = nullptr;
+            sqlite3_open(QFile::encodeName(base.ruta()).constData(), &db);
+            sqlite3_exec(db, kTablaResultado, nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
+        const QString tsql = QStringLiteral("INSERT INTO R (k, v) VALUES (1, %1)").arg(expr);
+        // The path is only this one when the data layer does take the values out.
+        QString texto;
+        std::vector<ado::detalle::Literal> valores;
+        const auto pasos = sqlsrv::Traduce(tsql).pasos;
+        if (pasos.size() != 1 || !ado::detalle::SacaLiterales(pasos[0].sql, texto, valores)) {
+            Resultado r;
+            r.error = QStringLiteral("(los valores no se enlazan: %1)").arg(pasos.empty() ? QString() : pasos[0].sql);
+            return r;
+        }
+        QString error;
+        try {
+            base.conexion().Execute(tsql);
+        } catch (const vb::ErrorVB& e) {
+            error = e.Description;
+        }
+        base.conexion().Close();
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(base.ruta()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        Resultado r = LeeResultado(db);
+        sqlite3_close(db);
+        r.error = error;
+        return r;
+    }
+    BaseSqlite base;
+    base.Ejecuta(QString::fromUtf8(kTablasCaminos));
+    base.EjecutaSqlite(QString::fromUtf8(kTablaResultado));
+    QString tsql;
+    switch (camino) {
+    case Camino::Select: break;
+    case Camino::ValuesTexto:
+        // A subquery keeps the data layer from binding: the text runs as it is.
+        tsql = QStringLiteral("INSERT INTO R (k, v) VALUES ((SELECT 1), %1)").arg(expr);
+        break;
+    case Camino::InsertSelect: tsql = QStringLiteral("INSERT INTO R (k, v) SELECT 1, %1%2").arg(expr, desde); break;
+    case Camino::Update:
+        base.Ejecuta(QStringLiteral("INSERT INTO R (k, v) VALUES (1, 'sin cambiar')"));
+        tsql = QStringLiteral("UPDATE R SET v = (SELECT %1%2) WHERE k = 1").arg(expr, desde);
+        break;
+    case Camino::ValuesEnlazados: break;
+    }
+    Resultado r;
+    try {
+        if (camino == Camino::Select) {
+            // The plain SELECT, read with its own classes.
+            const QString sql = sqlsrv::Traduce(QStringLiteral("SELECT %1%2").arg(expr, desde)).pasos.at(0).sql;
+            base.EjecutaSqlite(QStringLiteral("INSERT INTO R (k, v) SELECT 1, (%1)").arg(sql));
+        } else {
+            base.Ejecuta(tsql);
+        }
+    } catch (const vb::ErrorVB& e) {
+        r.error = e.Description;
+    }
+    const Resultado leido = LeeResultado(base.db);
+    r.valor = leido.valor;
+    r.clase = leido.clase;
+    r.filas = leido.filas;
+    return r;
+}
+
+}  // namespace prueba
