@@ -52,7 +52,7 @@ protected:
                  "INSERT INTO V_MV_CPTETAREAS (ID, TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Descripcion, Horas, "
                  "ValorHora, Total) VALUES (3, 'FC', '000100000010A', 0, 'T3', 'ESPERA', 0, 100, 0)",
                  "INSERT INTO V_MV_CPTETAREAS (ID, TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Descripcion, Horas, "
-                 "ValorHora, Total) VALUES (4, 'FC', '000100000010A', 0, 'T4', 'PRUEBA', 90.5, 100, 150.83)",
+                 "ValorHora, Total) VALUES (4, 'FC', '000100000010A', 0, 'T4', 'PRUEBA', 91, 100, 150.83)",
                  "INSERT INTO V_MV_CPTE_OBSERV (ID, TC, IDCOMPROBANTE, IDCOMPLEMENTO, TIPO_OBS, Observacion, Importe) "
                  "VALUES (1, 'FC', '000100000010A', 0, ' GEN ', '<b>x</b>', 5)",
                  // The collection and its entry.
@@ -134,7 +134,7 @@ TEST_F(SeccionesDocumento, LosValoresDeLaFacturaSeEscribenComoSeEsperan)
         "NOWRAP>1,50</TD>",
         "NOWRAP>0,75</TD>",
         "NOWRAP>0,00</TD>",
-        "NOWRAP>1,51</TD>",
+        "NOWRAP>1,52</TD>",
         "<TD CLASS=TableROWDetalle>&lt;b&gt;x&lt;/b&gt;</TD>",
         "<td class=TableCABpIE >2 (0) % 0 $</td>",
         "<td class=TableCABpIE >3 () %  $</td>",
