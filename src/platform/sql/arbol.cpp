@@ -7,6 +7,20 @@
 
 namespace sqlsrv::interno {
 
+bool EsOperando(const Nodo& n)
+{
+    if (n.tipo != Nodo::Tipo::Tok)
+        return true;
+    switch (n.tok.clase) {
+    case Clase::Cadena:
+    case Clase::Numero:
+    case Clase::Nombre:
+    case Clase::Variable: return true;
+    case Clase::Palabra: return !EsReservada(n.tok) || n.tok.Es("NULL");
+    default: return false;
+    }
+}
+
 void NoTraducible(const QString& que)
 {
     vb::Raise(102, QStringLiteral("Sintaxis SQL no traducible: %1").arg(que));
@@ -85,19 +99,11 @@ bool EsOperadorCrudo(const Nodo& n)
 bool EsParteDeSuma(const Nodos& v, std::size_t k)
 {
     const Nodo& n = v[k];
-    if (n.tipo != Nodo::Tipo::Tok)
+    if (EsOperando(n))
         return true;
-    switch (n.tok.clase) {
-    case Clase::Cadena:
-    case Clase::Numero:
-    case Clase::Nombre:
-    case Clase::Variable: return true;
-    case Clase::Palabra:
-        return !EsReservada(n.tok) || n.tok.Es("NULL") ||
-               ((n.tok.Es("LEFT") || n.tok.Es("RIGHT")) && k + 1 < v.size() && v[k + 1].tipo == Nodo::Tipo::Grupo);
-    case Clase::Simbolo: return EsOperadorCrudo(n);
-    }
-    return false;
+    if (n.tok.clase == Clase::Palabra)
+        return (n.tok.Es("LEFT") || n.tok.Es("RIGHT")) && k + 1 < v.size() && v[k + 1].tipo == Nodo::Tipo::Grupo;
+    return n.tok.clase == Clase::Simbolo && EsOperadorCrudo(n);
 }
 
 struct Termino {

@@ -52,6 +52,8 @@ QString TextoDe(const Nodo& n);
 QString TextoDe(const Nodos& v);
 
 bool EsReservada(const Token& t);
+// A value of an expression: a literal, a name, a variable, a group or a call.
+bool EsOperando(const Nodo& n);
 // Words that begin a statement.
 bool IniciaSentencia(const Token& t);
 // "GO" alone on its line.

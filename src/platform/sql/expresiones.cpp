@@ -501,20 +501,6 @@ bool EsOperadorAritmetico(const Nodo& n)
     return ops.contains(n.tok.texto);
 }
 
-bool EsOperando(const Nodo& n)
-{
-    if (n.tipo != Nodo::Tipo::Tok)
-        return true;
-    switch (n.tok.clase) {
-    case Clase::Cadena:
-    case Clase::Numero:
-    case Clase::Nombre:
-    case Clase::Variable: return true;
-    case Clase::Palabra: return !EsReservada(n.tok) || n.tok.Es("NULL");
-    default: return false;
-    }
-}
-
 // Extent [desde, hasta) of the arithmetic expression that ends before `fin`
 // or starts at `inicio`.
 std::size_t InicioOperando(const Nodos& v, std::size_t fin)
