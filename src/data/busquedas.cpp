@@ -6,6 +6,8 @@
 #include "platform/vb/conversion.h"
 #include "platform/vexanor/cls_funciones.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -19,6 +21,30 @@ QString Escapado(const QString& texto)
 QString TextoNumero(const QString& valor)
 {
     return vb::TextoDouble(vb::Val(valor)).trimmed().replace(u',', u'.');
+}
+
+// The connection is the embedded database (server or provider SQLITE).
+bool Embebida(const ado::Connection& conexion)
+{
+    static const QRegularExpression sqlite(QStringLiteral("(^|;)\\s*(server|provider)\\s*=\\s*sqlite\\s*(;|$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return sqlite.match(conexion.ConnectionString()).hasMatch();
+}
+
+// "LTRIM(RTRIM(Campo)) ='valor'" for a trimmed `valor`, already escaped. The
+// embedded database cannot reach a trimmed column through its index, and
+// these lookups run once per document line: there the same rows are asked
+// for as the key itself, or, among the keys that start with a blank (the
+// collation ignores trailing blanks, and every text that starts with one
+// sorts from ' ' up to '!'), those whose trimmed text is the value. Both
+// parts are read through the column's index.
+QString CampoRecortadoIgual(const ado::Connection& conexion, const QString& Campo, const QString& valor)
+{
+    const QString recortado = QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) ='") + valor + QStringLiteral("'");
+    if (!Embebida(conexion))
+        return recortado;
+    return QStringLiteral("(") + Campo + QStringLiteral(" ='") + valor + QStringLiteral("' OR (") + Campo
+           + QStringLiteral(" >= ' ' AND ") + Campo + QStringLiteral(" < '!' AND ") + recortado + QStringLiteral("))");
 }
 
 long CodigoTipo(const vb::Variant& Tipodato)
@@ -113,8 +139,8 @@ bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, co
         }
         switch (CodigoTipo(Tipodato)) {
         case 8:
-            sql = QStringLiteral("SELECT TOP 1  * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE LTRIM(RTRIM(")
-                  + Campo + QStringLiteral(")) ='") + Escapado(ValorBuscado.trimmed()) + QStringLiteral("'");
+            sql = QStringLiteral("SELECT TOP 1  * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE ")
+                  + CampoRecortadoIgual(gCnn, Campo, Escapado(ValorBuscado.trimmed()));
             break;
         case 7:
             sql = cabeza + Campo + QStringLiteral(" = ") + ValorBuscado.trimmed() + QStringLiteral(" ");
@@ -193,8 +219,7 @@ vb::Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado
     QString sql;
     switch (CodigoTipo(Tipodato)) {
     case 8:
-        sql = UsaTrim ? cabeza + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) ='")
-                            + Escapado(ValorBuscado.trimmed()) + QStringLiteral("' ")
+        sql = UsaTrim ? cabeza + CampoRecortadoIgual(gCnn, Campo, Escapado(ValorBuscado.trimmed())) + QStringLiteral(" ")
                       : cabeza + Campo + QStringLiteral(" ='") + Escapado(ValorBuscado) + QStringLiteral("' ");
         break;
     case 7:
