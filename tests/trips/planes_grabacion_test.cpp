@@ -57,8 +57,10 @@ sqlite3* Manejador(QSqlDatabase& db)
 }
 
 // The tables that grow with the business: documents, their lines, stock,
-// balances, reservations, links, trips and the action log.
+// balances, reservations, links, trips, the action log and the articles
+// (each line looks its article up, by code as typed or trimmed).
 const QStringList kCrecen = {
+    QStringLiteral("V_MA_ARTICULOS"),
     QStringLiteral("V_MV_CPTE"), QStringLiteral("V_MV_CPTEINSUMOS"), QStringLiteral("V_MV_CPTETAREAS"),
     QStringLiteral("V_MV_CPTE_Observ"), QStringLiteral("V_MV_CPTETERCEROS"),
     QStringLiteral("V_MV_CPTE_ELECTRONICOS"), QStringLiteral("V_MV_STOCK"),
