@@ -107,6 +107,28 @@ TEST_F(BusquedasRecortadas, EncuentranLoMismoQueElTextoRecortado)
     EXPECT_TRUE(mensajes.mensajes().empty());
 }
 
+// A number column looked up as text: its trimmed digits, as before (the
+// text form is kept there, where a blank would not be a number).
+TEST_F(BusquedasRecortadas, UnaColumnaNumericaSeComparaComoTexto)
+{
+    base_.ejecuta(QStringLiteral("CREATE TABLE PRUEBA_N (NUMERO int NOT NULL PRIMARY KEY, NOMBRE varchar(40))"));
+    base_.ejecuta(QStringLiteral("INSERT INTO PRUEBA_N VALUES (7, 'siete')"));
+    base_.ejecuta(QStringLiteral("INSERT INTO PRUEBA_N VALUES (12, 'doce')"));
+    for (const QString& v : {QStringLiteral("7"), QStringLiteral(" 12 "), QStringLiteral("07"), QStringLiteral("x"),
+                             QString()}) {
+        const QStringList esperadas = base_.filas(
+            QStringLiteral("SELECT NOMBRE FROM PRUEBA_N WHERE LTRIM(RTRIM(NUMERO)) = '%1'").arg(v.trimmed()));
+        EXPECT_EQ(gDB->DatosTabla(QStringLiteral("PRUEBA_N"), v, QStringLiteral("NOMBRE"), QStringLiteral("NUMERO"), 8,
+                                  {}, true)
+                      .toString(),
+                  esperadas.isEmpty() ? QString() : esperadas.first())
+            << "[" << v.toStdString() << "]";
+        EXPECT_EQ(gDB->ExisteEnTabla(QStringLiteral("PRUEBA_N"), v, QStringLiteral("NUMERO")), !esperadas.isEmpty())
+            << "[" << v.toStdString() << "]";
+    }
+    EXPECT_TRUE(mensajes.mensajes().empty());
+}
+
 // The lookup's own text, as the embedded database plans it: the key column's
 // index, no scan of the table.
 TEST_F(BusquedasRecortadas, LlegaALaFilaPorElIndiceDeLaClave)
@@ -117,6 +139,8 @@ TEST_F(BusquedasRecortadas, LlegaALaFilaPorElIndiceDeLaClave)
         gDB->DatosTabla(QStringLiteral("PRUEBA_R"), v, QStringLiteral("NOMBRE"), QStringLiteral("CODIGO"), 8, {}, true);
         gDB->ExisteEnTabla(QStringLiteral("PRUEBA_R"), v, QStringLiteral("CODIGO"));
         capturando = false;
+        // The lookups themselves (the first one also reads the column's type).
+        capturadas = capturadas.filter(QStringLiteral("FROM PRUEBA_R"));
         ASSERT_EQ(capturadas.size(), 2);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("recorte_plan"));
         {
