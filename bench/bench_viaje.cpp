@@ -9,9 +9,13 @@
 // INSERT, UPDATE and DELETE the database ran on the way. The same writes are
 // then replayed on a copy of the database taken before the save, straight
 // on SQLite in one transaction. Prints both times, the time per document and
-// the ratio save / raw writes.
+// the ratio save / raw writes, with the processor time of each (on a loaded
+// machine the processor time is the steadier figure).
 //
 //   bench_viaje [pending documents] [trip size]
+//
+// BENCH_VIAJE_DB names another db/ folder to build the database from (to
+// compare a schema with another on the same program).
 
 #include "common/frm_impresion.h"
 #include "data/db_dll.h"
@@ -39,6 +43,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <sqlite3.h>
 
 namespace {
@@ -121,8 +126,14 @@ int Crece(const QString& ruta, int cantidad)
     return pendientes;
 }
 
-// The writes run raw on `ruta` in one transaction; ms.
-qint64 Repite(const QString& ruta, const QStringList& sentenciasEscritas, long& fallidas)
+// Processor time of the process so far; ms.
+double Procesador()
+{
+    return 1000.0 * double(std::clock()) / double(CLOCKS_PER_SEC);
+}
+
+// The writes run raw on `ruta` in one transaction; ms (`cpu`: processor ms).
+qint64 Repite(const QString& ruta, const QStringList& sentenciasEscritas, long& fallidas, double& cpu)
 {
     qint64 ms = 0;
     fallidas = 0;
@@ -135,12 +146,14 @@ qint64 Repite(const QString& ruta, const QStringList& sentenciasEscritas, long& 
         sqlsrv::RegistraEnSqlite(h);
         QElapsedTimer reloj;
         reloj.start();
+        const double cpu0 = Procesador();
         sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
         for (const QString& s : sentenciasEscritas)
             if (sqlite3_exec(h, s.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
                 ++fallidas;
         sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
         ms = reloj.elapsed();
+        cpu = Procesador() - cpu0;
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("crudo"));
@@ -165,7 +178,10 @@ int main(int argc, char** argv)
     try {
         const QString ruta = home.filePath(QStringLiteral("BENCH.db"));
         const QString copia = home.filePath(QStringLiteral("COPIA.db"));
-        ado::CreaBaseEmbebida(ruta, QStringLiteral(REPARTO_SOURCE_DIR "/db"), false);
+        const QString esquema = qEnvironmentVariableIsEmpty("BENCH_VIAJE_DB")
+                                    ? QStringLiteral(REPARTO_SOURCE_DIR "/db")
+                                    : qEnvironmentVariable("BENCH_VIAJE_DB");
+        ado::CreaBaseEmbebida(ruta, esquema, false);
         QElapsedTimer reloj;
         reloj.start();
         const int modelos = Crece(ruta, cantidad);
@@ -200,19 +216,23 @@ int main(int argc, char** argv)
         std::printf("pool of %ld documents, %ld ticked\n", enLista, marcadas);
 
         reloj.restart();
+        const double cpu0 = Procesador();
         grabando = true;
         ventana.GrabarViaje(true);
         grabando = false;
         const qint64 grabacion = reloj.elapsed();
+        const double cpuGrabacion = Procesador() - cpu0;
         if (ventana.HuboError)
             std::printf("the save reported an error\n");
 
         long fallidas = 0;
-        const qint64 crudo = Repite(copia, escrituras, fallidas);
-        std::printf("save    %8lld ms  %.2f ms per document  (%ld statements, %lld writes)\n",
+        double cpuCrudo = 0;
+        const qint64 crudo = Repite(copia, escrituras, fallidas, cpuCrudo);
+        std::printf("save    %8lld ms  %.2f ms per document  cpu %.0f ms  (%ld statements, %lld writes)\n",
                     static_cast<long long>(grabacion), marcadas ? double(grabacion) / double(marcadas) : 0.0,
-                    sentencias, static_cast<long long>(escrituras.size()));
-        std::printf("raw     %8lld ms  (%ld writes refused on replay)\n", static_cast<long long>(crudo), fallidas);
+                    cpuGrabacion, sentencias, static_cast<long long>(escrituras.size()));
+        std::printf("raw     %8lld ms  cpu %.0f ms  (%ld writes refused on replay)\n", static_cast<long long>(crudo),
+                    cpuCrudo, fallidas);
         if (conFormas) {
             std::vector<std::pair<long, QString>> orden;
             for (auto it = formas.cbegin(); it != formas.cend(); ++it)
@@ -221,7 +241,8 @@ int main(int argc, char** argv)
             for (const auto& [veces, forma] : orden)
                 std::fprintf(stderr, "%6ld  %s\n", veces, qPrintable(forma.left(300)));
         }
-        std::printf("ratio   %.2f\n", crudo > 0 ? double(grabacion) / double(crudo) : 0.0);
+        std::printf("ratio   %.2f  cpu ratio %.2f\n", crudo > 0 ? double(grabacion) / double(crudo) : 0.0,
+                    cpuCrudo > 0 ? cpuGrabacion / cpuCrudo : 0.0);
     } catch (const vb::ErrorVB& e) {
         std::fprintf(stderr, "error %ld: %s\n", e.Number, qPrintable(e.Description));
         return 1;

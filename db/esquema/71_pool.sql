@@ -60,14 +60,18 @@ GROUP BY I.TC, I.IDCOMPROBANTE
 GO
 -- What each line of a document still has to deliver: its quantity less what
 -- trips already took (stock rows controlled by "VJ " and the trip's id).
+-- The delivered sum is read per line through the document's stock rows
+-- (IX_V_MV_STOCK_CPTE), so that a search for one document's lines does not
+-- group the whole stock table.
 CREATE VIEW VT_V_MV_Insumos_RepartoPend AS
 SELECT I.TC, I.IDCOMPROBANTE AS IdComprobante, I.IdArticulo,
-       ISNULL(I.Cantidad, 0) - ISNULL(E.entregado, 0) AS pendiente
+       ISNULL(I.Cantidad, 0)
+       - ISNULL((SELECT SUM(ABS(S.Cantidad)) FROM V_MV_STOCK S
+                 WHERE S.TC = I.TC AND S.IdComprobante = I.IDCOMPROBANTE AND S.IdArticulo = I.IdArticulo
+                   AND S.ANULADO = 0 AND S.ControladoPor LIKE 'VJ %'), 0) AS pendiente
 FROM V_MV_CPTEINSUMOS I
-LEFT JOIN (SELECT S.TC, S.IdComprobante, S.IdArticulo, SUM(ABS(S.Cantidad)) AS entregado
-           FROM V_MV_STOCK S
-           WHERE S.ANULADO = 0 AND S.ControladoPor LIKE 'VJ %'
-           GROUP BY S.TC, S.IdComprobante, S.IdArticulo) E
-       ON E.TC = I.TC AND E.IdComprobante = I.IDCOMPROBANTE AND E.IdArticulo = I.IdArticulo
-WHERE ISNULL(I.Cantidad, 0) > ISNULL(E.entregado, 0)
+WHERE ISNULL(I.Cantidad, 0)
+      > ISNULL((SELECT SUM(ABS(S.Cantidad)) FROM V_MV_STOCK S
+                WHERE S.TC = I.TC AND S.IdComprobante = I.IDCOMPROBANTE AND S.IdArticulo = I.IdArticulo
+                  AND S.ANULADO = 0 AND S.ControladoPor LIKE 'VJ %'), 0)
 GO

@@ -6,6 +6,9 @@
 #include "platform/vb/conversion.h"
 #include "platform/vexanor/cls_funciones.h"
 
+#include <QHash>
+#include <QRegularExpression>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -19,6 +22,59 @@ QString Escapado(const QString& texto)
 QString TextoNumero(const QString& valor)
 {
     return vb::TextoDouble(vb::Val(valor)).trimmed().replace(u',', u'.');
+}
+
+// The connection is the embedded database (server or provider SQLITE).
+bool Embebida(const ado::Connection& conexion)
+{
+    static const QRegularExpression sqlite(QStringLiteral("(^|;)\\s*(server|provider)\\s*=\\s*sqlite\\s*(;|$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return sqlite.match(conexion.ConnectionString()).hasMatch();
+}
+
+// `Campo` names a text column of the table or view `Tabla` (both plain
+// names); kept per connection, table and column.
+bool ColumnaDeTexto(ado::Connection& conexion, const QString& Tabla, const QString& Campo)
+{
+    static QHash<QString, bool> conocidas;
+    const QString clave = QString::number(quintptr(conexion.impl().get()), 16) + QLatin1Char('|')
+                          + conexion.ConnectionString() + QLatin1Char('|') + Tabla.trimmed().toUpper()
+                          + QLatin1Char('|') + Campo.trimmed().toUpper();
+    const auto it = conocidas.constFind(clave);
+    if (it != conocidas.cend())
+        return *it;
+    static const QRegularExpression nombre(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    bool texto = false;
+    if (nombre.match(Tabla.trimmed()).hasMatch() && nombre.match(Campo.trimmed()).hasMatch()) {
+        try {
+            ado::Recordset rs = conexion.OpenSchema(ado::adSchemaColumns,
+                                                    {QString(), QString(), Tabla.trimmed(), Campo.trimmed()});
+            texto = !rs.EOF_() && !rs.Fields(QStringLiteral("CHARACTER_MAXIMUM_LENGTH")).Value().isNull();
+            rs.Close();
+        } catch (const vb::ErrorVB&) {
+            texto = false;
+        }
+    }
+    conocidas.insert(clave, texto);
+    return texto;
+}
+
+// "LTRIM(RTRIM(Campo)) ='valor'" for a trimmed `valor`, already escaped. The
+// embedded database cannot reach a trimmed column through its index, and
+// these lookups run once per document line: for a text column of a table or
+// view there the same rows are asked for as the key itself, or, among the
+// keys that start with a blank (the collation ignores trailing blanks, and
+// every text that starts with one sorts from ' ' up to '!'), those whose
+// trimmed text is the value. Both parts are read through the column's index.
+// A number column, an expression or another server keeps the text as it is.
+QString CampoRecortadoIgual(ado::Connection& conexion, const QString& Tabla, const QString& Campo,
+                            const QString& valor)
+{
+    const QString recortado = QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) ='") + valor + QStringLiteral("'");
+    if (!Embebida(conexion) || !ColumnaDeTexto(conexion, Tabla, Campo))
+        return recortado;
+    return QStringLiteral("(") + Campo + QStringLiteral(" ='") + valor + QStringLiteral("' OR (") + Campo
+           + QStringLiteral(" >= ' ' AND ") + Campo + QStringLiteral(" < '!' AND ") + recortado + QStringLiteral("))");
 }
 
 long CodigoTipo(const vb::Variant& Tipodato)
@@ -113,8 +169,8 @@ bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, co
         }
         switch (CodigoTipo(Tipodato)) {
         case 8:
-            sql = QStringLiteral("SELECT TOP 1  * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE LTRIM(RTRIM(")
-                  + Campo + QStringLiteral(")) ='") + Escapado(ValorBuscado.trimmed()) + QStringLiteral("'");
+            sql = QStringLiteral("SELECT TOP 1  * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE ")
+                  + CampoRecortadoIgual(gCnn, Tabla, Campo, Escapado(ValorBuscado.trimmed()));
             break;
         case 7:
             sql = cabeza + Campo + QStringLiteral(" = ") + ValorBuscado.trimmed() + QStringLiteral(" ");
@@ -193,8 +249,7 @@ vb::Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado
     QString sql;
     switch (CodigoTipo(Tipodato)) {
     case 8:
-        sql = UsaTrim ? cabeza + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) ='")
-                            + Escapado(ValorBuscado.trimmed()) + QStringLiteral("' ")
+        sql = UsaTrim ? cabeza + CampoRecortadoIgual(gCnn, Tabla, Campo, Escapado(ValorBuscado.trimmed())) + QStringLiteral(" ")
                       : cabeza + Campo + QStringLiteral(" ='") + Escapado(ValorBuscado) + QStringLiteral("' ");
         break;
     case 7:

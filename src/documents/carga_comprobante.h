@@ -72,6 +72,9 @@ struct CargaComprobante {
     // until the row ends; ArticuloEncontrado tells whether it holds one.
     ado::Recordset rsArticulo;
     bool ArticuloEncontrado = false;
+    // The business-unit check found the line's article and left its row in
+    // rsArticulo: the master-data step takes it instead of reading it again.
+    bool ArticuloLeido = false;
     // The row the line's closing steps address: the row just filled, or the
     // earlier row a timber line was merged into (FilaFusionada true).
     long FilaDestino = 0;

@@ -3,6 +3,7 @@
 // automatic lot number.
 
 #include "documents/clscmncptes.h"
+#include "documents/lecturas_retenidas.h"
 
 #include "common/dll_display.h"
 #include "common/formatos.h"
@@ -216,6 +217,9 @@ void ClsCmnCptes::ActualizaStock(GrillaTexto* MSFlexGrid2, const QString& TC, co
         return;
     }
     ReservaPosteo reserva;
+    // The article and document-type lookups each line repeats are read once
+    // for the posting.
+    const LecturasRetenidas lecturas;
     HayError = false;
 
     if (gUnidadNegocio.trimmed().isEmpty()) {
@@ -384,8 +388,9 @@ void ClsCmnCptes::ActualizaStock(GrillaTexto* MSFlexGrid2, const QString& TC, co
     });
     r.paso([&] {
         if (sigue())
-            p.EsCompra = Igual(gDB->DatosTabla(QStringLiteral("V_TA_CPTE"), gFunciones->TextoSQL(p.TC.trimmed(), 4),
-                                               QStringLiteral("SISTEMA"), QStringLiteral("CODIGO"))
+            p.EsCompra = Igual(cptes::DatosTablaRetenido(QStringLiteral("V_TA_CPTE"),
+                                                         gFunciones->TextoSQL(p.TC.trimmed(), 4),
+                                                         QStringLiteral("SISTEMA"), QStringLiteral("CODIGO"))
                                    .toString()
                                    .trimmed(),
                                "COMPRAS");

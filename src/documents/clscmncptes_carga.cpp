@@ -4,6 +4,7 @@
 // whole document was loaded.
 
 #include "documents/clscmncptes.h"
+#include "documents/lecturas_retenidas.h"
 
 #include "common/formatos.h"
 #include "data/db_dll.h"
@@ -45,6 +46,9 @@ bool ClsCmnCptes::AsignarDatosComprobante(const QString& TC, const QString& SucN
                                           const QString& CpteDestino, QString& LetraDestino,
                                           const vb::Variant& esModificacion, const QString& WhrInsumos)
 {
+    // The article, brand and document-type lookups each line repeats are
+    // read once for the load.
+    const LecturasRetenidas lecturas;
     CargaComprobante c;
     c.TC = TC;
     c.SucNroLetra = SucNroLetra;
@@ -111,8 +115,8 @@ bool ClsCmnCptes::AsignarDatosComprobante(const QString& TC, const QString& SucN
     // read.
     ReparaPedido9999(c);
     c.paso([&] {
-        c.SistemaCompras = Igual(gDB->DatosTabla(QStringLiteral("V_TA_CPTE"), TC, QStringLiteral("SISTEMA"),
-                                                 QStringLiteral("Codigo"))
+        c.SistemaCompras = Igual(cptes::DatosTablaRetenido(QStringLiteral("V_TA_CPTE"), TC, QStringLiteral("SISTEMA"),
+                                                           QStringLiteral("Codigo"))
                                      .toString(),
                                  "COMPRAS");
     });

@@ -37,6 +37,7 @@ bool BuscaArticuloLinea(const CargaComprobante& c, ado::Recordset& rs, qint16& m
 void ClsCmnCptes::CargaFilaArticulo(CargaComprobante& carga)
 {
     carga.ArticuloEncontrado = false;
+    carga.ArticuloLeido = false;
     carga.FilaFusionada = false;
     cptes::CantidadesFila(*this, carga);
     carga.FilaDestino = cptes::FilaActual(carga);
@@ -62,4 +63,5 @@ void ClsCmnCptes::CargaFilaArticulo(CargaComprobante& carga)
     sigue([&] { cptes::BultosFila(carga); });
     gDB->CierraRecordset(carga.rsArticulo);
     carga.ArticuloEncontrado = false;
+    carga.ArticuloLeido = false;
 }

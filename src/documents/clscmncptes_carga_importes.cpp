@@ -2,6 +2,7 @@
 // coefficient, the base unit and presentation, the cost and the amounts.
 
 #include "documents/carga_articulo.h"
+#include "documents/lecturas_retenidas.h"
 
 #include "data/db_dll.h"
 #include "documents/carga_comprobante.h"
@@ -68,8 +69,9 @@ void ImportesFila(CargaComprobante& c)
             return Convertido(c, QStringLiteral("Costo"));
         if (c.SistemaCompras)
             // A purchase shows the article's current cost.
-            return gDB->DatosTabla(QStringLiteral("V_MA_ARTICULOS"), Campo(rs, QStringLiteral("IdArticulo")).toString(),
-                                   QStringLiteral("Costo"), QStringLiteral("IdArticulo"), 8, {}, true)
+            return DatosTablaRetenido(QStringLiteral("V_MA_ARTICULOS"),
+                                      Campo(rs, QStringLiteral("IdArticulo")).toString(), QStringLiteral("Costo"),
+                                      QStringLiteral("IdArticulo"), 8, {}, true)
                 .toString();
         return texto("Costo");
     });

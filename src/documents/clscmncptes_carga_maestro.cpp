@@ -2,6 +2,7 @@
 // article's master columns and flags, and the row's VAT rate.
 
 #include "documents/carga_articulo.h"
+#include "documents/lecturas_retenidas.h"
 
 #include "data/db_dll.h"
 #include "documents/carga_comprobante.h"
@@ -42,6 +43,10 @@ void MaestroFila(ClsCmnCptes& cptes, CargaComprobante& c)
     // The line was checked against the business unit already: every article
     // found is taken here.
     c.paso([&] {
+        if (c.ArticuloLeido) {
+            c.ArticuloEncontrado = true;
+            return;
+        }
         qint16 modo = 1;
         c.ArticuloEncontrado = BuscaArticuloLinea(c, c.rsArticulo, modo);
     });
@@ -52,8 +57,8 @@ void MaestroFila(ClsCmnCptes& cptes, CargaComprobante& c)
     const auto texto = [&](const char* campo) { return TextoCampo(art, QLatin1String(campo)); };
     const auto bandera = [&](const char* campo) { return Bandera(Valor(art, QLatin1String(campo))); };
     celda(ColArticulos::DescripcionTipoArticulo, [&] {
-        return gDB->DatosTabla(QStringLiteral("V_TA_TipoArticulo"), Campo(art, QStringLiteral("idTipo")).toString(),
-                               QStringLiteral("Descripcion"), QStringLiteral("IdTipo"), 8, {}, true)
+        return DatosTablaRetenido(QStringLiteral("V_TA_TipoArticulo"), Campo(art, QStringLiteral("idTipo")).toString(),
+                                  QStringLiteral("Descripcion"), QStringLiteral("IdTipo"), 8, {}, true)
             .toString();
     });
     celda(ColArticulos::Presentacion, [&] { return texto("Presentacion"); });

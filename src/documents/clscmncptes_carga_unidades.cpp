@@ -22,12 +22,14 @@ bool MismoTexto(const QString& a, const QString& b)
 }
 
 // An article of another business unit, for a destination that does not take
-// one: the line is dropped.
-bool DeOtraUnidad(const CargaComprobante& c)
+// one: the line is dropped. The article's row found stays in rsArticulo for
+// the master-data step.
+bool DeOtraUnidad(CargaComprobante& c)
 {
-    ado::Recordset rsArticulo;
     qint16 modo = 1;
-    const bool existe = BuscaArticuloLinea(c, rsArticulo, modo);
+    c.ArticuloLeido = false;
+    const bool existe = BuscaArticuloLinea(c, c.rsArticulo, modo);
+    c.ArticuloLeido = existe;
     return existe && !EnLista(c.CpteDestino, {"FP", "NCFP"}) && modo == 2;
 }
 

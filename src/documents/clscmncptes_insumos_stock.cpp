@@ -4,6 +4,7 @@
 // an article given by percentage also charges its own row back.
 
 #include "documents/clscmncptes.h"
+#include "documents/lecturas_retenidas.h"
 
 #include "common/dll_display.h"
 #include "common/existe_articulo.h"
@@ -69,8 +70,8 @@ double Importe(const QString& texto)
 QString Articulo(const QString& codigo, const char* columna)
 {
     return gFunciones
-        ->ValorCampo(gDB->DatosTabla(QStringLiteral("V_MA_ARTICULOS"), Listo(codigo, 25), QString::fromLatin1(columna),
-                                     QStringLiteral("IDARTICULO")))
+        ->ValorCampo(cptes::DatosTablaRetenido(QStringLiteral("V_MA_ARTICULOS"), Listo(codigo, 25),
+                                               QString::fromLatin1(columna), QStringLiteral("IDARTICULO")))
         .toString()
         .trimmed();
 }

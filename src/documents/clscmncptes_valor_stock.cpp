@@ -3,6 +3,7 @@
 // the signed packages, kilograms and cubic metres of the row.
 
 #include "documents/clscmncptes_interno.h"
+#include "documents/lecturas_retenidas.h"
 #include "documents/columnas_grillas.h"
 #include "documents/fila_stock.h"
 #include "documents/grilla_texto.h"
@@ -34,8 +35,8 @@ QString EnteroConSigno(const QString& celda, qint16 signo)
 // One column of the article's master record, by the row's article code.
 vb::Variant DatoArticulo(const QString& articulo, const QString& columna, const QString& clave, bool recorta)
 {
-    return gFunciones->ValorCampo(gDB->DatosTabla(QStringLiteral("V_MA_ARTICULOS"), Listo(articulo, 25), columna,
-                                                  clave, 8, {}, recorta, false));
+    return gFunciones->ValorCampo(
+        cptes::DatosTablaRetenido(QStringLiteral("V_MA_ARTICULOS"), Listo(articulo, 25), columna, clave, 8, {}, recorta, false));
 }
 
 } // namespace

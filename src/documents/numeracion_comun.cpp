@@ -1,4 +1,5 @@
 #include "documents/numeracion.h"
+#include "documents/lecturas_retenidas.h"
 
 #include "common/formatos.h"
 #include "data/db_dll.h"
@@ -108,8 +109,8 @@ QString SiguienteDelMayor(const ado::Recordset& rs)
 
 bool EsTipoExterno(const QString& TC)
 {
-    const QString externo = gDB->DatosTabla(QStringLiteral("V_TA_CPTE"), gFunciones->TextoSQL(TC.trimmed(), 4),
-                                            QStringLiteral("EXTERNO"), QStringLiteral("CODIGO"))
+    const QString externo = cptes::DatosTablaRetenido(QStringLiteral("V_TA_CPTE"), gFunciones->TextoSQL(TC.trimmed(), 4),
+                                                      QStringLiteral("EXTERNO"), QStringLiteral("CODIGO"))
                                 .toString();
     return !externo.isEmpty() && ValorBooleano(externo, true);
 }

@@ -7,6 +7,7 @@
 #include "prueba_ventana.h"
 
 #include "crece_demo.h"
+#include "documents/lecturas_retenidas.h"
 #include "invariantes_viaje.h"
 #include "platform/sql/traductor.h"
 #include "trips/lista_documentos.h"
@@ -57,8 +58,10 @@ sqlite3* Manejador(QSqlDatabase& db)
 }
 
 // The tables that grow with the business: documents, their lines, stock,
-// balances, reservations, links, trips and the action log.
+// balances, reservations, links, trips, the action log and the articles
+// (each line looks its article up, by code as typed or trimmed).
 const QStringList kCrecen = {
+    QStringLiteral("V_MA_ARTICULOS"),
     QStringLiteral("V_MV_CPTE"), QStringLiteral("V_MV_CPTEINSUMOS"), QStringLiteral("V_MV_CPTETAREAS"),
     QStringLiteral("V_MV_CPTE_Observ"), QStringLiteral("V_MV_CPTETERCEROS"),
     QStringLiteral("V_MV_CPTE_ELECTRONICOS"), QStringLiteral("V_MV_STOCK"),
@@ -198,6 +201,15 @@ TEST_F(ConfiguracionDeLaGrabacion, CadaAjusteSeLeeUnaVezPorGrabacionYDespuesSeRe
     for (auto it = lecturas.cbegin(); it != lecturas.cend(); ++it)
         EXPECT_EQ(it.value(), 1) << it.key().toStdString();
     EXPECT_EQ(invariantes_viaje::Infracciones(*base_), QStringList());
+
+    // Nor does the save leave the lookups it keeps per document behind: an
+    // article changed after the save is read as it now is.
+    EXPECT_FALSE(LecturasRetenidas::Activas());
+    base_->ejecuta(QStringLiteral("UPDATE V_MA_ARTICULOS SET Descripcion = 'DESPUES DEL VIAJE' WHERE IdArticulo = '1001'"));
+    EXPECT_EQ(cptes::DatosTablaRetenido(QStringLiteral("V_MA_ARTICULOS"), QStringLiteral("1001"),
+                                        QStringLiteral("Descripcion"), QStringLiteral("IdArticulo"))
+                  .toString(),
+              QStringLiteral("DESPUES DEL VIAJE"));
 
     // A setting changed after the save is what the next read gives.
     const QString antes = Cfg(QStringLiteral("DEPOSITODEFAULT"));
