@@ -19,6 +19,7 @@
 #include <QRegularExpressionValidator>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <optional>
 
 using namespace ventana_vb;
 
@@ -88,9 +89,56 @@ QWidget* Interior(QGroupBox* marco, int anchoTwips, int altoTwips, int bajoTitul
     return interior;
 }
 
+// A counter of the load panel. Its figure is written by several commands
+// and may outgrow the box (a load past a hundred thousand kilograms): right
+// aligned, the box would cut its first digits or its minus sign and show
+// another figure. Before each paint the letter is made as small as needed,
+// down to a readable size, and back to its own size when the figure fits.
+class ContadorCifra : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        // A letter given from outside (the theme, the window's own fitting)
+        // is the counter's own size.
+        if (e->type() == QEvent::FontChange && !ajustando_)
+            propia_ = font();
+        return QLabel::event(e);
+    }
+    void paintEvent(QPaintEvent* e) override
+    {
+        Ajusta();
+        QLabel::paintEvent(e);
+    }
+
+private:
+    void Ajusta()
+    {
+        constexpr double kMinima = 6.0;
+        if (!propia_)
+            propia_ = font();
+        QFont fuente = *propia_;
+        if (fuente.pointSizeF() <= 0)
+            return;
+        const int ancho = contentsRect().width() - 4;
+        while (QFontMetrics(fuente).horizontalAdvance(text()) > ancho && fuente.pointSizeF() - 0.5 >= kMinima)
+            fuente.setPointSizeF(fuente.pointSizeF() - 0.5);
+        if (fuente != font()) {
+            ajustando_ = true;
+            setFont(fuente);
+            ajustando_ = false;
+        }
+    }
+
+    std::optional<QFont> propia_;
+    bool ajustando_ = false;
+};
+
 QLabel* Contador(QWidget* padre, const char* nombre, int izquierda, int arriba, int ancho)
 {
-    auto* l = Crea<QLabel>(padre, nombre);
+    auto* l = Crea<ContadorCifra>(padre, nombre);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
