@@ -136,7 +136,10 @@ void ReglaColor(QWidget* w, Tipo tipo, const PaletaTema& t, bool flat)
         break;
     case Tipo::CommandButton: {
         QPalette p = w->palette();
-        p.setColor(QPalette::ButtonText, t.textoBoton);
+        // The disabled group keeps the style's own grey, so a command that
+        // is off looks off.
+        for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+            p.setColor(g, QPalette::ButtonText, t.textoBoton);
         if (flat)
             p.setColor(QPalette::Button, t.boton);
         w->setPalette(p);

@@ -22,7 +22,7 @@ using invariantes_viaje::InfraccionesPantalla;
 
 class OrdenesApagadas : public PruebaVentana {};
 
-TEST_F(OrdenesApagadas, DISABLED_EnUnViajeFinalizadoLasOrdenesApagadasSeVenApagadas)
+TEST_F(OrdenesApagadas, EnUnViajeFinalizadoLasOrdenesApagadasSeVenApagadas)
 {
     frmReparto& v = Carga();
     // The notice that the trip is finalised.
