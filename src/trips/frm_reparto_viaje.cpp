@@ -578,11 +578,13 @@ void frmReparto::AnulaViaje(errores::Rutina& r)
             const QString documento = QStringLiteral(" WHERE TC=") + Literal(tc) + QStringLiteral(" AND IDCOMPROBANTE=")
                                       + Literal(id) + QStringLiteral(" AND IDCOMPLEMENTO=") + Literal(complemento);
             QStringList sentencias;
-            // The stock of a partial delivery or of an order was there before
-            // the trip: only a whole document's own posting goes.
+            // Only the stock this trip's save posted goes (its rows carry the
+            // trip in IDVIAJE); what the document had before the trip, a
+            // partial delivery's or an order's among it, is freed below.
             if (descarga && complemento == QLatin1String("0") && !Igual(tc, "NP"))
                 sentencias << kCR + QStringLiteral(" DELETE V_MV_STOCK") + documento
-                                  + QStringLiteral(" AND ControladoPor = ") + Literal(controlado);
+                                  + QStringLiteral(" AND ControladoPor = ") + Literal(controlado)
+                                  + QStringLiteral(" AND IDVIAJE = ") + Literal(clave);
             sentencias << kCR + QStringLiteral(" UPDATE V_MV_STOCK SET ControladoPor = ''") + documento
                               + QStringLiteral(" AND ControladoPor = ") + Literal(controlado);
             sentencias << kCR + QStringLiteral(" UPDATE V_MV_CPTE SET IDREPARTO = -1") + documento;
@@ -863,9 +865,11 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
                                     QStringLiteral("DD/MM/YYYY"));
             gDB->CierraRecordset(viaje);
         }
+        // Its own header only: its partial deliveries keep their state.
         const QString asigna = QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO = -2, fechaEntrega = ") + Literal(fechaViaje)
                                + QStringLiteral(" WHERE TC = ") + Literal(Btc)
-                               + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(bIdCpte);
+                               + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(bIdCpte)
+                               + QStringLiteral(" AND IDCOMPLEMENTO = 0");
         const QString reservas = QStringLiteral("DELETE FROM V_MV_RESERVAS WHERE TC = ") + Literal(Btc)
                                  + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(bIdCpte);
         QString error;
