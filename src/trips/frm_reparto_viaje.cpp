@@ -756,7 +756,10 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
         QString sql = QStringLiteral("select * from mv_aplicacion where tc = 'vj' and tco_origen = ") + Literal(Btc)
                       + QStringLiteral(" and sucursal_origen = ") + Literal(vb::Mid(bIdCpte, 1, 4))
                       + QStringLiteral(" and numero_origen = ") + Literal(vb::Mid(bIdCpte, 5, 8))
-                      + QStringLiteral(" and letra_origen = ") + Literal(vb::Mid(bIdCpte, 13, 1));
+                      + QStringLiteral(" and letra_origen = ") + Literal(vb::Mid(bIdCpte, 13, 1))
+                      // The whole document's link: a partial delivery of it
+                      // on a trip is that trip's and stays there.
+                      + QStringLiteral(" and isnull(idcomplemento_origen, '0') = '0'");
         ado::Recordset aplicacion;
         gDB->AbrirRecordset(sql, aplicacion, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
         if (!aplicacion.BOF()) {
@@ -800,7 +803,8 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
                               + Literal(vb::Mid(otro, 13, 1)) + QStringLiteral(" AND TCO_ORIGEN = ") + Literal(Btc)
                               + QStringLiteral(" AND SUCURSAL_ORIGEN = ") + Literal(vb::Mid(bIdCpte, 1, 4))
                               + QStringLiteral(" AND NUMERO_ORIGEN = ") + Literal(vb::Mid(bIdCpte, 5, 8))
-                              + QStringLiteral(" AND LETRA_ORIGEN = ") + Literal(vb::Mid(bIdCpte, 13, 1));
+                              + QStringLiteral(" AND LETRA_ORIGEN = ") + Literal(vb::Mid(bIdCpte, 13, 1))
+                              + QStringLiteral(" AND ISNULL(IDCOMPLEMENTO_ORIGEN, '0') = '0'");
         // It leaves the other trip whole (link, state, stock rows, that
         // trip's totals) or stays on it: never on two trips.
         TransaccionBD transaccion(gDB->gCnn);
@@ -811,7 +815,8 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
         }
         Registra(Btc, bIdCpte, QStringLiteral("(MANUAL) Updateando a -1"));
         const QString espera = QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE TC = ") + Literal(Btc)
-                               + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(bIdCpte);
+                               + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(bIdCpte)
+                               + QStringLiteral(" AND IDCOMPLEMENTO = 0");
         if (!Ejecuta(espera, error)) {
             transaccion.Deshacer();
             Registra(Btc, bIdCpte, QStringLiteral("(MANUAL HUBO ERROR) Updateando a -1"));

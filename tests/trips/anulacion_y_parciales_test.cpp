@@ -369,4 +369,53 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoEncabezado{"documento_leido", "000100000101A", 1, "A001", "", "", 0, true}),
     [](const ::testing::TestParamInfo<CasoEncabezado>& i) { return std::string(i.param.nombre); });
 
+// A document scanned into a trip joins it whole beside a partial delivery of
+// it that a trip carries, this one or another: the partial delivery stays
+// where it is, with its stock.
+class DocumentoConParcialEnViaje : public RevisionViajes, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DocumentoConParcialEnViaje, EntraEnteroYLaParcialSigueEnSuViaje)
+{
+    const QString suViaje = QString::fromUtf8(GetParam());
+    // An open trip of its own, empty, when the partial delivery is not on trip 1.
+    if (suViaje != QLatin1String("000100000001X"))
+        base_->ejecuta(QStringLiteral("INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, fecha, Total_kilos, Total_bultos, "
+                                      "Total_m3) VALUES ('VJ', '%1', GETDATE(), 0, 0, 0)")
+                           .arg(suViaje));
+    base_->ejecuta(QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, "
+                                  "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, "
+                                  "IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN) VALUES ('A001', 'VJ', '%1', '%2', '%3', "
+                                  "'FC', '0001', '00000101', 'A', 0, '%4', '000100000101A', '7')")
+                       .arg(suViaje.mid(0, 4), suViaje.mid(4, 8), suViaje.mid(12, 1), suViaje));
+    base_->ejecuta(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdDeposito, "
+                                  "IdArticulo, ControladoPor, IdUnidad, Cantidad, CantidadUD) VALUES ('FC', "
+                                  "'000100000101A', 7, 1, GETDATE(), '   1', '1001', 'VJ %1', 'UN', -4, -4)")
+                       .arg(suViaje));
+    // The rest of its goods left the deposit before any trip.
+    base_->ejecuta(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdDeposito, "
+                                  "IdArticulo, ControladoPor, IdUnidad, Cantidad, CantidadUD) VALUES ('FC', "
+                                  "'000100000101A', 0, 1, GETDATE(), '   1', '1001', '', 'UN', -6, -6)"));
+    ASSERT_EQ(Infracciones(*base_), QStringList());
+    frmReparto& v = Carga();
+    Teclea("NUMERO", QStringLiteral("1"));
+    ASSERT_EQ(v.ClaveMostrada, QStringLiteral("000100000001X"));
+    Teclea("BTC", QStringLiteral("FC000100000101A"));
+
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT IDCOMPROBANTE, IDCOMPLEMENTO_ORIGEN FROM MV_APLICACION WHERE TC = 'VJ' "
+                                          "AND IDCOMPROBANTE_ORIGEN = '000100000101A' ORDER BY IDCOMPLEMENTO_ORIGEN")),
+              (QStringList{QStringLiteral("000100000001X\t0"), suViaje + QStringLiteral("\t7")}));
+    EXPECT_EQ(base_->valor(QStringLiteral("SELECT ControladoPor FROM V_MV_STOCK WHERE TC = 'FC' AND IdComprobante = "
+                                          "'000100000101A' AND IdComplemento = 7"))
+                  .toString(),
+              QStringLiteral("VJ ") + suViaje);
+    EXPECT_EQ(Infracciones(*base_), QStringList());
+    EXPECT_EQ(InfraccionesPantalla(v, *base_), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, DocumentoConParcialEnViaje,
+                         ::testing::Values("000100000001X", "000100000060X"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                             return std::string(i.param[11] == '1' ? "en_el_mismo_viaje" : "en_otro_viaje");
+                         });
+
 } // namespace
