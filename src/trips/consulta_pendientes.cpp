@@ -178,13 +178,18 @@ QString SentenciaSeleccionados(const std::vector<QStringList>& documentos)
     QString condicion = ArmaCondicionGrupos({QStringLiteral("cpte.TC"), QStringLiteral("cpte.IDCOMPROBANTE"), QString()},
                                             {QStringLiteral("="), QStringLiteral("="), QString()}, documentos,
                                             QStringLiteral(" AND "), QStringLiteral(" OR "), QStringLiteral("'"));
-    if (!condicion.trimmed().isEmpty())
-        condicion = QStringLiteral(" WHERE ") + condicion;
+    // A document's complement headers carry its partial deliveries, not the
+    // ticked document: only its own header counts, once.
+    condicion = condicion.trimmed().isEmpty()
+                    ? QStringLiteral(" WHERE CPTE.IDCOMPLEMENTO = 0")
+                    : QStringLiteral(" WHERE CPTE.IDCOMPLEMENTO = 0 AND (") + condicion + QStringLiteral(")");
     return QStringLiteral(
                "SELECT  CPTE.tc, CPTE.idcomprobante,CPTE.kg, CPTE.bl,CPTE.m3,CPTE.importe,CPTE.idvendedor,"
                "CPTE.fecha,CPTE.cuenta ,CPTE.nombre,CPTE.domicilio,CPTE.localidad,CPTE.FECHAEstInicio,0 as "
                "Pendiente, CPTE.IDPALM FROM  v_mv_cpte CPTE ")
-        + QStringLiteral(" inner join MA_CUENTASADIC on CPTE.Cuenta = MA_CUENTASADIC.Codigo  ") + condicion
+        // A customer without a zone row still has its ticked documents
+        // counted.
+        + QStringLiteral(" left join MA_CUENTASADIC on CPTE.Cuenta = MA_CUENTASADIC.Codigo  ") + condicion
         + QStringLiteral(
                " group by   CPTE.tc, CPTE.idcomprobante,CPTE.kg, CPTE.bl,CPTE.m3,CPTE.importe,CPTE.idvendedor,"
                "CPTE.fecha,CPTE.cuenta ,CPTE.nombre,CPTE.domicilio,CPTE.localidad,CPTE.FechaEstInicio,CPTE.IDPALM "

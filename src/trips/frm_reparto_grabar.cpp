@@ -212,9 +212,12 @@ QString frmReparto::TextoStock(ado::Recordset& rs, const QString& clave, const Q
         Fallo = true;
         return QString();
     }
+    // The rows this trip posted carry its key in IDVIAJE as well: an
+    // annulment that takes the trip's stock back deletes these and only
+    // these, and frees the stock the document had before the trip.
     return texto + kCRLF + QStringLiteral(" UPDATE v_mv_stock SET ControladoPor ='VJ ") + gFunciones->TextoSQL(clave)
-           + QStringLiteral("' WHERE tc = ") + Literal(tc) + QStringLiteral(" AND idcomprobante = ") + Literal(id)
-           + QStringLiteral(" AND idcomplemento = '0'");
+           + QStringLiteral("', IDVIAJE = ") + Literal(clave) + QStringLiteral(" WHERE tc = ") + Literal(tc)
+           + QStringLiteral(" AND idcomprobante = ") + Literal(id) + QStringLiteral(" AND idcomplemento = '0'");
 }
 
 QString frmReparto::AsignaDocumento(const ElementoLista& fila, const QString& clave, const QString& fecha)
@@ -265,9 +268,13 @@ QString frmReparto::AsignaDocumento(const ElementoLista& fila, const QString& cl
                           + QStringLiteral(" , ") + Literal(clave) + QStringLiteral(" , ") + Literal(idCpte)
                           + QStringLiteral(" , ") + Literal(complemento) + QStringLiteral(") ");
     const QString fechaEntrega = vb::Format(vb::Variant::Fecha(vb::CDate(vb::Variant(fecha))), QStringLiteral("DD/MM/YYYY"));
+    // The header of what the link carries goes on the trip: the document's
+    // own for a whole document, the complement's (when it has one) for a
+    // partial delivery; the other complements keep their state.
     const QString actualiza = QStringLiteral(" Update v_mv_cpte set fechaEntrega = ") + Literal(fechaEntrega)
                               + QStringLiteral(", IdReparto=-2 ") + QStringLiteral(" where tc = ") + Literal(tc)
-                              + QStringLiteral(" and idcomprobante = ") + Literal(idCpte);
+                              + QStringLiteral(" and idcomprobante = ") + Literal(idCpte)
+                              + QStringLiteral(" and idcomplemento = ") + Numero(complemento);
     const QString reservas = kCRLF + QStringLiteral("DELETE FROM V_MV_RESERVAS where tc=") + Literal(tc)
                              + QStringLiteral(" and idcomprobante=") + Literal(idCpte);
 
@@ -316,12 +323,13 @@ QString frmReparto::AsignaDocumento(const ElementoLista& fila, const QString& cl
             transaccion.Deshacer();
             return fallida(QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:") + error);
         }
-        // A partial delivery leaves its document waiting for the rest.
+        if (!Ejecuta(actualiza, error)) {
+            transaccion.Deshacer();
+            return fallida(QStringLiteral("(HUBO ERROR) Updateando a -2-ERR:") + error);
+        }
+        // A partial delivery leaves its document waiting for the rest, its
+        // reservations with it.
         if (!parcial) {
-            if (!Ejecuta(actualiza, error)) {
-                transaccion.Deshacer();
-                return fallida(QStringLiteral("(HUBO ERROR) Updateando a -2-ERR:") + error);
-            }
             if (!Ejecuta(reservas, error)) {
                 transaccion.Deshacer();
                 return fallida(QStringLiteral("(HUBO ERROR) Borrando reservas-ERR:") + error);

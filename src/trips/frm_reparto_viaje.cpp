@@ -578,11 +578,13 @@ void frmReparto::AnulaViaje(errores::Rutina& r)
             const QString documento = QStringLiteral(" WHERE TC=") + Literal(tc) + QStringLiteral(" AND IDCOMPROBANTE=")
                                       + Literal(id) + QStringLiteral(" AND IDCOMPLEMENTO=") + Literal(complemento);
             QStringList sentencias;
-            // The stock of a partial delivery or of an order was there before
-            // the trip: only a whole document's own posting goes.
+            // Only the stock this trip's save posted goes (its rows carry the
+            // trip in IDVIAJE); what the document had before the trip, a
+            // partial delivery's or an order's among it, is freed below.
             if (descarga && complemento == QLatin1String("0") && !Igual(tc, "NP"))
                 sentencias << kCR + QStringLiteral(" DELETE V_MV_STOCK") + documento
-                                  + QStringLiteral(" AND ControladoPor = ") + Literal(controlado);
+                                  + QStringLiteral(" AND ControladoPor = ") + Literal(controlado)
+                                  + QStringLiteral(" AND IDVIAJE = ") + Literal(clave);
             sentencias << kCR + QStringLiteral(" UPDATE V_MV_STOCK SET ControladoPor = ''") + documento
                               + QStringLiteral(" AND ControladoPor = ") + Literal(controlado);
             sentencias << kCR + QStringLiteral(" UPDATE V_MV_CPTE SET IDREPARTO = -1") + documento;
@@ -754,7 +756,10 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
         QString sql = QStringLiteral("select * from mv_aplicacion where tc = 'vj' and tco_origen = ") + Literal(Btc)
                       + QStringLiteral(" and sucursal_origen = ") + Literal(vb::Mid(bIdCpte, 1, 4))
                       + QStringLiteral(" and numero_origen = ") + Literal(vb::Mid(bIdCpte, 5, 8))
-                      + QStringLiteral(" and letra_origen = ") + Literal(vb::Mid(bIdCpte, 13, 1));
+                      + QStringLiteral(" and letra_origen = ") + Literal(vb::Mid(bIdCpte, 13, 1))
+                      // The whole document's link: a partial delivery of it
+                      // on a trip is that trip's and stays there.
+                      + QStringLiteral(" and isnull(idcomplemento_origen, '0') = '0'");
         ado::Recordset aplicacion;
         gDB->AbrirRecordset(sql, aplicacion, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
         if (!aplicacion.BOF()) {
@@ -798,7 +803,8 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
                               + Literal(vb::Mid(otro, 13, 1)) + QStringLiteral(" AND TCO_ORIGEN = ") + Literal(Btc)
                               + QStringLiteral(" AND SUCURSAL_ORIGEN = ") + Literal(vb::Mid(bIdCpte, 1, 4))
                               + QStringLiteral(" AND NUMERO_ORIGEN = ") + Literal(vb::Mid(bIdCpte, 5, 8))
-                              + QStringLiteral(" AND LETRA_ORIGEN = ") + Literal(vb::Mid(bIdCpte, 13, 1));
+                              + QStringLiteral(" AND LETRA_ORIGEN = ") + Literal(vb::Mid(bIdCpte, 13, 1))
+                              + QStringLiteral(" AND ISNULL(IDCOMPLEMENTO_ORIGEN, '0') = '0'");
         // It leaves the other trip whole (link, state, stock rows, that
         // trip's totals) or stays on it: never on two trips.
         TransaccionBD transaccion(gDB->gCnn);
@@ -809,7 +815,8 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
         }
         Registra(Btc, bIdCpte, QStringLiteral("(MANUAL) Updateando a -1"));
         const QString espera = QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE TC = ") + Literal(Btc)
-                               + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(bIdCpte);
+                               + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(bIdCpte)
+                               + QStringLiteral(" AND IDCOMPLEMENTO = 0");
         if (!Ejecuta(espera, error)) {
             transaccion.Deshacer();
             Registra(Btc, bIdCpte, QStringLiteral("(MANUAL HUBO ERROR) Updateando a -1"));
@@ -863,9 +870,11 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
                                     QStringLiteral("DD/MM/YYYY"));
             gDB->CierraRecordset(viaje);
         }
+        // Its own header only: its partial deliveries keep their state.
         const QString asigna = QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO = -2, fechaEntrega = ") + Literal(fechaViaje)
                                + QStringLiteral(" WHERE TC = ") + Literal(Btc)
-                               + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(bIdCpte);
+                               + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(bIdCpte)
+                               + QStringLiteral(" AND IDCOMPLEMENTO = 0");
         const QString reservas = QStringLiteral("DELETE FROM V_MV_RESERVAS WHERE TC = ") + Literal(Btc)
                                  + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(bIdCpte);
         QString error;

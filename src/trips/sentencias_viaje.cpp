@@ -73,16 +73,21 @@ QString SentenciaLiberaStock(const QString& Viaje, const QString& TC, const QStr
 {
     return QStringLiteral(" UPDATE V_MV_STOCK SET ControladoPor = '' WHERE TC = ") + Literal(TC.trimmed())
            + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(IdComprobante.trimmed())
-           + QStringLiteral(" AND ControladoPor = ") + Literal(QStringLiteral("VJ ") + Viaje);
+           + QStringLiteral(" AND IDCOMPLEMENTO = 0 AND ControladoPor = ") + Literal(QStringLiteral("VJ ") + Viaje);
 }
 
 QString SentenciaTotalesViaje(const QString& Viaje)
 {
+    // Each link counts the header of what it carries: a partial delivery its
+    // complement's own header (none, nothing), never its whole document
+    // again. Purchase delivery notes and invoices count as documents only,
+    // as the trip's list adds them.
     auto suma = [](const char* columna) {
         return QStringLiteral("ISNULL((SELECT SUM(C.") + QLatin1String(columna)
                + QStringLiteral(") FROM MV_APLICACION A INNER JOIN V_MV_CPTE C ON C.TC = A.TCO_ORIGEN AND "
                                 "C.IDCOMPROBANTE = A.SUCURSAL_ORIGEN + A.NUMERO_ORIGEN + A.LETRA_ORIGEN AND "
-                                "C.IDCOMPLEMENTO = 0 WHERE A.TC = 'VJ' AND A.IDCOMPROBANTE = MV_VIAJES.IDCOMPROBANTE), 0)");
+                                "C.IDCOMPLEMENTO = CAST(ISNULL(A.IDCOMPLEMENTO_ORIGEN, '0') AS int) WHERE A.TC = 'VJ' "
+                                "AND A.IDCOMPROBANTE = MV_VIAJES.IDCOMPROBANTE AND UPPER(C.TC) NOT IN ('RMC','FCC')), 0)");
     };
     return QStringLiteral(" UPDATE MV_VIAJES SET Total_kilos = ") + suma("KG") + QStringLiteral(", Total_bultos = ")
            + suma("BL") + QStringLiteral(", Total_m3 = ") + suma("M3")

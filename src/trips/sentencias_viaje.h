@@ -33,7 +33,8 @@ QString ViajeDelDocumento(const QString& TC, const QString& IdComprobante, const
 // The document's stock rows of complement 0 that no trip controls yet, tied
 // to the trip.
 QString SentenciaAtaStock(const QString& Viaje, const QString& TC, const QString& IdComprobante);
-// The document's stock rows the trip controls, freed of it.
+// The document's own stock rows (complement 0) the trip controls, freed of
+// it; a partial delivery of it that stays on the trip keeps its rows.
 QString SentenciaLiberaStock(const QString& Viaje, const QString& TC, const QString& IdComprobante);
 // The trip's stored kilos, packages and cubic metres put back to the sum
 // over the documents linked to it (what its printed guide adds up).

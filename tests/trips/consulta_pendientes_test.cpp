@@ -151,6 +151,7 @@ TEST_F(ConsultaPendientes, LosTramosNoRepitenDocumentosYGuardanElOrden)
 TEST_F(ConsultaPendientes, LosTotalesEscapanLosTextosDeLasCeldas)
 {
     const QString sql = SentenciaSeleccionados({{QStringLiteral("FC"), QStringLiteral("0001'X")}});
-    EXPECT_TRUE(sql.contains(QStringLiteral(" WHERE  ( cpte.TC='FC' AND cpte.IDCOMPROBANTE='0001''X' )")))
+    EXPECT_TRUE(sql.contains(QStringLiteral(" WHERE CPTE.IDCOMPLEMENTO = 0 AND ( ( cpte.TC='FC' AND "
+                                            "cpte.IDCOMPROBANTE='0001''X' ))")))
         << sql.toStdString();
 }

@@ -318,6 +318,10 @@ TEST_F(Viaje, ConDescargaDeStockSoloSeBorraElQueElViajePosteo)
     // when no save took it over: not the trip's to delete.
     base_->ejecuta(QStringLiteral("UPDATE V_MV_STOCK SET ControladoPor = NULL WHERE TC = 'RM' AND IdComprobante = "
                                   "'000100000190R'"));
+    // The invoice's rows, as its save posted them: marked with the trip.
+    base_->ejecuta(QStringLiteral("UPDATE V_MV_STOCK SET IDVIAJE = '%1' WHERE TC = 'FC' AND IdComprobante = "
+                                  "'000100000090A'")
+                       .arg(kViaje1));
     frmReparto& v = Muestra(QStringLiteral("1"));
     MensajesGuionados::instancia().responde(vb::vbYes);
     v.UtilDex1_click(QStringLiteral("BORRAR"));
