@@ -17,9 +17,9 @@ UPDATE V_MV_CPTE SET IDCOND_CPRA_VTA = '   1' WHERE TC = 'RM' AND IDCOMPROBANTE 
 GO
 INSERT INTO VE_CPTES_SALDOS_TODOS (tc, sucursal, numero, letra, cuota, importe, saldo) VALUES ('FC', '0001', '00000090', 'A', 1, 22000, 0)
 GO
-INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdDeposito, IdPosicion, IdArticulo, Descripcion, ControladoPor, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, EQUIV_UDBASE, UNEGOCIO) VALUES ('FC', '000100000090A', 0, 1, GETDATE(), '   1', '', '7002', 'CODO GALVANIZADO 1/2', 'VJ 000100000001X', 'UN', -6, -6, 'UN', 1, '   1')
+INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdDeposito, IdPosicion, IdArticulo, Descripcion, ControladoPor, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, EQUIV_UDBASE, UNEGOCIO, IDVIAJE) VALUES ('FC', '000100000090A', 0, 1, GETDATE(), '   1', '', '7002', 'CODO GALVANIZADO 1/2', 'VJ 000100000001X', 'UN', -6, -6, 'UN', 1, '   1', '000100000001X')
 GO
-INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdDeposito, IdPosicion, IdArticulo, Descripcion, ControladoPor, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, EQUIV_UDBASE, UNEGOCIO) VALUES ('FC', '000100000090A', 0, 2, GETDATE(), '   1', '', '7101', 'LATEX INTERIOR 20 L', 'VJ 000100000001X', 'UN', -10, -10, 'UN', 1, '   1')
+INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdDeposito, IdPosicion, IdArticulo, Descripcion, ControladoPor, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, EQUIV_UDBASE, UNEGOCIO, IDVIAJE) VALUES ('FC', '000100000090A', 0, 2, GETDATE(), '   1', '', '7101', 'LATEX INTERIOR 20 L', 'VJ 000100000001X', 'UN', -10, -10, 'UN', 1, '   1', '000100000001X')
 GO
 INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdDeposito, IdPosicion, IdArticulo, Descripcion, ControladoPor, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, EQUIV_UDBASE, UNEGOCIO) VALUES ('RM', '000100000190R', 0, 1, DATEADD(day, -1, GETDATE()), '   1', '', '7002', 'CODO GALVANIZADO 1/2', 'VJ 000100000001X', 'UN', -12, -12, 'UN', 1, '   1')
 GO
