@@ -50,7 +50,6 @@ struct RecordsetImpl {
     std::shared_ptr<ConexionImpl> conexion;
 
     std::vector<Columna> columnas;
-    QHash<QString, int> indicePorNombre;  // lower-case name -> first column of that name
     std::vector<std::vector<vb::Variant>> filas;
     long pos = 0;                 // -1 is BOF, filas.size() is EOF
     bool actualBorrado = false;   // the current row was deleted; a move is needed

@@ -115,6 +115,8 @@ QVariant QVariantDe(const vb::Variant& v)
     case T::Integer:
     case T::Long:
         return QVariant(v.toLong());
+    case T::Decimal:
+        return QVariant(v.enteroExacto().value_or(0));
     case T::Double:
         return QVariant(v.toDouble());
     case T::Currency:

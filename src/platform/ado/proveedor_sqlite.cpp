@@ -337,7 +337,8 @@ void Enlaza(sqlite3_stmt* st, int i, const vb::Variant& v)
         break;
     case T::Integer:
     case T::Long:
-        sqlite3_bind_int64(st, i, v.toLong());
+    case T::Decimal:
+        sqlite3_bind_int64(st, i, v.enteroExacto().value_or(0));
         break;
     case T::Double:
         sqlite3_bind_double(st, i, v.toDouble());
@@ -714,7 +715,7 @@ private:
         {
             switch (paso.tipo) {
             case T::Sentencia:
-                ejecutaTexto(paso.sql, alResultado, paso.columnasDinero);
+                ejecutaTexto(paso.sql, alResultado, paso.columnasDinero, paso.columnasEnteras);
                 break;
             case T::Inicia:
                 iniciaTransaccion();
@@ -827,8 +828,10 @@ private:
             ejecutaDirecto("ROLLBACK");
     }
 
-    // A text of one or more SQLite statements; `dinero`: result columns read as money.
-    void ejecutaTexto(const QString& sql, const AlResultado& alResultado, const std::vector<int>& dinero = {})
+    // A text of one or more SQLite statements; `dinero`: result columns read
+    // as money, `enteras`: as int.
+    void ejecutaTexto(const QString& sql, const AlResultado& alResultado, const std::vector<int>& dinero = {},
+                      const std::vector<int>& enteras = {})
     {
         if (nivel_ > 0 && EsDisparadorDeColumna(sql)) {
             enEspera_.guarda(sql);
@@ -841,10 +844,10 @@ private:
             return;
         QString parametrizada;
         std::vector<Literal> valores;
-        if (SacaLiterales(sql, parametrizada, valores) && correConValores(parametrizada, valores, alResultado, dinero))
+        if (SacaLiterales(sql, parametrizada, valores) && correConValores(parametrizada, valores, alResultado, dinero, enteras))
             return;
         if (auto it = cache_.constFind(sql); it != cache_.constEnd()) {
-            corre(it.value(), &alResultado, true, dinero);
+            corre(it.value(), &alResultado, true, dinero, enteras);
             return;
         }
         // A text is kept prepared from its second run on: most texts carry
@@ -881,13 +884,13 @@ private:
                     cache_.clear();
                 }
                 cache_.insert(sql, st);
-                corre(st, &alResultado, true, dinero);
+                corre(st, &alResultado, true, dinero, enteras);
             } else {
                 struct Finaliza {
                     sqlite3_stmt* st;
                     ~Finaliza() { sqlite3_finalize(st); }
                 } finaliza{st};
-                corre(st, &alResultado, false, dinero);
+                corre(st, &alResultado, false, dinero, enteras);
             }
         }
     }
@@ -896,7 +899,7 @@ private:
     // one of the statements kept for them; false, having run nothing, when
     // SQLite does not prepare it: the caller then runs the text they came from.
     bool correConValores(const QString& sql, const std::vector<Literal>& valores, const AlResultado& alResultado,
-                         const std::vector<int>& dinero)
+                         const std::vector<int>& dinero, const std::vector<int>& enteras)
     {
         sqlite3_stmt* st = nullptr;
         for (auto it = insertos_.begin(); it != insertos_.end(); ++it)
@@ -921,7 +924,7 @@ private:
         }
         insertos_.emplace_back(sql, st);
         EnlazaLiterales(st, valores);
-        corre(st, &alResultado, true, dinero);
+        corre(st, &alResultado, true, dinero, enteras);
         return true;
     }
 
@@ -939,7 +942,8 @@ private:
 
     // Steps a statement to its end; its rows, when it has columns, go whole
     // to alResultado. A kept statement is reset for the next use.
-    void corre(sqlite3_stmt* st, const AlResultado* alResultado, bool guardada = true, const std::vector<int>& dinero = {})
+    void corre(sqlite3_stmt* st, const AlResultado* alResultado, bool guardada = true, const std::vector<int>& dinero = {},
+               const std::vector<int>& enteras = {})
     {
         const int n = sqlite3_column_count(st);
         Resultado r;
@@ -958,6 +962,10 @@ private:
                 tipos[std::size_t(i)] = adCurrency;
                 c.tipo = adCurrency;
                 c.tamano = 8;
+            } else if (!sqlite3_column_decltype(st, i) && std::find(enteras.begin(), enteras.end(), i) != enteras.end()) {
+                tipos[std::size_t(i)] = adInteger;
+                c.tipo = adInteger;
+                c.tamano = 4;
             }
             if (const char* t = sqlite3_column_table_name(st, i))
                 c.tablaBase = QString::fromUtf8(t);
@@ -1018,6 +1026,9 @@ private:
                 if (v.tipo() == T::Long || v.tipo() == T::Integer) {
                     c.tipo = adInteger;
                     c.tamano = 4;
+                } else if (v.tipo() == T::Decimal) {
+                    c.tipo = adBigInt;
+                    c.tamano = 8;
                 } else if (v.tipo() == T::Double) {
                     c.tipo = adDouble;
                     c.tamano = 8;

@@ -56,7 +56,6 @@ void RecordsetImpl::abreCon(Resultado&& r)
 {
     columnas = std::move(r.columnas);
     filas = std::move(r.filas);
-    indicePorNombre.clear();  // names are looked up in the columns themselves
     pos = 0;
     actualBorrado = false;
     edicion = adEditNone;
@@ -69,7 +68,6 @@ void RecordsetImpl::cierra()
     estado = adStateClosed;
     columnas.clear();
     filas.clear();
-    indicePorNombre.clear();
     siguientes.clear();
     pos = 0;
     edicion = adEditNone;

@@ -99,9 +99,95 @@ namespace {
 
 using namespace interno;
 
+// ------------------------------------------------------------------ result types
+
+bool EsNombreDeColumna(const Nodo& n)
+{
+    return n.tipo == Nodo::Tipo::Tok &&
+           (n.tok.clase == Clase::Nombre || (n.tok.clase == Clase::Palabra && !EsReservada(n.tok)));
+}
+
+// The declared type (lower case) of the column a name refers to among the
+// tables a translated FROM reads; empty when unknown or ambiguous.
+QString TipoDeReferencia(const Token& t, const Nodos& s, std::size_t from)
+{
+    const QStringList partes = t.clase == Clase::Nombre ? t.partes : QStringList{t.texto};
+    if (partes.isEmpty())
+        return {};
+    const QString columna = partes.last();
+    const QString prefijo = partes.size() > 1 ? partes[partes.size() - 2] : QString();
+    bool esperaTabla = true;
+    for (std::size_t k = from + 1; k < s.size(); ++k) {
+        const Nodo& n = s[k];
+        if (EsTok(n, "WHERE") || EsTok(n, "GROUP") || EsTok(n, "HAVING") || EsTok(n, "ORDER") || EsTok(n, "UNION") ||
+            EsTok(n, "EXCEPT") || EsTok(n, "INTERSECT") || (n.tipo == Nodo::Tipo::Crudo && n.crudo == QLatin1String("LIMIT")))
+            break;
+        if (EsTok(n, "JOIN") || EsSim(n, ",")) {
+            esperaTabla = true;
+            continue;
+        }
+        if (!esperaTabla || !EsNombreDeColumna(n))
+            continue;
+        esperaTabla = false;
+        const QString tabla = NombreSimple(n);
+        QString alias;
+        std::size_t a = k + 1;
+        if (a < s.size() && EsTok(s[a], "AS"))
+            ++a;
+        if (a < s.size() && EsNombreDeColumna(s[a]))
+            alias = NombreSimple(s[a]);
+        if (!prefijo.isEmpty() && prefijo.compare(alias.isEmpty() ? tabla : alias, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString tipo = TipoDeColumna(tabla, columna);
+        if (!tipo.isEmpty())
+            return tipo;
+    }
+    return {};
+}
+
+// Result columns of a translated query whose values SQLite gives no type
+// but SQL Server does: MIN and MAX over a money column are money, COUNT is
+// int (known even when no row comes back). Read on the first SELECT, up to
+// any "*" (after it the positions are not known).
+void TiposDeResultado(const Nodos& s, std::vector<int>& dinero, std::vector<int>& enteras)
+{
+    std::size_t k = Busca(s, 0, {"SELECT"});
+    if (k >= s.size())
+        return;
+    ++k;
+    if (k < s.size() && (EsTok(s[k], "DISTINCT") || EsTok(s[k], "ALL")))
+        ++k;
+    const std::size_t finLista = Busca(s, k, {"FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "EXCEPT", "INTERSECT"});
+    const std::size_t from = Busca(s, finLista, {"FROM"});
+    const std::vector<Nodos> items = Lista(s, k, finLista);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Nodos& it = items[i];
+        if (it.empty() || TextoDe(it).endsWith(u'*'))
+            return;
+        // The expression alone, or with its alias.
+        const bool conAlias =
+            (it.size() == 2 && (EsNombreDeColumna(it[1]) || (it[1].tipo == Nodo::Tipo::Tok && it[1].tok.clase == Clase::Cadena))) ||
+            (it.size() == 3 && (EsTok(it[1], "AS") || (it[1].tipo == Nodo::Tipo::Crudo && it[1].crudo == QLatin1String("AS"))));
+        if (it.size() != 1 && !conAlias)
+            continue;
+        const Nodo& e = it[0];
+        if (e.tipo != Nodo::Tipo::Grupo || !e.llamada)
+            continue;
+        const QString funcion = e.crudo.toLower();
+        if (funcion == QLatin1String("count")) {
+            enteras.push_back(int(i));
+        } else if ((funcion == QLatin1String("min") || funcion == QLatin1String("max")) && e.hijos.size() == 1 &&
+                   EsNombreDeColumna(e.hijos[0]) && from < s.size()) {
+            const QString tipo = TipoDeReferencia(e.hijos[0].tok, s, from);
+            if (tipo == QLatin1String("money") || tipo == QLatin1String("smallmoney"))
+                dinero.push_back(int(i));
+        }
+    }
+}
+
 // ------------------------------------------------------------------ statements
 
-std::vector<QString> TraduceSentencia(Nodos v, std::vector<int>* dinero = nullptr)
+std::vector<QString> TraduceSentencia(Nodos v, std::vector<int>* dinero = nullptr, std::vector<int>* enteras = nullptr)
 {
     const Nodo& primero = v[0];
     if (EsTok(primero, "SELECT") || EsTok(primero, "WITH")) {
@@ -109,6 +195,10 @@ std::vector<QString> TraduceSentencia(Nodos v, std::vector<int>* dinero = nullpt
         std::vector<int> columnas;
         Nodos s = TraduceSelect(std::move(v), &into, &columnas);
         if (into.isEmpty()) {
+            if (dinero && enteras) {
+                TiposDeResultado(s, columnas, *enteras);
+                std::sort(columnas.begin(), columnas.end());
+            }
             if (dinero)
                 *dinero = std::move(columnas);
             return {TextoDe(s)};
@@ -253,7 +343,7 @@ private:
             if (i_ + 1 < t_.size() && (t_[i_ + 1].Es("TRAN") || t_[i_ + 1].Es("TRANSACTION"))) {
                 i_ += 2;
                 NombreTransaccion();
-                r.push_back(Paso{Paso::Tipo::Inicia, {}, {}, {}, {}, {}});
+                r.push_back(Paso{Paso::Tipo::Inicia, {}, {}, {}, {}, {}, {}});
                 return;
             }
             if (i_ + 1 < t_.size() && (t_[i_ + 1].Es("TRY") || t_[i_ + 1].Es("DISTRIBUTED")))
@@ -275,7 +365,7 @@ private:
             if (i_ < t_.size() && (t_[i_].Es("TRAN") || t_[i_].Es("TRANSACTION") || t_[i_].Es("WORK")))
                 ++i_;
             NombreTransaccion();
-            r.push_back(Paso{k.Es("COMMIT") ? Paso::Tipo::Confirma : Paso::Tipo::Deshace, {}, {}, {}, {}, {}});
+            r.push_back(Paso{k.Es("COMMIT") ? Paso::Tipo::Confirma : Paso::Tipo::Deshace, {}, {}, {}, {}, {}, {}});
             return;
         }
         if (k.Es("IF")) {
@@ -294,7 +384,7 @@ private:
                 NoTraducible(QStringLiteral("IF incompleto"));
             Nodos cond = Arbol(t_, desde, i_);
             Procesa(cond);
-            Paso si{Paso::Tipo::Si, QStringLiteral("SELECT CASE WHEN ") + TextoDe(cond) + QStringLiteral(" THEN 1 ELSE 0 END"), {}, {}, {}, {}};
+            Paso si{Paso::Tipo::Si, QStringLiteral("SELECT CASE WHEN ") + TextoDe(cond) + QStringLiteral(" THEN 1 ELSE 0 END"), {}, {}, {}, {}, {}};
             Sentencia(si.entonces);
             std::size_t j = i_;
             while (j < t_.size() && t_[j].EsSimbolo(";"))
@@ -316,7 +406,7 @@ private:
             while (fin < t_.size() && !EsGo(t_, fin))
                 ++fin;
             for (const QString& sql : Procedimiento(i_ + 2, fin))
-                r.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}, {}});
+                r.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}, {}, {}});
             i_ = fin;
             return;
         }
@@ -330,8 +420,9 @@ private:
         Nodos arbol = Arbol(t_, i_, fin);
         i_ = fin;
         std::vector<int> dinero;
-        for (const QString& sql : TraduceSentencia(std::move(arbol), &dinero))
-            r.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}, dinero});
+        std::vector<int> enteras;
+        for (const QString& sql : TraduceSentencia(std::move(arbol), &dinero, &enteras))
+            r.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}, dinero, enteras});
     }
 
     // CREATE PROCEDURE name [(]@p type, ...[)] AS [BEGIN] [SET NOCOUNT ON] SELECT ... [END]
@@ -423,7 +514,7 @@ private:
     {
         if (desde >= hasta || (t_[desde].clase != Clase::Palabra && t_[desde].clase != Clase::Nombre))
             NoTraducible(QStringLiteral("EXEC sin procedimiento"));
-        Paso p{Paso::Tipo::Llama, NombreSimple(Arbol(t_, desde, desde + 1).at(0)), {}, {}, {}, {}};
+        Paso p{Paso::Tipo::Llama, NombreSimple(Arbol(t_, desde, desde + 1).at(0)), {}, {}, {}, {}, {}};
         std::size_t j = desde + 1;
         while (j < hasta) {
             Argumento a;
@@ -796,7 +887,7 @@ bool Iguales(const std::vector<Paso>& a, const std::vector<Paso>& b)
     for (std::size_t k = 0; k < a.size(); ++k) {
         const Paso& x = a[k];
         const Paso& y = b[k];
-        if (x.tipo != y.tipo || x.sql != y.sql || x.columnasDinero != y.columnasDinero || !x.argumentos.empty() ||
+        if (x.tipo != y.tipo || x.sql != y.sql || x.columnasDinero != y.columnasDinero || x.columnasEnteras != y.columnasEnteras || !x.argumentos.empty() ||
             !y.argumentos.empty() || !Iguales(x.entonces, y.entonces) || !Iguales(x.sino, y.sino))
             return false;
     }

@@ -36,9 +36,11 @@ struct Paso {
     std::vector<Paso> entonces;
     std::vector<Paso> sino;
     std::vector<Argumento> argumentos;
-    // Result columns (from 0) that are SUM or AVG over a money column: read
-    // back as money, as SQL Server types them.
+    // Result columns (from 0) that are SUM, AVG, MIN or MAX over a money
+    // column: read back as money, as SQL Server types them.
     std::vector<int> columnasDinero;
+    // Result columns (from 0) that are COUNT: int, even with no rows to tell.
+    std::vector<int> columnasEnteras;
 };
 
 // Stored procedures on SQLite. A CREATE PROCEDURE whose body is one SELECT

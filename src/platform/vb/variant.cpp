@@ -31,11 +31,11 @@ void Variant::estableceEntero(qint64 n, bool corto)
 {
     if (n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max()) {
         tipo_ = corto ? Tipo::Integer : Tipo::Long;
-        entero_ = n;
     } else {
-        tipo_ = Tipo::Double;
-        doble_ = double(n);
+        // A Double would round it past 2^53.
+        tipo_ = Tipo::Decimal;
     }
+    entero_ = n;
 }
 
 Variant Variant::Null()
@@ -61,9 +61,23 @@ bool Variant::esNumerico() const
     case Tipo::Long:
     case Tipo::Double:
     case Tipo::Currency:
+    case Tipo::Decimal:
         return true;
     default:
         return false;
+    }
+}
+
+std::optional<qint64> Variant::enteroExacto() const
+{
+    switch (tipo_) {
+    case Tipo::Boolean:
+    case Tipo::Integer:
+    case Tipo::Long:
+    case Tipo::Decimal:
+        return entero_;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -80,6 +94,7 @@ QString Variant::nombreTipo() const
     case Tipo::Date: return QStringLiteral("Date");
     case Tipo::String: return QStringLiteral("String");
     case Tipo::Bytes: return QStringLiteral("Byte()");
+    case Tipo::Decimal: return QStringLiteral("Decimal");
     }
     return {};
 }
@@ -91,7 +106,8 @@ QString Variant::toString() const
     case Tipo::Null: Raise(errores::UsoNoValidoDeNull);
     case Tipo::Boolean: return entero_ ? locale().textoVerdadero : locale().textoFalso;
     case Tipo::Integer:
-    case Tipo::Long: return QString::number(entero_);
+    case Tipo::Long:
+    case Tipo::Decimal: return QString::number(entero_);
     case Tipo::Double: return TextoDouble(doble_);
     case Tipo::Currency: return moneda_.toString();
     case Tipo::Date: return TextoFecha(doble_);
@@ -139,7 +155,8 @@ double Variant::toDouble() const
     case Tipo::Null: Raise(errores::UsoNoValidoDeNull);
     case Tipo::Boolean:
     case Tipo::Integer:
-    case Tipo::Long: return double(entero_);
+    case Tipo::Long:
+    case Tipo::Decimal: return double(entero_);
     case Tipo::Double:
     case Tipo::Date: return doble_;
     case Tipo::Currency: return moneda_.toDouble();
@@ -156,7 +173,8 @@ qint32 Variant::toLong() const
     switch (tipo_) {
     case Tipo::Boolean:
     case Tipo::Integer:
-    case Tipo::Long: return qint32(enRango(entero_, minimo, maximo));
+    case Tipo::Long:
+    case Tipo::Decimal: return qint32(enRango(entero_, minimo, maximo));
     case Tipo::Currency: {
         const auto n = Decimal::desdeEscalado(moneda_.raw(), 4).aEscalado(0);
         return qint32(enRango(n.value_or(maximo + 1), minimo, maximo));
@@ -179,7 +197,8 @@ Moneda Variant::toMoneda() const
     case Tipo::Currency: return moneda_;
     case Tipo::Boolean:
     case Tipo::Integer:
-    case Tipo::Long: return Moneda::fromEntero(entero_);
+    case Tipo::Long:
+    case Tipo::Decimal: return Moneda::fromEntero(entero_);
     case Tipo::String: return Moneda::fromText(texto_);
     default: return Moneda::fromDouble(toDouble());
     }
@@ -190,7 +209,8 @@ bool Variant::toBool() const
     switch (tipo_) {
     case Tipo::Boolean:
     case Tipo::Integer:
-    case Tipo::Long: return entero_ != 0;
+    case Tipo::Long:
+    case Tipo::Decimal: return entero_ != 0;
     case Tipo::Currency: return moneda_.raw() != 0;
     case Tipo::String: {
         // The English words and the locale's both read, as VB does.
@@ -260,6 +280,12 @@ int Compara(const Variant& a, const Variant& b, bool texto)
     if (a.tipo() == T::Currency && b.tipo() == T::Currency) {
         const auto x = a.toMoneda(), y = b.toMoneda();
         return x < y ? -1 : x > y ? 1 : 0;
+    }
+    // Whole numbers past 2^53 tell apart where their doubles do not.
+    if (a.tipo() == T::Decimal || b.tipo() == T::Decimal) {
+        const auto x = a.enteroExacto(), y = b.enteroExacto();
+        if (x && y)
+            return *x < *y ? -1 : *x > *y ? 1 : 0;
     }
     const double x = a.toDouble(), y = b.toDouble();
     return x < y ? -1 : x > y ? 1 : 0;

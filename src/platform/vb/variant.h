@@ -12,25 +12,28 @@
 #include <QDateTime>
 #include <QString>
 #include <concepts>
+#include <optional>
 #include <type_traits>
 
 namespace vb {
 
 class Variant {
 public:
-    // Bytes is VB's Byte() array: the value of a binary column.
-    enum class Tipo { Empty, Null, Boolean, Integer, Long, Double, Currency, Date, String, Bytes };
+    // Bytes is VB's Byte() array: the value of a binary column. Decimal is
+    // VB's Decimal subtype, here a whole number beyond 32 bits held exactly
+    // (a bigint column's value, as ADO hands it).
+    enum class Tipo { Empty, Null, Boolean, Integer, Long, Double, Currency, Date, String, Bytes, Decimal };
 
     Variant() = default;  // Empty
     Variant(bool b);
     // Whole numbers: 16-bit types give Integer, the rest Long; a value
-    // beyond 32 bits becomes a Double.
+    // beyond 32 bits becomes a Decimal, exact (past 64 signed bits, a Double).
     template <std::integral T>
         requires(!std::same_as<T, bool>)
     Variant(T n)
     {
         if constexpr (std::is_unsigned_v<T> && sizeof(T) >= 8) {
-            if (n > T(0x7FFFFFFF)) {
+            if (n > T(0x7FFFFFFFFFFFFFFF)) {
                 tipo_ = Tipo::Double;
                 doble_ = double(n);
                 return;
@@ -53,11 +56,14 @@ public:
     Tipo tipo() const { return tipo_; }
     bool isNull() const { return tipo_ == Tipo::Null; }
     bool isEmpty() const { return tipo_ == Tipo::Empty; }
-    // Boolean, Integer, Long, Double or Currency.
+    // Boolean, Integer, Long, Double, Currency or Decimal.
     bool esNumerico() const;
     // VB's TypeName: "Empty", "Null", "Boolean", "Integer", "Long", "Double", "Currency", "Date", "String",
-    // "Byte()".
+    // "Byte()", "Decimal".
     QString nombreTipo() const;
+    // The exact whole number of a Boolean (-1/0), Integer, Long or Decimal;
+    // empty for any other subtype.
+    std::optional<qint64> enteroExacto() const;
 
     // Conversions; Null raises 94, a text that is no number raises 13,
     // a value out of range raises 6.
@@ -77,7 +83,7 @@ private:
     void estableceEntero(qint64 n, bool corto);
 
     Tipo tipo_ = Tipo::Empty;
-    qint64 entero_ = 0;  // Boolean (-1/0), Integer, Long
+    qint64 entero_ = 0;  // Boolean (-1/0), Integer, Long, Decimal
     double doble_ = 0;   // Double, Date
     Moneda moneda_;
     QString texto_;
