@@ -133,6 +133,8 @@ QString TextoPlano(const vb::Variant& valor)
     case T::Integer:
     case T::Long:
         return QString::number(valor.toLong());
+    case T::Decimal:
+        return valor.toString();
     case T::Double: {
         const double d = valor.toDouble();
         QString t = QString::number(d, 'g', 15);

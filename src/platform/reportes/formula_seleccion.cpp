@@ -258,6 +258,8 @@ QString LiteralSQL(const vb::Variant& valor)
     case vb::Variant::Tipo::Double:
     case vb::Variant::Tipo::Currency:
         return QString::number(valor.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case vb::Variant::Tipo::Decimal:
+        return valor.toString();  // a whole number past 32 bits, exact
     case vb::Variant::Tipo::Date:
         return QLatin1Char('\'') + valor.toDateTime().toString(QStringLiteral("yyyyMMdd HH:mm:ss"))
             + QLatin1Char('\'');

@@ -82,6 +82,7 @@ void EscribeCelda(const Xlsx& x, lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t 
     switch (v.tipo()) {
     case vb::Variant::Tipo::Integer:
     case vb::Variant::Tipo::Long:
+    case vb::Variant::Tipo::Decimal:
     case vb::Variant::Tipo::Double:
         x.worksheet_write_number(hoja, fila, col, v.toDouble(), nullptr);
         return;

@@ -77,6 +77,9 @@ QJsonArray ValorJson(const vb::Variant& v)
         return {QStringLiteral("corto"), int(v.toInt())};
     case T::Long:
         return {QStringLiteral("entero"), qint64(v.toLong())};
+    case T::Decimal:
+        // As text: a JSON number holds only 53 bits exactly.
+        return {QStringLiteral("decimal"), v.toString()};
     case T::Double:
         return {QStringLiteral("doble"), v.toDouble()};
     case T::Currency:
@@ -129,6 +132,12 @@ public:
             return vb::Variant(qint16(v.toInt()));
         if (dos && tipo == QLatin1String("entero") && v.isDouble() && v.toDouble() == double(qint32(v.toInt())))
             return vb::Variant(qint32(v.toInt()));
+        if (dos && tipo == QLatin1String("decimal") && v.isString()) {
+            bool ok = false;
+            const qint64 n = v.toString().toLongLong(&ok);
+            if (ok)
+                return vb::Variant(n);
+        }
         if (dos && tipo == QLatin1String("doble") && v.isDouble())
             return vb::Variant(v.toDouble());
         vb::Moneda m;

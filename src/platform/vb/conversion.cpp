@@ -106,6 +106,7 @@ bool IsNumeric(const Variant& v)
     case Variant::Tipo::Long:
     case Variant::Tipo::Double:
     case Variant::Tipo::Currency:
+    case Variant::Tipo::Decimal:
         return true;
     case Variant::Tipo::String:
         return LeeNumeroLocal(v.toString()).has_value();

@@ -317,6 +317,7 @@ std::optional<Decimal> comoDecimal(const Variant& v)
     case Variant::Tipo::Long: return Decimal::desdeEntero(v.toLong());
     case Variant::Tipo::Double:
     case Variant::Tipo::Date: return Decimal::desdeDouble(v.toDouble());
+    case Variant::Tipo::Decimal: return Decimal::desdeEntero(*v.enteroExacto());
     case Variant::Tipo::String: return LeeNumeroLocal(v.toString());
     default: return std::nullopt;
     }
