@@ -37,6 +37,23 @@ inline constexpr long DesbordeAritmetico = 8115;
 inline constexpr long DesbordeEntero = 220;
 }
 
+// SQL Server's number of a conversion the SQL functions refused, by the
+// message they raise in SQL Server's words; 0 for any other message.
+long NativoDeConversion(const QString& mensaje)
+{
+    static const std::pair<const char*, long> kConversiones[] = {
+        {"Conversion failed when converting date and/or time", 241},
+        {"Conversion failed when converting the varchar value", 245},
+        {"The conversion of the varchar value", 248},
+        {"Error converting data type varchar to", 8114},
+        {"Cannot convert a char value to money", 235},
+    };
+    for (const auto& [prefijo, numero] : kConversiones)
+        if (mensaje.startsWith(QLatin1String(prefijo)))
+            return numero;
+    return 0;
+}
+
 // SQL Server's numbers for a call that cannot be made.
 constexpr long kParametroFaltante = 201;
 constexpr long kProcedimientoNoExiste = 2812;
@@ -1139,6 +1156,8 @@ private:
                 nativo = nativos::ClaveForanea;
                 break;
             case SQLITE_ERROR:
+                if (const long conversion = NativoDeConversion(mensaje))
+                    return FallaDe(NumeroAdoDe(conversion), conversion, QStringLiteral("22018"), mensaje, kFuente);
                 if (mensaje == QLatin1String(sqlsrv::kDivisionPorCero))
                     nativo = nativos::DivisionPorCero;
                 else if (mensaje.startsWith(QLatin1String("no such table")) || mensaje.startsWith(QLatin1String("no such view")))

@@ -247,6 +247,30 @@ TEST_F(LotesSqlServer, UnErrorDeConversionTerminaElLoteYDeshaceSuTransaccion)
     EXPECT_EQ(claves(), (QStringList{QStringLiteral("1"), QStringLiteral("40")}));
 }
 
+TEST_F(LotesSqlServer, UnaComparacionQueNoConvierteDaElNumeroDeSqlServerYTerminaElLote)
+{
+    const struct {
+        const char* condicion;
+        long numero;
+    } casos[] = {
+        {"'abc' = 1", 245},
+        {"'abc' = 1.5", 8114},
+        {"'x' < 1e0", 8114},
+        {"'99999999999' = 1", 248},
+        {"CAST('x' AS datetime) = GETDATE()", 241},
+    };
+    for (const auto& c : casos) {
+        base.ejecuta(QStringLiteral("DELETE FROM L"));
+        EXPECT_EQ(NativoDe(base.conexion(), QStringLiteral("INSERT INTO L (k) VALUES (1)\n"
+                                                           "INSERT INTO L (k, i) SELECT 2, CASE WHEN %1 THEN 1 ELSE 0 END\n"
+                                                           "INSERT INTO L (k) VALUES (3)")
+                                                .arg(QLatin1String(c.condicion))),
+                  c.numero)
+            << c.condicion;
+        EXPECT_EQ(claves(), QStringList{QStringLiteral("1")}) << c.condicion;
+    }
+}
+
 TEST_F(LotesSqlServer, LaTransaccionDelQueLlamaSigueSuya)
 {
     // An error inside the caller's own transaction is reported; the caller decides.
