@@ -22,6 +22,7 @@
 #include "platform/ado/base_embebida.h"
 #include "platform/sql/traductor.h"
 #include "platform/ui/mensajes.h"
+#include "base_bench_mensajes.h"
 #include "platform/vb/error.h"
 #include "startup/configuracion_precargada.h"
 #include "trips/frm_reparto.h"
@@ -47,20 +48,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-class MensajesEnConsola : public ui::ServicioMensajes {
-public:
-    int Mensaje(const QString& texto, int estilo, const QString& titulo) override
-    {
-        std::fprintf(stderr, "mensaje: %s | %s\n", qPrintable(titulo), qPrintable(texto));
-        return ui::RespuestaPorDefecto(estilo);
-    }
-    std::optional<QString> Entrada(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> AbrirArchivo(const ui::DialogoArchivo&) override { return {}; }
-    std::optional<QString> GuardarArchivo(const ui::DialogoArchivo&) override { return {}; }
-    std::optional<ui::DialogoImpresora> EligeImpresora(const ui::DialogoImpresora&) override { return {}; }
-    std::optional<QString> EligeCarpeta(const QString&, const QString&) override { return {}; }
-};
 
 // The writes seen while `grabando`: every top-level statement of every
 // handle opened after the hook was set, with its values in it.
