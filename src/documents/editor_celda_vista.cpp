@@ -13,6 +13,7 @@ EditorCeldaVista::EditorCeldaVista(QWidget* ventana, VistaGrilla* grilla, QLineE
     : QObject(ventana),
       ventana_(ventana),
       grilla_(grilla),
+      area_(grilla->viewport()),
       texto_(caja),
       aceptar_(aceptar),
       valida_(std::move(valida)),
@@ -20,7 +21,7 @@ EditorCeldaVista::EditorCeldaVista(QWidget* ventana, VistaGrilla* grilla, QLineE
       edicion_(std::move(ajustes), *this)
 {
     grilla_->installEventFilter(this);
-    grilla_->viewport()->installEventFilter(this);
+    area_->installEventFilter(this);
     texto_->installEventFilter(this);
 }
 
@@ -134,7 +135,9 @@ bool EditorCeldaVista::eventFilter(QObject* objeto, QEvent* evento)
         }
         return false;
     }
-    if (objeto == grilla_->viewport() && evento->type() == QEvent::MouseButtonPress) {
+    // Compared by address only: while the window is being destroyed its
+    // widgets still send events here after the grid is gone.
+    if (objeto == area_ && evento->type() == QEvent::MouseButtonPress) {
         auto* raton = static_cast<QMouseEvent*>(evento);
         const QModelIndex indice = grilla_->indexAt(raton->position().toPoint());
         if (!indice.isValid())

@@ -46,6 +46,7 @@ private:
 
     QWidget* ventana_;
     VistaGrilla* grilla_;
+    QWidget* area_; // the grid's viewport
     QLineEdit* texto_;
     QWidget* aceptar_;
     std::function<bool(CajaEdicion&)> valida_;

@@ -93,14 +93,15 @@ void ProximaFila(GrillaTexto& g)
 class EdicionPagos : public QObject, public AnfitrionEditorCelda {
     FrmMvVentasTotales& v_;
     VistaGrilla* vista_;
+    QWidget* area_; // the grid's viewport
     QLineEdit* texto_;
 
 public:
     EdicionPagos(FrmMvVentasTotales& v, VistaGrilla* vista, QLineEdit* cajaTexto)
-        : QObject(&v), v_(v), vista_(vista), texto_(cajaTexto), caja(cajaTexto), editor(Ajustes(), *this)
+        : QObject(&v), v_(v), vista_(vista), area_(vista->viewport()), texto_(cajaTexto), caja(cajaTexto), editor(Ajustes(), *this)
     {
         vista_->installEventFilter(this);
-        vista_->viewport()->installEventFilter(this);
+        area_->installEventFilter(this);
         texto_->installEventFilter(this);
         connect(vista_->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this](const QModelIndex& actual, const QModelIndex& anterior) {
@@ -158,7 +159,9 @@ protected:
             return EventoCaja(evento);
         if (objeto == vista_)
             return EventoGrilla(evento);
-        if (objeto == vista_->viewport())
+        // By address only: while the window is being destroyed its widgets
+        // still send events here after the grid is gone.
+        if (objeto == area_)
             return EventoRaton(evento);
         return false;
     }
