@@ -18,6 +18,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <unistd.h>
 
@@ -185,10 +186,16 @@ TEST(RepartoBdRestos, CrearMatadoConTodoSuGrupoNoDejaProvisoriosNiClavesEnClaro)
             ASSERT_TRUE(p.state() == QProcess::NotRunning || p.waitForFinished(120000));
             const QString dir = carpetas[i];
             SCOPED_TRACE(dir.toStdString());
+            // The watcher cleans up after its process is gone, in its own time.
+            const auto ajenas = [](const QStringList& entradas) {
+                return std::any_of(entradas.begin(), entradas.end(), [](const QString& e) {
+                    return e != QLatin1String("DEMO.db") && e != QLatin1String("reparto.clave");
+                });
+            };
             QStringList entradas = Entradas(dir);
             QElapsedTimer espera;
             espera.start();
-            while (entradas.size() > 2 && espera.elapsed() < 10000) {
+            while (ajenas(entradas) && espera.elapsed() < 10000) {
                 QThread::msleep(10);
                 entradas = Entradas(dir);
             }
