@@ -135,9 +135,25 @@ qint64 Repite(const QString& ruta, const QStringList& sentenciasEscritas, long& 
         reloj.start();
         const double cpu0 = Procesador();
         sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-        for (const QString& s : sentenciasEscritas)
+        // With BENCH_VIAJE_FORMAS set, the processor time of each write's
+        // form as well.
+        QHash<QString, double> costo;
+        static const QRegularExpression literales(QStringLiteral("'(?:[^']|'')*'|\\b\\d+(?:\\.\\d+)?\\b"));
+        for (const QString& s : sentenciasEscritas) {
+            const double antes = conFormas ? Procesador() : 0;
             if (sqlite3_exec(h, s.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
                 ++fallidas;
+            if (conFormas)
+                costo[QString(s).replace(literales, QStringLiteral("?")).simplified().left(200)] += Procesador() - antes;
+        }
+        if (conFormas) {
+            std::vector<std::pair<double, QString>> orden;
+            for (auto it = costo.cbegin(); it != costo.cend(); ++it)
+                orden.emplace_back(it.value(), it.key());
+            std::sort(orden.rbegin(), orden.rend());
+            for (std::size_t i = 0; i < orden.size() && i < 12; ++i)
+                std::fprintf(stderr, "raw %8.1f ms  %s\n", orden[i].first, qPrintable(orden[i].second));
+        }
         sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
         ms = reloj.elapsed();
         cpu = Procesador() - cpu0;
