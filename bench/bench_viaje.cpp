@@ -58,8 +58,19 @@ long sentencias = 0;
 QHash<QString, long> formas;
 const bool conFormas = !qEnvironmentVariableIsEmpty("BENCH_VIAJE_FORMAS");
 
+// With BENCH_VIAJE_FORMAS set, the database's own time of each form during
+// the save (ns), to tell which statements grow with the database.
+QHash<QString, double> tiempos;
+
 int AlEjecutar(unsigned tipo, void*, void* p, void* x)
 {
+    if (grabando && conFormas && tipo == SQLITE_TRACE_PROFILE) {
+        static const QRegularExpression literales(QStringLiteral("'(?:[^']|'')*'|\\b\\d+(?:\\.\\d+)?\\b"));
+        auto* st = static_cast<sqlite3_stmt*>(p);
+        tiempos[QString::fromUtf8(sqlite3_sql(st)).replace(literales, QStringLiteral("?")).simplified()] +=
+            double(*static_cast<sqlite3_int64*>(x));
+        return 0;
+    }
     if (!grabando || tipo != SQLITE_TRACE_STMT)
         return 0;
     const char* texto = static_cast<const char*>(x);
@@ -85,7 +96,7 @@ int AlEjecutar(unsigned tipo, void*, void* p, void* x)
 
 int AlAbrir(sqlite3* db, const char**, const struct sqlite3_api_routines*)
 {
-    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, AlEjecutar, nullptr);
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT | (conFormas ? SQLITE_TRACE_PROFILE : 0u), AlEjecutar, nullptr);
     return SQLITE_OK;
 }
 
@@ -135,9 +146,25 @@ qint64 Repite(const QString& ruta, const QStringList& sentenciasEscritas, long& 
         reloj.start();
         const double cpu0 = Procesador();
         sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-        for (const QString& s : sentenciasEscritas)
+        // With BENCH_VIAJE_FORMAS set, the processor time of each write's
+        // form as well.
+        QHash<QString, double> costo;
+        static const QRegularExpression literales(QStringLiteral("'(?:[^']|'')*'|\\b\\d+(?:\\.\\d+)?\\b"));
+        for (const QString& s : sentenciasEscritas) {
+            const double antes = conFormas ? Procesador() : 0;
             if (sqlite3_exec(h, s.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
                 ++fallidas;
+            if (conFormas)
+                costo[QString(s).replace(literales, QStringLiteral("?")).simplified().left(200)] += Procesador() - antes;
+        }
+        if (conFormas) {
+            std::vector<std::pair<double, QString>> orden;
+            for (auto it = costo.cbegin(); it != costo.cend(); ++it)
+                orden.emplace_back(it.value(), it.key());
+            std::sort(orden.rbegin(), orden.rend());
+            for (std::size_t i = 0; i < orden.size() && i < 12; ++i)
+                std::fprintf(stderr, "raw %8.1f ms  %s\n", orden[i].first, qPrintable(orden[i].second));
+        }
         sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
         ms = reloj.elapsed();
         cpu = Procesador() - cpu0;
@@ -226,7 +253,8 @@ int main(int argc, char** argv)
                 orden.emplace_back(it.value(), it.key());
             std::sort(orden.rbegin(), orden.rend());
             for (const auto& [veces, forma] : orden)
-                std::fprintf(stderr, "%6ld  %s\n", veces, qPrintable(forma.left(300)));
+                std::fprintf(stderr, "%6ld  %8.1f ms  %s\n", veces, tiempos.value(forma) / 1e6,
+                             qPrintable(forma.left(300)));
         }
         std::printf("ratio   %.2f  cpu ratio %.2f\n", crudo > 0 ? double(grabacion) / double(crudo) : 0.0,
                     cpuCrudo > 0 ? cpuGrabacion / cpuCrudo : 0.0);

@@ -180,16 +180,21 @@ QString frmReparto::TextoStock(ado::Recordset& rs, const QString& clave, const Q
 
     AsignaDatosEncabezadoCpte(rs);
     Cmn();
+    // The document is laid out and loaded in grids of its own, off screen:
+    // the same rows the window's hidden grids would hold, without a view
+    // told of every cell the load writes.
+    GrillaTexto tareas(MSFlexGrid1->grilla().Name());
+    GrillaTexto articulos(MSFlexGrid2->grilla().Name());
+    GrillaTexto otros(MSFlexGrid3->grilla().Name());
     const MedidorFuente medidor(this);
-    CmnCptes->InicializaGrids(&MSFlexGrid1->grilla(), &MSFlexGrid2->grilla(), &MSFlexGrid3->grilla(),
-                              cajas_[0].get(), cajas_[1].get(), cajas_[2].get(), medidor, QString(), nullptr);
+    CmnCptes->InicializaGrids(&tareas, &articulos, &otros, cajas_[0].get(), cajas_[1].get(), cajas_[2].get(), medidor,
+                              QString(), nullptr);
     qint16 idReparto = -1;
     QString letraDestino;
     ado::Recordset cabecera;
     const bool completo = CmnCptes->AsignarDatosComprobante(
-        tc, id, QStringLiteral("0"), &MSFlexGrid1->grilla(), &MSFlexGrid2->grilla(), &MSFlexGrid3->grilla(), false,
-        &cabecera, false, QString(), idReparto, false, QString(), QString(), letraDestino, vb::Variant(false),
-        QString());
+        tc, id, QStringLiteral("0"), &tareas, &articulos, &otros, false, &cabecera, false, QString(), idReparto, false,
+        QString(), QString(), letraDestino, vb::Variant(false), QString());
     if (!completo) {
         // A document loaded in part would post part of its goods.
         Fallo = true;
@@ -202,7 +207,7 @@ QString frmReparto::TextoStock(ado::Recordset& rs, const QString& clave, const Q
     QString loteFijo;
     QString texto = kCR;
     bool hayError = false;
-    CmnCptes->ActualizaStock(&MSFlexGrid2->grilla(), tc, id, QStringLiteral("0"), fecha, deposito, destino, motivo,
+    CmnCptes->ActualizaStock(&articulos, tc, id, QStringLiteral("0"), fecha, deposito, destino, motivo,
                              tcOrigen, cpteOrigen, false,
                              vb::Trim(gFunciones->ValorCampo(rs[QStringLiteral("Cuenta")].Value()).toString()), true,
                              texto, hayError, QStringLiteral("Null"), loteFijo, QString(), QString(), 0, false,
