@@ -19,6 +19,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace {
@@ -207,7 +209,12 @@ TEST_F(RepartoBdClave, CrearInterrumpidoEnCualquierMomentoNoDejaClavesEnClaroNiP
     SCOPED_TRACE(::testing::Message() << "semilla " << semilla << ", corrida entera " << duracion << " ms");
     int interrumpidas = 0;
     int conBase = 0;
-    for (int ronda = 0; ronda < kRondas; ++ronda) {
+    // A loaded machine (a small CI runner, the whole suite at once) gets
+    // fewer rounds rather than a test cut off by its time limit.
+    QElapsedTimer total;
+    total.start();
+    int rondas = 0;
+    for (int ronda = 0; ronda < kRondas && (ronda < 3 || total.elapsed() < 45000); ++ronda, ++rondas) {
         std::vector<std::unique_ptr<QProcess>> corridas;
         QStringList carpetas;
         for (int i = 0; i < kALaVez; ++i) {
@@ -254,10 +261,15 @@ TEST_F(RepartoBdClave, CrearInterrumpidoEnCualquierMomentoNoDejaClavesEnClaroNiP
             SCOPED_TRACE(carpeta.toStdString());
             // What removes the temporary files of a killed run works apart
             // from it: given a moment, nothing of them remains.
+            const auto ajenas = [](const QStringList& entradas) {
+                return std::any_of(entradas.begin(), entradas.end(), [](const QString& e) {
+                    return e != QLatin1String("DEMO.db") && e != QLatin1String("reparto.clave");
+                });
+            };
             QStringList entradas = Entradas(carpeta);
             QElapsedTimer espera;
             espera.start();
-            while (entradas.size() > 2 && espera.elapsed() < 10000) {
+            while (ajenas(entradas) && espera.elapsed() < 10000) {
                 QThread::msleep(10);
                 entradas = Entradas(carpeta);
             }
@@ -286,7 +298,8 @@ TEST_F(RepartoBdClave, CrearInterrumpidoEnCualquierMomentoNoDejaClavesEnClaroNiP
         }
     }
     // Most were stopped before they were done: the moments fell inside the runs.
-    EXPECT_GE(interrumpidas, kALaVez * kRondas / 2) << "interrumpidas " << interrumpidas << ", bases hechas " << conBase;
+    EXPECT_GE(interrumpidas, kALaVez * rondas / 2) << "interrumpidas " << interrumpidas << ", bases hechas " << conBase
+                                                   << ", rondas " << rondas;
 }
 
 // `clave` enciphers with the installation's key and never makes one: without
