@@ -43,6 +43,7 @@ long NativoDeConversion(const QString& mensaje)
 {
     static const std::pair<const char*, long> kConversiones[] = {
         {"Conversion failed when converting date and/or time", 241},
+        {"The conversion of a varchar data type to a datetime data type resulted in an out-of-range value", 242},
         {"Conversion failed when converting the varchar value", 245},
         {"The conversion of the varchar value", 248},
         {"Error converting data type varchar to", 8114},

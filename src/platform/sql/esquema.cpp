@@ -177,7 +177,7 @@ QString DefineColumna(const Columna& c, bool claveAutonumerica)
     if (!c.resto.isEmpty())
         r += QLatin1Char(' ') + c.resto;
     if (c.texto && c.largo > 0)
-        r += QStringLiteral(" CONSTRAINT %1 CHECK(length(rtrim(%2, ' ')) <= %3)")
+        r += QStringLiteral(" CONSTRAINT %1 CHECK(sqlsrv_largo(rtrim(%2, ' ')) <= %3)")
                  .arg(Comillas(QLatin1String(kPrefijoLargo) + c.nombre), nombre)
                  .arg(c.largo);
     return r;
@@ -217,14 +217,19 @@ std::vector<QString> Disparadores(const QString& tabla, const Columna& col, bool
         clase = "fecha";
         arreglo = QStringLiteral("sqlsrv_fecha(%1)");
         necesita = QStringLiteral("%1 COLLATE BINARY IS NOT sqlsrv_fecha(%1)");
-        // A text that is no date, or names a day that does not exist or lies
-        // before 1753, is refused.
+        // A text written as a date that names a day that does not exist or
+        // lies before 1753 is out of range (242); any other text that is no
+        // date fails to convert (241).
         const QString f = QStringLiteral("sqlsrv_fecha(%1)");
-        falla(QStringLiteral("typeof(%1) = 'text' AND NOT coalesce(%2 GLOB "
-                             "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]*' "
-                             "AND date(julianday(substr(%2, 1, 10))) = substr(%2, 1, 10) AND substr(%2, 1, 4) >= '1753', 0)")
-                  .arg(QStringLiteral("%1"), f),
-              242, "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.");
+        const QString noEsFecha =
+            QStringLiteral("typeof(%1) = 'text' AND NOT coalesce(%2 GLOB "
+                           "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]*' "
+                           "AND date(julianday(substr(%2, 1, 10))) = substr(%2, 1, 10) AND substr(%2, 1, 4) >= '1753', 0)")
+                .arg(QStringLiteral("%1"), f);
+        falla(noEsFecha + QStringLiteral(" AND sqlsrv_forma_fecha(%1)"), 242,
+              "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.");
+        falla(noEsFecha + QStringLiteral(" AND NOT sqlsrv_forma_fecha(%1)"), 241,
+              "Conversion failed when converting date and/or time from character string.");
     } else if (col.escala >= 0) {
         clase = "escala";
         arreglo = QStringLiteral("sqlsrv_escala(%1, ") + QString::number(col.escala) + QLatin1Char(')');
@@ -274,9 +279,11 @@ std::vector<QString> Disparadores(const QString& tabla, const Columna& col, bool
     } else if (col.texto && col.largo > 0) {
         // Longer texts are refused by the column's CHECK; the blanks past
         // the length are dropped.
+        // The length counts UTF-16 units (see sqlsrv_largo); what passes it
+        // is blanks, one unit each.
         clase = "tipo";
-        arreglo = QStringLiteral("substr(%1, 1, ") + QString::number(col.largo) + QLatin1Char(')');
-        necesita = QStringLiteral("length(%1) > ") + QString::number(col.largo);
+        arreglo = QStringLiteral("substr(%1, 1, length(%1) - sqlsrv_largo(%1) + ") + QString::number(col.largo) + QLatin1Char(')');
+        necesita = QStringLiteral("sqlsrv_largo(%1) > ") + QString::number(col.largo);
     } else {
         return r;
     }

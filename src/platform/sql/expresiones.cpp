@@ -4,6 +4,7 @@
 #include "platform/sql/ext/funciones_sqlsrv.h"
 
 #include <QSet>
+#include <algorithm>
 #include <optional>
 
 namespace sqlsrv::interno {
@@ -314,6 +315,57 @@ void ATextoDeNumero(const QString& destino, const QString& origen, Nodos& valor,
     valor = Nodos{Llamada(QStringLiteral("sqlsrv_texto_numero"), std::move(args), Valor::Texto)};
 }
 
+QString TipoDeNumeroEscrito(const QString& t);
+
+// The type of an expression SQL Server computes as an integer: integer
+// columns and literals, CAST or CONVERT to an integer type, and arithmetic
+// among them. "int" (tinyint and smallint widen to it, as AVG gives them),
+// "bigint" when one operand is; empty for any other expression.
+QString TipoEntero(const Nodos& a)
+{
+    static const QSet<QString> enteros = {QStringLiteral("int"), QStringLiteral("smallint"), QStringLiteral("tinyint"),
+                                          QStringLiteral("bigint")};
+    QString r = QStringLiteral("int");
+    bool esperaOperando = true;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        const Nodo& n = a[k];
+        if (!esperaOperando) {
+            static const char* const operadores[] = {"+", "-", "*", "/", "%", "&", "|", "^"};
+            if (!std::any_of(std::begin(operadores), std::end(operadores), [&](const char* o) { return EsSim(n, o); }))
+                return {};
+            esperaOperando = true;
+            continue;
+        }
+        if (EsSim(n, "-") || EsSim(n, "+") || EsSim(n, "~"))
+            continue;
+        QString tipo;
+        const bool llamada = k + 1 < a.size() && a[k + 1].tipo == Nodo::Tipo::Grupo && n.tipo == Nodo::Tipo::Tok;
+        if (n.tipo == Nodo::Tipo::Tok && n.tok.clase == Clase::Numero) {
+            tipo = TipoDeNumeroEscrito(n.tok.texto);
+        } else if (llamada && (n.tok.Es("CAST") || n.tok.Es("CONVERT"))) {
+            const Nodos& hijos = a[++k].hijos;
+            Nodos escrito;
+            if (n.tok.Es("CONVERT")) {
+                escrito = Lista(hijos, 0, hijos.size()).front();
+            } else {
+                const std::size_t as = Busca(hijos, 0, {"AS"});
+                escrito.assign(hijos.begin() + long(std::min(as + 1, hijos.size())), hijos.end());
+            }
+            tipo = escrito.empty() ? QString() : BaseDeTipo(TipoDe(escrito));
+        } else if (n.tipo == Nodo::Tipo::Grupo && !n.llamada) {
+            tipo = TipoEntero(n.hijos);
+        } else if (!llamada && EsNombre(n)) {
+            tipo = BaseDeTipo(TipoDeReferencia(Nodos{n}));
+        }
+        if (!enteros.contains(tipo))
+            return {};
+        if (tipo == QLatin1String("bigint"))
+            r = tipo;
+        esperaOperando = false;
+    }
+    return esperaOperando ? QString() : r;
+}
+
 // A call in T-SQL becomes the SQLite call that behaves the same.
 Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
 {
@@ -380,15 +432,14 @@ Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
                        std::move(args), Valor::Numero);
     }
     if (nombre == QLatin1String("AVG") && args.size() == 1) {
-        // The average of an integer column is an integer, cut toward zero.
-        const QString tipo = BaseDeTipo(TipoDeReferencia(args[0]));
-        if (tipo == QLatin1String("int") || tipo == QLatin1String("bigint") || tipo == QLatin1String("smallint") ||
-            tipo == QLatin1String("tinyint")) {
+        // The average of an integer expression (a column, i * 2, i + 0) is an
+        // integer, cut toward zero.
+        const bool distinto = !args[0].empty() && (EsTok(args[0][0], "DISTINCT") || EsTok(args[0][0], "ALL"));
+        const QString tipo = TipoEntero(distinto ? Nodos(args[0].begin() + 1, args[0].end()) : args[0]);
+        if (!tipo.isEmpty()) {
             procesados(0);
             Nodo promedio = Llamada(QStringLiteral("avg"), std::move(args), Valor::Numero);
-            return Llamada(QStringLiteral("sqlsrv_convert"), {Nodos{Cadena(tipo == QLatin1String("bigint") ? tipo : QStringLiteral("int"))},
-                                                              Nodos{promedio}},
-                           Valor::Numero);
+            return Llamada(QStringLiteral("sqlsrv_convert"), {Nodos{Cadena(tipo)}, Nodos{promedio}}, Valor::Numero);
         }
     }
     if (nombre == QLatin1String("ISNULL") && args.size() == 2) {
@@ -412,7 +463,9 @@ Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
     }
     if (nombre == QLatin1String("DATALENGTH")) {
         exige(1, 1);
-        const QString tipo = TipoDeReferencia(args[0]);
+        QString tipo = TipoDeReferencia(args[0]);
+        if (args[0].size() == 1 && args[0][0].tipo == Nodo::Tipo::Tok && args[0][0].tok.clase == Clase::Cadena)
+            tipo = args[0][0].tok.nacional ? QStringLiteral("nvarchar") : QStringLiteral("varchar");
         procesados(0);
         args.push_back(Nodos{Cadena(tipo)});
         return Llamada(QStringLiteral("sqlsrv_datalength"), std::move(args), Valor::Numero);
@@ -693,6 +746,54 @@ Nodo ComoNumero(Nodos valor, const QString& tipo)
     return Llamada(QStringLiteral("sqlsrv_numero"), {std::move(valor), Nodos{Cadena(tipo)}}, Valor::Numero);
 }
 
+// A value (already rewritten) written into a column of type `tipoColumna`.
+// SQLite's affinity turns the text '2.5' into the number 2.5 before the
+// column's triggers see it, so a text bound for an integer or bit column is
+// read here as SQL Server reads it: '2.5' and 'abc' into an int fail (245),
+// ' 12 ' is 12, 'true' into a bit is 1. Numbers and NULL stay as they are
+// (the triggers convert them).
+Nodos AlTipoDeColumna(Nodos valor, const QString& tipoColumna)
+{
+    const QString base = BaseDeTipo(tipoColumna);
+    QString tipo;
+    if (base == QLatin1String("int") || base == QLatin1String("smallint") || base == QLatin1String("tinyint"))
+        tipo = QStringLiteral("int");  // the range of the smaller ones is the triggers' (220)
+    else if (base == QLatin1String("bigint") || base == QLatin1String("bit"))
+        tipo = base;
+    if (tipo.isEmpty() || valor.empty())
+        return valor;
+    auto esNumero = [](const Nodo& n) { return n.tipo == Nodo::Tipo::Tok && n.tok.clase == Clase::Numero; };
+    if (valor.size() == 1 && (esNumero(valor[0]) || EsTok(valor[0], "NULL") ||
+                              (valor[0].tipo == Nodo::Tipo::Crudo && valor[0].crudo == QLatin1String("NULL"))))
+        return valor;
+    if (valor.size() == 2 && (EsSim(valor[0], "-") || EsSim(valor[0], "+")) && esNumero(valor[1]))
+        return valor;
+    return Nodos{ComoNumero(std::move(valor), tipo)};
+}
+
+QString TextoDeValores(Nodos v, const QStringList& tipos)
+{
+    // VALUES (a, b, ...)[, (...)]: each value with its column's conversion.
+    bool forma = v.size() >= 2 && EsTok(v[0], "VALUES");
+    for (std::size_t k = 1; forma && k < v.size(); ++k)
+        forma = k % 2 == 1 ? v[k].tipo == Nodo::Tipo::Grupo && !v[k].llamada : EsSim(v[k], ",");
+    if (!forma || std::all_of(tipos.begin(), tipos.end(), [](const QString& t) { return t.isEmpty(); }))
+        return TextoProcesado(std::move(v));
+    QString r = TextoDe(Nodos{v[0]});
+    for (std::size_t k = 1; k < v.size(); k += 2) {
+        std::vector<Nodos> valores = Argumentos(v[k]);
+        if (valores.size() != std::size_t(tipos.size()))
+            return TextoProcesado(std::move(v));  // SQLite names the mismatch
+        QStringList textos;
+        for (std::size_t i = 0; i < valores.size(); ++i) {
+            Procesa(valores[i]);
+            textos << TextoDe(AlTipoDeColumna(std::move(valores[i]), tipos[qsizetype(i)]));
+        }
+        r += (k > 1 ? QStringLiteral(", (") : QStringLiteral(" (")) + textos.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return r;
+}
+
 // Sides [desde, hasta), left to right, compared with one another: where one
 // is a number, every text among them is read as the highest numeric type
 // there, as SQL Server does ('1.5' = 1.5, '05' = 5, '2' > 10 is false), and a
@@ -940,6 +1041,21 @@ std::size_t Busca(const Nodos& v, std::size_t desde, std::initializer_list<const
     return v.size();
 }
 
+// An item of a select list whose value an INSERT writes into a column of
+// type `tipo`: its expression (not its alias) goes through AlTipoDeColumna.
+void ATipoDeDestino(Nodos& it, const QString& tipo)
+{
+    std::size_t finExpr = it.size();
+    if (it.size() >= 3 && (EsTok(it[it.size() - 2], "AS") ||
+                           (it[it.size() - 2].tipo == Nodo::Tipo::Crudo && it[it.size() - 2].crudo == QLatin1String("AS"))))
+        finExpr = it.size() - 2;
+    else if (it.size() == 2 && (EsNombre(it[1]) || (it[1].tipo == Nodo::Tipo::Tok && it[1].tok.clase == Clase::Cadena)))
+        finExpr = 1;
+    Nodos expr = AlTipoDeColumna(Nodos(it.begin(), it.begin() + long(finExpr)), tipo);
+    expr.insert(expr.end(), it.begin() + long(finExpr), it.end());
+    it = std::move(expr);
+}
+
 // One SELECT (no UNION): TOP goes to LIMIT, "alias = expr" to "expr AS alias",
 // INTO is taken out and its table handed back.
 // A text that is no column compares exactly on SQLite; where rows are told
@@ -968,7 +1084,8 @@ void CollationEnAgrupacion(Nodos& resto)
     }
 }
 
-Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::vector<int>* dinero, bool union_)
+Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::vector<int>* dinero, bool union_,
+                          const QStringList* destino)
 {
     std::size_t k = 1;
     const bool distinto = k < v.size() && EsTok(v[k], "DISTINCT");
@@ -1036,6 +1153,8 @@ Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::v
         }
         if (TextoDe(it).endsWith(u'*'))
             posicionesCiertas = false;
+        else if (destino && posicionesCiertas && qsizetype(i) < destino->size() && !(*destino)[qsizetype(i)].isEmpty())
+            ATipoDeDestino(it, (*destino)[qsizetype(i)]);
         else if (dinero && posicionesCiertas && ItemDeDinero(it))
             dinero->push_back(int(i));
         if (i > 0)
@@ -1070,7 +1189,7 @@ Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::v
     return r;
 }
 
-Nodos TraduceSelect(Nodos v, QString* destinoInto, std::vector<int>* dinero)
+Nodos TraduceSelect(Nodos v, QString* destinoInto, std::vector<int>* dinero, const QStringList* destino)
 {
     std::size_t inicio = 0;
     Nodos r;
@@ -1102,7 +1221,7 @@ Nodos TraduceSelect(Nodos v, QString* destinoInto, std::vector<int>* dinero)
         if (parte.empty() || !EsTok(parte[0], "SELECT"))
             NoTraducible(QStringLiteral("consulta sin SELECT"));
         Nodos t = TraduceSelectSimple(std::move(parte), p == 0 ? destinoInto : nullptr, partes.size() == 1,
-                                      p == 0 ? dinero : nullptr, partes.size() > 1);
+                                      p == 0 ? dinero : nullptr, partes.size() > 1, destino);
         r.insert(r.end(), t.begin(), t.end());
     }
     return r;
@@ -1116,9 +1235,44 @@ QString TextoProcesado(Nodos v)
 
 QString TextoProcesadoEn(Nodos v, const QString& tabla)
 {
-    const Ambito ambito({TablaLeida{tabla, {}}});
-    Procesa(v);
-    return TextoDe(v);
+    // The target's columns, then those of an UPDATE's FROM.
+    std::vector<TablaLeida> tablas{TablaLeida{tabla, {}}};
+    const std::size_t from = Busca(v, 0, {"FROM"});
+    if (from < v.size()) {
+        const std::vector<TablaLeida> otras = TablasDelFrom(v, from);
+        tablas.insert(tablas.end(), otras.begin(), otras.end());
+    }
+    const Ambito ambito(std::move(tablas));
+    if (v.empty() || !EsTok(v[0], "SET")) {
+        Procesa(v);
+        return TextoDe(v);
+    }
+    // SET column = value, ...: an assignment is no comparison, so only its
+    // value is rewritten (the column keeps its name; the value becomes the
+    // column's type in the table's own triggers).
+    const std::size_t fin = Busca(v, 1, {"FROM", "WHERE"});
+    Nodos r{v[0]};
+    const std::vector<Nodos> items = Lista(v, 1, fin);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Nodos it = items[i];
+        std::size_t igual = 0;
+        while (igual < it.size() && !EsSim(it[igual], "="))
+            ++igual;
+        if (igual == 0 || igual + 1 >= it.size())
+            NoTraducible(QStringLiteral("SET sin columna = valor"));
+        Nodos valor(it.begin() + long(igual) + 1, it.end());
+        Procesa(valor);
+        if (igual == 1 && EsNombre(it[0]))
+            valor = AlTipoDeColumna(std::move(valor), TipoDeColumna(tabla, NombreSimple(it[0])));
+        if (i > 0)
+            r.push_back(Simbolo(","));
+        r.insert(r.end(), it.begin(), it.begin() + long(igual) + 1);
+        r.insert(r.end(), valor.begin(), valor.end());
+    }
+    Nodos resto(v.begin() + long(fin), v.end());
+    Procesa(resto);
+    r.insert(r.end(), resto.begin(), resto.end());
+    return TextoDe(r);
 }
 
 }  // namespace sqlsrv::interno

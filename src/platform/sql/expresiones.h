@@ -19,7 +19,15 @@ QString TextoProcesadoEn(Nodos v, const QString& tabla);
 // A query (WITH ..., SELECT ... [UNION SELECT ...]); an INTO table, where
 // allowed, is taken out and handed back in destinoInto; the result columns
 // (from 0) that are sums or averages of money go to `dinero`.
-Nodos TraduceSelect(Nodos v, QString* destinoInto = nullptr, std::vector<int>* dinero = nullptr);
+// `destino`: the declared types of the columns an INSERT writes the result
+// columns into, in order (empty where unknown); see TextoDeValores.
+Nodos TraduceSelect(Nodos v, QString* destinoInto = nullptr, std::vector<int>* dinero = nullptr,
+                    const QStringList* destino = nullptr);
+// VALUES (...), ... of an INSERT whose columns have the declared types
+// `tipos`, in order (empty where unknown): a text bound for an integer or bit
+// column is read as SQL Server converts it, before SQLite's affinity would
+// take '2.5' for a number.
+QString TextoDeValores(Nodos v, const QStringList& tipos);
 // Removes WITH (NOLOCK, ...) and the old "T (NOLOCK)".
 void QuitaSugerencias(Nodos& v);
 // The arguments of a call or the items of a list, split at top-level commas.

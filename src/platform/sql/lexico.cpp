@@ -87,9 +87,10 @@ std::vector<Token> Tokeniza(const QString& s)
             } while (nivel > 0);
             espacio = true;
         } else if (c == u'\'' || ((c == u'N' || c == u'n') && i + 1 < n && s[i + 1] == u'\'')) {
-            if (c != u'\'')
-                ++i;
             Token t;
+            t.nacional = c != u'\'';
+            if (t.nacional)
+                ++i;
             t.clase = Token::Clase::Cadena;
             t.texto = citado(u'\'', "comillas sin cerrar");
             agrega(t);

@@ -23,6 +23,7 @@ struct Token {
     std::vector<bool> citadas;  // Nombre: which parts were quoted
     bool espacio = false;  // blank or line break before it
     bool salto = false;    // line break before it
+    bool nacional = false; // Cadena written N'text' (nvarchar)
 
     bool Es(const char* palabra) const;       // a Palabra equal to `palabra`, case ignored
     bool EsSimbolo(const char* simbolo) const;

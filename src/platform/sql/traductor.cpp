@@ -224,6 +224,11 @@ std::vector<QString> TraduceSentencia(Nodos v, std::vector<int>* dinero = nullpt
         } else if (const auto sinIdentidad = ColumnasSinIdentidad(tabla)) {
             cols = *sinIdentidad;
         }
+        // The columns' declared types: a value is converted as SQL Server
+        // converts it into its column.
+        QStringList tipos;
+        for (const QString& c : std::as_const(cols))
+            tipos << TipoDeColumna(tabla, c);
         if (!cols.isEmpty()) {
             for (QString& c : cols)
                 c = Comillas(c);
@@ -231,8 +236,10 @@ std::vector<QString> TraduceSentencia(Nodos v, std::vector<int>* dinero = nullpt
         }
         Nodos resto(v.begin() + long(k), v.end());
         if (!resto.empty() && (EsTok(resto[0], "SELECT") || EsTok(resto[0], "WITH")))
-            return {r + QLatin1Char(' ') + TextoDe(TraduceSelect(std::move(resto)))};
-        if (!resto.empty() && (EsTok(resto[0], "VALUES") || EsTok(resto[0], "DEFAULT")))
+            return {r + QLatin1Char(' ') + TextoDe(TraduceSelect(std::move(resto), nullptr, nullptr, &tipos))};
+        if (!resto.empty() && EsTok(resto[0], "VALUES"))
+            return {r + QLatin1Char(' ') + TextoDeValores(std::move(resto), tipos)};
+        if (!resto.empty() && EsTok(resto[0], "DEFAULT"))
             return {r + QLatin1Char(' ') + TextoProcesado(resto)};
         NoTraducible(QStringLiteral("INSERT sin VALUES ni SELECT"));
     }
@@ -252,7 +259,7 @@ std::vector<QString> TraduceSentencia(Nodos v, std::vector<int>* dinero = nullpt
                     NoTraducible(QStringLiteral("UPDATE ... FROM que repite la tabla %1").arg(tabla));
         }
         Nodos resto(v.begin() + 2, v.end());
-        return {QStringLiteral("UPDATE ") + Comillas(tabla) + QLatin1Char(' ') + TextoProcesado(resto)};
+        return {QStringLiteral("UPDATE ") + Comillas(tabla) + QLatin1Char(' ') + TextoProcesadoEn(std::move(resto), tabla)};
     }
     if (EsTok(primero, "DELETE")) {
         // DELETE [FROM] table [WHERE ...]
@@ -269,7 +276,7 @@ std::vector<QString> TraduceSentencia(Nodos v, std::vector<int>* dinero = nullpt
         if (!resto.empty() && !EsTok(resto[0], "WHERE"))
             NoTraducible(QStringLiteral("DELETE con FROM o alias"));
         return {QStringLiteral("DELETE FROM ") + Comillas(tabla) +
-                (resto.empty() ? QString() : QLatin1Char(' ') + TextoProcesado(resto))};
+                (resto.empty() ? QString() : QLatin1Char(' ') + TextoProcesadoEn(std::move(resto), tabla))};
     }
     if (EsTok(primero, "CREATE") && v.size() > 2)
         return Crea(v);
@@ -726,6 +733,8 @@ QString Forma(const std::vector<Token>& t, std::vector<std::size_t>& huecos, std
             return {};
         }
         r += QChar(u'a' + int(k.clase));
+        if (k.nacional)
+            r += u'N';  // DATALENGTH tells N'ab' from 'ab'
         r += k.salto ? u'\n' : (k.espacio ? u' ' : u'|');
         QString silueta = Silueta(k);
         if (!silueta.isEmpty()) {

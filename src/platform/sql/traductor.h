@@ -88,7 +88,8 @@ Lote Traduce(const QString& textoSqlServer);
 inline constexpr const char* kCollation = "SQLSRV";
 
 // A varchar(n)/char(n)/nvarchar(n) column of a translated CREATE TABLE gets
-// CONSTRAINT "len_<column>" CHECK(length(column) <= n), which the ADO layer
+// CONSTRAINT "len_<column>" CHECK(sqlsrv_largo(rtrim(column)) <= n), n
+// counted in UTF-16 units as SQL Server sizes its texts, which the ADO layer
 // reports as SQL Server's native error 8152.
 inline constexpr const char* kPrefijoLargo = "len_";
 

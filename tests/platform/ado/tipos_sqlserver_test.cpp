@@ -136,6 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoValor{"EnteroDesdeTexto", "i", "' 12 '", "integer|12", 0},
         CasoValor{"EnteroFueraDeRango", "i", "2147483648", "", 8115},
         CasoValor{"EnteroDesdeTextoNoNumerico", "i", "'abc'", "", 245},
+        // A text must be written as a whole number; only a number is cut.
+        CasoValor{"EnteroDesdeTextoDecimal", "i", "'2.5'", "", 245},
+        CasoValor{"EnteroDesdeTextoConExponente", "i", "'1e3'", "", 245},
+        CasoValor{"EnteroDesdeTextoNegativo", "i", "'-7'", "integer|-7", 0},
+        CasoValor{"EnteroDesdeTextoFueraDeRango", "i", "'2147483648'", "", 248},
+        CasoValor{"BitDesdeTextoDecimal", "bt", "'2.5'", "", 245},
         CasoValor{"BigintExacto", "g", "9007199254740993", "integer|9007199254740993", 0},
         CasoValor{"TinyintFueraDeRango", "t", "256", "", 220},
         CasoValor{"TinyintNegativo", "t", "-1", "", 220},
@@ -148,13 +154,25 @@ INSTANTIATE_TEST_SUITE_P(
         CasoValor{"FechaValida", "f", "'20260228'", "text|2026-02-28 00:00:00", 0},
         CasoValor{"FechaDiaInexistente", "f", "'2026-02-31'", "", 242},
         CasoValor{"FechaAnioNoBisiesto", "f", "'20260229'", "", 242},
-        CasoValor{"FechaQueNoEsFecha", "f", "'abc'", "", 242},
+        CasoValor{"FechaQueNoEsFecha", "f", "'abc'", "", 241},
+        CasoValor{"FechaConFormaRota", "f", "'2026-02-3x'", "", 241},
+        CasoValor{"FechaMesInexistente", "f", "'2026-13-01'", "", 242},
+        CasoValor{"FechaAntesDe1753", "f", "'1700-01-01'", "", 242},
         CasoValor{"TextoSinBlancosPasadoElLargo", "v", "'abcd  '", "text|abcd", 0},
         CasoValor{"TextoMasLargo", "v", "'abcde'", "", 8152},
         CasoValor{"TextoUnicodeMasLargo", "nv", "N'ñandú'", "", 8152},
+        // Lengths count UTF-16 units: a character past U+FFFF takes two.
+        CasoValor{"TextoUnicodeSuplementariosMasLargo", "nv", "N'ab\U0001F600\U0001F600'", "", 8152},
+        CasoValor{"TextoUnicodeSuplementarioEnElLargo", "nv", "N'a\U0001F600b'", "text|a\U0001F600b", 0},
+        CasoValor{"TextoUnicodeSinBlancosPasadoElLargo", "nv", "N'a\U0001F600   '", "text|a\U0001F600 ", 0},
+        CasoValor{"TextoSuplementariosMasLargo", "v", "'ab\U0001F600\U0001F600'", "", 8152},
+        CasoValor{"TextoConAcentosEnElLargo", "v", "'ñandú'", "", 8152},
+        CasoValor{"TextoConAcentosCabe", "v", "'ñaú'", "text|ñaú", 0},
         CasoValor{"DineroFueraDeRangoEnorme", "m", "1e308", "", 8115},
         CasoValor{"DineroPasadoSuRango", "m", "922337203685478", "", 8115},
         CasoValor{"DineroDesdeTextoNoNumerico", "m", "'abc'", "", 235},
+        CasoValor{"DineroDesdeTextoX", "m", "'x'", "", 235},
+        CasoValor{"DineroDesdeCastDeTexto", "m", "CAST('x' AS money)", "", 235},
         CasoValor{"DineroRedondeado", "m", "10.12345", "real|10.1235", 0},
         CasoValor{"DecimalPasadoSuPrecision", "d", "1e20", "", 8115},
         CasoValor{"DecimalQueAlRedondearPasaSuPrecision", "d", "9999999999999999.995", "", 8115},
@@ -174,6 +192,71 @@ TEST(TiposSqlServer, UnaFilaRechazadaNoImpideLeerLasDemas)
     EXPECT_EQ(base.filas(QStringLiteral("SELECT k, m, f FROM TIPOS ORDER BY k")),
               (QStringList{QStringLiteral("1\t10\t2026-01-01"), QStringLiteral("2\t20\t2026-01-02")}));
 }
+
+// ---------------------------------------------------------------- writes that compare
+
+// UPDATE and DELETE compare a text column of their own table (or of their
+// FROM) with a number as SQL Server does: the text is read as the number's
+// type ('05' = 5), and a text that does not read fails (245) and changes
+// nothing. The assignments of SET are no comparisons.
+struct CasoEscritura {
+    const char* nombre;
+    const char* sentencia;
+    const char* filas;  // T's rows afterwards, "k|c|x" joined by ";"
+    long afectadas;     // rows affected; -1 when it fails
+    long error;         // SQL Server's native number; 0 when it runs
+};
+
+void PrintTo(const CasoEscritura& c, std::ostream* os) { *os << c.nombre; }
+
+const char* const kFilasIniciales = "1|05|0;2|5|0;3|7|0";
+
+class EscriturasQueComparan : public ::testing::TestWithParam<CasoEscritura> {};
+
+TEST_P(EscriturasQueComparan, ConviertenElTextoComoSqlServer)
+{
+    const CasoEscritura& c = GetParam();
+    BasePrueba base;
+    base.ejecuta(QStringLiteral("CREATE TABLE T (k int NOT NULL PRIMARY KEY, c varchar(10) NULL, x int NULL)\n"
+                                "CREATE TABLE O (k int NOT NULL PRIMARY KEY, c varchar(10) NULL)\n"
+                                "INSERT INTO T (k, c, x) VALUES (1, '05', 0)\nINSERT INTO T (k, c, x) VALUES (2, '5', 0)\n"
+                                "INSERT INTO T (k, c, x) VALUES (3, '7', 0)\n"
+                                "INSERT INTO O (k, c) VALUES (1, '05')\nINSERT INTO O (k, c) VALUES (2, '6')\n"
+                                "INSERT INTO O (k, c) VALUES (3, ' 5 ')"));
+    if (c.error)
+        base.ejecuta(QStringLiteral("INSERT INTO O (k, c) VALUES (4, 'abc')\nINSERT INTO T (k, c, x) VALUES (4, 'abc', 0)"));
+    long afectadas = -1;
+    EXPECT_EQ(NativoDe(base.conexion(), QString::fromUtf8(c.sentencia), &afectadas), c.error);
+    if (c.error)
+        EXPECT_EQ(Guardado(base.ruta(), QStringLiteral("SELECT k || '|' || c || '|' || x FROM T ORDER BY k")).join(u';'),
+                  QString::fromUtf8(kFilasIniciales) + QStringLiteral(";4|abc|0"));
+    else {
+        EXPECT_EQ(afectadas, c.afectadas);
+        EXPECT_EQ(Guardado(base.ruta(), QStringLiteral("SELECT k || '|' || c || '|' || x FROM T ORDER BY k")).join(u';'),
+                  QString::fromUtf8(c.filas));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, EscriturasQueComparan,
+    ::testing::Values(
+        CasoEscritura{"UpdateTextoIgualEntero", "UPDATE T SET x = 1 WHERE c = 5", "1|05|1;2|5|1;3|7|0", 2, 0},
+        CasoEscritura{"DeleteTextoIgualEntero", "DELETE FROM T WHERE c = 5", "3|7|0", 2, 0},
+        CasoEscritura{"UpdateTextoIgualDecimal", "UPDATE T SET x = 1 WHERE c = 5.0", "1|05|1;2|5|1;3|7|0", 2, 0},
+        CasoEscritura{"UpdateTextoEnListaDeEnteros", "UPDATE T SET x = 1 WHERE c IN (5, 6)", "1|05|1;2|5|1;3|7|0", 2, 0},
+        CasoEscritura{"DeleteTextoEntreEnteros", "DELETE FROM T WHERE c BETWEEN 6 AND 8", "1|05|0;2|5|0", 1, 0},
+        // As texts '5' > '10' and '05' < '10'; as numbers neither.
+        CasoEscritura{"UpdateTextoMayorQueEnteroComoNumero", "UPDATE T SET x = 1 WHERE c > 10", kFilasIniciales, 0, 0},
+        CasoEscritura{"DeleteTextoMenorQueEnteroComoNumero", "DELETE FROM T WHERE c < 10", "", 3, 0},
+        CasoEscritura{"UpdateConTablaCalificada", "UPDATE T SET x = 1 WHERE T.c = 5", "1|05|1;2|5|1;3|7|0", 2, 0},
+        CasoEscritura{"UpdateValorQueCompara", "UPDATE T SET x = CASE WHEN c = 5 THEN 1 ELSE 2 END", "1|05|1;2|5|1;3|7|2", 3, 0},
+        CasoEscritura{"UpdateDesdeOtraTabla", "UPDATE T SET x = 1 FROM O WHERE O.k = T.k AND O.c = 5", "1|05|1;2|5|0;3|7|1", 2, 0},
+        // SET c = 5 assigns; it is not compared.
+        CasoEscritura{"AsignarNumeroAColumnaDeTexto", "UPDATE T SET c = 5, x = 1 WHERE c = '05'", "1|5|1;2|5|0;3|7|0", 1, 0},
+        CasoEscritura{"UpdateTextoNoNumericoFalla", "UPDATE T SET x = 1 WHERE c = 5", "", -1, 245},
+        CasoEscritura{"DeleteTextoNoNumericoFalla", "DELETE FROM T WHERE c = 5", "", -1, 245},
+        CasoEscritura{"UpdateDesdeOtraTablaNoNumericoFalla", "UPDATE T SET x = 1 FROM O WHERE O.k = T.k AND O.c = 5", "", -1, 245}),
+    [](const ::testing::TestParamInfo<CasoEscritura>& i) { return std::string(i.param.nombre); });
 
 // ---------------------------------------------------------------- batches
 
@@ -258,6 +341,9 @@ TEST_F(LotesSqlServer, UnaComparacionQueNoConvierteDaElNumeroDeSqlServerYTermina
         {"'x' < 1e0", 8114},
         {"'99999999999' = 1", 248},
         {"CAST('x' AS datetime) = GETDATE()", 241},
+        {"CAST('2026-02-31' AS datetime) = GETDATE()", 242},
+        {"CAST('x' AS money) = 1", 235},
+        {"CAST('2.5' AS int) = 2", 245},
     };
     for (const auto& c : casos) {
         base.ejecuta(QStringLiteral("DELETE FROM L"));

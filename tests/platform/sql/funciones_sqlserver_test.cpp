@@ -64,6 +64,13 @@ const CasoFuncion kCasos[] = {
      "integer", kConColumnas | kValuesTexto},
     // AVG of an integer column is an integer.
     {"PromedioDeEnterosEsEntero", "(SELECT AVG(i) FROM FUENTE)", 1, "3", "integer", kConColumnas | kValuesTexto},
+    // ... and so is that of an integer expression (5 and 2: 3; -5 and -2: -3, cut toward zero).
+    {"PromedioDeProductoEnteroEsEntero", "(SELECT AVG(i * 1) FROM FUENTE)", 1, "3", "integer", kConColumnas | kValuesTexto},
+    {"PromedioDeSumaEnteraEsEntero", "(SELECT AVG(i + 0) FROM FUENTE)", 1, "3", "integer", kConColumnas | kValuesTexto},
+    {"PromedioDeNegativoEnteroCortaHaciaCero", "(SELECT AVG(-i) FROM FUENTE)", 1, "-3", "integer", kConColumnas | kValuesTexto},
+    {"PromedioDeCastABigintEsEntero", "(SELECT AVG(CAST(i AS bigint) * 2 + 1) FROM FUENTE)", 1, "8", "integer",
+     kConColumnas | kValuesTexto},
+    {"PromedioConDecimalNoSeCorta", "(SELECT AVG(i * 1.0) FROM FUENTE)", 1, "3.5", "real", kConColumnas | kValuesTexto},
     // SIGN keeps its argument's kind.
     {"SignoEntero", "SIGN(-7)", 1, "-1", "integer", kTodos},
     {"SignoDecimal", "SIGN(2.5)", 1, "1.0", "real", kTodos},
@@ -78,6 +85,12 @@ const CasoFuncion kCasos[] = {
     {"DataLengthColumnaVarchar", "DATALENGTH(c)", 3, "4", "integer", kConColumnas},
     {"DataLengthEntero", "DATALENGTH(i)", 1, "4", "integer", kConColumnas},
     {"DataLengthDinero", "DATALENGTH(m)", 1, "8", "integer", kConColumnas},
+    // nvarchar: two bytes a UTF-16 unit; varchar: one byte a unit.
+    {"DataLengthUnicodeVacio", "DATALENGTH(N'')", 1, "0", "integer", kTodos},
+    {"DataLengthUnicodeDosBytesPorUnidad", "DATALENGTH(N'ab')", 1, "4", "integer", kTodos},
+    {"DataLengthUnicodeSuplementarioCuatroBytes", "DATALENGTH(N'a\U0001F600')", 1, "6", "integer", kTodos},
+    {"DataLengthVarcharUnBytePorCaracter", "DATALENGTH('ab')", 1, "2", "integer", kTodos},
+    {"DataLengthVarcharVacio", "DATALENGTH('')", 1, "0", "integer", kTodos},
     // ISNUMERIC: what converts to any numeric type, money among them.
     {"IsNumericDineroConComas", "ISNUMERIC('$1,000.50')", 1, "1", "integer", kTodos},
     {"IsNumericExponente", "ISNUMERIC('1e5')", 1, "1", "integer", kTodos},

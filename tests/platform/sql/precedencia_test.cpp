@@ -45,6 +45,18 @@ const CasoPrecedencia kCasos[] = {
     {"ColumnaEnteraContraTextoNoNumeroFalla", "i = 'x'", -1, "Conversion failed when converting the varchar value 'x' to data type int.", 245, false},
     {"ColumnaDineroIgualTexto", "m = '10.50'", 1, nullptr, 0, false},
     {"ColumnaTextoContraColumnaEntera", "c = i", 1, nullptr, 0, false},
+    // A text that does not convert: the number of the type it is converted to.
+    {"CastTextoADineroFalla", "CAST('x' AS money) = 1", -1, "Cannot convert a char value to money.", 235, true},
+    {"CastTextoAFloatFalla", "CAST('x' AS float) = 1", -1, "Error converting data type varchar to float.", 8114, true},
+    {"CastTextoADecimalFalla", "CAST('x' AS decimal(10, 2)) = 1", -1, "Error converting data type varchar to numeric.", 8114, true},
+    {"CastTextoQueNoEsFechaFalla", "CAST('abc' AS datetime) IS NULL", -1,
+     "Conversion failed when converting date and/or time from character string.", 241, true},
+    {"CastFechaInexistenteFueraDeRango", "CAST('2026-02-31' AS datetime) IS NULL", -1,
+     "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.", 242, true},
+    {"CastMesInexistenteFueraDeRango", "CAST('20261301' AS datetime) IS NULL", -1,
+     "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.", 242, true},
+    {"CastTextoDecimalAEnteroFalla", "CAST('2.5' AS int) = 2", -1,
+     "Conversion failed when converting the varchar value '2.5' to data type int.", 245, true},
 };
 
 class Precedencia : public ::testing::TestWithParam<CasoPrecedencia> {};

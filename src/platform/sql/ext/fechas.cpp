@@ -152,7 +152,11 @@ namespace sqlsrv {
 
 using namespace funciones;
 
-bool LeeFechaHora(const char* texto, std::size_t largo, FechaHora& f)
+namespace {
+
+// The parts of a date in one of the forms LeeFechaHora reads, the day, month
+// and year not checked against the calendar.
+bool LeePartes(const char* texto, std::size_t largo, FechaHora& f)
 {
     while (largo > 0 && texto[largo - 1] == ' ')
         --largo;
@@ -205,7 +209,20 @@ bool LeeFechaHora(const char* texto, std::size_t largo, FechaHora& f)
     }
     if (!l.Fin() && !LeeHora(l, f))
         return false;
-    return l.Fin() && Valida(f);
+    return l.Fin();
+}
+
+}  // namespace
+
+bool LeeFechaHora(const char* texto, std::size_t largo, FechaHora& f)
+{
+    return LeePartes(texto, largo, f) && Valida(f);
+}
+
+bool EsFormaDeFecha(const char* texto, std::size_t largo)
+{
+    FechaHora f;
+    return LeePartes(texto, largo, f) && f.hora <= 23 && f.minuto <= 59 && f.segundo <= 59;
 }
 
 std::string TextoFecha(const FechaHora& f)
@@ -261,9 +278,14 @@ bool FechaDe(sqlite3_value* v, FechaHora& f)
     }
 }
 
-void ErrorConversionFecha(sqlite3_context* ctx)
+void ErrorConversionFecha(sqlite3_context* ctx, sqlite3_value* v)
 {
-    sqlite3_result_error(ctx, "Conversion failed when converting date and/or time from character string.", -1);
+    if (v && sqlite3_value_type(v) == SQLITE_TEXT) {
+        const std::string t = Texto(v);
+        if (EsFormaDeFecha(t.data(), t.size()))
+            return sqlite3_result_error(ctx, kFechaFueraDeRango, -1);
+    }
+    sqlite3_result_error(ctx, kFechaNoConvertible, -1);
 }
 
 enum class Parte { Anio, Trimestre, Mes, DiaDelAnio, Dia, Semana, DiaSemana, Hora, Minuto, Segundo, Milisegundo, Ninguna };
@@ -335,7 +357,7 @@ void FnDateAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return sqlite3_result_null(ctx);
     FechaHora f;
     if (!FechaDe(argv[2], f))
-        return ErrorConversionFecha(ctx);
+        return ErrorConversionFecha(ctx, argv[2]);
     const std::int64_t n = std::int64_t(sqlite3_value_double(argv[1]));
     std::int64_t ms = AMilis(f);
     switch (ParteDe(argv[0])) {
@@ -363,8 +385,10 @@ void FnDateDiff(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (AlgunoNulo(argc, argv))
         return sqlite3_result_null(ctx);
     FechaHora a, b;
-    if (!FechaDe(argv[1], a) || !FechaDe(argv[2], b))
-        return ErrorConversionFecha(ctx);
+    if (!FechaDe(argv[1], a))
+        return ErrorConversionFecha(ctx, argv[1]);
+    if (!FechaDe(argv[2], b))
+        return ErrorConversionFecha(ctx, argv[2]);
     const std::int64_t ma = AMilis(a), mb = AMilis(b);
     std::int64_t r = 0;
     switch (ParteDe(argv[0])) {
@@ -390,7 +414,7 @@ void FnDatePart(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return sqlite3_result_null(ctx);
     FechaHora f;
     if (!FechaDe(argv[1], f))
-        return ErrorConversionFecha(ctx);
+        return ErrorConversionFecha(ctx, argv[1]);
     const std::int64_t dias = DiasDesdeCivil(f.anio, f.mes, f.dia);
     const std::int64_t enero = DiasDesdeCivil(f.anio, 1, 1);
     std::int64_t r = 0;
@@ -418,7 +442,7 @@ void FnSoloFecha(sqlite3_context* ctx, int, sqlite3_value** argv)
         return sqlite3_result_null(ctx);
     FechaHora f;
     if (!FechaDe(argv[0], f))
-        return ErrorConversionFecha(ctx);
+        return ErrorConversionFecha(ctx, argv[0]);
     f.hora = f.minuto = f.segundo = f.milis = 0;
     DevuelveTexto(ctx, TextoFecha(f));
 }
@@ -512,6 +536,16 @@ namespace sqlsrv::funciones {
 
 // ISDATE: 1 when the text reads as a datetime (1753 to 9999), else 0; NULL
 // and a real number give 0, an integer is read as its digits.
+// 1 when a text is written as a date, whether or not that day exists (see
+// EsFormaDeFecha): the column triggers tell error 242 from 241 by it.
+void FnFormaFecha(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
+        return sqlite3_result_int(ctx, 0);
+    const std::string t = Texto(argv[0]);
+    sqlite3_result_int(ctx, EsFormaDeFecha(t.data(), t.size()));
+}
+
 void FnIsDate(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const int tv = sqlite3_value_type(argv[0]);

@@ -107,6 +107,8 @@ const Funcion kFunciones[] = {
     {"sqlsrv_texto_numero", 3, true, FnTextoNumero},
     {"sqlsrv_datalength", 2, true, FnDataLength},
     {"sqlsrv_isdate", 1, true, FnIsDate},
+    {"sqlsrv_forma_fecha", 1, true, FnFormaFecha},
+    {"sqlsrv_largo", 1, true, FnLargoSqlsrv},
     {"sqlsrv_newid", 0, false, FnNewId},
     {"sqlsrv_plus", 2, true, FnPlus},
     {"sqlsrv_minus", 2, true, FnMinus},

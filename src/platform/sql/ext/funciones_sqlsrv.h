@@ -31,6 +31,12 @@ inline bool LeeFechaHora(const std::string& texto, FechaHora& f)
     return LeeFechaHora(texto.data(), texto.size(), f);
 }
 
+// A text written as a date of those forms (time of day in range) whose day,
+// month or year does not exist ("2026-02-31", "20261301", "1700-01-01"):
+// SQL Server reads such a text as an out-of-range date (error 242), where a
+// text that is no date at all is a conversion failure (241).
+bool EsFormaDeFecha(const char* texto, std::size_t largo);
+
 // The stored form of a date (see above).
 std::string TextoFecha(const FechaHora& f);
 

@@ -42,7 +42,12 @@ constexpr std::int64_t kMsDia = 86400000;
 std::int64_t AMilis(const FechaHora& f);
 FechaHora DesdeMilis(std::int64_t ms);
 bool FechaDe(sqlite3_value* v, FechaHora& f);
-void ErrorConversionFecha(sqlite3_context* ctx);
+// SQL Server's failure for a value that does not convert to a date: 242 for
+// a text written as a date that does not exist, 241 for any other.
+inline constexpr const char* kFechaNoConvertible = "Conversion failed when converting date and/or time from character string.";
+inline constexpr const char* kFechaFueraDeRango =
+    "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.";
+void ErrorConversionFecha(sqlite3_context* ctx, sqlite3_value* v);
 std::string FormateaFecha(const FechaHora& f, int estilo, bool& valido);
 bool LeeFechaConEstilo(const std::string& s, int estilo, FechaHora& f);
 int CollationFecha(void*, int na, const void* a, int nb, const void* b);
@@ -79,6 +84,8 @@ void FnSigno(sqlite3_context*, int, sqlite3_value**);
 void FnTextoNumero(sqlite3_context*, int, sqlite3_value**);
 void FnDataLength(sqlite3_context*, int, sqlite3_value**);
 void FnIsDate(sqlite3_context*, int, sqlite3_value**);
+void FnFormaFecha(sqlite3_context*, int, sqlite3_value**);
+void FnLargoSqlsrv(sqlite3_context*, int, sqlite3_value**);
 void FnNewId(sqlite3_context*, int, sqlite3_value**);
 void FnPlus(sqlite3_context*, int, sqlite3_value**);
 void FnMinus(sqlite3_context*, int, sqlite3_value**);

@@ -477,7 +477,7 @@ void FnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         bool leida = tv == SQLITE_TEXT ? (Recortado(Texto(v)).empty() || LeeFechaConEstilo(Texto(v), estilo, f))
                                        : FechaDe(v, f);
         if (!leida)
-            return ErrorConversionFecha(ctx);
+            return ErrorConversionFecha(ctx, v);
         if (n == "date")
             f.hora = f.minuto = f.segundo = f.milis = 0;
         if (n == "smalldatetime") {
@@ -503,7 +503,11 @@ void FnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv)
                 if (m == "true" || m == "false")
                     return sqlite3_result_int(ctx, m == "true");
             }
-            if (n == "decimal" || n == "numeric" || n == "money" || n == "smallmoney" || n == "float" || n == "real")
+            if (n == "money" || n == "smallmoney")
+                return sqlite3_result_error(ctx, "Cannot convert a char value to money. The char value has incorrect syntax.", -1);
+            if (n == "float" || n == "real")
+                return sqlite3_result_error(ctx, "Error converting data type varchar to float.", -1);
+            if (n == "decimal" || n == "numeric")
                 return sqlite3_result_error(ctx, "Error converting data type varchar to numeric.", -1);
             return ErrorConversion(ctx, t, n.c_str());
         }

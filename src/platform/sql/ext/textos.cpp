@@ -164,6 +164,26 @@ void FnLen(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int64(ctx, std::int64_t(Decodifica(t, n).size()));
 }
 
+// The UTF-16 units of a text: a character past U+FFFF takes two.
+std::int64_t UnidadesUtf16(const Puntos& p)
+{
+    std::int64_t n = 0;
+    for (const std::uint32_t c : p)
+        n += c > 0xFFFF ? 2 : 1;
+    return n;
+}
+
+// The length a text column's limit counts: UTF-16 units for nvarchar(n) and
+// nchar(n), which SQL Server sizes in byte pairs; the same for varchar(n)
+// and char(n), whose single-byte code page keeps one byte a character and
+// a "?" for each unit of a character it lacks.
+void FnLargoSqlsrv(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, UnidadesUtf16(PuntosDe(argv[0])));
+}
+
 // Position of the first match, case folded as the collation does; 0 when none.
 std::int64_t Busca(const Puntos& en, const Puntos& que, std::size_t desde)
 {
@@ -436,14 +456,8 @@ void FnDataLength(sqlite3_context* ctx, int, sqlite3_value** argv)
         return sqlite3_result_int(ctx, 4);
     if (tv == SQLITE_FLOAT && tipo.empty())
         return sqlite3_result_int(ctx, 8);
-    const Puntos p = PuntosDe(argv[0]);
-    if (!tipo.empty() && tipo[0] == 'n') {
-        std::int64_t unidades = 0;
-        for (std::uint32_t c : p)
-            unidades += c > 0xFFFF ? 2 : 1;
-        return sqlite3_result_int64(ctx, 2 * unidades);
-    }
-    sqlite3_result_int64(ctx, std::int64_t(p.size()));
+    const std::int64_t unidades = UnidadesUtf16(PuntosDe(argv[0]));
+    sqlite3_result_int64(ctx, !tipo.empty() && tipo[0] == 'n' ? 2 * unidades : unidades);
 }
 
 }  // namespace sqlsrv::funciones
