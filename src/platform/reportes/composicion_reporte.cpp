@@ -219,6 +219,7 @@ private:
     {
         BandaColocada r;
         r.alto = b.alto;
+        r.elementos.reserve(b.elementos.size());
         for (const ElementoDefinido& e : b.elementos) {
             if (e.tipo == ElementoDefinido::Tipo::Subreporte)
                 continue;
@@ -355,8 +356,12 @@ private:
                 x.y += y;
             }
         };
+        // A page takes about as many elements as the one before: room for
+        // them at once instead of growing element by element.
+        std::size_t anterior = 0;
         auto nueva = [&] {
             PaginaReporte p;
+            p.elementos.reserve(anterior);
             if (altoEncabezado > 0)
                 pon(p, encabezado, arriba);
             return p;
@@ -364,6 +369,7 @@ private:
         auto cierra = [&](PaginaReporte& p) {
             if (altoPie > 0)
                 pon(p, pie, abajo - altoPie);
+            anterior = p.elementos.size();
             r.paginas.push_back(std::move(p));
         };
         PaginaReporte actual = nueva();

@@ -14,6 +14,10 @@
 #include <cmath>
 #include <map>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 
 namespace reportes {
 
@@ -103,11 +107,46 @@ private:
     Trazo trazo_ = Trazo::Ninguno;
 };
 
+// Qt's PDF output (QPdfWriter, and the printer through CUPS) compresses each
+// page's content through two 16 MB buffers it takes and frees per page.
+// Under glibc's own settings those land at the top of the heap and are
+// given back to the system on every free, so every page pays a heap grow
+// and shrink (page faults, TLB flushes on every core the process runs on):
+// half the cost of a long report. While pages are painted the heap keeps
+// them; afterwards the settings are those glibc itself reaches after the
+// first page (large blocks from the heap, trim above twice that), and what
+// is left over goes back to the system.
+class MemoriaPaginas {
+public:
+    MemoriaPaginas()
+    {
+#if defined(__GLIBC__)
+        mallopt(M_MMAP_THRESHOLD, kBloqueGrande);
+        mallopt(M_TRIM_THRESHOLD, 4 * kBloqueGrande);
+#endif
+    }
+    ~MemoriaPaginas()
+    {
+#if defined(__GLIBC__)
+        mallopt(M_TRIM_THRESHOLD, 2 * kBloqueGrande);
+        malloc_trim(0);
+#endif
+    }
+    MemoriaPaginas(const MemoriaPaginas&) = delete;
+    MemoriaPaginas& operator=(const MemoriaPaginas&) = delete;
+
+private:
+    // Above the PDF writer's buffer (16 MB and its header); the largest
+    // glibc takes.
+    static constexpr int kBloqueGrande = 32 * 1024 * 1024;
+};
+
 } // namespace
 
 void PintaReporte(QPainter& pintor, QPagedPaintDevice& dispositivo, const ReporteCompuesto& reporte,
                   double puntosPorMm)
 {
+    const MemoriaPaginas memoria;
     pintor.save();
     // Pictures go to a PDF as they are: a JPEG copy would blur a QR code.
     pintor.setRenderHint(QPainter::LosslessImageRendering);
