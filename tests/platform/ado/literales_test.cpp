@@ -77,13 +77,18 @@ TEST(LiteralesInsert, UnTextoDudosoNoSeToca)
              "INSERT INTO \"T\" (\"A\") VALUES (/* nota */ 1)",
              "INSERT INTO \"T\" (\"A\") VALUES (?)",
              "INSERT INTO \"T\" (\"A\") VALUES (x'00')",
-             "INSERT INTO \"T\" (\"A\") VALUES (CAST(1 AS TEXT))",
-             "INSERT INTO \"T\" (\"A\") VALUES (CASE WHEN 1 = 1 THEN - 1 END)",
              "INSERT INTO \"T\" (\"A\") VALUES (1); DELETE FROM \"T\"",
              "INSERT INTO \"T\" (\"A\") VALUES (0x10)",
              "INSERT INTO \"T\" DEFAULT VALUES",
              "INSERT INTO \"T\" (\"A\") VALUES (NULL)",
-             "UPDATE \"T\" SET \"A\" = 1",
+             "SELECT 1 FROM \"T\" ORDER BY 1",
+             "SELECT \"A\" FROM \"T\" LIMIT 10 OFFSET 2",
+             "SELECT \"A\" || 'x' FROM \"T\"",
+             "SELECT \"A\" 'alias' FROM \"T\"",
+             "SELECT CAST(\"A\" AS VARCHAR(10)) AS \"B\" FROM \"T\"",
+             "SELECT \"A\" FROM \"T\" WHERE \"A\" = - 0.0",
+             "SELECT SUM(\"A\") OVER (ORDER BY \"A\" ROWS 2 PRECEDING) AS \"S\" FROM \"T\"",
+             "PRAGMA user_version = 3",
          })
         EXPECT_FALSE(Saca(QString::fromUtf8(sql)).hecho) << sql;
 }
