@@ -31,6 +31,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <optional>
 #include <unordered_map>
 
 using namespace ventana_vb;
@@ -148,10 +149,125 @@ struct StockLibre {
             gDB->AbrirRecordset(sql, rs, nullptr, ado::adOpenStatic, ado::adLockReadOnly, -1, true);
             const std::size_t n = tramos.size();
             tramos.push_back(rs);
+            if (rs.EOF_())
+                continue;
+            const ado::Field tc = rs["TC"];
+            const ado::Field id = rs["IdComprobante"];
             for (long posicion = 1; !rs.EOF_(); rs.MoveNext(), ++posicion)
-                porDocumento[ClaveDocumento(Valor(rs, "TC"), Valor(rs, "IdComprobante"))].push_back({n, posicion});
+                porDocumento[ClaveDocumento(gFunciones->ValorCampo(tc.Value()).toString(),
+                                            gFunciones->ValorCampo(id.Value()).toString())]
+                    .push_back({n, posicion});
         }
     }
+};
+
+// The search's rows written straight into the list: its columns are looked
+// up once for the whole result, a date shared by many rows is written as
+// text once, and each row reaches the list whole. It writes what
+// CargarList1 and CargarListParcial write; a row it cannot write (a missing
+// value, a column of another type) is left to them.
+class FilasPendientes {
+public:
+    FilasPendientes(ado::Recordset& rs, ListaDocumentos* lista) : lista_(lista)
+    {
+        const char* const nombres[] = {"TC",         "IdComprobante", "fecha",     "Cuenta",           "Nombre",
+                                       "Domicilio",  "Localidad",     "IdPalm",    "IdVendedor",       "FechaEstInicio",
+                                       "IdDeposito", "Unegocio_Destino", "Importe", "Condicion",        "Saldo",
+                                       "ImporteComprobante"};
+        // Columns a search without one of them, or a list laid out with
+        // fewer columns, take the step-by-step road.
+        if (lista->ColumnHeaders().Count() < kColumnas)
+            return;
+        try {
+            for (const char* nombre : nombres)
+                campos_.push_back(rs[nombre]);
+        } catch (const vb::ErrorVB&) {
+            campos_.clear();
+        }
+    }
+
+    bool directas() const { return !campos_.empty(); }
+
+    QString TC() { return Texto(campos_[kTC].Value()); }
+    QString IdComprobante() { return Texto(campos_[kId].Value()); }
+
+    // A document row (`parcial` null) or a partial row, unticked and ticked
+    // as the list fillers add them.
+    void Agrega(ado::Field* idComplemento, ado::Field* fechaParcial)
+    {
+        const bool parcial = idComplemento != nullptr;
+        QStringList celdas;
+        celdas.reserve(kColumnas);
+        const QString tc = Texto(campos_[kTC].Value());
+        celdas << QString() << tc;
+        if (parcial)
+            celdas << QStringLiteral("  > ") + Texto(campos_[kId].Value()) + QLatin1Char(' ')
+                          + Texto(idComplemento->Value());
+        else
+            celdas << Texto(campos_[kId].Value());
+        celdas << Texto(campos_[kFecha].Value()) << Texto(campos_[kCuenta].Value())
+               << Texto(campos_[kNombre].Value()) << QStringLiteral("0") << Texto(campos_[kDomicilio].Value())
+               << Texto(campos_[kLocalidad].Value()) << Texto(campos_[kZona].Value())
+               << Texto(campos_[kVendedor].Value())
+               << (parcial ? Texto(fechaParcial->Value()) : Texto(campos_[kFechaEntrega].Value()))
+               << Texto(campos_[kDeposito].Value()) << Texto(campos_[kDestino].Value())
+               << Texto(campos_[kImporte].Value()) << Texto(campos_[kCondicion].Value());
+        QString estado;
+        int color = kRojo;
+        const vb::Moneda saldo = Importe(campos_[kSaldo]);
+        if (saldo <= vb::Moneda()) {
+            estado = QStringLiteral("PAGO");
+            color = kVerde;
+        } else if (saldo != Importe(campos_[kImporteComprobante])) {
+            estado = QStringLiteral("PAGO PARCIAL");
+            color = kNaranja;
+        } else {
+            estado = QStringLiteral("IMPAGO");
+        }
+        std::vector<int> colores;
+        if (parcial) {
+            estado += QStringLiteral(" | Parcial ") + Texto(idComplemento->Value());
+            colores.assign(kColumnas, kAzulParcial);
+        } else {
+            // A delivery note shows no state; its cell keeps the colour.
+            if (tc.compare(QLatin1String("RM"), Qt::CaseInsensitive) == 0)
+                estado.clear();
+            colores.assign(kColumnas, -1);
+            colores[kColumnas - 1] = color;
+        }
+        celdas << estado;
+        lista_->ListItems().Add(std::move(celdas), std::move(colores), parcial);
+    }
+
+private:
+    enum {
+        kTC, kId, kFecha, kCuenta, kNombre, kDomicilio, kLocalidad, kZona, kVendedor, kFechaEntrega, kDeposito,
+        kDestino, kImporte, kCondicion, kSaldo, kImporteComprobante
+    };
+    static constexpr int kColumnas = 17;
+
+    // The field's value as the list fillers write it; a date is turned
+    // into text once per distinct date.
+    QString Texto(const vb::Variant& valor)
+    {
+        if (valor.tipo() == vb::Variant::Tipo::Date) {
+            const double serial = valor.toDouble();
+            auto it = fechas_.find(serial);
+            if (it == fechas_.end())
+                it = fechas_.emplace(serial, valor.toString()).first;
+            return it->second;
+        }
+        return gFunciones->ValorCampo(valor).toString();
+    }
+
+    static vb::Moneda Importe(const ado::Field& campo)
+    {
+        return gFunciones->ValorMoneda(gFunciones->ValorCampo(campo.Value()));
+    }
+
+    ListaDocumentos* lista_;
+    std::vector<ado::Field> campos_;
+    std::unordered_map<double, QString> fechas_;
 };
 
 } // namespace
@@ -306,16 +422,30 @@ void frmReparto::CargarCPTE()
             ~FinCarga() { lista->TerminaCarga(); }
         } fin{destino};
 
+        FilasPendientes filas(rs, destino);
         StockLibre stock;
         if (IncluyeEntregaParcial) {
             r.paso([&] {
                 std::vector<QStringList> documentos;
+                documentos.reserve(std::size_t(rs.RecordCount()));
+                const ado::Field tc = rs["TC"];
+                const ado::Field id = rs["IdComprobante"];
                 for (; !rs.EOF_(); rs.MoveNext())
-                    documentos.push_back({Valor(rs, "TC"), Valor(rs, "IdComprobante")});
+                    documentos.push_back({gFunciones->ValorCampo(tc.Value()).toString(),
+                                          gFunciones->ValorCampo(id.Value()).toString()});
                 rs.MoveFirst();
                 stock.Lee(documentos);
             });
         }
+        // The stock rows' two columns, looked up once per group.
+        std::vector<std::optional<std::pair<ado::Field, ado::Field>>> camposParcial(stock.tramos.size());
+        if (filas.directas())
+            for (std::size_t i = 0; i < stock.tramos.size(); ++i) {
+                try {
+                    camposParcial[i].emplace(stock.tramos[i]["IdComplemento"], stock.tramos[i]["fecha"]);
+                } catch (const vb::ErrorVB&) {
+                }
+            }
         QElapsedTimer respiro;
         respiro.start();
         while (r.activa()) {
@@ -323,11 +453,22 @@ void frmReparto::CargarCPTE()
             r.paso([&] { hayFila = !rs.EOF_(); });
             if (!hayFila)
                 break;
-            r.paso([&] { CargarList1(rs, false); });
+            bool directa = false;
+            if (filas.directas()) {
+                try {
+                    filas.Agrega(nullptr, nullptr);
+                    directa = true;
+                } catch (const vb::ErrorVB&) {
+                }
+            }
+            if (!directa)
+                r.paso([&] { CargarList1(rs, false); });
             if (IncluyeEntregaParcial) {
                 const std::vector<std::pair<std::size_t, long>>* parciales = nullptr;
                 r.paso([&] {
-                    const auto it = stock.porDocumento.find(ClaveDocumento(Valor(rs, "TC"), Valor(rs, "IdComprobante")));
+                    const QString tc = filas.directas() ? filas.TC() : Valor(rs, "TC");
+                    const QString id = filas.directas() ? filas.IdComprobante() : Valor(rs, "IdComprobante");
+                    const auto it = stock.porDocumento.find(ClaveDocumento(tc, id));
                     if (it != stock.porDocumento.end())
                         parciales = &it->second;
                 });
@@ -336,6 +477,13 @@ void frmReparto::CargarCPTE()
                         r.paso([&] {
                             ado::Recordset& parcial = stock.tramos[tramo];
                             parcial.setAbsolutePosition(posicion);
+                            if (auto& campos = camposParcial[tramo]) {
+                                try {
+                                    filas.Agrega(&campos->first, &campos->second);
+                                    return;
+                                } catch (const vb::ErrorVB&) {
+                                }
+                            }
                             CargarListParcial(rs, parcial, true);
                         });
             }

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QStyle>
 #include <algorithm>
+#include <array>
 
 using namespace ventana_vb;
 
@@ -418,22 +419,68 @@ void ListaDocumentos::EnsanchaPara(int desde, int hasta)
 {
     const QFontMetrics medida(font());
     const int margen = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
-    // A long load repeats most texts of a column (types, dates, zones,
-    // states): each is measured once, as measuring is what costs.
-    QSet<QString> medidos;
+    hasta = std::min(hasta, int(modelo_->filas.size()) - 1);
+    if (hasta < desde)
+        return;
+    // Measuring a text (shaping it) is what costs, and a long load brings
+    // thousands of texts per column. The sum of a text's letters measured
+    // one by one bounds its width (kerning only brings letters closer), so
+    // only the texts whose bound passes the column's width are measured,
+    // widest bound first, until the column is wide enough for the rest.
+    std::array<int, 256> letras;
+    letras.fill(-1);
+    auto cota = [&](const QString& texto) {
+        int suma = 0;
+        for (const QChar c : texto) {
+            const char16_t u = c.unicode();
+            if (u < 256) {
+                int& a = letras[u];
+                if (a < 0)
+                    a = medida.horizontalAdvance(c);
+                suma += a;
+            } else {
+                suma += medida.horizontalAdvance(c);
+            }
+        }
+        return suma;
+    };
+    std::vector<std::pair<int, QString>> candidatos;
     for (int columna = 1; columna < modelo_->columnCount(); ++columna) {
         if (isColumnHidden(columna))
             continue;
-        medidos.clear();
+        const bool importe = modelo_->EsColumnaImporte(columna);
         int ancho = columnWidth(columna);
+        candidatos.clear();
+        QSet<QString> vistos;
         for (int fila = desde; fila <= hasta; ++fila) {
-            if (fila < int(modelo_->filas.size())) {
-                const QString celda = modelo_->filas[std::size_t(fila)]->celda(columna);
-                if (medidos.contains(celda))
+            const QString& celda = modelo_->filas[std::size_t(fila)]->celdas.size() > columna
+                                       ? modelo_->filas[std::size_t(fila)]->celdas.at(columna)
+                                       : QString();
+            if (importe) {
+                // Only this column shows another text than its cell's.
+                if (vistos.contains(celda))
                     continue;
-                medidos.insert(celda);
+                vistos.insert(celda);
+                const QString texto = modelo_->index(fila, columna).data().toString();
+                const int c = cota(texto);
+                if (c + margen > ancho)
+                    candidatos.emplace_back(c, texto);
+            } else {
+                const int c = cota(celda);
+                if (c + margen > ancho)
+                    candidatos.emplace_back(c, celda);
             }
-            ancho = std::max(ancho, medida.horizontalAdvance(modelo_->index(fila, columna).data().toString()) + margen);
+        }
+        std::stable_sort(candidatos.begin(), candidatos.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        QSet<QString> medidos;
+        for (const auto& [c, texto] : candidatos) {
+            if (c + margen <= ancho)
+                break;
+            if (medidos.contains(texto))
+                continue;
+            medidos.insert(texto);
+            ancho = std::max(ancho, medida.horizontalAdvance(texto) + margen);
         }
         if (ancho > columnWidth(columna))
             setColumnWidth(columna, ancho);
@@ -466,17 +513,34 @@ ElementoLista ListaDocumentos::Filas::Add(const QString& Text, const QString& Ke
     auto fila = std::make_shared<Fila>();
     fila->celdas.append(Text);
     fila->clave = Key;
-    if (lista_->cargando_) {
+    return lista_->Incorpora(std::move(fila));
+}
+
+ElementoLista ListaDocumentos::Filas::Add(QStringList celdas, std::vector<int> colores, bool marcada)
+{
+    auto fila = std::make_shared<Fila>();
+    if (celdas.isEmpty())
+        celdas.append(QString());
+    fila->celdas = std::move(celdas);
+    fila->colores = std::move(colores);
+    fila->marcada = marcada;
+    // The row is whole when the view first hears of it.
+    return lista_->Incorpora(std::move(fila));
+}
+
+ElementoLista ListaDocumentos::Incorpora(std::shared_ptr<Fila> fila)
+{
+    if (cargando_) {
         fila->pendiente = true;
-        fila->posicion = long(lista_->pendientes_.size());
-        lista_->pendientes_.push_back(fila);
+        fila->posicion = long(pendientes_.size());
+        pendientes_.push_back(fila);
     } else {
         std::vector<std::shared_ptr<Fila>> una{fila};
-        lista_->modelo_->Agrega(una);
-        if (lista_->ordenada_)
-            lista_->Ordena();
+        modelo_->Agrega(una);
+        if (ordenada_)
+            Ordena();
     }
-    return ElementoLista(lista_, fila);
+    return ElementoLista(this, std::move(fila));
 }
 
 ElementoLista ListaDocumentos::Filas::Item(long indice) const

@@ -93,6 +93,10 @@ public:
         // A new row at the end (with Sorted, in its sorted place). A key that
         // another row already has raises 35602.
         ElementoLista Add(const QString& Text = {}, const QString& Key = {});
+        // A new row at the end with its texts (0: the row's text, k:
+        // sub-item k) and their colours (-1: not set) at once, without a
+        // key: what a long fill adds row by row.
+        ElementoLista Add(QStringList celdas, std::vector<int> colores, bool marcada);
         // Row `indice` (from 1); raises 35600 outside 1 .. Count.
         ElementoLista Item(long indice) const;
         ElementoLista operator()(long indice) const { return Item(indice); }
@@ -164,6 +168,8 @@ private:
 
     long Cantidad() const;
     std::shared_ptr<lista_detalle::Fila> FilaEn(long indice) const;
+    // Puts a new row at the end (waiting, during a load).
+    ElementoLista Incorpora(std::shared_ptr<lista_detalle::Fila> fila);
     void Ordena();
     void AplicaAnchos();
     // A column grows (never shrinks) to show every text of the given rows
