@@ -8,12 +8,14 @@
 #include <QAbstractTableModel>
 #include <QBrush>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QSet>
 #include <QStyle>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 using namespace ventana_vb;
 
@@ -424,25 +426,27 @@ void ListaDocumentos::EnsanchaPara(int desde, int hasta)
         return;
     // Measuring a text (shaping it) is what costs, and a long load brings
     // thousands of texts per column. The sum of a text's letters measured
-    // one by one bounds its width (kerning only brings letters closer), so
-    // only the texts whose bound passes the column's width are measured,
-    // widest bound first, until the column is wide enough for the rest.
-    std::array<int, 256> letras;
+    // one by one, unrounded, bounds its width closely; a slack covers a
+    // font whose kerning or hinting widens a pair. Only the texts whose
+    // bound passes the column's width are measured, widest bound first,
+    // until the column is wide enough for the rest.
+    const QFontMetricsF letra(font());
+    std::array<qreal, 256> letras;
     letras.fill(-1);
     auto cota = [&](const QString& texto) {
-        int suma = 0;
+        qreal suma = 0;
         for (const QChar c : texto) {
             const char16_t u = c.unicode();
             if (u < 256) {
-                int& a = letras[u];
+                qreal& a = letras[u];
                 if (a < 0)
-                    a = medida.horizontalAdvance(c);
+                    a = letra.horizontalAdvance(c);
                 suma += a;
             } else {
-                suma += medida.horizontalAdvance(c);
+                suma += letra.horizontalAdvance(c);
             }
         }
-        return suma;
+        return int(std::ceil(suma * 1.05)) + 2;
     };
     std::vector<std::pair<int, QString>> candidatos;
     for (int columna = 1; columna < modelo_->columnCount(); ++columna) {
