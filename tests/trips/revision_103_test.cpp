@@ -11,6 +11,8 @@
 #include "trips/lista_documentos.h"
 
 #include <QAbstractItemModel>
+#include <QRegularExpression>
+#include <functional>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QSqlDatabase>
@@ -220,6 +222,123 @@ TEST_F(Revision103, DosViajesSeguidosConMarcasDistintasEscribenCadaUnoLoSuyo)
         ventana_.reset();
     }
     EXPECT_EQ(viajes.size(), 2);
+}
+
+// ---------------------------------------------------------------- another workstation
+
+// The data layer with another workstation beside it: when the save writes
+// the closing log row of its first document, that workstation runs
+// `entre` on a connection of its own.
+class OtraEstacion : public DB_Dll {
+public:
+    std::function<void(const QString&)> entre;
+    QString primero;
+
+protected:
+    void EjecutaEnConexion(const QString& texto, long& registros, ado::Recordset* LRCS) override
+    {
+        static const QRegularExpression cierre(QStringLiteral("V_MV_CPTEACCIONES.*VALUES \\('([^']*)','([^']*)'.*'Asignado A "),
+                                               QRegularExpression::CaseInsensitiveOption
+                                                   | QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch m = cierre.match(texto);
+        if (m.hasMatch() && primero.isEmpty()) {
+            primero = m.captured(1).trimmed() + QLatin1Char('\t') + m.captured(2).trimmed();
+            if (entre)
+                entre(primero);
+        }
+        DB_Dll::EjecutaEnConexion(texto, registros, LRCS);
+    }
+};
+
+class Revision103Estaciones : public PruebaDatos {
+protected:
+    void SetUp() override
+    {
+        PruebaDatos::SetUp();
+        RestableceConfiguracion();
+        auto otra = std::make_unique<OtraEstacion>();
+        estacion_ = otra.get();
+        gDB.Instala(std::move(otra));
+        base_ = AbreDemoEnGDB(QStringLiteral("REPARTO"));
+        gUnidadNegocio = QStringLiteral("   1");
+        conexion_ = frmReparto::fijaConexion([] {});
+        impresion_ = frmReparto::fijaMuestraImpresion([](FrmImpresion&) {});
+    }
+    void TearDown() override
+    {
+        ventana_.reset();
+        frmReparto::fijaMuestraImpresion(impresion_);
+        frmReparto::fijaConexion(conexion_);
+        RestableceConfiguracion();
+        PruebaDatos::TearDown();
+        base_.reset();
+    }
+
+    std::unique_ptr<BasePrueba> base_;
+    std::unique_ptr<frmReparto> ventana_;
+    OtraEstacion* estacion_ = nullptr;
+
+private:
+    frmReparto::Conexion conexion_;
+    frmReparto::MuestraModal impresion_;
+};
+
+// Another workstation annuls the ticked documents the save has not reached
+// yet, after its first document. An annulled document goes on no trip: it
+// stays as it was, without link, hand-over or stock of the trip.
+// Expected: IDREPARTO -1, no link, no stock of the trip; actual: -2, linked,
+// its stock posted with the trip.
+TEST_F(Revision103Estaciones, DISABLED_UnDocumentoAnuladoPorOtraEstacionDuranteLaGrabacionNoEntraAlViaje)
+{
+    ventana_ = std::make_unique<frmReparto>();
+    frmReparto& v = *ventana_;
+    v.Form_Load();
+    v.UtilDex1_click(QStringLiteral("NUEVO"));
+    QLineEdit* numero = v.CampoPorDataField(QStringLiteral("NUMERO"));
+    numero->setText(QStringLiteral("50"));
+    v.CampoValida(numero);
+    auto filas = v.ListView1->ListItems();
+    int marcadas = 0;
+    for (long i = 1; i <= filas.Count(); ++i) {
+        const ElementoLista f = filas(i);
+        const bool entera = !frmReparto::EsFilaParcial(f, v.ListView1)
+                            && f.SubItems(1).trimmed().compare(QStringLiteral("NP"), Qt::CaseInsensitive) != 0;
+        filas(i).setChecked(entera && marcadas < 4);
+        if (entera && marcadas < 4)
+            ++marcadas;
+    }
+    v.ObtenerSeleccionados(v.ListView1);
+    const auto marcados = Marcados(v);
+    ASSERT_EQ(marcados.size(), 4u);
+    QStringList anulados;
+    estacion_->entre = [&](const QString& primero) {
+        for (const Marcado& m : marcados)
+            if (m.tc + QLatin1Char('\t') + m.id != primero) {
+                base_->ejecuta(QStringLiteral("UPDATE V_MV_CPTE SET ANULADA = 1 WHERE TC = '%1' AND IDCOMPROBANTE = '%2'")
+                                   .arg(m.tc, m.id));
+                anulados << m.tc + QLatin1Char('\t') + m.id;
+            }
+    };
+    v.GrabarViaje(true);
+    ASSERT_FALSE(estacion_->primero.isEmpty());
+    ASSERT_EQ(anulados.size(), 3);
+    const QString viaje = v.ClaveViaje();
+    for (const QString& d : anulados) {
+        SCOPED_TRACE(d.toStdString());
+        const QString tc = d.section(QLatin1Char('\t'), 0, 0), id = d.section(QLatin1Char('\t'), 1, 1);
+        EXPECT_EQ(base_->valor(QStringLiteral("SELECT IDREPARTO FROM V_MV_CPTE WHERE TC = '%1' AND IDCOMPROBANTE = '%2'")
+                                   .arg(tc, id))
+                      .toString(),
+                  QStringLiteral("-1"));
+        EXPECT_EQ(Numero(*base_, QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND TCO_ORIGEN = '%1' "
+                                                "AND IDCOMPROBANTE_ORIGEN = '%2'")
+                                     .arg(tc, id)),
+                  0);
+        EXPECT_EQ(Numero(*base_, QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = '%1' AND IdComprobante = '%2' "
+                                                "AND ControladoPor = 'VJ %3'")
+                                     .arg(tc, id, viaje)),
+                  0);
+    }
 }
 
 } // namespace
