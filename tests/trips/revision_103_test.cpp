@@ -147,6 +147,40 @@ TEST_F(Revision103, CadaFilaDelPoolCrecidoMuestraSuDocumento)
     EXPECT_EQ(distintas.mid(0, 5), QStringList()) << distintas.size() << " filas distintas";
 }
 
+// The partial-deliveries tab on a grown database: below each document, its
+// stock rows no trip controls, in the stock query's order; every text whole.
+TEST_F(Revision103, LasEntregasParcialesDeUnaBaseCrecida)
+{
+    Configura(QStringLiteral("IncluirEntregaParcialEnReparto"), QStringLiteral("SI"));
+    Crece(2000);
+    frmReparto& v = Carga();
+    v.SSTab1->setTabEnabled(1, true);
+    v.SSTab1->setTabVisible(1, true);
+    v.SSTab1->setCurrentIndex(1);
+    v.CargarCPTE();
+    auto filas = v.ListView2->ListItems();
+    ASSERT_GT(filas.Count(), 0);
+    QStringList mostradas, esperadas;
+    for (long i = 1; i <= filas.Count(); ++i) {
+        const QString id = filas(i).SubItems(2);
+        const QString tc = filas(i).SubItems(1).trimmed();
+        if (id.contains(QLatin1Char('>'))) {
+            mostradas << tc + QLatin1Char(' ') + id.trimmed();
+            continue;
+        }
+        mostradas << tc + QLatin1Char(' ') + id.trimmed();
+        esperadas << tc + QLatin1Char(' ') + id.trimmed();
+        for (const QString& k : base_->filas(QStringLiteral("select IdComplemento from V_MV_Stock where IdComprobante = '%1' "
+                                                            "and CONTROLADOPor = '' and TC = '%2'")
+                                                 .arg(id.trimmed(), tc)))
+            esperadas << tc + QStringLiteral(" > ") + id.trimmed() + QLatin1Char(' ') + k.trimmed();
+        EXPECT_TRUE(filas(i).Checked()) << id.toStdString();
+    }
+    EXPECT_GT(esperadas.filter(QStringLiteral(" > ")).size(), 0);
+    EXPECT_EQ(mostradas, esperadas);
+    EXPECT_EQ(NoCaben(v.ListView2), QStringList());
+}
+
 // ---------------------------------------------------------------- two saves
 
 // Two trips saved one after the other from a grown pool, each with its own
