@@ -147,6 +147,40 @@ TEST_F(Revision103, CadaFilaDelPoolCrecidoMuestraSuDocumento)
     EXPECT_EQ(distintas.mid(0, 5), QStringList()) << distintas.size() << " filas distintas";
 }
 
+// Each row of a grown pool: unticked, its payment state and colour as its
+// balances say, read here straight from the balances view.
+TEST_F(Revision103, ElEstadoDePagoDeCadaFilaDelPoolCrecido)
+{
+    Crece(2000);
+    frmReparto& v = Carga();
+    v.CargarCPTE();
+    auto filas = v.ListView1->ListItems();
+    ASSERT_GT(filas.Count(), 1000);
+    QStringList distintas;
+    for (long i = 1; i <= filas.Count(); ++i) {
+        const ElementoLista f = filas(i);
+        const QString tc = f.SubItems(1).trimmed();
+        const QString id = f.SubItems(2).trimmed();
+        const QStringList s = base_->filas(QStringLiteral("SELECT CAST(ISNULL(SUM(c.saldo), 0) AS varchar(40)), "
+                                                          "CAST(ISNULL(SUM(c.importe), 0) AS varchar(40)) FROM V_MV_CPTE d "
+                                                          "JOIN VE_CPTES_SALDOS_TODOS c ON c.TC = d.TC AND c.SUCURSAL = "
+                                                          "d.SUCURSAL AND c.NUMERO = d.NUMERO AND c.LETRA = d.LETRA WHERE "
+                                                          "d.TC = '%1' AND d.IDCOMPROBANTE = '%2' AND d.IDCOMPLEMENTO = 0")
+                                               .arg(tc, id))
+                                  .value(0)
+                                  .split(QLatin1Char('\t'));
+        const double saldo = s.value(0).toDouble(), importe = s.value(1).toDouble();
+        QString estado = saldo <= 0 ? QStringLiteral("PAGO") : saldo != importe ? QStringLiteral("PAGO PARCIAL") : QStringLiteral("IMPAGO");
+        const int color = saldo <= 0 ? 0x00C000 : saldo != importe ? 0x80C0FF : 0x0000FF;
+        if (tc == QLatin1String("RM"))
+            estado.clear();
+        if (f.SubItems(16) != estado || f.SubItemForeColor(16) != color || f.Checked())
+            distintas << QStringLiteral("%1 %2: %3 %4 %5 / %6 %7").arg(tc, id, f.SubItems(16)).arg(f.SubItemForeColor(16)).arg(f.Checked())
+                             .arg(estado).arg(color);
+    }
+    EXPECT_EQ(distintas.mid(0, 5), QStringList()) << distintas.size() << " filas distintas";
+}
+
 // The partial-deliveries tab on a grown database: below each document, its
 // stock rows no trip controls, in the stock query's order; every text whole.
 TEST_F(Revision103, LasEntregasParcialesDeUnaBaseCrecida)
@@ -243,15 +277,21 @@ TEST_F(Revision103, DosViajesSeguidosConMarcasDistintasEscribenCadaUnoLoSuyo)
         for (const QString& d : base_->filas(QStringLiteral("SELECT DISTINCT TC, IdComprobante FROM V_MV_STOCK WHERE "
                                                            "ControladoPor = 'VJ %1'").arg(viaje)))
             EXPECT_TRUE(esperados.contains(d.trimmed())) << d.toStdString();
-        // The action log names only ticked documents (or the trip).
+        // The action log names only ticked documents (or the trip)...
+        QSet<QString> registrados;
         for (const QString& d : base_->filas(QStringLiteral("SELECT TC, IdComprobante FROM V_MV_CPTEACCIONES WHERE ID > "
                                                            "(SELECT MAX(ID) FROM V_MV_CPTEACCIONES) - %1")
                                                  .arg(Numero(*base_, QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTEACCIONES"))
                                                       - accionesAntes))) {
             const QString tc = d.section(QLatin1Char('\t'), 0, 0).trimmed();
-            if (tc != QLatin1String("VJ"))
+            if (tc != QLatin1String("VJ")) {
                 EXPECT_TRUE(esperados.contains(d.trimmed())) << d.toStdString();
+                registrados.insert(d.trimmed());
+            }
         }
+        // ... and every ticked document has its row.
+        for (const QString& e : esperados)
+            EXPECT_TRUE(registrados.contains(e)) << e.toStdString();
         EXPECT_EQ(Infracciones(*base_), QStringList());
         ventana_.reset();
     }
