@@ -234,7 +234,8 @@ TEST_F(Revision103, DosViajesSeguidosConMarcasDistintasEscribenCadaUnoLoSuyo)
     };
     for (const Paso& p : {Paso{"50", 37, 0}, Paso{"51", 23, 5}}) {
         SCOPED_TRACE(p.numero);
-        frmReparto& v = Carga();
+        // The second trip in the same window, as the operator saves one after another.
+        frmReparto& v = ventana_ ? *ventana_ : Carga();
         v.UtilDex1_click(QStringLiteral("NUEVO"));
         Valida("NUMERO", QLatin1String(p.numero));
         auto filas = v.ListView1->ListItems();
@@ -293,7 +294,6 @@ TEST_F(Revision103, DosViajesSeguidosConMarcasDistintasEscribenCadaUnoLoSuyo)
         for (const QString& e : esperados)
             EXPECT_TRUE(registrados.contains(e)) << e.toStdString();
         EXPECT_EQ(Infracciones(*base_), QStringList());
-        ventana_.reset();
     }
     EXPECT_EQ(viajes.size(), 2);
 }
