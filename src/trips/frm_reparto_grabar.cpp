@@ -299,6 +299,13 @@ QString frmReparto::AsignaDocumento(const ElementoLista& fila, const QString& cl
             return fallida(QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:En el viaje ") + otro,
                            QStringLiteral("(en el viaje ") + otro + QStringLiteral(")"));
         }
+        // Another workstation may have annulled it since the pool was read.
+        if (DocumentoAnulado(tc, idCpte)) {
+            transaccion.Deshacer();
+            gDB->CierraRecordset(rs);
+            return fallida(QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:Anulado"),
+                           QStringLiteral("(anulado)"));
+        }
         QString textoStock;
         bool falloCarga = false;
         if (!esPedido && !parcial) {

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 using namespace ventana_vb;
 
@@ -437,6 +438,10 @@ void ListaDocumentos::EnsanchaPara(int desde, int hasta)
         qreal suma = 0;
         for (const QChar c : texto) {
             const char16_t u = c.unicode();
+            // A tab stop, a combining mark or a script shaped by its
+            // neighbours is wider than its letters: measured for real.
+            if (u == u'\t' || u >= 0x0300)
+                return std::numeric_limits<int>::max() / 2;
             if (u < 256) {
                 qreal& a = letras[u];
                 if (a < 0)

@@ -61,6 +61,22 @@ QString ViajeDelDocumento(const QString& TC, const QString& IdComprobante, const
     return viaje;
 }
 
+bool DocumentoAnulado(const QString& TC, const QString& IdComprobante)
+{
+    QString sql = QStringLiteral("SELECT ANULADA FROM V_MV_CPTE WHERE TC = ") + Literal(TC.trimmed())
+                        + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(IdComprobante.trimmed())
+                        + QStringLiteral(" AND IDCOMPLEMENTO = 0");
+    ado::Recordset rs;
+    gDB->AbrirRecordset(sql, rs, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    bool anulado = false;
+    if (!rs.BOF() && !rs.EOF_()) {
+        const vb::Variant v = rs[QStringLiteral("ANULADA")].Value();
+        anulado = !v.isNull() && v.toLong() != 0;
+    }
+    gDB->CierraRecordset(rs);
+    return anulado;
+}
+
 QString SentenciaAtaStock(const QString& Viaje, const QString& TC, const QString& IdComprobante)
 {
     return QStringLiteral(" UPDATE V_MV_STOCK SET ControladoPor = ") + Literal(QStringLiteral("VJ ") + Viaje)

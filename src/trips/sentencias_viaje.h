@@ -30,6 +30,9 @@ void Registra(const QString& TC, const QString& IdComprobante, const QString& Te
 // the trip links refuses it too).
 QString ViajeDelDocumento(const QString& TC, const QString& IdComprobante, const QString& Complemento,
                           const QString& Salvo);
+// Whether the document (its complement 0 header) is annulled; read inside
+// the caller's transaction, as the trip links are.
+bool DocumentoAnulado(const QString& TC, const QString& IdComprobante);
 // The document's stock rows of complement 0 that no trip controls yet, tied
 // to the trip.
 QString SentenciaAtaStock(const QString& Viaje, const QString& TC, const QString& IdComprobante);

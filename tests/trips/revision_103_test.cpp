@@ -3,6 +3,7 @@
 // documents; a grown pool's copies shown as their models; two saves in a
 // row with different selections, each writing its own documents only.
 
+#include "support/mensajes_guionados.h"
 #include "prueba_ventana.h"
 
 #include "crece_demo.h"
@@ -91,9 +92,9 @@ TEST_F(Revision103, ElPoolCrecidoMuestraCadaTextoEntero)
 // A customer's name as typed or pasted: tabs, or letters of a script whose
 // shaped width is more than its letters' widths added up; another name, a
 // little narrower, sets the column's width. Expected: the column widens to
-// the whole text (as when every text was measured); actual: the letters'
+// the whole text (as when every text was measured).
 // bound stays under the column's width, the text is never measured and is cut.
-TEST_F(Revision103, DISABLED_UnNombreConTabuladoresOLetrasCompuestasEnsanchaSuColumna)
+TEST_F(Revision103, UnNombreConTabuladoresOLetrasCompuestasEnsanchaSuColumna)
 {
     const QStringList nombres = {QStringLiteral("A\t\t\t\t\tB"), QString::fromUtf8("नमस्ते क्षत्रिय स्त्री द्वार"),
                                  QString::fromUtf8("สวัสดีครับ ร้านค้าปลีก ที่นี่")};
@@ -362,7 +363,7 @@ private:
 // stays as it was, without link, hand-over or stock of the trip.
 // Expected: IDREPARTO -1, no link, no stock of the trip; actual: -2, linked,
 // its stock posted with the trip.
-TEST_F(Revision103Estaciones, DISABLED_UnDocumentoAnuladoPorOtraEstacionDuranteLaGrabacionNoEntraAlViaje)
+TEST_F(Revision103Estaciones, UnDocumentoAnuladoPorOtraEstacionDuranteLaGrabacionNoEntraAlViaje)
 {
     ventana_ = std::make_unique<frmReparto>();
     frmReparto& v = *ventana_;
@@ -393,10 +394,17 @@ TEST_F(Revision103Estaciones, DISABLED_UnDocumentoAnuladoPorOtraEstacionDuranteL
                 anulados << m.tc + QLatin1Char('\t') + m.id;
             }
     };
+    MensajesGuionados::instancia().esperaMensajes(1);
     v.GrabarViaje(true);
     ASSERT_FALSE(estacion_->primero.isEmpty());
     ASSERT_EQ(anulados.size(), 3);
     const QString viaje = v.ClaveViaje();
+    // The operator is told which ones stayed off the trip, and why.
+    ASSERT_FALSE(MensajesGuionados::instancia().mensajes().isEmpty());
+    const QString aviso = MensajesGuionados::instancia().mensajes().last().texto;
+    EXPECT_TRUE(aviso.startsWith(QStringLiteral("Los siguientes comprobantes no fueron asignados al viaje ") + viaje))
+        << aviso.toStdString();
+    EXPECT_EQ(aviso.count(QStringLiteral("(anulado)")), 3) << aviso.toStdString();
     for (const QString& d : anulados) {
         SCOPED_TRACE(d.toStdString());
         const QString tc = d.section(QLatin1Char('\t'), 0, 0), id = d.section(QLatin1Char('\t'), 1, 1);
