@@ -418,8 +418,8 @@ TEST(Revision105, ColumnaAgregadaGuardaPorSuTipo)
     }
 }
 
-// A table made by SELECT INTO: expected x int to store 2.5 as integer 2 (and read
-// x / 2 as 1); actual real 2.5 kept (the new table has no check of its types).
+// A table made by SELECT INTO: expected x int to store 2.5 as integer 2, x / 2 = 1
+// and 'abc' refused with 245; actual real 2.5, x / 2 = 1.25 and text 'abc' stored.
 TEST(Revision105, DISABLED_TablaDeSelectIntoGuardaPorSuTipo)
 {
     BasePrueba base;
@@ -481,6 +481,48 @@ TEST(Revision105, DISABLED_ColumnaDeUnLiteralUnicode)
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT nv, N'y' AS a FROM U"), base.conexion());
     EXPECT_EQ(rs.Fields(1L).Type(), rs.Fields(0L).Type());
+}
+
+// One statement run again and again with values that fit and then one that
+// does not: the last is refused with its number, whatever ran before it.
+TEST(Revision105, ElValorQueNoCabeSeRechazaTrasOtrosQueCabian)
+{
+    BasePrueba base;
+    base.ejecuta(T(kTablaV));
+    base.ejecuta(T(kFilasV));
+    const struct {
+        const char* sql;
+        long error;
+    } pasos[] = {
+        {"UPDATE V SET t = 1 WHERE k = 1", 0},     {"UPDATE V SET t = 2 WHERE k = 2", 0},
+        {"UPDATE V SET t = 3 WHERE k = 3", 0},     {"UPDATE V SET t = 300 WHERE k = 1", 220},
+        {"UPDATE V SET v = 'ab' WHERE k = 1", 0},  {"UPDATE V SET v = 'cd' WHERE k = 2", 0},
+        {"UPDATE V SET v = 'ef' WHERE k = 3", 0},  {"UPDATE V SET v = 'abcdef' WHERE k = 1", 8152},
+        {"UPDATE V SET d = 1.5 WHERE k = 1", 0},   {"UPDATE V SET d = 12.5 WHERE k = 2", 0},
+        {"UPDATE V SET d = 13.5 WHERE k = 3", 0},  {"UPDATE V SET d = 1234.5 WHERE k = 1", 8115},
+        {"UPDATE V SET i = 1 WHERE v = 7", 245},
+        {"UPDATE V SET i = 1 WHERE i = 'ab'", 245}, {"UPDATE V SET i = 1 WHERE i = 'cd'", 245},
+        {"UPDATE V SET i = 1 WHERE i = 'ef'", 245},
+    };
+    for (const auto& p : pasos)
+        EXPECT_EQ(Nativo(base.conexion(), T(p.sql)), p.error) << p.sql;
+    EXPECT_EQ(FilasV(base), "1|integer|1|10|1|1|1.5|1.5|2026-01-01 00:00:00|ab|ab;"
+                            "2|integer|2|20|2|0|2.5|12.5|2026-01-02 00:00:00|cd|ab;"
+                            "3|integer|3000|40|3|1|3.5|13.5|2026-01-03 00:00:00|ef|abc");
+    EXPECT_EQ(Nativo(base.conexion(), QStringLiteral("COMMIT TRANSACTION")), 3902);
+}
+
+// A datetime column compared with a text that is no date: expected error 241 and
+// nothing changed or read; actual no error, the comparison false.
+TEST(Revision105, DISABLED_FechaComparadaConTextoQueNoEsFecha)
+{
+    BasePrueba base;
+    base.ejecuta(T(kTablaV));
+    base.ejecuta(T(kFilasV));
+    for (const char* sql : {"UPDATE V SET i = 1 WHERE f = 'ab'", "UPDATE V SET i = 1 WHERE f = 'cd'",
+                            "DELETE FROM V WHERE f > 'ef'", "SELECT k FROM V WHERE f = 'ab'"})
+        EXPECT_EQ(Nativo(base.conexion(), T(sql)), 241) << sql;
+    EXPECT_EQ(Crudo(base.ruta(), QStringLiteral("SELECT group_concat(i) FROM V")).join(u';').toStdString(), "1,2,3000");
 }
 
 }  // namespace
