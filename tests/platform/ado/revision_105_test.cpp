@@ -525,4 +525,30 @@ TEST(Revision105, DISABLED_FechaComparadaConTextoQueNoEsFecha)
     EXPECT_EQ(Crudo(base.ruta(), QStringLiteral("SELECT group_concat(i) FROM V")).join(u';').toStdString(), "1,2,3000");
 }
 
+// A column of a number type compared with a text that does not read as it:
+// SQL Server's conversion number, nothing changed.
+TEST(Revision105, NumeroComparadoConTextoQueNoLoEs)
+{
+    const struct {
+        const char* sql;
+        long error;
+    } casos[] = {
+        {"UPDATE V SET i = 9 WHERE m = 'abc'", 235},
+        {"UPDATE V SET i = 9 WHERE d = 'x'", 8114},
+        {"UPDATE V SET i = 9 WHERE b = 'x'", 245},
+        {"UPDATE V SET i = 9 WHERE nv = 5", 245},
+        {"UPDATE V SET i = 9 WHERE v = 1.5", 8114},
+        {"DELETE FROM V WHERE i = '99999999999'", 248},
+        {"DELETE FROM V WHERE s = 'x1'", 245},
+    };
+    for (const auto& c : casos) {
+        BasePrueba base;
+        base.ejecuta(T(kTablaV));
+        base.ejecuta(T(kFilasV));
+        const std::string antes = FilasV(base);
+        EXPECT_EQ(Nativo(base.conexion(), T(c.sql)), c.error) << c.sql;
+        EXPECT_EQ(FilasV(base), antes) << c.sql;
+    }
+}
+
 }  // namespace
