@@ -6,6 +6,7 @@
 
 #include "../data/entorno_datos.h"
 #include "invariantes_viaje.h"
+#include "prueba_ventana.h"
 
 #include "common/frm_impresion.h"
 #include "controls/utildex.h"
@@ -59,39 +60,14 @@ protected:
     }
 };
 
-class AsientoTomado : public PruebaDatos {
+class AsientoTomado : public VentanaConOtraEstacion<OtraEstacionReclama> {
 protected:
     void SetUp() override
     {
-        PruebaDatos::SetUp();
-        RestableceConfiguracion();
-        auto otra = std::make_unique<OtraEstacionReclama>();
-        estacion_ = otra.get();
-        gDB.Instala(std::move(otra));
-        base_ = AbreDemoEnGDB(QStringLiteral("REPARTO"));
+        VentanaConOtraEstacion::SetUp();
         base_->ejecuta(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = 'SI' WHERE CLAVE = 'AsientosXStock'"));
-        gUnidadNegocio = QStringLiteral("   1");
         gPeriodo = 2026;
-        conexion_ = frmReparto::fijaConexion([] {});
-        impresion_ = frmReparto::fijaMuestraImpresion([](FrmImpresion&) {});
     }
-    void TearDown() override
-    {
-        ventana_.reset();
-        frmReparto::fijaMuestraImpresion(impresion_);
-        frmReparto::fijaConexion(conexion_);
-        RestableceConfiguracion();
-        PruebaDatos::TearDown();
-        base_.reset();
-    }
-
-    std::unique_ptr<BasePrueba> base_;
-    std::unique_ptr<frmReparto> ventana_;
-    OtraEstacionReclama* estacion_ = nullptr;
-
-private:
-    frmReparto::Conexion conexion_;
-    frmReparto::MuestraModal impresion_;
 };
 
 // The two commands that hand a document over to a trip: the save of a new

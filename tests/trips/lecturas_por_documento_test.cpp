@@ -43,30 +43,8 @@ protected:
     }
 };
 
-class LecturasPorDocumento : public PruebaDatos {
+class LecturasPorDocumento : public VentanaConOtraEstacion<OtraEstacionCambiaCosto> {
 protected:
-    void SetUp() override
-    {
-        PruebaDatos::SetUp();
-        RestableceConfiguracion();
-        auto otra = std::make_unique<OtraEstacionCambiaCosto>();
-        estacion_ = otra.get();
-        gDB.Instala(std::move(otra));
-        base_ = AbreDemoEnGDB(QStringLiteral("REPARTO"));
-        gUnidadNegocio = QStringLiteral("   1");
-        conexion_ = frmReparto::fijaConexion([] {});
-        impresion_ = frmReparto::fijaMuestraImpresion([](FrmImpresion&) {});
-    }
-    void TearDown() override
-    {
-        ventana_.reset();
-        frmReparto::fijaMuestraImpresion(impresion_);
-        frmReparto::fijaConexion(conexion_);
-        RestableceConfiguracion();
-        PruebaDatos::TearDown();
-        base_.reset();
-    }
-
     frmReparto& Carga()
     {
         ventana_ = std::make_unique<frmReparto>();
@@ -80,14 +58,6 @@ protected:
         campo->setText(texto);
         ventana_->CampoValida(campo);
     }
-
-    std::unique_ptr<BasePrueba> base_;
-    std::unique_ptr<frmReparto> ventana_;
-    OtraEstacionCambiaCosto* estacion_ = nullptr;
-
-private:
-    frmReparto::Conexion conexion_;
-    frmReparto::MuestraModal impresion_;
 };
 
 TEST_F(LecturasPorDocumento, UnCostoCambiadoEntreDosDocumentosLlegaAlSegundo)

@@ -91,3 +91,40 @@ protected:
 private:
     frmReparto::MuestraModal anteriorImpresion_;
 };
+
+// The load guide on a fresh demo database whose gDB is `Estacion`, a
+// connection that lets a test play another workstation writing in the
+// middle of a save; the print after the save is shown to nobody.
+template <class Estacion>
+class VentanaConOtraEstacion : public PruebaDatos {
+protected:
+    void SetUp() override
+    {
+        PruebaDatos::SetUp();
+        RestableceConfiguracion();
+        auto otra = std::make_unique<Estacion>();
+        estacion_ = otra.get();
+        gDB.Instala(std::move(otra));
+        base_ = AbreDemoEnGDB(QStringLiteral("REPARTO"));
+        gUnidadNegocio = QStringLiteral("   1");
+        conexion_ = frmReparto::fijaConexion([] {});
+        impresion_ = frmReparto::fijaMuestraImpresion([](FrmImpresion&) {});
+    }
+    void TearDown() override
+    {
+        ventana_.reset();
+        frmReparto::fijaMuestraImpresion(impresion_);
+        frmReparto::fijaConexion(conexion_);
+        RestableceConfiguracion();
+        PruebaDatos::TearDown();
+        base_.reset();
+    }
+
+    std::unique_ptr<BasePrueba> base_;
+    std::unique_ptr<frmReparto> ventana_;
+    Estacion* estacion_ = nullptr;
+
+private:
+    frmReparto::Conexion conexion_;
+    frmReparto::MuestraModal impresion_;
+};

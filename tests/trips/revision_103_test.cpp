@@ -325,38 +325,7 @@ protected:
     }
 };
 
-class Revision103Estaciones : public PruebaDatos {
-protected:
-    void SetUp() override
-    {
-        PruebaDatos::SetUp();
-        RestableceConfiguracion();
-        auto otra = std::make_unique<OtraEstacion>();
-        estacion_ = otra.get();
-        gDB.Instala(std::move(otra));
-        base_ = AbreDemoEnGDB(QStringLiteral("REPARTO"));
-        gUnidadNegocio = QStringLiteral("   1");
-        conexion_ = frmReparto::fijaConexion([] {});
-        impresion_ = frmReparto::fijaMuestraImpresion([](FrmImpresion&) {});
-    }
-    void TearDown() override
-    {
-        ventana_.reset();
-        frmReparto::fijaMuestraImpresion(impresion_);
-        frmReparto::fijaConexion(conexion_);
-        RestableceConfiguracion();
-        PruebaDatos::TearDown();
-        base_.reset();
-    }
-
-    std::unique_ptr<BasePrueba> base_;
-    std::unique_ptr<frmReparto> ventana_;
-    OtraEstacion* estacion_ = nullptr;
-
-private:
-    frmReparto::Conexion conexion_;
-    frmReparto::MuestraModal impresion_;
-};
+class Revision103Estaciones : public VentanaConOtraEstacion<OtraEstacion> {};
 
 // Another workstation annuls the ticked documents the save has not reached
 // yet, after its first document. An annulled document goes on no trip: it
