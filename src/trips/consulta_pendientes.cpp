@@ -5,6 +5,7 @@
 #include "data/db_dll.h"
 #include "platform/vb/fechas.h"
 #include "platform/vb/format.h"
+#include "platform/vb/locale.h"
 #include "platform/vb/texto.h"
 #include "platform/vb/variant.h"
 #include "platform/vexanor/vexanor.h"
@@ -194,4 +195,27 @@ QString SentenciaSeleccionados(const std::vector<QStringList>& documentos)
                " group by   CPTE.tc, CPTE.idcomprobante,CPTE.kg, CPTE.bl,CPTE.m3,CPTE.importe,CPTE.idvendedor,"
                "CPTE.fecha,CPTE.cuenta ,CPTE.nombre,CPTE.domicilio,CPTE.localidad,CPTE.FechaEstInicio,CPTE.IDPALM "
                "ORDER BY  CPTE.IDPALM");
+}
+
+QString TextoMonedaLista(const vb::Moneda& importe)
+{
+    const qint64 raw = importe.raw();
+    // The magnitude as unsigned: the most negative amount has no positive.
+    const quint64 magnitud = raw < 0 ? quint64(0) - quint64(raw) : quint64(raw);
+    const quint64 escala = quint64(vb::Moneda::Escala);
+    QString texto;
+    if (raw < 0)
+        texto += QLatin1Char('-');
+    texto += QString::number(magnitud / escala);
+    quint64 fraccion = magnitud % escala;
+    if (fraccion != 0) {
+        int cifras = 4;
+        while (fraccion % 10 == 0) {
+            fraccion /= 10;
+            --cifras;
+        }
+        texto += vb::locale().separadorDecimal;
+        texto += QStringLiteral("%1").arg(fraccion, cifras, 10, QLatin1Char('0'));
+    }
+    return texto;
 }

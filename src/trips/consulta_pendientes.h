@@ -4,6 +4,8 @@
 // ticked documents' figures. Plain text builders, no window: the load guide
 // reads its filters and hands them here.
 
+#include "platform/vb/moneda.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -56,3 +58,8 @@ QString SentenciaStockLibre(const std::vector<QStringList>& documentos);
 
 // The stored figures of a group of ticked documents.
 QString SentenciaSeleccionados(const std::vector<QStringList>& documentos);
+
+// An amount as text exactly as the runtime writes it (vb::Moneda::toString:
+// no grouping, the locale's decimal separator, no trailing zeros), without
+// its decimal arithmetic: the pool writes one per listed row.
+QString TextoMonedaLista(const vb::Moneda& importe);

@@ -17,14 +17,6 @@
 
 namespace {
 
-// Ticks or unticks every row; a tick set here raises no tick event.
-void MarcaFilas(ListaDocumentos* lista, bool marcar)
-{
-    auto filas = lista->ListItems();
-    for (long i = 1; i <= filas.Count(); ++i)
-        filas(i).setChecked(marcar);
-}
-
 void SeleccionaItems(QListWidget* lista, bool seleccionar)
 {
     for (int i = 0; i < lista->count(); ++i)
@@ -101,10 +93,10 @@ void frmReparto::MarcarTodos()
 {
     switch (SSTab1->currentIndex()) {
     case 0:
-        MarcaFilas(ListView1, true);
+        ListView1->MarcaTodas(true);
         break;
     case 1:
-        MarcaFilas(ListView2, true);
+        ListView2->MarcaTodas(true);
         break;
     case 2:
         SeleccionaItems(LstCpte, true);
@@ -118,7 +110,7 @@ void frmReparto::DesmarcarTodos()
 {
     switch (SSTab1->currentIndex()) {
     case 0:
-        MarcaFilas(ListView1, false);
+        ListView1->MarcaTodas(false);
         break;
     case 1:
         if (ListView2->ListItems().Count() > 0
@@ -126,7 +118,7 @@ void frmReparto::DesmarcarTodos()
                                          "seleccionados?"),
                           vb::vbYesNo + vb::vbQuestion, QStringLiteral("Atención"))
                 == vb::vbYes)
-            MarcaFilas(ListView2, false);
+            ListView2->MarcaTodas(false);
         break;
     case 2:
         SeleccionaItems(LstCpte, false);

@@ -35,13 +35,6 @@ bool MismoTexto(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-void MarcaFilas(ListaDocumentos* lista, bool marcar)
-{
-    auto filas = lista->ListItems();
-    for (long i = 1; i <= filas.Count(); ++i)
-        filas(i).setChecked(marcar);
-}
-
 frmReparto::MuestraModal& Muestra()
 {
     static frmReparto::MuestraModal muestra = [](FrmImpresion& dialogo) { dialogo.exec(); };
@@ -186,7 +179,7 @@ void frmReparto::CmTodos_Click()
             InsertarPedido();
         return;
     }
-    MarcaFilas(ListView1, true);
+    ListView1->MarcaTodas(true);
     ObtenerSeleccionados(ListView1);
 }
 
@@ -197,7 +190,7 @@ void frmReparto::CmdBorrar_Click()
             QuitarPedido();
         return;
     }
-    MarcaFilas(ListView1, false);
+    ListView1->MarcaTodas(false);
     ObtenerSeleccionados(ListView1);
 }
 

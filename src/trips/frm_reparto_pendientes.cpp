@@ -257,6 +257,8 @@ private:
                 it = fechas_.emplace(serial, valor.toString()).first;
             return it->second;
         }
+        if (valor.tipo() == vb::Variant::Tipo::Currency)
+            return TextoMonedaLista(valor.toMoneda());
         return gFunciones->ValorCampo(valor).toString();
     }
 

@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <QBrush>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -245,6 +246,25 @@ public:
         endRemoveColumns();
     }
 
+    // Sets every shown row's tick; the view hears once, over the rows
+    // whose tick changed.
+    void MarcaTodas(bool valor)
+    {
+        int primera = -1;
+        int ultima = -1;
+        for (std::size_t i = 0; i < filas.size(); ++i) {
+            Fila& fila = *filas[i];
+            if (fila.marcada == valor)
+                continue;
+            fila.marcada = valor;
+            if (primera < 0)
+                primera = int(i);
+            ultima = int(i);
+        }
+        if (primera >= 0 && !encabezados.empty())
+            emit dataChanged(index(primera, 0), index(ultima, 0), {Qt::CheckStateRole});
+    }
+
     void CambioCasillas(bool valor)
     {
         if (casillas == valor)
@@ -420,7 +440,6 @@ ListaDocumentos::ListaDocumentos(QWidget* parent) : QTreeView(parent), modelo_(n
 
 void ListaDocumentos::EnsanchaPara(int desde, int hasta)
 {
-    const QFontMetrics medida(font());
     const int margen = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
     hasta = std::min(hasta, int(modelo_->filas.size()) - 1);
     if (hasta < desde)
@@ -453,47 +472,78 @@ void ListaDocumentos::EnsanchaPara(int desde, int hasta)
         }
         return int(std::ceil(suma * 1.05)) + 2;
     };
-    std::vector<std::pair<int, QString>> candidatos;
-    for (int columna = 1; columna < modelo_->columnCount(); ++columna) {
-        if (isColumnHidden(columna))
-            continue;
-        const bool importe = modelo_->EsColumnaImporte(columna);
-        int ancho = columnWidth(columna);
-        candidatos.clear();
+    // Every visible column but the tick's, scanned row by row: a row's
+    // cells lie together, a column's do not.
+    struct Columna {
+        int indice;
+        bool importe;
+        int ancho;
+        std::vector<std::pair<int, QString>> candidatos;
         QSet<QString> vistos;
-        for (int fila = desde; fila <= hasta; ++fila) {
-            const QString& celda = modelo_->filas[std::size_t(fila)]->celdas.size() > columna
-                                       ? modelo_->filas[std::size_t(fila)]->celdas.at(columna)
-                                       : QString();
-            if (importe) {
+    };
+    std::vector<Columna> columnas;
+    for (int columna = 1; columna < modelo_->columnCount(); ++columna)
+        if (!isColumnHidden(columna))
+            columnas.push_back({columna, modelo_->EsColumnaImporte(columna), columnWidth(columna), {}, {}});
+    static const QString kVacia;
+    for (int fila = desde; fila <= hasta; ++fila) {
+        const QStringList& celdas = modelo_->filas[std::size_t(fila)]->celdas;
+        for (Columna& col : columnas) {
+            const QString& celda = celdas.size() > col.indice ? celdas.at(col.indice) : kVacia;
+            if (col.importe) {
                 // Only this column shows another text than its cell's.
-                if (vistos.contains(celda))
+                if (col.vistos.contains(celda))
                     continue;
-                vistos.insert(celda);
-                const QString texto = modelo_->index(fila, columna).data().toString();
+                col.vistos.insert(celda);
+                const QString texto = modelo_->index(fila, col.indice).data().toString();
                 const int c = cota(texto);
-                if (c + margen > ancho)
-                    candidatos.emplace_back(c, texto);
+                if (c + margen > col.ancho)
+                    col.candidatos.emplace_back(c, texto);
             } else {
                 const int c = cota(celda);
-                if (c + margen > ancho)
-                    candidatos.emplace_back(c, celda);
+                if (c + margen > col.ancho)
+                    col.candidatos.emplace_back(c, celda);
             }
         }
-        std::stable_sort(candidatos.begin(), candidatos.end(),
+    }
+    for (Columna& col : columnas) {
+        std::stable_sort(col.candidatos.begin(), col.candidatos.end(),
                          [](const auto& a, const auto& b) { return a.first > b.first; });
+        int ancho = col.ancho;
         QSet<QString> medidos;
-        for (const auto& [c, texto] : candidatos) {
+        for (const auto& [c, texto] : col.candidatos) {
             if (c + margen <= ancho)
                 break;
             if (medidos.contains(texto))
                 continue;
             medidos.insert(texto);
-            ancho = std::max(ancho, medida.horizontalAdvance(texto) + margen);
+            ancho = std::max(ancho, Medida(texto) + margen);
         }
-        if (ancho > columnWidth(columna))
-            setColumnWidth(columna, ancho);
+        if (ancho > columnWidth(col.indice))
+            setColumnWidth(col.indice, ancho);
     }
+}
+
+int ListaDocumentos::Medida(const QString& texto)
+{
+    if (fuenteMedida_ != font() || medidas_.size() > 200000) {
+        medidas_.clear();
+        fuenteMedida_ = font();
+    }
+    const auto it = medidas_.constFind(texto);
+    if (it != medidas_.constEnd())
+        return *it;
+    const int ancho = QFontMetrics(fuenteMedida_).horizontalAdvance(texto);
+    medidas_.insert(texto, ancho);
+    return ancho;
+}
+
+void ListaDocumentos::changeEvent(QEvent* evento)
+{
+    // Another letter or style measures otherwise.
+    if (evento->type() == QEvent::FontChange || evento->type() == QEvent::StyleChange)
+        medidas_.clear();
+    QTreeView::changeEvent(evento);
 }
 
 ListaDocumentos::~ListaDocumentos() = default;
@@ -672,6 +722,13 @@ ElementoLista ListaDocumentos::SelectedItem() const
     if (filas.isEmpty())
         return {};
     return ElementoLista(const_cast<ListaDocumentos*>(this), modelo_->filas[std::size_t(filas.first().row())]);
+}
+
+void ListaDocumentos::MarcaTodas(bool marcada)
+{
+    for (auto& fila : pendientes_)
+        fila->marcada = marcada;
+    modelo_->MarcaTodas(marcada);
 }
 
 void ListaDocumentos::IniciaCarga() { cargando_ = true; }

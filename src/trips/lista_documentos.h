@@ -13,6 +13,8 @@
 // nothing. Rows added between IniciaCarga and TerminaCarga reach the view in
 // one insertion when the load ends, so a long fill repaints once.
 
+#include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QTreeView>
@@ -146,6 +148,11 @@ public:
     int BackColor() const;
     void setBackColor(int color);
 
+    // Ticks or unticks every row (also rows waiting in a load) in one pass,
+    // with one notification to the view; like a tick set by code it raises
+    // no ItemCheck.
+    void MarcaTodas(bool marcada);
+
     // The selected row; an invalid handle when none is.
     ElementoLista SelectedItem() const;
 
@@ -175,11 +182,21 @@ private:
     // A column grows (never shrinks) to show every text of the given rows
     // whole: a date, a name or an address is not cut.
     void EnsanchaPara(int desde, int hasta);
+    // A text's width in the list's letter, measured once: reloading the
+    // same documents measures none of their texts again.
+    int Medida(const QString& texto);
+
+protected:
+    void changeEvent(QEvent* evento) override;
+
+private:
 
     ModeloLista* modelo_ = nullptr;
     std::vector<std::shared_ptr<lista_detalle::Fila>> pendientes_;
     bool cargando_ = false;
     bool ordenada_ = false;
+    QHash<QString, int> medidas_;
+    QFont fuenteMedida_;
     int claveOrden_ = 0;
     int sentidoOrden_ = 0;
 };
