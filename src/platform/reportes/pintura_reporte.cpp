@@ -114,8 +114,11 @@ private:
 // and shrink (page faults, TLB flushes on every core the process runs on):
 // half the cost of a long report. While pages are painted the heap keeps
 // them; afterwards the settings are those glibc itself reaches after the
-// first page (large blocks from the heap, trim above twice that), and what
-// is left over goes back to the system.
+// first page (large blocks from the heap, trim above twice that), so the
+// top of the heap goes back to the system as glibc does by itself. No
+// explicit trim: it would also hand back every free page inside the heap
+// (a system call and TLB flushes per free run), for the next report to
+// fault them in again; it was a tenth of a long report's time.
 class MemoriaPaginas {
 public:
     MemoriaPaginas()
@@ -129,7 +132,6 @@ public:
     {
 #if defined(__GLIBC__)
         mallopt(M_TRIM_THRESHOLD, 2 * kBloqueGrande);
-        malloc_trim(0);
 #endif
     }
     MemoriaPaginas(const MemoriaPaginas&) = delete;

@@ -1,0 +1,206 @@
+// The text of a report's PDF and where it stands, read back with poppler's
+// pdftotext and pdftoppm: every row's texts in order, left-aligned texts
+// starting at their box, right-aligned ones ending at it, centred ones
+// centred in it, and a text wider than its box cut at the box's edge.
+
+#include "herramientas_prueba.h"
+#include "salida_grabada.h"
+
+#include "platform/reportes/dll_print.h"
+#include "support/base_prueba.h"
+
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Boxes in millimetres from the page's left edge (margin of 10 included).
+constexpr double kMargen = 10;
+constexpr double kCodigoX = 0, kDetalleX = 32, kDetalleAncho = 60, kImporteX = 95, kImporteAncho = 40;
+constexpr double kCentroX = 140, kCentroAncho = 50;
+
+const char* const kDefinicion = R"({
+  "titulo": "Texto del PDF",
+  "sql": "SELECT F.ID, F.CODIGO, F.DETALLE, F.IMPORTE FROM PRUEBA_FILAS F WHERE {SELECCION}",
+  "tablas": { "PRUEBA_FILAS": "F" },
+  "orden": "+{PRUEBA_FILAS.ID}",
+  "bandas": {
+    "detalle": { "alto": 5, "elementos": [
+      { "tipo": "campo", "x": 0, "ancho": 30, "campo": "CODIGO" },
+      { "tipo": "campo", "x": 32, "ancho": 60, "campo": "DETALLE" },
+      { "tipo": "campo", "x": 95, "ancho": 40, "campo": "IMPORTE", "formato": "#,##0.00", "alineacion": "derecha" },
+      { "tipo": "campo", "x": 140, "ancho": 50, "campo": "CODIGO", "alineacion": "centro", "negrita": true } ] }
+  }
+})";
+
+struct Fila {
+    QString codigo;
+    QString detalle;
+    qint64 centavos = 0;
+};
+
+// The amount as the pattern #,##0.00 writes it in Spanish (Argentina).
+QString ImporteEsperado(qint64 centavos)
+{
+    QString entero = QString::number(centavos / 100);
+    for (int i = int(entero.size()) - 3; i > 0; i -= 3)
+        entero.insert(i, u'.');
+    return entero + u',' + QStringLiteral("%1").arg(centavos % 100, 2, 10, QLatin1Char('0'));
+}
+
+double Puntos(double mm) { return mm * 72.0 / 25.4; }
+
+struct Palabra {
+    double xMin, yMin, xMax, yMax;
+    QString texto;
+};
+
+// Words of page 1 grouped by line (same top), each line left to right.
+std::vector<std::vector<Palabra>> LineasPdf(const QString& pdf)
+{
+    const QString bbox = EjecutaPrograma(QStringLiteral("pdftotext"),
+                                         {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                          QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    static const QRegularExpression palabra(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    std::map<long, std::vector<Palabra>> porLinea;
+    for (auto it = palabra.globalMatch(bbox); it.hasNext();) {
+        const auto m = it.next();
+        Palabra p{m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                  m.captured(4).toDouble(), m.captured(5)};
+        p.texto.replace(QStringLiteral("&apos;"), QStringLiteral("'")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        porLinea[std::lround(p.yMin * 10)].push_back(p);
+    }
+    std::vector<std::vector<Palabra>> lineas;
+    for (auto& [y, palabras] : porLinea) {
+        std::sort(palabras.begin(), palabras.end(), [](const Palabra& a, const Palabra& b) { return a.xMin < b.xMin; });
+        lineas.push_back(std::move(palabras));
+    }
+    return lineas;
+}
+
+class TextoDelPdf : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(carpeta_.isValid());
+        base_ = std::make_unique<BasePrueba>();
+        base_->ejecuta(QStringLiteral("CREATE TABLE PRUEBA_FILAS (ID int NOT NULL PRIMARY KEY, CODIGO varchar(20) NULL, "
+                                      "DETALLE varchar(80) NULL, IMPORTE money NULL)"));
+        datos_ = std::make_unique<DatosDePrueba>(base_->conexion());
+        QFile f(carpeta_.filePath(QStringLiteral("texto_pdf.rpt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kDefinicion);
+        f.close();
+        print_.pPathSistema = carpeta_.path();
+    }
+    void TearDown() override
+    {
+        datos_.reset();
+        base_.reset();
+    }
+
+    void Inserta(const std::vector<Fila>& filas)
+    {
+        QString sql;
+        for (size_t i = 0; i < filas.size(); ++i) {
+            QString detalle = filas[i].detalle;
+            detalle.replace(u'\'', QStringLiteral("''"));
+            sql += QStringLiteral("INSERT INTO PRUEBA_FILAS VALUES (%1, '%2', '%3', %4.%5);\n")
+                       .arg(i + 1)
+                       .arg(filas[i].codigo, detalle)
+                       .arg(filas[i].centavos / 100)
+                       .arg(filas[i].centavos % 100, 2, 10, QLatin1Char('0'));
+        }
+        base_->ejecuta(sql);
+    }
+
+    QString Pdf()
+    {
+        const QString pdf = carpeta_.filePath(QStringLiteral("texto.pdf"));
+        print_.Destino = print_.DestinoArchivo();
+        print_.PropiedadReporte(QStringLiteral("PrintFileName"), vb::Variant(pdf));
+        print_.PropiedadReporte(QStringLiteral("PrintFileType"), vb::Variant(qint32(31)));
+        print_.Reporte(QStringLiteral("texto_pdf"), {QString()}, QString(), QString());
+        return pdf;
+    }
+
+    QTemporaryDir carpeta_;
+    std::unique_ptr<BasePrueba> base_;
+    std::unique_ptr<DatosDePrueba> datos_;
+    SalidaGrabada salida_;
+    DLL_Print print_;
+};
+
+TEST_F(TextoDelPdf, CadaFilaTieneSusTextosEnSuLugar)
+{
+    std::vector<Fila> filas;
+    const QStringList detalles{QStringLiteral("ACEITE 1 L"), QStringLiteral("Ñandú & árbol"), QStringLiteral("O'Neill"),
+                               QStringLiteral("AV. TEJEDOR WAVE"), QStringLiteral("yerba 500 g"), QStringLiteral("x")};
+    for (int i = 0; i < 40; ++i)
+        filas.push_back({QStringLiteral("C%1").arg(i * 37 % 1000, 4, 10, QLatin1Char('0')),
+                         detalles[i % detalles.size()] + QStringLiteral(" %1").arg(i),
+                         qint64(i) * 123457 % 100000000});
+    Inserta(filas);
+    const auto lineas = LineasPdf(Pdf());
+    ASSERT_EQ(lineas.size(), filas.size());
+    for (size_t i = 0; i < filas.size(); ++i) {
+        const auto& linea = lineas[i];
+        QStringList textos;
+        for (const Palabra& p : linea)
+            textos << p.texto;
+        const QString esperado = filas[i].codigo + u' ' + filas[i].detalle + u' ' + ImporteEsperado(filas[i].centavos)
+            + u' ' + filas[i].codigo;
+        EXPECT_EQ(textos.join(u' '), esperado) << "fila " << i;
+        ASSERT_EQ(linea.size(), size_t(esperado.count(u' ') + 1));
+        // Left-aligned: the code and the detail start at their boxes.
+        EXPECT_NEAR(linea.front().xMin, Puntos(kMargen + kCodigoX), 0.01) << "fila " << i;
+        EXPECT_NEAR(linea[1].xMin, Puntos(kMargen + kDetalleX), 0.01) << "fila " << i;
+        // Right-aligned: the amount ends at its box's right edge.
+        const Palabra& importe = linea[linea.size() - 2];
+        EXPECT_NEAR(importe.xMax, Puntos(kMargen + kImporteX + kImporteAncho), 0.01) << "fila " << i;
+        // Centred: the code's middle is the box's middle.
+        const Palabra& centro = linea.back();
+        EXPECT_NEAR((centro.xMin + centro.xMax) / 2, Puntos(kMargen + kCentroX + kCentroAncho / 2), 0.01) << "fila " << i;
+    }
+}
+
+TEST_F(TextoDelPdf, UnTextoMasAnchoQueSuCajaSeCortaEnElBorde)
+{
+    const QString largo = QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM");
+    Inserta({{QStringLiteral("A1"), largo, 100}, {QStringLiteral("A2"), QStringLiteral("corto"), 200}});
+    const QString pdf = Pdf();
+    const auto lineas = LineasPdf(pdf);
+    ASSERT_EQ(lineas.size(), 2u);
+    // The whole text is in the file; past the box's edge nothing is painted.
+    EXPECT_EQ(lineas[0][1].texto, largo);
+    EXPECT_GT(lineas[0][1].xMax, Puntos(kMargen + kDetalleX + kDetalleAncho) + 20);
+
+    const QString imagen = carpeta_.filePath(QStringLiteral("pagina"));
+    EjecutaPrograma(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-gray"),
+                                                 QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, imagen});
+    const QImage pagina(imagen + QStringLiteral(".png"));
+    ASSERT_FALSE(pagina.isNull());
+    const double puntosPorMm = 254 / 25.4;
+    const int top = int(std::floor(lineas[0][1].yMin / 72.0 * 254));
+    const int bottom = int(std::ceil(lineas[0][1].yMax / 72.0 * 254));
+    auto oscuros = [&](double desdeMm, double hastaMm) {
+        int n = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = int(desdeMm * puntosPorMm); x < int(hastaMm * puntosPorMm); ++x)
+                n += qGray(pagina.pixel(x, y)) < 128;
+        return n;
+    };
+    const double borde = kMargen + kDetalleX + kDetalleAncho;
+    EXPECT_GT(oscuros(borde - 10, borde - 0.2), 100);  // the text up to the edge
+    EXPECT_EQ(oscuros(borde + 0.2, kMargen + kImporteX), 0);  // nothing after it
+}
+
+} // namespace
