@@ -14,6 +14,8 @@
 //
 //   bench_viaje [pending documents] [trip size]
 //
+// BENCH_VIAJE_REPARTIDO spreads the trip over the pool (see main).
+//
 // BENCH_VIAJE_DB names another db/ folder to build the database from (to
 // compare a schema with another on the same program).
 
@@ -224,10 +226,40 @@ int main(int argc, char** argv)
         auto filas = ventana.ListView1->ListItems();
         const long enLista = filas.Count();
         long marcadas = 0;
-        for (long i = 1; i <= enLista && marcadas < viaje; ++i, ++marcadas)
+        // With BENCH_VIAJE_REPARTIDO set the trip takes rows spread evenly
+        // over the pool, so that pools of different sizes give trips of a
+        // like mix of documents; else the first T rows.
+        const bool repartido = !qEnvironmentVariableIsEmpty("BENCH_VIAJE_REPARTIDO");
+        const long paso = repartido && viaje > 0 ? std::max(1L, enLista / viaje) : 1;
+        for (long i = 1; i <= enLista && marcadas < viaje; i += paso, ++marcadas)
             filas(i).setChecked(true);
         ventana.ObtenerSeleccionados(ventana.ListView1);
-        std::printf("pool of %ld documents, %ld ticked\n", enLista, marcadas);
+        // The article lines of the ticked documents: the save's work grows
+        // with them, so the time per line compares trips of another mix.
+        long lineas = 0;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lineas"));
+            db.setDatabaseName(ruta);
+            if (!db.open())
+                qFatal("cannot open %s", qPrintable(ruta));
+            sqlsrv::RegistraEnSqlite(Manejador(db));
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTEINSUMOS WHERE TC = ? AND IDCOMPROBANTE = ?"));
+            for (long i = 1; i <= enLista; ++i) {
+                const ElementoLista fila = filas(i);
+                if (!fila.Checked())
+                    continue;
+                q.addBindValue(fila.SubItems(1).trimmed());
+                q.addBindValue(frmReparto::IdCpteFila(fila));
+                if (q.exec() && q.next())
+                    lineas += q.value(0).toLongLong();
+            }
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("lineas"));
+        std::printf("pool of %ld documents, %ld ticked%s, %ld article lines\n", enLista, marcadas,
+                    repartido ? " (spread over the pool)" : "", lineas);
 
         reloj.restart();
         const double cpu0 = Procesador();
@@ -245,6 +277,7 @@ int main(int argc, char** argv)
         std::printf("save    %8lld ms  %.2f ms per document  cpu %.0f ms  (%ld statements, %lld writes)\n",
                     static_cast<long long>(grabacion), marcadas ? double(grabacion) / double(marcadas) : 0.0,
                     cpuGrabacion, sentencias, static_cast<long long>(escrituras.size()));
+        std::printf("        %.3f ms per article line\n", lineas ? double(grabacion) / double(lineas) : 0.0);
         std::printf("raw     %8lld ms  cpu %.0f ms  (%ld writes refused on replay)\n", static_cast<long long>(crudo),
                     cpuCrudo, fallidas);
         if (conFormas) {

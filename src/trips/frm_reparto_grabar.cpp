@@ -131,10 +131,18 @@ void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
     auto filas = ListView1->ListItems();
     const long n = filas.Count();
     auto* barra = qobject_cast<QLabel*>(PicMsg);
+    const QString leyenda = QStringLiteral("Actualizando Datos... Espere por favor... ");
+    // The bar is drawn again only when the whole percentage it shows moves:
+    // a pool of thousands of rows would otherwise paint it once per row.
+    QString mostrado;
     for (long i = 1; i <= n && r.activa(); ++i) {
         r.paso([&] {
-            DibujaPorcentaje(barra, vb::Variant(double(i) * 100.0 / double(n)), 0xFF0000,
-                             QStringLiteral("Actualizando Datos... Espere por favor... "));
+            const vb::Variant porcentaje(double(i) * 100.0 / double(n));
+            const QString texto = TextoPorcentaje(porcentaje, leyenda);
+            if (texto == mostrado && i < n)
+                return;
+            mostrado = texto;
+            DibujaPorcentaje(barra, porcentaje, 0xFF0000, leyenda);
         });
         r.paso([&] {
             const ElementoLista fila = filas(i);

@@ -26,6 +26,18 @@ inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << text
 
 namespace {
 
+// The day the date field shows, in any of the forms it takes.
+QDate DiaDelCampo(const QString& fecha)
+{
+    QDate dia;
+    for (const char* formato : {"dd/MM/yyyy", "d/M/yyyy", "dd/MM/yy", "yyyy-MM-dd"})
+        if (!dia.isValid())
+            dia = QDate::fromString(fecha, QLatin1String(formato));
+    if (dia.isValid() && dia.year() < 1950)
+        dia = dia.addYears(100);
+    return dia;
+}
+
 using namespace invariantes_viaje;
 
 sqlite3* Manejador(QSqlDatabase& db)
@@ -204,12 +216,7 @@ protected:
         EXPECT_FALSE(v.HuboError);
         const QString viaje = v.ClaveViaje();
         // The trip's date as the database keeps dates.
-        QDate dia;
-        for (const char* formato : {"dd/MM/yyyy", "d/M/yyyy", "dd/MM/yy", "yyyy-MM-dd"})
-            if (!dia.isValid())
-                dia = QDate::fromString(fecha, QLatin1String(formato));
-        if (dia.isValid() && dia.year() < 1950)
-            dia = dia.addYears(100);
+        const QDate dia = DiaDelCampo(fecha);
         const QString fechaGuardada = dia.toString(Qt::ISODate);
 
         int cubiertos = 0;
@@ -233,6 +240,164 @@ TEST_F(FilasStockViaje, ElDemoConTodoElPoolEnElViaje)
 {
     const int cubiertos = GrabaYCompara([](long, long) { return true; });
     EXPECT_GE(cubiertos, 3);
+}
+
+// The stock sign of a document type as the type table gives it: its ES
+// column, else the types known to bring goods in or take them out; a type
+// of neither posts as an exit.
+int SignoDelTipo(BasePrueba& base, const QString& tc)
+{
+    const QString es = base.valor(QStringLiteral("SELECT ES FROM V_TA_CPTE WHERE CODIGO = '%1'").arg(tc)).toString().trimmed().toUpper();
+    if (es == QLatin1String("E"))
+        return 1;
+    if (es == QLatin1String("S"))
+        return -1;
+    static const QSet<QString> entran = {QStringLiteral("IR"),   QStringLiteral("AJP"), QStringLiteral("FCC"),
+                                         QStringLiteral("NDC"),  QStringLiteral("LNDC"), QStringLiteral("FPC"),
+                                         QStringLiteral("NC"),   QStringLiteral("RMC")};
+    return entran.contains(tc.toUpper()) ? 1 : -1;
+}
+
+// Per article code (trimmed, upper case): "quantity in ten-thousandths".
+using Sumas = QMap<QString, qint64>;
+
+qint64 DiezMilesimos(const QString& texto)
+{
+    return qint64(std::llround(texto.toDouble() * 10000.0));
+}
+
+Sumas SumasDe(const QStringList& filas)
+{
+    Sumas sumas;
+    for (const QString& fila : filas) {
+        const QStringList c = fila.split(QLatin1Char('\t'));
+        sumas[c.value(0).trimmed().toUpper()] += DiezMilesimos(c.value(1));
+    }
+    return sumas;
+}
+
+QString Texto(const Sumas& sumas)
+{
+    QStringList partes;
+    for (auto it = sumas.cbegin(); it != sumas.cend(); ++it)
+        partes << it.key() + QLatin1Char('=') + QString::number(it.value());
+    return partes.join(QLatin1Char(' '));
+}
+
+// Every document of the demo's pool and every partial delivery it offers,
+// all on one trip. A whole document with no stock before the save gets, for
+// each article, stock rows whose quantities add up to its lines' under the
+// type's sign (lots, serials and units included), every row dated and tied
+// to the trip; an order, a document that already had stock and a partial
+// delivery get no new row, and a partial delivery's own rows are the trip's.
+TEST_F(FilasStockViaje, CadaDocumentoDelDemoYSusEntregasParcialesSumanSusLineas)
+{
+    Configura(QStringLiteral("IncluirEntregaParcialEnReparto"), QStringLiteral("SI"));
+    // A partial delivery with a header of its own whose goods left the
+    // deposit at the counter: complement 2 of an invoice of the pool.
+    const QString conParcial = QStringLiteral("000100000101A");
+    base_->ejecuta(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, "
+                                  "FECHA, CUENTA, NOMBRE, IDPALM, IDREPARTO, IMPORTE, KG, BL, M3) SELECT TC, "
+                                  "IDCOMPROBANTE, 2, SUCURSAL, NUMERO, LETRA, FECHA, CUENTA, NOMBRE, '', 0, 10, 12.5, 2, "
+                                  "0.125 FROM V_MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE = '%1' AND IDCOMPLEMENTO = 0")
+                       .arg(conParcial));
+    base_->ejecuta(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdDeposito, "
+                                  "IdArticulo, ControladoPor, IdUnidad, Cantidad, CantidadUD) VALUES ('FC', '%1', 2, 1, "
+                                  "GETDATE(), '   1', '1001', '', 'UN', -3, -3)")
+                       .arg(conParcial));
+    frmReparto& v = Carga();
+    v.UtilDex1_click(QStringLiteral("NUEVO"));
+    Valida("NUMERO", QStringLiteral("50"));
+    // Every row of the pool, its partial delivery among them, but the whole
+    // invoice: the partial delivery goes alone.
+    auto filas = v.ListView1->ListItems();
+    for (long i = 1; i <= filas.Count(); ++i)
+        filas(i).setChecked(filas(i).SubItems(2).trimmed() != conParcial);
+    v.ObtenerSeleccionados(v.ListView1);
+    const auto marcados = Marcados(v);
+    const auto stock = [&](const Marcado& m, const QString& filtro = QString()) {
+        return SumasDe(base_->filas(QStringLiteral("SELECT IdArticulo, Cantidad FROM V_MV_STOCK WHERE TC = '%1' AND "
+                                                   "IdComprobante = '%2'%3")
+                                        .arg(m.tc, m.id, filtro)));
+    };
+    const auto cuenta = [&](const Marcado& m) {
+        return Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = '%1' AND IdComprobante = '%2'")
+                         .arg(m.tc, m.id))
+            .toInt();
+    };
+    std::vector<std::pair<Sumas, int>> antes;
+    int parciales = 0;
+    for (const Marcado& m : marcados) {
+        antes.emplace_back(stock(m), cuenta(m));
+        parciales += m.parcial ? 1 : 0;
+    }
+    const QString fecha = Campo("Fecha")->text();
+    v.GrabarViaje(true);
+    ASSERT_FALSE(v.HuboError);
+    const QString viaje = v.ClaveViaje();
+    const QString controlado = QStringLiteral("VJ ") + viaje;
+    const QDate dia = DiaDelCampo(fecha);
+    ASSERT_TRUE(dia.isValid());
+
+    int posteados = 0;
+    for (std::size_t i = 0; i < marcados.size(); ++i) {
+        const Marcado& m = marcados[i];
+        SCOPED_TRACE((m.tc + QLatin1Char(' ') + m.id + QLatin1Char(' ') + m.complemento).toStdString());
+        const bool posta = !m.parcial && m.tc.compare(QLatin1String("NP"), Qt::CaseInsensitive) != 0
+                           && antes[i].second == 0;
+        if (!posta) {
+            // Nothing posted: the same quantities, the same rows.
+            EXPECT_EQ(Texto(stock(m)), Texto(antes[i].first));
+            EXPECT_EQ(cuenta(m), antes[i].second);
+            if (m.parcial)
+                EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = '%1' AND IdComprobante = "
+                                               "'%2' AND IdComplemento = %3 AND ISNULL(ControladoPor, '') <> '%4'")
+                                    .arg(m.tc, m.id, m.complemento, controlado))
+                              .toInt(),
+                          0);
+            continue;
+        }
+        ++posteados;
+        const int signo = SignoDelTipo(*base_, m.tc);
+        // The lines that move goods: an article and a quantity or packages.
+        Sumas lineas = SumasDe(base_->filas(
+            QStringLiteral("SELECT IdArticulo, Cantidad FROM V_MV_CPTEINSUMOS WHERE TC = '%1' AND IDCOMPROBANTE = '%2' "
+                           "AND IDCOMPLEMENTO = 0 AND LTRIM(ISNULL(IdArticulo, '')) <> '' AND "
+                           "(ISNULL(Cantidad, 0) <> 0 OR ISNULL(Cant_BL, 0) <> 0)")
+                .arg(m.tc, m.id)));
+        for (auto it = lineas.begin(); it != lineas.end(); ++it)
+            it.value() *= signo;
+        EXPECT_EQ(Texto(stock(m)), Texto(lineas));
+        // Every row the save wrote is the whole document's, on the trip's
+        // date, tied to the trip.
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = '%1' AND IdComprobante = '%2' AND "
+                                       "(IdComplemento <> 0 OR ISNULL(IDVIAJE, '') <> '%3' OR "
+                                       "ISNULL(ControladoPor, '') <> '%4')")
+                            .arg(m.tc, m.id, viaje, controlado))
+                      .toInt(),
+                  0);
+        const QStringList fechas = base_->filas(
+            QStringLiteral("SELECT DISTINCT CONVERT(varchar(10), Fecha, 103) FROM V_MV_STOCK WHERE TC = '%1' AND "
+                           "IdComprobante = '%2'")
+                .arg(m.tc, m.id));
+        EXPECT_LE(fechas.size(), 1);
+        if (!fechas.isEmpty())
+            EXPECT_EQ(QDate::fromString(fechas.value(0), QStringLiteral("dd/MM/yyyy")), dia);
+    }
+    EXPECT_GE(posteados, 10);
+    EXPECT_EQ(parciales, 1);
+    // The partial delivery's header goes on the trip; its document waits
+    // for the rest.
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT IDCOMPLEMENTO, IDREPARTO FROM V_MV_CPTE WHERE TC = 'FC' AND "
+                                          "IDCOMPROBANTE = '%1' ORDER BY IDCOMPLEMENTO")
+                               .arg(conParcial)),
+              (QStringList{QStringLiteral("0\t-1"), QStringLiteral("2\t-2")}));
+    std::vector<Marcado> enteros;
+    for (const Marcado& m : marcados)
+        if (!m.parcial)
+            enteros.push_back(m);
+    CompruebaEntregados(*base_, enteros, viaje);
+    EXPECT_EQ(Infracciones(*base_), QStringList());
 }
 
 TEST_F(FilasStockViaje, UnDemoCrecidoConUnViajeRepartidoPorElPool)
