@@ -141,6 +141,9 @@ TEST_F(Cotizacion, UnaFechaConApostrofesNoCambiaLaConsulta)
 {
     QString moneda = QStringLiteral("2");
     QString fecha = QStringLiteral("x' OR '1'='1");
+    // The text is no date: the database refuses it (241) as SQL Server does,
+    // each attempt through the data layer's dialog.
+    mensajes.esperaMensajes(2, vb::vbAbort);
     ObtieneCotizacion(moneda, fecha);
     ASSERT_FALSE(db_->sentencias.isEmpty());
     EXPECT_EQ(db_->sentencias.first(),

@@ -82,3 +82,13 @@ vb::Variant BasePrueba::valor(const QString& consulta)
         return {};
     return rs.Fields(0).Value();
 }
+
+long Nativo(ado::Connection& cnn, const QString& sql, long* filas)
+{
+    try {
+        cnn.Execute(sql, filas);
+    } catch (const vb::ErrorVB&) {
+        return cnn.Errors().Count() > 0 ? cnn.Errors().Item(0).NativeError : -1;
+    }
+    return 0;
+}

@@ -42,3 +42,6 @@ private:
     QString ruta_;
     ado::Connection cnn_;
 };
+
+// The native number of the error a statement raised on `cnn`; 0 when it ran.
+long Nativo(ado::Connection& cnn, const QString& sql, long* filas = nullptr);

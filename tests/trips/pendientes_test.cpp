@@ -234,6 +234,10 @@ TEST_F(Pendientes, UnaFechaQueNoEsFechaEntraEscapadaYNoCambiaLaSentencia)
 {
     frmReparto& v = Carga();
     Campo("Fecha_desde")->setText(QStringLiteral("1' OR '1'='1"));
+    // No date: the database refuses it (241) as SQL Server does; the data
+    // layer's dialog, answered Abort, then the search's own, answered Ignore.
+    mensajes.responde(vb::vbAbort);
+    mensajes.responde(vb::vbIgnore);
     v.CargarCPTE();
     EXPECT_EQ(v.ListView1->ListItems().Count(), 0);
     for (const auto& m : mensajes.mensajes())

@@ -420,6 +420,7 @@ public:
                               .arg(base.isEmpty() ? QFileInfo(ruta).completeBaseName() : base, ruta),
                           kFuente);
         ruta_ = QFileInfo(ruta).absoluteFilePath();
+        rutaCodificada_ = QFile::encodeName(ruta_);
         std::optional<Identidad> identidad;
         db_ = TomaPreapertura(ruta_, identidad);
         if (db_) {
@@ -465,8 +466,8 @@ public:
         for (sqlite3_stmt* st : std::as_const(cache_))
             sqlite3_finalize(st);
         cache_.clear();
-        for (const auto& [texto, st] : insertos_)
-            sqlite3_finalize(st);
+        for (const Guardada& g : std::as_const(insertos_))
+            sqlite3_finalize(g.st);
         insertos_.clear();
         // close_v2: a statement still held elsewhere keeps the handle until
         // it is finalised.
@@ -506,6 +507,26 @@ public:
             ~Consume() { pendiente = false; }
         } consume{deshechaSinAviso_};
         deshechaSinAviso_ = std::exchange(deshechaAhora_, false);
+        // The steps with Unicode result columns, by the step.
+        struct Olvida {
+            std::vector<std::pair<const sqlsrv::Paso*, const std::vector<int>*>>& v;
+            ~Olvida() { v.clear(); }
+        } olvida{unicodePorPaso_};
+        unicodePorPaso_.clear();
+        if (!lote.columnasUnicode.empty()) {
+            std::size_t numero = 0;
+            std::function<void(const std::vector<sqlsrv::Paso>&)> recorre = [&](const std::vector<sqlsrv::Paso>& pasos) {
+                for (const auto& paso : pasos) {
+                    for (const auto& [n, columnas] : lote.columnasUnicode)
+                        if (n == numero)
+                            unicodePorPaso_.emplace_back(&paso, &columnas);
+                    ++numero;
+                    recorre(paso.entonces);
+                    recorre(paso.sino);
+                }
+            };
+            recorre(lote.pasos);
+        }
         std::optional<Falla> fallas;
         try {
             ejecutaPasos(lote.pasos, alResultado, fallas);
@@ -663,7 +684,7 @@ private:
             throw FallaDe(errores::E_FAIL, nativos::ErrorDeRed, QStringLiteral("08S01"),
                           QStringLiteral("Se perdió la conexión con la base de datos."), kFuente);
         struct stat info {};
-        if (::stat(QFile::encodeName(ruta_).constData(), &info) != 0 || info.st_dev != dispositivo_
+        if (::stat(rutaCodificada_.constData(), &info) != 0 || info.st_dev != dispositivo_
             || info.st_ino != inodo_)
             throw FallaDe(errores::E_FAIL, nativos::ErrorDeRed, QStringLiteral("08S01"),
                           QStringLiteral("Se perdió la conexión con la base de datos: el archivo %1 ya no está.")
@@ -732,9 +753,15 @@ private:
         using T = sqlsrv::Paso::Tipo;
         {
             switch (paso.tipo) {
-            case T::Sentencia:
-                ejecutaTexto(paso.sql, alResultado, paso.columnasDinero, paso.columnasEnteras);
+            case T::Sentencia: {
+                static const std::vector<int> ninguna;
+                const std::vector<int>* unicode = &ninguna;
+                for (const auto& [p, columnas] : unicodePorPaso_)
+                    if (p == &paso)
+                        unicode = columnas;
+                ejecutaTexto(paso.sql, alResultado, paso.columnasDinero, paso.columnasEnteras, *unicode);
                 break;
+            }
             case T::Inicia:
                 iniciaTransaccion();
                 break;
@@ -847,9 +874,9 @@ private:
     }
 
     // A text of one or more SQLite statements; `dinero`: result columns read
-    // as money, `enteras`: as int.
+    // as money, `enteras`: as int, `unicode`: as Unicode texts.
     void ejecutaTexto(const QString& sql, const AlResultado& alResultado, const std::vector<int>& dinero = {},
-                      const std::vector<int>& enteras = {})
+                      const std::vector<int>& enteras = {}, const std::vector<int>& unicode = {})
     {
         if (nivel_ > 0 && EsDisparadorDeColumna(sql)) {
             enEspera_.guarda(sql);
@@ -862,10 +889,11 @@ private:
             return;
         QString parametrizada;
         std::vector<Literal> valores;
-        if (SacaLiterales(sql, parametrizada, valores) && correConValores(parametrizada, valores, alResultado, dinero, enteras))
+        if (SacaLiterales(sql, parametrizada, valores)
+            && correConValores(parametrizada, valores, alResultado, dinero, enteras, unicode))
             return;
         if (auto it = cache_.constFind(sql); it != cache_.constEnd()) {
-            corre(it.value(), &alResultado, true, dinero, enteras);
+            corre(it.value(), &alResultado, true, dinero, enteras, unicode);
             return;
         }
         // A text is kept prepared from its second run on: most texts carry
@@ -902,13 +930,13 @@ private:
                     cache_.clear();
                 }
                 cache_.insert(sql, st);
-                corre(st, &alResultado, true, dinero, enteras);
+                corre(st, &alResultado, true, dinero, enteras, unicode);
             } else {
                 struct Finaliza {
                     sqlite3_stmt* st;
                     ~Finaliza() { sqlite3_finalize(st); }
                 } finaliza{st};
-                corre(st, &alResultado, false, dinero, enteras);
+                corre(st, &alResultado, false, dinero, enteras, unicode);
             }
         }
     }
@@ -917,16 +945,13 @@ private:
     // one of the statements kept for them; false, having run nothing, when
     // SQLite does not prepare it: the caller then runs the text they came from.
     bool correConValores(const QString& sql, const std::vector<Literal>& valores, const AlResultado& alResultado,
-                         const std::vector<int>& dinero, const std::vector<int>& enteras)
+                         const std::vector<int>& dinero, const std::vector<int>& enteras, const std::vector<int>& unicode)
     {
         sqlite3_stmt* st = nullptr;
-        for (auto it = insertos_.begin(); it != insertos_.end(); ++it)
-            if (it->first == sql) {
-                st = it->second;
-                insertos_.erase(it);
-                break;
-            }
-        if (!st) {
+        if (auto it = insertos_.find(sql); it != insertos_.end()) {
+            st = it->st;
+            it->uso = ++usos_;
+        } else {
             const QByteArray bytes = sql.toUtf8();
             const char* cola = nullptr;
             if (sqlite3_prepare_v3(db_, bytes.constData(), int(bytes.size()), SQLITE_PREPARE_PERSISTENT, &st, &cola)
@@ -936,13 +961,18 @@ private:
                 return false;
             }
             if (insertos_.size() >= kInsertosGuardados) {
-                sqlite3_finalize(insertos_.front().second);
-                insertos_.erase(insertos_.begin());
+                // The one used longest ago makes room.
+                auto viejo = insertos_.begin();
+                for (auto g = insertos_.begin(); g != insertos_.end(); ++g)
+                    if (g->uso < viejo->uso)
+                        viejo = g;
+                sqlite3_finalize(viejo->st);
+                insertos_.erase(viejo);
             }
+            insertos_.insert(sql, {st, ++usos_});
         }
-        insertos_.emplace_back(sql, st);
         EnlazaLiterales(st, valores);
-        corre(st, &alResultado, true, dinero, enteras);
+        corre(st, &alResultado, true, dinero, enteras, unicode);
         return true;
     }
 
@@ -961,7 +991,7 @@ private:
     // Steps a statement to its end; its rows, when it has columns, go whole
     // to alResultado. A kept statement is reset for the next use.
     void corre(sqlite3_stmt* st, const AlResultado* alResultado, bool guardada = true, const std::vector<int>& dinero = {},
-               const std::vector<int>& enteras = {})
+               const std::vector<int>& enteras = {}, const std::vector<int>& unicode = {})
     {
         const int n = sqlite3_column_count(st);
         Resultado r;
@@ -984,6 +1014,10 @@ private:
                 tipos[std::size_t(i)] = adInteger;
                 c.tipo = adInteger;
                 c.tamano = 4;
+            } else if (!sqlite3_column_decltype(st, i) && std::find(unicode.begin(), unicode.end(), i) != unicode.end()) {
+                tipos[std::size_t(i)] = adVarWChar;
+                c.tipo = adVarWChar;
+                c.tamano = 4000;
             }
             if (const char* t = sqlite3_column_table_name(st, i))
                 c.tablaBase = QString::fromUtf8(t);
@@ -1124,8 +1158,10 @@ private:
     {
         long nativo = codigo;
         QString estado = QStringLiteral("42000");
-        if (codigo == SQLITE_CONSTRAINT_TRIGGER && mensaje.startsWith(QLatin1String(sqlsrv::interno::kPrefijoFalla))) {
-            // A column trigger refused the value with SQL Server's number.
+        if ((codigo == SQLITE_CONSTRAINT_TRIGGER || codigo == SQLITE_ERROR) &&
+            mensaje.startsWith(QLatin1String(sqlsrv::interno::kPrefijoFalla))) {
+            // A column trigger refused the value with SQL Server's number
+            // (by RAISE in databases made before, by sqlsrv_rechaza now).
             const QString resto = mensaje.mid(qsizetype(qstrlen(sqlsrv::interno::kPrefijoFalla)));
             bool ok = false;
             const long numero = resto.section(QLatin1Char(':'), 0, 0).toLong(&ok);
@@ -1220,6 +1256,7 @@ private:
     }
 
     QString ruta_;
+    QByteArray rutaCodificada_;  // ruta_ as the file system names it
     QHash<QByteArray, std::pair<DataTypeEnum, long>> tipos_;
     sqlite3* db_ = nullptr;
     dev_t dispositivo_ = 0;
@@ -1231,12 +1268,20 @@ private:
     bool deshechaAhora_ = false;
     bool deshechaSinAviso_ = false;
     QHash<QString, sqlite3_stmt*> cache_;
+    // While a batch runs: its steps whose result has Unicode columns.
+    std::vector<std::pair<const sqlsrv::Paso*, const std::vector<int>*>> unicodePorPaso_;
     QSet<size_t> vistos_;
-    // The INSERTs last run with their values as parameters, the most recent
-    // last: a few cover a script's runs of rows, and each holds the compiled
-    // programs of its table's triggers, which are not small.
-    static constexpr std::size_t kInsertosGuardados = 16;
-    std::vector<std::pair<QString, sqlite3_stmt*>> insertos_;
+    // The statements last run with their values as parameters, by their
+    // text: a few dozen cover a program's shapes of statement and a script's
+    // runs of rows, and each holds the compiled programs of its table's
+    // triggers, which are not small. When full, the one used longest ago goes.
+    static constexpr qsizetype kInsertosGuardados = 64;
+    struct Guardada {
+        sqlite3_stmt* st = nullptr;
+        quint64 uso = 0;  // when it was last used (usos_)
+    };
+    QHash<QString, Guardada> insertos_;
+    quint64 usos_ = 0;
     DisparadoresEnEspera enEspera_;
 };
 

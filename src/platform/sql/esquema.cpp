@@ -188,12 +188,6 @@ QString NombreDisparador(const char* clase, const QString& tabla, const QString&
     return Comillas(QStringLiteral("sqlsrv_%1_%2_%3_%4").arg(QLatin1String(clase), tabla, columna, QLatin1String(cuando)));
 }
 
-// A failure of SQL Server's, raised by a column trigger: its number and text.
-QString Falla(int numero, const char* texto)
-{
-    return QStringLiteral("SELECT RAISE(ABORT, '%1%2: %3')").arg(QLatin1String(kPrefijoFalla)).arg(numero).arg(QLatin1String(texto));
-}
-
 // What a column keeps of a value written into it, whatever statement writes
 // it, converted as SQL Server converts it, or the statement refused with
 // SQL Server's number and nothing written: dates in the stored form; money
@@ -201,81 +195,44 @@ QString Falla(int numero, const char* texto)
 // double parameter or literal would otherwise lose a half: 10.12345 is
 // stored 10.1235, not 10.1234); integers cut to their whole part; bits as 0
 // or 1; texts without the blanks past their length. A value the readers
-// could not read back is never stored.
+// could not read back is never stored. The refusals are sqlsrv_rechaza's
+// (its class names the column's type); the trigger calls it in its body as
+// well as in its condition, so that it runs whichever way the condition's
+// OR is evaluated.
 std::vector<QString> Disparadores(const QString& tabla, const Columna& col, bool temporal)
 {
     std::vector<QString> r;
     const QString t = Comillas(tabla), c = Comillas(col.nombre);
     const char* clase = nullptr;
-    QString arreglo;     // %1: the value
-    QString necesita;    // %1: the value; true when it must be fixed
-    QStringList fallas;  // "condition|raise"; %1: the value
-    auto falla = [&](const QString& condicion, int numero, const char* texto) {
-        fallas << condicion + QLatin1Char('\x1f') + Falla(numero, texto);
-    };
+    QString arreglo;   // %1: the value
+    QString necesita;  // %1: the value; true when it must be fixed
+    QString rechazo;   // sqlsrv_rechaza's class, when the type refuses values
     if (col.fecha) {
         clase = "fecha";
         arreglo = QStringLiteral("sqlsrv_fecha(%1)");
         necesita = QStringLiteral("%1 COLLATE BINARY IS NOT sqlsrv_fecha(%1)");
-        // A text written as a date that names a day that does not exist or
-        // lies before 1753 is out of range (242); any other text that is no
-        // date fails to convert (241).
-        const QString f = QStringLiteral("sqlsrv_fecha(%1)");
-        const QString noEsFecha =
-            QStringLiteral("typeof(%1) = 'text' AND NOT coalesce(%2 GLOB "
-                           "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]*' "
-                           "AND date(julianday(substr(%2, 1, 10))) = substr(%2, 1, 10) AND substr(%2, 1, 4) >= '1753', 0)")
-                .arg(QStringLiteral("%1"), f);
-        falla(noEsFecha + QStringLiteral(" AND sqlsrv_forma_fecha(%1)"), 242,
-              "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.");
-        falla(noEsFecha + QStringLiteral(" AND NOT sqlsrv_forma_fecha(%1)"), 241,
-              "Conversion failed when converting date and/or time from character string.");
+        rechazo = QStringLiteral("fecha");
     } else if (col.escala >= 0) {
         clase = "escala";
         arreglo = QStringLiteral("sqlsrv_escala(%1, ") + QString::number(col.escala) + QLatin1Char(')');
         necesita = QStringLiteral("%1 IS NOT ") + arreglo;
-        QString limite;
-        const bool dinero = col.base == QLatin1String("money") || col.base == QLatin1String("smallmoney");
-        if (col.base == QLatin1String("money"))
-            limite = QStringLiteral("922337203685477.58075");
-        else if (col.base == QLatin1String("smallmoney"))
-            limite = QStringLiteral("214748.36475");
-        else  // decimal(p, s): fewer than p - s whole digits once rounded
-            limite = QStringLiteral("1e%1 - 5e-%2").arg(qMax(0, col.precision - col.escala)).arg(col.escala + 1);
-        falla(QStringLiteral("typeof(%1) = 'text'"), dinero ? 235 : 8114,
-              dinero ? "Cannot convert a char value to money. The char value has incorrect syntax."
-                     : "Error converting data type varchar to numeric.");
-        falla(QStringLiteral("typeof(%1) IN ('integer', 'real') AND abs(%1) >= ") + limite, 8115,
-              dinero ? "Arithmetic overflow error converting expression to data type money."
-                     : "Arithmetic overflow error converting numeric to data type numeric.");
+        if (col.base == QLatin1String("money") || col.base == QLatin1String("smallmoney"))
+            rechazo = col.base;
+        else
+            rechazo = QStringLiteral("decimal:%1:%2").arg(col.precision).arg(col.escala);
     } else if (col.base == QLatin1String("int") || col.base == QLatin1String("bigint") ||
                col.base == QLatin1String("smallint") || col.base == QLatin1String("tinyint")) {
         clase = "tipo";
         // Whole numbers keep their integer part; a blank text is 0.
         arreglo = QStringLiteral("CAST(%1 AS INTEGER)");
         necesita = QStringLiteral("typeof(%1) NOT IN ('integer', 'null', 'blob')");
-        falla(QStringLiteral("typeof(%1) = 'text' AND trim(%1) <> ''"), 245,
-              "Conversion failed when converting the varchar value to data type int.");
-        if (col.base == QLatin1String("bigint")) {
-            falla(QStringLiteral("typeof(%1) = 'real' AND abs(%1) >= 9223372036854775808.0"), 8115,
-                  "Arithmetic overflow error converting expression to data type bigint.");
-        } else if (col.base == QLatin1String("int")) {
-            falla(QStringLiteral("typeof(%1) IN ('integer', 'real') AND (%1 <= -2147483649 OR %1 >= 2147483648)"), 8115,
-                  "Arithmetic overflow error converting expression to data type int.");
-        } else if (col.base == QLatin1String("smallint")) {
-            falla(QStringLiteral("typeof(%1) IN ('integer', 'real') AND (%1 <= -32769 OR %1 >= 32768)"), 220,
-                  "Arithmetic overflow error for data type smallint.");
-        } else {
-            falla(QStringLiteral("typeof(%1) IN ('integer', 'real') AND (%1 <= -1 OR %1 >= 256)"), 220,
-                  "Arithmetic overflow error for data type tinyint.");
-        }
+        rechazo = col.base;
     } else if (col.base == QLatin1String("bit")) {
         clase = "tipo";
         // 'true' and 'false' are 1 and 0; any other number than 0 is 1.
         arreglo = QStringLiteral("CASE WHEN typeof(%1) = 'text' THEN upper(trim(%1)) = 'TRUE' ELSE %1 <> 0 END");
         necesita = QStringLiteral("%1 NOT IN (0, 1) AND typeof(%1) <> 'blob' OR typeof(%1) = 'text'");
-        falla(QStringLiteral("typeof(%1) = 'text' AND upper(trim(%1)) NOT IN ('TRUE', 'FALSE')"), 245,
-              "Conversion failed when converting the varchar value to data type bit.");
+        rechazo = QStringLiteral("bit");
     } else if (col.texto && col.largo > 0) {
         // Longer texts are refused by the column's CHECK; the blanks past
         // the length are dropped.
@@ -287,22 +244,76 @@ std::vector<QString> Disparadores(const QString& tabla, const Columna& col, bool
     } else {
         return r;
     }
+    const QString nuevo = QStringLiteral("NEW.") + c;
+    QString condicion = QLatin1Char('(') + necesita.arg(nuevo) + QLatin1Char(')');
+    QString cuerpo;
+    if (!rechazo.isEmpty()) {
+        const QString prueba = QStringLiteral("sqlsrv_rechaza('%1', %2)").arg(rechazo, nuevo);
+        condicion += QStringLiteral(" OR ") + prueba;
+        cuerpo = QStringLiteral("SELECT ") + prueba + QStringLiteral("; ");
+    }
     for (const char* cuando : {"insert", "update"}) {
         const QString evento = QLatin1String(cuando) == QLatin1String("insert") ? QStringLiteral("INSERT")
                                                                                   : QStringLiteral("UPDATE OF ") + c;
-        const QString nuevo = QStringLiteral("NEW.") + c;
-        QStringList condiciones{QLatin1Char('(') + necesita.arg(nuevo) + QLatin1Char(')')};
-        QString cuerpo;
-        for (const QString& f : std::as_const(fallas)) {
-            const QString condicion = f.section(QLatin1Char('\x1f'), 0, 0).arg(nuevo);
-            condiciones << QLatin1Char('(') + condicion + QLatin1Char(')');
-            cuerpo += f.section(QLatin1Char('\x1f'), 1) + QStringLiteral(" WHERE ") + condicion + QStringLiteral("; ");
-        }
         r.push_back(QStringLiteral("CREATE %1TRIGGER %2 AFTER %3 ON %4 FOR EACH ROW WHEN %5 BEGIN "
                                    "%6UPDATE %4 SET %7 = %8 WHERE rowid = NEW.rowid; END")
                         .arg(temporal ? QStringLiteral("TEMP ") : QString(), NombreDisparador(clase, tabla, col.nombre, cuando),
-                             evento, t, condiciones.join(QStringLiteral(" OR ")), cuerpo, c, arreglo.arg(c)));
+                             evento, t, condicion, cuerpo, c, arreglo.arg(c)));
     }
+    return r;
+}
+
+QString TipoSqlServerDe(const QString& declarado)
+{
+    QString t = declarado.trimmed().toLower();
+    if (t.endsWith(QLatin1String(" text")))
+        t.chop(5);  // dates: see TipoColumna
+    if (t == QLatin1String("integer"))
+        return QStringLiteral("int");  // an identity column
+    if (t == QLatin1String("blob"))
+        return QStringLiteral("varbinary(max)");
+    const QString base = t.section(QLatin1Char('('), 0, 0).trimmed();
+    // An unbounded text keeps its bare type on SQLite.
+    if ((base == QLatin1String("varchar") || base == QLatin1String("nvarchar")) && !t.contains(u'('))
+        return t + QStringLiteral("(max)");
+    static const QSet<QString> conocidos = {
+        QStringLiteral("int"), QStringLiteral("bigint"), QStringLiteral("smallint"), QStringLiteral("tinyint"),
+        QStringLiteral("bit"), QStringLiteral("decimal"), QStringLiteral("numeric"), QStringLiteral("money"),
+        QStringLiteral("smallmoney"), QStringLiteral("float"), QStringLiteral("real"), QStringLiteral("varchar"),
+        QStringLiteral("nvarchar"), QStringLiteral("char"), QStringLiteral("nchar"), QStringLiteral("text"),
+        QStringLiteral("ntext"), QStringLiteral("uniqueidentifier"), QStringLiteral("datetime"),
+        QStringLiteral("smalldatetime"), QStringLiteral("datetime2"), QStringLiteral("date"), QStringLiteral("time"),
+        QStringLiteral("varbinary"), QStringLiteral("binary"), QStringLiteral("image")};
+    return conocidos.contains(base) ? t : QString();
+}
+
+std::vector<QString> CreaTablaDe(const QString& tabla, const std::vector<std::pair<QString, QString>>& columnas)
+{
+    const bool temporal = tabla.startsWith(u'#');
+    QStringList definiciones, nombres;
+    QHash<QString, QString> tipos;
+    std::vector<Columna> conTipo;
+    for (const auto& [nombre, tipo] : columnas) {
+        nombres << nombre;
+        if (tipo.isEmpty()) {
+            definiciones << Comillas(nombre);
+            continue;
+        }
+        Columna c;
+        c.nombre = nombre;
+        TipoColumna(tipo, c);
+        definiciones << DefineColumna(c, false);
+        tipos.insert(nombre, c.tipo);
+        conTipo.push_back(c);
+    }
+    AprendeTipos(tabla, tipos);
+    AprendeColumnas(tabla, nombres);
+    std::vector<QString> r;
+    r.push_back(QStringLiteral("CREATE %1TABLE %2 (%3)")
+                    .arg(temporal ? QStringLiteral("TEMP ") : QString(), Comillas(tabla), definiciones.join(QStringLiteral(", "))));
+    for (const Columna& c : conTipo)
+        for (QString& d : Disparadores(tabla, c, temporal))
+            r.push_back(d);
     return r;
 }
 
@@ -418,6 +429,10 @@ std::vector<QString> CreaTabla(const Nodos& v, std::size_t k)
     for (const Columna& c : columnas)
         tipos.insert(c.nombre, c.identidad ? QStringLiteral("INTEGER") : c.tipo);
     AprendeTipos(tabla, tipos);
+    QStringList nombres;
+    for (const Columna& c : columnas)
+        nombres << c.nombre;
+    AprendeColumnas(tabla, nombres);
     if (identidad) {
         QStringList otras;
         for (const Columna& c : columnas)
@@ -486,6 +501,16 @@ std::vector<QString> Crea(Nodos& v)
     NoTraducible(QStringLiteral("CREATE %1").arg(TextoDe(Nodos{v[k]})));
 }
 
+// A column added (or changed, which SQLite adds anew) ends the table's columns.
+void MueveAlFinal(const QString& tabla, const QString& columna)
+{
+    QStringList orden = ColumnasDe(tabla);
+    if (orden.isEmpty())
+        return;  // a table not known: its order neither
+    orden.removeIf([&](const QString& x) { return x.compare(columna, Qt::CaseInsensitive) == 0; });
+    AprendeColumnas(tabla, orden << columna);
+}
+
 std::vector<QString> Altera(Nodos& v)
 {
     // ALTER TABLE name ADD col type ..., ... | DROP COLUMN col
@@ -513,10 +538,12 @@ std::vector<QString> Altera(Nodos& v)
                                            "WHERE rowid = NEW.rowid; END")
                                 .arg(NombreDisparador("identidad", tabla, c.nombre, "insert"), Comillas(tabla), col));
                 AprendeTipos(tabla, {{c.nombre, QStringLiteral("INTEGER")}}, true);
+                MueveAlFinal(tabla, c.nombre);
                 continue;
             }
             r.push_back(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Comillas(tabla), DefineColumna(c, false)));
             AprendeTipos(tabla, {{c.nombre, c.tipo}}, true);
+            MueveAlFinal(tabla, c.nombre);
             for (QString& d : Disparadores(tabla, c, tabla.startsWith(u'#')))
                 r.push_back(d);
         }
@@ -530,6 +557,9 @@ std::vector<QString> Altera(Nodos& v)
                 for (const char* cuando : {"insert", "update"})
                     r.push_back(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(NombreDisparador(clase, tabla, nombre, cuando)));
             r.push_back(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(Comillas(tabla), Comillas(nombre)));
+            QStringList orden = ColumnasDe(tabla);
+            orden.removeIf([&](const QString& x) { return x.compare(nombre, Qt::CaseInsensitive) == 0; });
+            AprendeColumnas(tabla, orden);
         }
         return r;
     }
@@ -551,6 +581,7 @@ std::vector<QString> Altera(Nodos& v)
         r.push_back(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(t, Comillas(c.nombre)));
         r.push_back(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(t, Comillas(nueva.nombre), Comillas(c.nombre)));
         AprendeTipos(tabla, {{c.nombre, c.tipo}}, true);
+        MueveAlFinal(tabla, c.nombre);
         for (QString& d : Disparadores(tabla, c, tabla.startsWith(u'#')))
             r.push_back(d);
         return r;

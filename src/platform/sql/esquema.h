@@ -28,4 +28,18 @@ void AprendeTipos(const QString& tabla, const QHash<QString, QString>& tipos, bo
 // The declared type (lower case, "money", "decimal(18,4)", ...); empty when unknown.
 QString TipoDeColumna(const QString& tabla, const QString& columna);
 
+// The columns of tables, in their order (kept by the translator beside their
+// types): SELECT * INTO copies them in that order. Empty when unknown.
+void AprendeColumnas(const QString& tabla, const QStringList& columnas);
+QStringList ColumnasDe(const QString& tabla);
+
+// SQL Server's type (lower case) of a column whose declared type on SQLite
+// is `declarado` (as TipoDeColumna gives it); empty when it tells none.
+QString TipoSqlServerDe(const QString& declarado);
+
+// A table made from its columns' names and SQL Server types (an empty type
+// leaves the column without one), with the same types, collations and
+// triggers as a table made by CREATE TABLE. The statements that make it.
+std::vector<QString> CreaTablaDe(const QString& tabla, const std::vector<std::pair<QString, QString>>& columnas);
+
 }  // namespace sqlsrv::interno

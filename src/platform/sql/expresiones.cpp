@@ -264,6 +264,8 @@ Nodo LargoColumna(const std::vector<Nodos>& args)
 // kept), a CAST or CONVERT to such a type, a sum of money; else empty.
 QString TipoNumericoExacto(const Nodos& a)
 {
+    if (a.size() == 1 && a[0].tipo == Nodo::Tipo::Tok && a[0].tok.clase == Clase::Numero && a[0].tok.dinero)
+        return QStringLiteral("money");
     if (a.size() == 1 && a[0].tipo == Nodo::Tipo::Tok && a[0].tok.clase == Clase::Numero)
         return a[0].tok.texto.contains(u'.') && !a[0].tok.texto.contains(u'e', Qt::CaseInsensitive)
                    ? QStringLiteral("decimal")
@@ -316,6 +318,7 @@ void ATextoDeNumero(const QString& destino, const QString& origen, Nodos& valor,
 }
 
 QString TipoDeNumeroEscrito(const QString& t);
+QString TipoDeLiteral(const Token& t);
 
 // The type of an expression SQL Server computes as an integer: integer
 // columns and literals, CAST or CONVERT to an integer type, and arithmetic
@@ -341,7 +344,7 @@ QString TipoEntero(const Nodos& a)
         QString tipo;
         const bool llamada = k + 1 < a.size() && a[k + 1].tipo == Nodo::Tipo::Grupo && n.tipo == Nodo::Tipo::Tok;
         if (n.tipo == Nodo::Tipo::Tok && n.tok.clase == Clase::Numero) {
-            tipo = TipoDeNumeroEscrito(n.tok.texto);
+            tipo = TipoDeLiteral(n.tok);
         } else if (llamada && (n.tok.Es("CAST") || n.tok.Es("CONVERT"))) {
             const Nodos& hijos = a[++k].hijos;
             Nodos escrito;
@@ -446,7 +449,11 @@ Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
         // The result takes the type of the first argument: the second is
         // converted to it (cut to a varchar's length, an int's whole part).
         // Only SQL Server's own type names (a view's column may carry SQLite's).
-        const QString tipo = TipoDeReferencia(args[0]);
+        QString tipo = TipoDeReferencia(args[0]);
+        // A date column is declared "DATETIME TEXT" (or DATE, TIME) here: a
+        // date all the same (ISNULL(f, '') is 1 January 1900 when f is NULL).
+        if (tipo == QLatin1String("datetime text") || tipo == QLatin1String("date text") || tipo == QLatin1String("time text"))
+            tipo = tipo.section(QLatin1Char(' '), 0, 0);
         const QString base = BaseDeTipo(tipo);
         static const QSet<QString> conocidos = {
             QStringLiteral("char"), QStringLiteral("varchar"), QStringLiteral("nchar"), QStringLiteral("nvarchar"),
@@ -591,6 +598,18 @@ Nodo Agrupa(Nodos v, Valor valor)
     return Grupo(std::move(v), valor);
 }
 
+// What a side of a comparison is, as far as the text and the schema tell: a
+// text, a date, a number of a known SQL Server type, NULL, or none of them.
+struct Operando {
+    bool texto = false;
+    bool fecha = false;
+    bool nulo = false;
+    QString numero;  // "int", "decimal", "money", "float"...; empty when no number
+    bool Conocido() const { return texto || fecha || nulo || !numero.isEmpty(); }
+};
+
+Operando DeTipoDeclarado(const QString& tipo);
+
 // "+" by T-SQL's rule: a text with a text concatenates, numbers add; where
 // the types are known only at run time, sqlsrv_plus decides (and
 // sqlsrv_minus for "-", which also takes days off a date).
@@ -622,12 +641,15 @@ void ProcesaSumas(Nodos& v)
         }
         if (!hayOperador || terminos.back().empty())
             continue;
-        // A char(n) column is its text padded to n, as SQL Server keeps it.
+        // A char(n) column is its text padded to n, as SQL Server keeps it;
+        // a column of a number type adds (k + '4' is 5, not '14').
         for (Nodos& t : terminos) {
             const QString tipo = TipoDeReferencia(t);
             const QString base = BaseDeTipo(tipo);
             if ((base == QLatin1String("char") || base == QLatin1String("nchar")) && tipo.contains(u'('))
                 t = Nodos{Llamada(QStringLiteral("sqlsrv_convert"), {Nodos{Cadena(tipo)}, t}, Valor::Texto)};
+            else if (t[0].valor == Valor::Desconocido && !DeTipoDeclarado(tipo).numero.isEmpty())
+                t[0].valor = Valor::Numero;
         }
         Valor valor = ValorDe(terminos[0]);
         Nodo acumulado = Agrupa(terminos[0], valor);
@@ -664,13 +686,6 @@ void ProcesaSumas(Nodos& v)
 
 // ------------------------------------------------------------------ data type precedence
 
-// What a side of a comparison is, as far as the text and the schema tell: a
-// text, a number of a known SQL Server type, or neither.
-struct Operando {
-    bool texto = false;
-    QString numero;  // "int", "decimal", "money", "float"...; empty when no number
-};
-
 // SQL Server's precedence among the numeric types; -1 for any other type.
 int Precedencia(const QString& tipo)
 {
@@ -699,14 +714,228 @@ QString TipoDeNumeroEscrito(const QString& t)
     return ok && x <= 2147483647LL ? QStringLiteral("int") : QStringLiteral("decimal");
 }
 
-Operando ClaseDe(const Nodos& v, std::size_t desde, std::size_t hasta)
+// The type SQL Server gives a number token: a money constant is money.
+QString TipoDeLiteral(const Token& t)
+{
+    if (t.dinero)
+        return QStringLiteral("money");
+    return TipoDeNumeroEscrito(t.texto.startsWith(u'+') ? t.texto.mid(1) : t.texto);
+}
+
+Operando DeTipoDeclarado(const QString& tipo)
 {
     Operando r;
-    if (hasta == desde + 2 && (EsSim(v[desde], "-") || EsSim(v[desde], "+")) && v[desde + 1].tipo == Nodo::Tipo::Tok &&
-        v[desde + 1].tok.clase == Clase::Numero) {
-        r.numero = TipoDeNumeroEscrito(v[desde + 1].tok.texto);
+    // A date column is declared "DATETIME TEXT" on SQLite: its first word.
+    const QString base = BaseDeTipo(tipo).section(QLatin1Char(' '), 0, 0);
+    if (base.isEmpty())
         return r;
+    if (EsTipoDeTexto(base))
+        r.texto = true;
+    else if (base == QLatin1String("numeric"))
+        r.numero = QStringLiteral("decimal");
+    else if (Precedencia(base) >= 0)
+        r.numero = base;
+    else if (base == QLatin1String("datetime") || base == QLatin1String("smalldatetime") || base == QLatin1String("date") ||
+             base == QLatin1String("datetime2") || base == QLatin1String("time"))
+        r.fecha = true;
+    return r;
+}
+
+// Values that meet in one result (COALESCE, CASE, the operands of
+// arithmetic): a date over any number, the highest number over texts (which
+// SQL Server converts to it); unknown when any of them is.
+Operando Junta(const std::vector<Operando>& valores)
+{
+    Operando r;
+    bool texto = false, fecha = false;
+    QString numero;
+    for (const Operando& o : valores) {
+        if (!o.Conocido())
+            return {};
+        texto = texto || o.texto;
+        fecha = fecha || o.fecha;
+        if (!o.numero.isEmpty() && Precedencia(o.numero) > Precedencia(numero))
+            numero = o.numero;
     }
+    if (fecha)
+        r.fecha = true;
+    else if (!numero.isEmpty())
+        r.numero = numero;
+    else if (texto)
+        r.texto = true;
+    else
+        r.nulo = true;
+    return r;
+}
+
+Operando TipoDeExpresion(const Nodos& v, std::size_t desde, std::size_t hasta, int nivel);
+
+// The results of CASE ... END: after each THEN and after ELSE (NULL without ELSE).
+Operando TipoDeCaso(const Nodos& h, int nivel)
+{
+    std::vector<Operando> resultados;
+    bool sino = false;
+    for (std::size_t k = 0; k < h.size(); ++k) {
+        if (!EsTok(h[k], "THEN") && !EsTok(h[k], "ELSE"))
+            continue;
+        sino = sino || EsTok(h[k], "ELSE");
+        std::size_t fin = k + 1;
+        while (fin < h.size() && !EsTok(h[fin], "WHEN") && !EsTok(h[fin], "ELSE"))
+            ++fin;
+        resultados.push_back(TipoDeExpresion(h, k + 1, fin, nivel + 1));
+        k = fin - 1;
+    }
+    if (resultados.empty())
+        return {};
+    if (!sino)
+        resultados.push_back(Operando{false, false, true, {}});
+    return Junta(resultados);
+}
+
+// A call as the rewrites leave it (sqlsrv_convert('int', x), ifnull(a, b), ...).
+Operando TipoDeLlamada(const Nodo& n, int nivel)
+{
+    const QString& f = n.crudo;
+    const std::vector<Nodos> args = Argumentos(n);
+    auto arg = [&](std::size_t i) {
+        return i < args.size() ? TipoDeExpresion(args[i], 0, args[i].size(), nivel + 1) : Operando{};
+    };
+    auto numero = [](const char* tipo) {
+        Operando r;
+        r.numero = QLatin1String(tipo);
+        return r;
+    };
+    if (f == QLatin1String("sqlsrv_convert")) {
+        if (args.empty() || args[0].size() != 1 || args[0][0].tipo != Nodo::Tipo::Tok || args[0][0].tok.clase != Clase::Cadena)
+            return {};
+        return DeTipoDeclarado(args[0][0].tok.texto);
+    }
+    if (f == QLatin1String("sqlsrv_plus") || f == QLatin1String("sqlsrv_minus")) {
+        const Operando a = arg(0), b = arg(1);
+        if (a.texto && b.texto)
+            return f == QLatin1String("sqlsrv_plus") ? a : Operando{};
+        return a.Conocido() && b.Conocido() && (a.fecha || b.fecha || !a.numero.isEmpty() || !b.numero.isEmpty())
+                   ? Junta({a, b})
+                   : Operando{};
+    }
+    if (f == QLatin1String("ifnull") || f == QLatin1String("nullif")) {
+        // ISNULL takes the type of its first argument (of the second when the first is NULL).
+        const Operando a = arg(0);
+        return a.nulo && f == QLatin1String("ifnull") ? arg(1) : a;
+    }
+    if (f == QLatin1String("coalesce") || f == QLatin1String("iif")) {
+        std::vector<Operando> r;
+        for (std::size_t i = f == QLatin1String("iif") ? 1 : 0; i < args.size(); ++i)
+            r.push_back(arg(i));
+        return Junta(r);
+    }
+    if (f == QLatin1String("sqlsrv_divisor") || f == QLatin1String("abs") || f == QLatin1String("sqlsrv_round") ||
+        f == QLatin1String("sqlsrv_ceiling") || f == QLatin1String("sqlsrv_floor") || f == QLatin1String("sqlsrv_sign") ||
+        f == QLatin1String("min") || f == QLatin1String("max")) {
+        const Operando a = arg(0);
+        return f == QLatin1String("min") || f == QLatin1String("max") || !a.numero.isEmpty() ? a : Operando{};
+    }
+    if (f == QLatin1String("sum")) {
+        // SUM of tinyint and smallint is int.
+        Operando a = arg(0);
+        if (a.numero == QLatin1String("tinyint") || a.numero == QLatin1String("smallint"))
+            a.numero = QStringLiteral("int");
+        return a.numero.isEmpty() || a.numero == QLatin1String("bit") ? Operando{} : a;
+    }
+    if (f == QLatin1String("sqlsrv_suma_dinero") || f == QLatin1String("sqlsrv_promedio_dinero"))
+        return numero("money");
+    static const QSet<QString> enteras = {
+        QStringLiteral("count"), QStringLiteral("sqlsrv_len"), QStringLiteral("sqlsrv_charindex"), QStringLiteral("unicode"),
+        QStringLiteral("sqlsrv_datediff"), QStringLiteral("sqlsrv_datepart"), QStringLiteral("sqlsrv_isnumeric"),
+        QStringLiteral("sqlsrv_isdate"), QStringLiteral("sqlsrv_datalength")};
+    if (enteras.contains(f))
+        return numero("int");
+    if (f == QLatin1String("row_number") || f == QLatin1String("rank") || f == QLatin1String("dense_rank"))
+        return numero("bigint");
+    Operando r;
+    r.texto = n.valor == Valor::Texto;
+    r.fecha = n.valor == Valor::Fecha;
+    return r;
+}
+
+Operando TipoDeNodo(const Nodo& n, int nivel)
+{
+    Operando r;
+    switch (n.tipo) {
+    case Nodo::Tipo::Tok:
+        if (n.tok.clase == Clase::Numero)
+            r.numero = TipoDeLiteral(n.tok);
+        else if (n.tok.clase == Clase::Cadena)
+            r.texto = true;
+        else if (EsTok(n, "NULL"))
+            r.nulo = true;
+        else if (EsNombre(n))
+            r = DeTipoDeclarado(TipoDeReferencia(Nodos{n}));
+        return r;
+    case Nodo::Tipo::Crudo:
+        if (n.crudo == QLatin1String("NULL"))
+            r.nulo = true;
+        else if (n.crudo == QLatin1String("last_insert_rowid()"))
+            r.numero = QStringLiteral("decimal");
+        break;
+    case Nodo::Tipo::Caso:
+        return TipoDeCaso(n.hijos, nivel);
+    case Nodo::Tipo::Grupo:
+        if (n.llamada)
+            return TipoDeLlamada(n, nivel);
+        if (!n.hijos.empty() && !EsTok(n.hijos[0], "SELECT") && !EsTok(n.hijos[0], "WITH"))
+            r = TipoDeExpresion(n.hijos, 0, n.hijos.size(), nivel + 1);
+        break;
+    }
+    if (!r.Conocido()) {
+        r.texto = n.valor == Valor::Texto;
+        r.fecha = n.valor == Valor::Fecha;
+    }
+    return r;
+}
+
+// The type of an expression already rewritten: its operands joined by
+// arithmetic take the highest of their types; unknown when an operand is.
+Operando TipoDeExpresion(const Nodos& v, std::size_t desde, std::size_t hasta, int nivel)
+{
+    if (hasta <= desde || nivel > 64)
+        return {};
+    if (hasta == desde + 1)
+        return TipoDeNodo(v[desde], nivel);
+    std::vector<Operando> operandos;
+    bool esperaOperando = true;
+    for (std::size_t k = desde; k < hasta; ++k) {
+        const Nodo& n = v[k];
+        if (!esperaOperando) {
+            if (!EsOperadorAritmetico(n) || EsSim(n, "~"))
+                return {};
+            esperaOperando = true;
+            continue;
+        }
+        if (EsSim(n, "-") || EsSim(n, "+") || EsSim(n, "~"))
+            continue;
+        if (!EsOperando(n))
+            return {};
+        operandos.push_back(TipoDeNodo(n, nivel));
+        esperaOperando = false;
+    }
+    if (esperaOperando || operandos.empty())
+        return {};
+    if (operandos.size() == 1)
+        return operandos[0];
+    // Texts among numbers are converted to the number's type; arithmetic
+    // of texts alone is none of the cases here.
+    const Operando r = Junta(operandos);
+    return r.texto ? Operando{} : r;
+}
+
+Operando ClaseDe(const Nodos& v, std::size_t desde, std::size_t hasta)
+{
+    Operando r = TipoDeExpresion(v, desde, hasta, 0);
+    if (r.nulo)
+        return {};
+    if (r.Conocido())
+        return r;
     if (hasta != desde + 1) {
         // Arithmetic of unknown types: read the text as an exact number.
         if (ValorDe(Nodos(v.begin() + long(desde), v.begin() + long(hasta))) == Valor::Numero)
@@ -714,29 +943,9 @@ Operando ClaseDe(const Nodos& v, std::size_t desde, std::size_t hasta)
         return r;
     }
     const Nodo& n = v[desde];
-    if (n.tipo == Nodo::Tipo::Tok && n.tok.clase == Clase::Cadena) {
-        r.texto = true;
-        return r;
-    }
-    if (n.tipo == Nodo::Tipo::Tok && n.tok.clase == Clase::Numero) {
-        r.numero = TipoDeNumeroEscrito(n.tok.texto);
-        return r;
-    }
-    const QString tipo = BaseDeTipo(TipoDeReferencia(Nodos{n}));
-    if (!tipo.isEmpty()) {
-        if (EsTipoDeTexto(tipo))
-            r.texto = true;
-        else if (tipo == QLatin1String("numeric"))
-            r.numero = QStringLiteral("decimal");
-        else if (Precedencia(tipo) >= 0)
-            r.numero = tipo;
-        return r;
-    }
     if (EsNombre(n))
         return r;  // a column of a table not known: its values decide
-    if (n.valor == Valor::Texto)
-        r.texto = true;
-    else if (n.valor == Valor::Numero)
+    if (n.valor == Valor::Numero)
         r.numero = QStringLiteral("decimal");
     return r;
 }
@@ -794,29 +1003,62 @@ QString TextoDeValores(Nodos v, const QStringList& tipos)
     return r;
 }
 
+void FechaLiteral(Nodos& v, std::size_t desde, std::size_t hasta, Valor otro);
+
 // Sides [desde, hasta), left to right, compared with one another: where one
 // is a number, every text among them is read as the highest numeric type
 // there, as SQL Server does ('1.5' = 1.5, '05' = 5, '2' > 10 is false), and a
-// text that does not read fails with SQL Server's conversion error. The
-// sides change in place; returns how many nodes the first side lost, nothing
-// when no side changed.
+// text that does not read fails with SQL Server's conversion error. Where
+// one is a date (a date column, a date function), every text is read as a
+// date: 'ab' fails (241), '2026-02-30' is out of range (242), '' is 1 January
+// 1900; a literal that reads as a date is left to the date column's
+// collation. The sides change in place; returns how many nodes the first
+// side lost, nothing when no side changed its number of nodes.
 std::optional<std::size_t> ConvierteTextos(Nodos& v, const std::vector<std::pair<std::size_t, std::size_t>>& lados)
 {
     std::vector<Operando> clases;
     QString tipo;
+    bool fecha = false, fechaSinColumna = false;
+    QString tipoFecha = QStringLiteral("datetime");
     for (const auto& l : lados) {
         clases.push_back(ClaseDe(v, l.first, l.second));
         if (!clases.back().numero.isEmpty() && Precedencia(clases.back().numero) > Precedencia(tipo))
             tipo = clases.back().numero;
+        if (clases.back().fecha) {
+            const bool columna = EsColumna(v, l.first, l.second);
+            fecha = true;
+            fechaSinColumna = fechaSinColumna || !columna;
+            if (columna) {
+                const QString base = BaseDeTipo(TipoDeReferencia(Nodos(v.begin() + long(l.first), v.begin() + long(l.second))))
+                                         .section(QLatin1Char(' '), 0, 0);
+                if (base == QLatin1String("date"))
+                    tipoFecha = base;
+            }
+        }
     }
-    if (tipo.isEmpty())
+    if (tipo.isEmpty() && !fecha)
         return std::nullopt;
     std::optional<std::size_t> perdidos;
     for (std::size_t i = lados.size(); i-- > 0;) {
         if (!clases[i].texto)
             continue;
         const auto [d, h] = lados[i];
-        Nodo nuevo = ComoNumero(Nodos(v.begin() + long(d), v.begin() + long(h)), tipo);
+        Nodo nuevo;
+        if (fecha) {
+            if (h == d + 1 && v[d].tipo == Nodo::Tipo::Tok && v[d].tok.clase == Clase::Cadena) {
+                const QByteArray u = v[d].tok.texto.toUtf8();
+                FechaHora f;
+                if (LeeFechaHora(u.constData(), std::size_t(u.size()), f)) {
+                    if (fechaSinColumna)
+                        FechaLiteral(v, d, h, Valor::Fecha);
+                    continue;
+                }
+            }
+            nuevo = Llamada(QStringLiteral("sqlsrv_convert"),
+                            {Nodos{Cadena(tipoFecha)}, Nodos(v.begin() + long(d), v.begin() + long(h))}, Valor::Fecha);
+        } else {
+            nuevo = ComoNumero(Nodos(v.begin() + long(d), v.begin() + long(h)), tipo);
+        }
         v.erase(v.begin() + long(d), v.begin() + long(h));
         v.insert(v.begin() + long(d), std::move(nuevo));
         perdidos = i == 0 ? h - d - 1 : perdidos.value_or(0);
@@ -984,6 +1226,16 @@ void Procesa(Nodos& v)
         if (n.tipo != Nodo::Tipo::Tok)
             continue;
         const Token& t = n.tok;
+        if (t.clase == Clase::Numero && t.dinero) {
+            // A money constant is the number converted to money ($5 is CAST(5 AS money)).
+            Nodo numero = n;
+            numero.tok.dinero = false;
+            if (numero.tok.texto.startsWith(u'+'))
+                numero.tok.texto.remove(0, 1);
+            v[k] = Llamada(QStringLiteral("sqlsrv_convert"), {Nodos{Cadena(QStringLiteral("money"))}, Nodos{numero}},
+                           Valor::Numero);
+            continue;
+        }
         const bool llamada = k + 1 < v.size() && v[k + 1].tipo == Nodo::Tipo::Grupo &&
                              (t.clase == Clase::Nombre ||
                               (t.clase == Clase::Palabra && (!EsReservada(t) || t.Es("LEFT") || t.Es("RIGHT"))));

@@ -2,6 +2,9 @@
 
 #include "platform/vb/error.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace sqlsrv {
 
 bool Token::Es(const char* palabra) const
@@ -18,6 +21,15 @@ namespace {
 
 bool EmpiezaNombre(QChar c) { return c.isLetter() || c == u'_'; }
 bool SigueNombre(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#' || c == u'@'; }
+
+// The currency signs SQL Server takes before a money constant.
+bool EsSignoDeMoneda(QChar c)
+{
+    static const char16_t signos[] = {u'$', 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x09F2, 0x09F3, 0x0E3F, 0x17DB,
+                                      0xFDFC, 0xFE69, 0xFF04, 0xFFE0, 0xFFE1, 0xFFE5, 0xFFE6};
+    const char16_t u = c.unicode();
+    return (u >= 0x20A0 && u <= 0x20B1) || std::find(std::begin(signos), std::end(signos), u) != std::end(signos);
+}
 
 [[noreturn]] void Falla(const QString& que) { vb::Raise(102, QStringLiteral("Sintaxis SQL no traducible: %1").arg(que)); }
 
@@ -163,6 +175,30 @@ std::vector<Token> Tokeniza(const QString& s)
             Token t;
             t.clase = Token::Clase::Numero;
             t.texto = s.mid(desde, i - desde);
+            agrega(t);
+        } else if (EsSignoDeMoneda(c)) {
+            // A money constant: the sign, an optional + or -, digits with
+            // an optional decimal part ($5, $12.5, $-3, $.5).
+            qsizetype j = i + 1;
+            QChar signo = u'+';
+            if (j < n && (s[j] == u'+' || s[j] == u'-'))
+                signo = s[j++];
+            const qsizetype desde = j;
+            while (j < n && s[j].isDigit())
+                ++j;
+            if (j < n && s[j] == u'.') {
+                ++j;
+                while (j < n && s[j].isDigit())
+                    ++j;
+            }
+            const QString cifras = s.mid(desde, j - desde);
+            if (!std::any_of(cifras.begin(), cifras.end(), [](QChar d) { return d.isDigit(); }))
+                Falla(QStringLiteral("caracter '%1'").arg(c));
+            Token t;
+            t.clase = Token::Clase::Numero;
+            t.dinero = true;
+            t.texto = signo + (cifras.startsWith(u'.') ? QStringLiteral("0") + cifras : cifras);
+            i = j;
             agrega(t);
         } else if (c == u'@') {
             const qsizetype desde = i++;

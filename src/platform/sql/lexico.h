@@ -13,7 +13,7 @@ struct Token {
         Palabra,    // keyword or plain name: SELECT, V_MV_CPTE, getdate
         Nombre,     // a dotted name or a quoted one: dbo.T, T.Col, [a b], "x", #t
         Cadena,     // 'text' or N'text' (texto holds the value, '' already undone)
-        Numero,     // 12, 1.5, 2e3, 0x1F
+        Numero,     // 12, 1.5, 2e3, 0x1F; money: $5, $-3 (see dinero)
         Variable,   // @x, @@IDENTITY
         Simbolo,    // ( ) , ; . + - * / % = < > <= >= <> != !< !> & | ^ ~
     };
@@ -24,6 +24,12 @@ struct Token {
     bool espacio = false;  // blank or line break before it
     bool salto = false;    // line break before it
     bool nacional = false; // Cadena written N'text' (nvarchar)
+    // Numero written after a currency sign ($5, $12.5, $-3): a money
+    // constant. Its texto is the number with its sign always written ("+5",
+    // "-3"), so that it never passes for a plain number where only the text
+    // of tokens is compared, and reads as the same number where the sign is
+    // not known (digits only, no sign, no exponent after it).
+    bool dinero = false;
 
     bool Es(const char* palabra) const;       // a Palabra equal to `palabra`, case ignored
     bool EsSimbolo(const char* simbolo) const;

@@ -37,6 +37,7 @@ struct Estado {
     QHash<QString, std::shared_ptr<const Plantilla>> plantillas;
     QHash<QString, QStringList> columnasSinIdentidad;  // table (lower case) -> columns
     QHash<QString, QHash<QString, QString>> tipos;     // table -> column -> type, all lower case
+    QHash<QString, QStringList> columnas;              // table (lower case) -> its columns in order
 };
 
 Estado& Compartido()
@@ -74,6 +75,25 @@ void AprendeTipos(const QString& tabla, const QHash<QString, QString>& tipos, bo
     e.tipos.insert(clave, minusculas);
     e.cache.clear();
     e.plantillas.clear();
+}
+
+void AprendeColumnas(const QString& tabla, const QStringList& columnas)
+{
+    Estado& e = Compartido();
+    QMutexLocker bloqueo(&e.mutex);
+    const QString clave = tabla.toLower();
+    if (e.columnas.value(clave) == columnas)
+        return;
+    e.columnas.insert(clave, columnas);
+    e.cache.clear();
+    e.plantillas.clear();
+}
+
+QStringList ColumnasDe(const QString& tabla)
+{
+    Estado& e = Compartido();
+    QMutexLocker bloqueo(&e.mutex);
+    return e.columnas.value(tabla.toLower());
 }
 
 QString TipoDeColumna(const QString& tabla, const QString& columna)
@@ -145,12 +165,31 @@ QString TipoDeReferencia(const Token& t, const Nodos& s, std::size_t from)
     return {};
 }
 
+// The Unicode result columns TiposDeResultado met on this thread, each with
+// the text of its query, for Traduce to give them to their steps.
+std::vector<std::pair<QString, std::vector<int>>>& UnicodeVistas()
+{
+    thread_local std::vector<std::pair<QString, std::vector<int>>> vistas;
+    return vistas;
+}
+
 // Result columns of a translated query whose values SQLite gives no type
 // but SQL Server does: MIN and MAX over a money column are money, COUNT is
-// int (known even when no row comes back). Read on the first SELECT, up to
-// any "*" (after it the positions are not known).
+// int (known even when no row comes back), an N'...' literal is a Unicode
+// text (told to Traduce through UnicodeVistas). Read on the first SELECT, up
+// to any "*" (after it the positions are not known).
 void TiposDeResultado(const Nodos& s, std::vector<int>& dinero, std::vector<int>& enteras)
 {
+    std::vector<int> unicode;
+    struct AlSalir {
+        const Nodos& s;
+        std::vector<int>& unicode;
+        ~AlSalir()
+        {
+            if (!unicode.empty())
+                UnicodeVistas().emplace_back(TextoDe(s), std::move(unicode));
+        }
+    } alSalir{s, unicode};
     std::size_t k = Busca(s, 0, {"SELECT"});
     if (k >= s.size())
         return;
@@ -171,6 +210,8 @@ void TiposDeResultado(const Nodos& s, std::vector<int>& dinero, std::vector<int>
         if (it.size() != 1 && !conAlias)
             continue;
         const Nodo& e = it[0];
+        if (e.tipo == Nodo::Tipo::Tok && e.tok.clase == Clase::Cadena && e.tok.nacional)
+            unicode.push_back(int(i));
         if (e.tipo != Nodo::Tipo::Grupo || !e.llamada)
             continue;
         const QString funcion = e.crudo.toLower();
@@ -187,10 +228,574 @@ void TiposDeResultado(const Nodos& s, std::vector<int>& dinero, std::vector<int>
 
 // ------------------------------------------------------------------ statements
 
+// ---- UPDATE and DELETE in SQL Server's forms: an alias, a FROM that joins
+// the target, TOP. SQLite's UPDATE takes no alias of its target inside a
+// FROM, nor DELETE a join, so these forms reach the target's rows by rowid
+// through a query that keeps SQL Server's FROM and WHERE as written.
+
+Nodo Palabra(const QString& texto)
+{
+    Nodo n;
+    n.tok.clase = Clase::Palabra;
+    n.tok.texto = texto;
+    n.tok.espacio = true;
+    return n;
+}
+
+// A name of one part, always quoted in the text.
+Nodo NombreCitado(const QString& nombre)
+{
+    Nodo n;
+    n.tok.clase = Clase::Nombre;
+    n.tok.partes = QStringList{nombre};
+    n.tok.citadas = {true};
+    n.tok.espacio = true;
+    return n;
+}
+
+// A source of a FROM: a table (or a derived table, a function) and its alias.
+struct Fuente {
+    QString tabla;  // empty: no table of the database
+    QString alias;
+};
+
+std::vector<Fuente> FuentesDelFrom(const Nodos& v, std::size_t from)
+{
+    std::vector<Fuente> r;
+    bool esperaTabla = true;
+    for (std::size_t k = from + 1; k < v.size(); ++k) {
+        const Nodo& n = v[k];
+        if (EsTok(n, "WHERE") || EsTok(n, "GROUP") || EsTok(n, "HAVING") || EsTok(n, "ORDER") || EsTok(n, "OPTION") ||
+            EsTok(n, "UNION"))
+            break;
+        if (EsTok(n, "JOIN") || EsTok(n, "APPLY") || EsSim(n, ",")) {
+            esperaTabla = true;
+            continue;
+        }
+        if (!esperaTabla)
+            continue;
+        Fuente f;
+        if (EsNombreDeColumna(n)) {
+            if (k + 1 < v.size() && v[k + 1].tipo == Nodo::Tipo::Grupo)
+                ++k;  // a function of rows
+            else
+                f.tabla = NombreSimple(n);
+        } else if (n.tipo != Nodo::Tipo::Grupo) {
+            continue;  // INNER, LEFT OUTER, CROSS... before JOIN
+        }
+        esperaTabla = false;
+        std::size_t a = k + 1;
+        if (a < v.size() && EsTok(v[a], "AS"))
+            ++a;
+        if (a < v.size() && EsNombreDeColumna(v[a]))
+            f.alias = NombreSimple(v[a]);
+        r.push_back(f);
+    }
+    return r;
+}
+
+// Which source the target of an UPDATE or DELETE names: its alias, else the
+// only source of that table (or, where the table is read more than once, the
+// only one without alias). -1 when the target is not among them: SQL Server
+// then joins it to the FROM.
+int FuenteObjetivo(const std::vector<Fuente>& fuentes, const QString& objetivo)
+{
+    for (std::size_t k = 0; k < fuentes.size(); ++k)
+        if (fuentes[k].alias.compare(objetivo, Qt::CaseInsensitive) == 0)
+            return int(k);
+    std::vector<int> tablas, sinAlias;
+    for (std::size_t k = 0; k < fuentes.size(); ++k)
+        if (fuentes[k].tabla.compare(objetivo, Qt::CaseInsensitive) == 0) {
+            tablas.push_back(int(k));
+            if (fuentes[k].alias.isEmpty())
+                sinAlias.push_back(int(k));
+        }
+    if (tablas.size() == 1)
+        return tablas[0];
+    if (tablas.empty())
+        return -1;
+    if (sinAlias.size() == 1)
+        return sinAlias[0];
+    NoTraducible(QStringLiteral("tabla %1 ambigua en el FROM").arg(objetivo));
+}
+
+// TOP (n) [PERCENT] at v[k], taken out of v.
+Nodos SacaTop(Nodos& v, std::size_t k)
+{
+    if (k >= v.size() || !EsTok(v[k], "TOP"))
+        return {};
+    if (k + 1 >= v.size())
+        NoTraducible(QStringLiteral("TOP sin cantidad"));
+    std::size_t fin = k + 2;
+    if (fin < v.size() && EsTok(v[fin], "PERCENT"))
+        ++fin;
+    Nodos r(v.begin() + long(k), v.begin() + long(fin));
+    v.erase(v.begin() + long(k), v.begin() + long(fin));
+    return r;
+}
+
+// The query of the target's rows: SELECT [TOP] <ref>.rowid [, values...]
+// FROM ... WHERE ..., where `desdeFrom` holds FROM and what follows it as
+// written (or empty) and the target is `objetivo` (its token as written).
+// Returns the table the target is and, in `consulta`, the query's nodes.
+struct Filas {
+    QString tabla;
+    Nodos consulta;
+};
+
+Filas ConsultaDeFilas(const Nodo& objetivo, Nodos top, Nodos desdeFrom, const std::vector<Nodos>& valores)
+{
+    const QString nombre = NombreSimple(objetivo);
+    Filas r;
+    QString referencia;
+    Nodos from;
+    const std::vector<Fuente> fuentes = desdeFrom.empty() ? std::vector<Fuente>() : FuentesDelFrom(desdeFrom, 0);
+    const int f = FuenteObjetivo(fuentes, nombre);
+    if (f >= 0) {
+        if (fuentes[std::size_t(f)].tabla.isEmpty())
+            NoTraducible(QStringLiteral("UPDATE o DELETE de una tabla derivada"));
+        r.tabla = fuentes[std::size_t(f)].tabla;
+        referencia = fuentes[std::size_t(f)].alias.isEmpty() ? r.tabla : fuentes[std::size_t(f)].alias;
+        from = std::move(desdeFrom);
+    } else {
+        // The target joins the FROM's tables (or stands alone).
+        r.tabla = nombre;
+        referencia = nombre;
+        from.push_back(Palabra(QStringLiteral("FROM")));
+        from.push_back(objetivo);
+        if (!desdeFrom.empty()) {
+            from.push_back(Simbolo(","));
+            from.insert(from.end(), desdeFrom.begin() + 1, desdeFrom.end());
+        }
+    }
+    Nodos& c = r.consulta;
+    c.push_back(Palabra(QStringLiteral("SELECT")));
+    c.insert(c.end(), top.begin(), top.end());
+    Nodo fila;
+    fila.tok.clase = Clase::Nombre;
+    fila.tok.partes = QStringList{referencia, QStringLiteral("rowid")};
+    fila.tok.citadas = {true, false};
+    fila.tok.espacio = true;
+    c.push_back(fila);
+    c.push_back(Palabra(QStringLiteral("AS")));
+    c.push_back(Palabra(QStringLiteral("sqlsrv_fila")));
+    for (std::size_t i = 0; i < valores.size(); ++i) {
+        c.push_back(Simbolo(","));
+        c.insert(c.end(), valores[i].begin(), valores[i].end());
+        c.push_back(Palabra(QStringLiteral("AS")));
+        c.push_back(Palabra(QStringLiteral("sqlsrv_valor%1").arg(i + 1)));
+    }
+    c.insert(c.end(), from.begin(), from.end());
+    return r;
+}
+
+// UPDATE [TOP (n) [PERCENT]] target [WITH (hints)] SET column = value, ... [FROM ...] [WHERE ...]
+QString Actualiza(Nodos v)
+{
+    if (v.size() < 2)
+        NoTraducible(QStringLiteral("UPDATE"));
+    Nodos top = SacaTop(v, 1);
+    QuitaSugerencias(v);
+    if (v.size() < 3 || v[1].tipo != Nodo::Tipo::Tok || !EsTok(v[2], "SET"))
+        NoTraducible(QStringLiteral("UPDATE sin SET"));
+    const Nodo objetivo = v[1];
+    const QString nombre = NombreSimple(objetivo);
+    const std::size_t from = Busca(v, 3, {"FROM"});
+    const std::size_t finSet = Busca(v, 3, {"FROM", "WHERE", "OPTION"});
+    // Assignments: the column (a target's column, qualified or not) and its value.
+    std::vector<Nodos> items = Lista(v, 3, finSet);
+    QStringList columnas;
+    std::vector<Nodos> valores;
+    for (Nodos& it : items) {
+        if (it.size() < 3 || !EsSim(it[1], "=") || !EsNombreDeColumna(it[0]))
+            NoTraducible(QStringLiteral("SET sin columna = valor"));
+        columnas << NombreSimple(it[0]);
+        valores.emplace_back(it.begin() + 2, it.end());
+    }
+    const std::vector<Fuente> fuentes = from < v.size() ? FuentesDelFrom(v, from) : std::vector<Fuente>();
+    if (top.empty() && FuenteObjetivo(fuentes, nombre) < 0) {
+        // SQLite's own UPDATE [... FROM]: the target is joined to the FROM's tables.
+        // SQLite names the column of a SET without its table.
+        Nodos resto{v[2]};
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i > 0)
+                resto.push_back(Simbolo(","));
+            const bool calificada = items[i][0].tok.clase == Clase::Nombre && SinDueno(items[i][0].tok).size() > 1;
+            resto.push_back(calificada ? NombreCitado(columnas[qsizetype(i)]) : items[i][0]);
+            resto.insert(resto.end(), items[i].begin() + 1, items[i].end());
+        }
+        resto.insert(resto.end(), v.begin() + long(finSet), v.end());
+        return QStringLiteral("UPDATE ") + Comillas(nombre) + QLatin1Char(' ') + TextoProcesadoEn(std::move(resto), nombre);
+    }
+    // The rows to change and their new values come from one query, joined to
+    // the target by rowid. SQLite computes the whole join before it writes
+    // (values read are those before the statement), and a target row that
+    // the join gives twice is changed once, as on SQL Server.
+    Nodos desdeFrom;
+    if (from < v.size())
+        desdeFrom.assign(v.begin() + long(from), v.end());
+    else
+        desdeFrom.assign(v.begin() + long(finSet), v.end());  // WHERE ...
+    Filas filas;
+    if (from < v.size()) {
+        filas = ConsultaDeFilas(objetivo, std::move(top), std::move(desdeFrom), valores);
+    } else {
+        filas = ConsultaDeFilas(objetivo, std::move(top), {}, valores);
+        filas.consulta.insert(filas.consulta.end(), desdeFrom.begin(), desdeFrom.end());
+    }
+    // Each value is converted as SQL Server converts it into its column.
+    QStringList destino{QString()};
+    for (const QString& c : std::as_const(columnas))
+        destino << TipoDeColumna(filas.tabla, c);
+    const QString consulta = TextoDe(TraduceSelect(std::move(filas.consulta), nullptr, nullptr, &destino));
+    const QString t = Comillas(filas.tabla);
+    QStringList sets;
+    for (qsizetype i = 0; i < columnas.size(); ++i)
+        sets << QStringLiteral("%1 = \"sqlsrv_f\".sqlsrv_valor%2").arg(Comillas(columnas[i])).arg(i + 1);
+    return QStringLiteral("UPDATE %1 SET %2 FROM (%3) AS \"sqlsrv_f\" WHERE %1.rowid = \"sqlsrv_f\".sqlsrv_fila")
+        .arg(t, sets.join(QStringLiteral(", ")), consulta);
+}
+
+// DELETE [TOP (n) [PERCENT]] [FROM] target [WITH (hints)] [FROM ...] [WHERE ...]
+QString Elimina(Nodos v)
+{
+    Nodos top = SacaTop(v, 1);
+    std::size_t k = 1;
+    if (k < v.size() && EsTok(v[k], "FROM"))
+        ++k;
+    if (k >= v.size() || v[k].tipo != Nodo::Tipo::Tok)
+        NoTraducible(QStringLiteral("DELETE sin tabla"));
+    const Nodo objetivo = v[k++];
+    const QString tabla = NombreSimple(objetivo);
+    Nodos resto(v.begin() + long(k), v.end());
+    QuitaSugerencias(resto);
+    const bool conFrom = !resto.empty() && EsTok(resto[0], "FROM");
+    if (!resto.empty() && !conFrom && !EsTok(resto[0], "WHERE"))
+        NoTraducible(QStringLiteral("DELETE con alias sin FROM"));
+    if (top.empty() && !conFrom)
+        return QStringLiteral("DELETE FROM ") + Comillas(tabla) +
+               (resto.empty() ? QString() : QLatin1Char(' ') + TextoProcesadoEn(std::move(resto), tabla));
+    // The rows to delete by rowid, from a query that keeps the FROM and WHERE.
+    Filas filas;
+    if (conFrom) {
+        filas = ConsultaDeFilas(objetivo, std::move(top), std::move(resto), {});
+    } else {
+        filas = ConsultaDeFilas(objetivo, std::move(top), {}, {});
+        filas.consulta.insert(filas.consulta.end(), resto.begin(), resto.end());
+    }
+    return QStringLiteral("DELETE FROM %1 WHERE rowid IN (%2)")
+        .arg(Comillas(filas.tabla), TextoDe(TraduceSelect(std::move(filas.consulta))));
+}
+
+
+// ---- SELECT ... INTO: the table it makes takes the SQL Server type of each
+// result column, as far as the text and the schema tell it, and the same
+// triggers as any other table.
+
+// The type of a column reference among the FROM's sources; empty when unknown.
+QString TipoDeReferenciaEn(const Token& t, const std::vector<Fuente>& fuentes)
+{
+    const QStringList partes = t.clase == Clase::Nombre ? SinDueno(t) : QStringList{t.texto};
+    if (partes.isEmpty())
+        return {};
+    const QString columna = partes.last();
+    const QString prefijo = partes.size() > 1 ? partes[partes.size() - 2] : QString();
+    for (const Fuente& f : fuentes) {
+        if (f.tabla.isEmpty())
+            continue;
+        if (!prefijo.isEmpty() && prefijo.compare(f.alias, Qt::CaseInsensitive) != 0 &&
+            prefijo.compare(f.tabla, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString tipo = TipoDeColumna(f.tabla, columna);
+        if (!tipo.isEmpty())
+            return TipoSqlServerDe(tipo);
+    }
+    return {};
+}
+
+QString BaseDe(const QString& tipo) { return tipo.section(QLatin1Char('('), 0, 0).trimmed(); }
+
+bool EsTexto(const QString& tipo)
+{
+    const QString b = BaseDe(tipo);
+    return b == QLatin1String("varchar") || b == QLatin1String("nvarchar") || b == QLatin1String("char") ||
+           b == QLatin1String("nchar");
+}
+
+// The length of a text type: -1 for max.
+int LargoDe(const QString& tipo)
+{
+    const QString a = tipo.section(QLatin1Char('('), 1).chopped(1);
+    return a == QLatin1String("max") ? -1 : a.toInt();
+}
+
+int PrecedenciaNumerica(const QString& base)
+{
+    static const char* const orden[] = {"bit", "tinyint", "smallint", "int", "bigint", "smallmoney", "money", "decimal", "numeric", "real", "float"};
+    for (int k = 0; k < int(std::size(orden)); ++k)
+        if (base == QLatin1String(orden[k]))
+            return k;
+    return -1;
+}
+
+QString TipoDeExpresion(const Nodos& e, const std::vector<Fuente>& fuentes);
+
+// The type a call gives; empty when unknown.
+QString TipoDeLlamada(const QString& funcion, const Nodo& argumentos, const std::vector<Fuente>& fuentes)
+{
+    const QString f = funcion.toUpper();
+    const std::vector<Nodos> args = Lista(argumentos.hijos, 0, argumentos.hijos.size());
+    auto primero = [&] { return args.empty() || args[0].empty() ? QString() : TipoDeExpresion(args[0], fuentes); };
+    if (f == QLatin1String("COUNT") || f == QLatin1String("LEN") || f == QLatin1String("CHARINDEX") ||
+        f == QLatin1String("DATEDIFF") || f == QLatin1String("DATEPART") || f == QLatin1String("YEAR") ||
+        f == QLatin1String("MONTH") || f == QLatin1String("DAY"))
+        return QStringLiteral("int");
+    if (f == QLatin1String("COUNT_BIG"))
+        return QStringLiteral("bigint");
+    if (f == QLatin1String("GETDATE") || f == QLatin1String("DATEADD"))
+        return QStringLiteral("datetime");
+    if (f == QLatin1String("MIN") || f == QLatin1String("MAX") || f == QLatin1String("ISNULL") || f == QLatin1String("UPPER") ||
+        f == QLatin1String("LOWER") || f == QLatin1String("LTRIM") || f == QLatin1String("RTRIM"))
+        return primero();
+    if (f == QLatin1String("SUM") || f == QLatin1String("AVG")) {
+        const QString t = primero();
+        const QString b = BaseDe(t);
+        if (b == QLatin1String("tinyint") || b == QLatin1String("smallint") || b == QLatin1String("int"))
+            return QStringLiteral("int");
+        if (b == QLatin1String("bigint") || b == QLatin1String("float"))
+            return b;
+        if (b == QLatin1String("money") || b == QLatin1String("smallmoney"))
+            return QStringLiteral("money");
+        if ((b == QLatin1String("decimal") || b == QLatin1String("numeric")) && t.contains(u',')) {
+            const int escala = t.section(u',', 1).chopped(1).trimmed().toInt();
+            return QStringLiteral("decimal(38,%1)").arg(f == QLatin1String("AVG") ? qMax(escala, 6) : escala);
+        }
+        if (b == QLatin1String("real"))
+            return QStringLiteral("float");
+    }
+    return {};
+}
+
+// The type SQL Server gives an expression (before its rewrite), lower case;
+// empty where this reading cannot tell it.
+QString TipoDeExpresion(const Nodos& e, const std::vector<Fuente>& fuentes)
+{
+    if (e.empty())
+        return {};
+    if (e.size() == 1) {
+        const Nodo& n = e[0];
+        if (n.tipo == Nodo::Tipo::Grupo && !n.llamada)
+            return TipoDeExpresion(n.hijos, fuentes);
+        if (n.tipo != Nodo::Tipo::Tok)
+            return {};
+        const Token& t = n.tok;
+        if (t.clase == Clase::Cadena) {
+            const int largo = qMax(1, int(t.texto.size()));
+            return QStringLiteral("%1varchar(%2)").arg(t.nacional ? QStringLiteral("n") : QString()).arg(largo);
+        }
+        if (t.clase == Clase::Numero) {
+            if (t.dinero)
+                return QStringLiteral("money");  // $5
+            if (t.texto.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) || t.texto.contains(u'e', Qt::CaseInsensitive))
+                return t.texto.contains(u'e', Qt::CaseInsensitive) ? QStringLiteral("float") : QString();
+            const qsizetype punto = t.texto.indexOf(u'.');
+            if (punto < 0) {
+                bool ok = false;
+                const qlonglong x = t.texto.toLongLong(&ok);
+                if (ok && x <= 2147483647LL)
+                    return QStringLiteral("int");
+                return t.texto.size() <= 38 ? QStringLiteral("decimal(%1,0)").arg(t.texto.size()) : QString();
+            }
+            const int escala = int(t.texto.size() - punto - 1);
+            const int precision = qMax(int(punto) + escala, escala);
+            return precision <= 38 && precision > 0 ? QStringLiteral("decimal(%1,%2)").arg(precision).arg(escala) : QString();
+        }
+        if (t.Es("NULL"))
+            return QStringLiteral("int");
+        if (EsNombreDeColumna(n))
+            return TipoDeReferenciaEn(t, fuentes);
+        return {};
+    }
+    if (e.size() == 2 && (EsSim(e[0], "-") || EsSim(e[0], "+")))
+        return TipoDeExpresion(Nodos{e[1]}, fuentes);
+    if (e.size() == 2 && e[0].tipo == Nodo::Tipo::Tok && e[1].tipo == Nodo::Tipo::Grupo && !e[1].llamada) {
+        const Token& t = e[0].tok;
+        if (t.Es("CAST") || t.Es("CONVERT")) {
+            Nodos escrito;
+            if (t.Es("CONVERT")) {
+                escrito = Lista(e[1].hijos, 0, e[1].hijos.size()).front();
+            } else {
+                const std::size_t as = Busca(e[1].hijos, 0, {"AS"});
+                if (as < e[1].hijos.size())
+                    escrito.assign(e[1].hijos.begin() + long(as) + 1, e[1].hijos.end());
+            }
+            if (escrito.empty())
+                return {};
+            QString tipo;
+            try {
+                tipo = TipoDe(escrito);
+            } catch (const vb::ErrorVB&) {
+                return {};
+            }
+            // A text type without length is 30 long in CAST and CONVERT.
+            if (EsTexto(tipo) && !tipo.contains(u'('))
+                tipo += QStringLiteral("(30)");
+            return TipoSqlServerDe(tipo);
+        }
+        if (EsNombreDeColumna(e[0]) || t.Es("LEFT") || t.Es("RIGHT"))
+            return TipoDeLlamada(t.clase == Clase::Nombre ? SinDueno(t).last() : t.texto, e[1], fuentes);
+        return {};
+    }
+    // Operands joined by arithmetic: the numeric type of highest precedence
+    // (integers and money only: decimal's precision follows rules not read
+    // here), or a text as long as its parts where "+" joins texts.
+    QString r;
+    bool esperaOperando = true;
+    bool soloSuma = true;
+    std::size_t k = 0;
+    std::vector<QString> tipos;
+    while (k < e.size()) {
+        const Nodo& n = e[k];
+        if (!esperaOperando) {
+            static const char* const operadores[] = {"+", "-", "*", "/", "%"};
+            if (!std::any_of(std::begin(operadores), std::end(operadores), [&](const char* o) { return EsSim(n, o); }))
+                return {};
+            soloSuma = soloSuma && EsSim(n, "+");
+            esperaOperando = true;
+            ++k;
+            continue;
+        }
+        std::size_t fin = k + 1;
+        if (fin < e.size() && e[fin].tipo == Nodo::Tipo::Grupo && n.tipo == Nodo::Tipo::Tok && n.tok.clase != Clase::Simbolo)
+            ++fin;  // a call
+        const QString tipo = TipoDeExpresion(Nodos(e.begin() + long(k), e.begin() + long(fin)), fuentes);
+        if (tipo.isEmpty())
+            return {};
+        tipos.push_back(tipo);
+        esperaOperando = false;
+        k = fin;
+    }
+    if (esperaOperando || tipos.size() < 2)
+        return {};
+    if (std::all_of(tipos.begin(), tipos.end(), EsTexto)) {
+        if (!soloSuma)
+            return {};
+        bool nacional = false;
+        int largo = 0;
+        for (const QString& t : tipos) {
+            nacional = nacional || t.startsWith(u'n');
+            largo = LargoDe(t) < 0 || largo < 0 ? -1 : largo + LargoDe(t);
+        }
+        const int tope = nacional ? 4000 : 8000;
+        return QStringLiteral("%1varchar(%2)")
+            .arg(nacional ? QStringLiteral("n") : QString(),
+                 largo < 0 || largo > tope ? QStringLiteral("max") : QString::number(largo));
+    }
+    for (const QString& t : tipos) {
+        const int p = PrecedenciaNumerica(BaseDe(t));
+        const bool exacto = p >= 0 && p <= PrecedenciaNumerica(QStringLiteral("money"));
+        if (!exacto && BaseDe(t) != QLatin1String("float"))
+            return {};
+        if (r.isEmpty() || p > PrecedenciaNumerica(BaseDe(r)))
+            r = BaseDe(t);
+    }
+    // bit, tinyint and smallint widen in arithmetic as SQL Server widens them: to int.
+    if (PrecedenciaNumerica(r) < PrecedenciaNumerica(QStringLiteral("int")))
+        return QStringLiteral("int");
+    return r;
+}
+
+// The columns (name, type) of the table a SELECT ... INTO makes, and in
+// `tabla` that table; nothing when the text does not tell every column's
+// name (the table is then made by SQLite from the query, without types).
+std::optional<std::vector<std::pair<QString, QString>>> ColumnasDeSelectInto(const Nodos& v, std::optional<QString>& tabla)
+{
+    if (v.empty() || !EsTok(v[0], "SELECT") || Busca(v, 0, {"UNION", "EXCEPT", "INTERSECT"}) < v.size())
+        return std::nullopt;
+    std::size_t k = 1;
+    if (k < v.size() && (EsTok(v[k], "DISTINCT") || EsTok(v[k], "ALL")))
+        ++k;
+    if (k < v.size() && EsTok(v[k], "TOP")) {
+        k += 2;
+        if (k < v.size() && EsTok(v[k], "PERCENT"))
+            ++k;
+    }
+    const std::size_t into = Busca(v, k, {"INTO", "FROM", "WHERE", "GROUP", "HAVING", "ORDER"});
+    if (into + 1 >= v.size() || !EsTok(v[into], "INTO") || v[into + 1].tipo != Nodo::Tipo::Tok)
+        return std::nullopt;
+    const QString destino = NombreSimple(v[into + 1]);
+    const std::size_t from = Busca(v, into, {"FROM"});
+    const std::vector<Fuente> fuentes = from < v.size() ? FuentesDelFrom(v, from) : std::vector<Fuente>();
+    std::vector<std::pair<QString, QString>> r;
+    auto agregaTabla = [&](const Fuente& f) {
+        const QStringList columnas = f.tabla.isEmpty() ? QStringList() : ColumnasDe(f.tabla);
+        for (const QString& c : columnas)
+            r.emplace_back(c, TipoSqlServerDe(TipoDeColumna(f.tabla, c)));
+        return !columnas.isEmpty();
+    };
+    for (const Nodos& it : Lista(v, k, into)) {
+        if (it.empty())
+            return std::nullopt;
+        // *, x.*: the columns of the sources.
+        if (it.size() == 1 && EsSim(it[0], "*")) {
+            for (const Fuente& f : fuentes)
+                if (!agregaTabla(f))
+                    return std::nullopt;
+            continue;
+        }
+        if (it.size() == 1 && it[0].tipo == Nodo::Tipo::Tok && it[0].tok.clase == Clase::Nombre &&
+            it[0].tok.partes.last() == QLatin1String("*")) {
+            const QStringList p = SinDueno(it[0].tok);
+            const QString x = p.size() > 1 ? p[p.size() - 2] : QString();
+            const auto f = std::find_if(fuentes.begin(), fuentes.end(), [&](const Fuente& g) {
+                return x.compare(g.alias.isEmpty() ? g.tabla : g.alias, Qt::CaseInsensitive) == 0;
+            });
+            if (f == fuentes.end() || !agregaTabla(*f))
+                return std::nullopt;
+            continue;
+        }
+        QString nombre;
+        Nodos expr;
+        const Nodo& ultimo = it.back();
+        const bool aliasEscrito = ultimo.tipo == Nodo::Tipo::Tok &&
+                                  (EsNombreDeColumna(ultimo) || ultimo.tok.clase == Clase::Cadena);
+        if (it.size() > 2 && EsSim(it[1], "=") && it[0].tipo == Nodo::Tipo::Tok &&
+            (it[0].tok.clase == Clase::Cadena || EsNombreDeColumna(it[0]))) {
+            nombre = it[0].tok.clase == Clase::Cadena ? it[0].tok.texto : NombreSimple(it[0]);
+            expr.assign(it.begin() + 2, it.end());
+        } else if (it.size() >= 3 && EsTok(it[it.size() - 2], "AS") && aliasEscrito) {
+            nombre = ultimo.tok.clase == Clase::Cadena ? ultimo.tok.texto : NombreSimple(ultimo);
+            expr.assign(it.begin(), it.end() - 2);
+        } else if (it.size() >= 2 && aliasEscrito && !(it[it.size() - 2].tipo == Nodo::Tipo::Tok &&
+                                                        (it[it.size() - 2].tok.clase == Clase::Simbolo ||
+                                                         EsReservada(it[it.size() - 2].tok)))) {
+            nombre = ultimo.tok.clase == Clase::Cadena ? ultimo.tok.texto : NombreSimple(ultimo);
+            expr.assign(it.begin(), it.end() - 1);
+        } else if (it.size() == 1 && EsNombreDeColumna(it[0])) {
+            nombre = NombreSimple(it[0]);
+            expr = it;
+        } else {
+            return std::nullopt;  // a column without name
+        }
+        r.emplace_back(nombre, TipoDeExpresion(expr, fuentes));
+    }
+    // Each name once.
+    QSet<QString> vistos;
+    for (const auto& c : r) {
+        if (c.first.isEmpty() || vistos.contains(c.first.toLower()))
+            return std::nullopt;
+        vistos.insert(c.first.toLower());
+    }
+    tabla = destino;
+    return r;
+}
+
 std::vector<QString> TraduceSentencia(Nodos v, std::vector<int>* dinero = nullptr, std::vector<int>* enteras = nullptr)
 {
     const Nodo& primero = v[0];
     if (EsTok(primero, "SELECT") || EsTok(primero, "WITH")) {
+        std::optional<QString> tabla;
+        const auto columnasInto = ColumnasDeSelectInto(v, tabla);
         QString into;
         std::vector<int> columnas;
         Nodos s = TraduceSelect(std::move(v), &into, &columnas);
@@ -202,6 +807,15 @@ std::vector<QString> TraduceSentencia(Nodos v, std::vector<int>* dinero = nullpt
             if (dinero)
                 *dinero = std::move(columnas);
             return {TextoDe(s)};
+        }
+        if (tabla) {
+            // The table with its columns' types, then its rows.
+            std::vector<QString> r = CreaTablaDe(*tabla, *columnasInto);
+            QStringList nombres;
+            for (const auto& c : *columnasInto)
+                nombres << Comillas(c.first);
+            r.push_back(QStringLiteral("INSERT INTO %1 (%2) %3").arg(Comillas(*tabla), nombres.join(QStringLiteral(", ")), TextoDe(s)));
+            return r;
         }
         const bool temporal = into.startsWith(QLatin1String("\"#"));
         return {QStringLiteral("CREATE %1TABLE %2 AS %3").arg(temporal ? QStringLiteral("TEMP ") : QString(), into, TextoDe(s))};
@@ -243,41 +857,10 @@ std::vector<QString> TraduceSentencia(Nodos v, std::vector<int>* dinero = nullpt
             return {r + QLatin1Char(' ') + TextoProcesado(resto)};
         NoTraducible(QStringLiteral("INSERT sin VALUES ni SELECT"));
     }
-    if (EsTok(primero, "UPDATE")) {
-        if (v.size() < 2 || EsTok(v[1], "TOP"))
-            NoTraducible(QStringLiteral("UPDATE TOP"));
-        QuitaSugerencias(v);
-        const QString tabla = NombreSimple(v[1]);
-        const std::size_t desde = Busca(v, 2, {"FROM"});
-        if (desde < v.size()) {
-            // UPDATE ... FROM: SQLite joins the FROM tables to the target, so the
-            // target must not appear among them again.
-            for (std::size_t k = desde; k < v.size(); ++k)
-                if (v[k].tipo == Nodo::Tipo::Tok &&
-                    (v[k].tok.clase == Clase::Nombre || v[k].tok.clase == Clase::Palabra) && !EsReservada(v[k].tok) &&
-                    NombreSimple(v[k]).compare(tabla, Qt::CaseInsensitive) == 0)
-                    NoTraducible(QStringLiteral("UPDATE ... FROM que repite la tabla %1").arg(tabla));
-        }
-        Nodos resto(v.begin() + 2, v.end());
-        return {QStringLiteral("UPDATE ") + Comillas(tabla) + QLatin1Char(' ') + TextoProcesadoEn(std::move(resto), tabla)};
-    }
-    if (EsTok(primero, "DELETE")) {
-        // DELETE [FROM] table [WHERE ...]
-        std::size_t k = 1;
-        if (k < v.size() && EsTok(v[k], "TOP"))
-            NoTraducible(QStringLiteral("DELETE TOP"));
-        if (k < v.size() && EsTok(v[k], "FROM"))
-            ++k;
-        if (k >= v.size())
-            NoTraducible(QStringLiteral("DELETE sin tabla"));
-        const QString tabla = NombreSimple(v[k++]);
-        Nodos resto(v.begin() + long(k), v.end());
-        QuitaSugerencias(resto);
-        if (!resto.empty() && !EsTok(resto[0], "WHERE"))
-            NoTraducible(QStringLiteral("DELETE con FROM o alias"));
-        return {QStringLiteral("DELETE FROM ") + Comillas(tabla) +
-                (resto.empty() ? QString() : QLatin1Char(' ') + TextoProcesadoEn(std::move(resto), tabla))};
-    }
+    if (EsTok(primero, "UPDATE"))
+        return {Actualiza(std::move(v))};
+    if (EsTok(primero, "DELETE"))
+        return {Elimina(std::move(v))};
     if (EsTok(primero, "CREATE") && v.size() > 2)
         return Crea(v);
     if (EsTok(primero, "ALTER"))
@@ -727,7 +1310,8 @@ QString Forma(const std::vector<Token>& t, std::vector<std::size_t>& huecos, std
         // Changes of the schema teach the translator the tables' columns as
         // they are translated: they are never translated with markers.
         if (k.clase == Clase::Palabra &&
-            (k.Es("CREATE") || k.Es("ALTER") || k.Es("DROP") || k.Es("TRUNCATE") || k.Es("EXEC") || k.Es("EXECUTE"))) {
+            (k.Es("CREATE") || k.Es("ALTER") || k.Es("DROP") || k.Es("TRUNCATE") || k.Es("EXEC") || k.Es("EXECUTE") ||
+             (k.Es("INTO") && i > 0 && !t[i - 1].Es("INSERT")))) {  // SELECT ... INTO makes a table
             huecos.clear();
             siluetas.clear();
             return {};
@@ -967,16 +1551,52 @@ Lote Traduce(const QString& textoSqlServer)
     Lote lote;
     if (plantilla && plantilla->valida) {
         lote = Instancia(*plantilla, tokens, huecos);
-    } else {
-        lote.pasos = Analizador(tokens).Lote();
-        // A form is worth its plantilla from its second text on: a text run
-        // once (at start-up, most of them) costs one translation only.
-        static const auto vista = std::make_shared<const Plantilla>();
-        if (!huecos.empty())
-            plantilla = !plantilla ? vista : (plantilla->intentada ? plantilla : HazPlantilla(tokens, huecos, siluetas, lote));
+        // A text whose form has its plantilla is kept whole only when it
+        // comes again: most such texts carry values of their own and never
+        // return, and keeping each one only churns memory. The texts seen
+        // once are remembered by their hash, a bounded set.
+        static QSet<size_t> vistos;
+        const size_t huella = qHash(textoSqlServer);
+        QMutexLocker bloqueo(&e.mutex);
+        if (!vistos.contains(huella)) {
+            if (vistos.size() >= 20000)
+                vistos.clear();
+            vistos.insert(huella);
+            return lote;
+        }
+        if (e.cache.size() > 20000)
+            e.cache.clear();
+        e.cache.insert(textoSqlServer, lote);
+        return lote;
+    }
+    const std::shared_ptr<const Plantilla> guardada = plantilla;
+    UnicodeVistas().clear();
+    lote.pasos = Analizador(tokens).Lote();
+    // The Unicode result columns go to their steps, met in the same order.
+    if (!UnicodeVistas().empty()) {
+        const auto& vistas = UnicodeVistas();
+        std::size_t numero = 0, siguiente = 0;
+        Recorre(lote.pasos, [&](Paso& paso) {
+            if (siguiente < vistas.size() && paso.tipo == Paso::Tipo::Sentencia && paso.sql == vistas[siguiente].first)
+                lote.columnasUnicode.emplace_back(numero, vistas[siguiente++].second);
+            ++numero;
+        });
+        UnicodeVistas().clear();
+    }
+    // A form is worth its plantilla from its second text on: a text run
+    // once (at start-up, most of them) costs one translation only.
+    static const auto vista = std::make_shared<const Plantilla>();
+    if (!huecos.empty())
+        plantilla = !plantilla ? vista : (plantilla->intentada ? plantilla : HazPlantilla(tokens, huecos, siluetas, lote));
+    UnicodeVistas().clear();
+    if (plantilla && plantilla->valida && plantilla != guardada && !lote.columnasUnicode.empty()) {
+        // The texts of the form have the same Unicode columns.
+        auto conUnicode = std::make_shared<Plantilla>(*plantilla);
+        conUnicode->forma.columnasUnicode = lote.columnasUnicode;
+        plantilla = std::move(conUnicode);
     }
     QMutexLocker bloqueo(&e.mutex);
-    if (!huecos.empty()) {
+    if (!huecos.empty() && plantilla != guardada) {
         if (e.plantillas.size() > 20000)
             e.plantillas.clear();
         e.plantillas.insert(forma, plantilla);
@@ -1005,11 +1625,17 @@ void RegistraEnSqlite(sqlite3* db)
     };
     // The declared types of every table's and view's columns.
     QHash<QString, QHash<QString, QString>> tipos;
+    QHash<QString, QStringList> columnas;
     consulta(QStringLiteral("SELECT m.name, c.name, c.type FROM sqlite_master AS m, pragma_table_info(m.name) AS c "
-                            "WHERE m.type IN ('table', 'view')"),
-             [&](sqlite3_stmt* st) { tipos[texto(st, 0)].insert(texto(st, 1), texto(st, 2)); });
+                            "WHERE m.type IN ('table', 'view') ORDER BY m.name, c.cid"),
+             [&](sqlite3_stmt* st) {
+                 tipos[texto(st, 0)].insert(texto(st, 1), texto(st, 2));
+                 columnas[texto(st, 0)] << texto(st, 1);
+             });
     for (auto it = tipos.constBegin(); it != tipos.constEnd(); ++it)
         AprendeTipos(it.key(), it.value());
+    for (auto it = columnas.constBegin(); it != columnas.constEnd(); ++it)
+        AprendeColumnas(it.key(), it.value());
     QStringList tablas;
     consulta(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND instr(upper(sql), 'AUTOINCREMENT') > 0"),
              [&](sqlite3_stmt* st) { tablas << texto(st, 0); });

@@ -53,6 +53,11 @@ inline constexpr const char* kTablaProcedimientos = "sqlsrv_procedimientos";
 
 struct Lote {
     std::vector<Paso> pasos;
+    // Result columns (from 0) that are Unicode texts (an N'...' literal), as
+    // SQL Server types them, for the steps that have any: the step's number
+    // counting every step in order, each before the steps it runs (IF's
+    // `entonces`, then its `sino`), and its columns.
+    std::vector<std::pair<std::size_t, std::vector<int>>> columnasUnicode;
 };
 
 // How SQL Server's types live on SQLite (CREATE TABLE is translated so):
@@ -72,8 +77,8 @@ struct Lote {
 //   text column holding "14/12/2026" still matches that text;
 // - an identity column becomes INTEGER PRIMARY KEY AUTOINCREMENT (a primary
 //   key on other columns stays as UNIQUE), so @@IDENTITY is last_insert_rowid().
-// Known differences: columns made by SELECT ... INTO compare exactly (SQLite
-// gives them no collation); CONVERT of a date to text without a style gives
+// Known differences: columns of a SELECT ... INTO whose type the text does
+// not tell (CASE, derived tables) have no type or collation; CONVERT of a date to text without a style gives
 // the stored form; a float converted to text gives its shortest form.
 //
 // Translates a whole batch (statements separated by line breaks, "GO" or ";").

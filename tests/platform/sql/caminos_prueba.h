@@ -17,6 +17,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <ostream>
+#include <vector>
 
 namespace prueba {
 
@@ -157,6 +159,48 @@ inline Resultado PorCamino(Camino camino, const QString& expr, int fila = 1)
     r.clase = leido.clase;
     r.filas = leido.filas;
     return r;
+}
+
+// A comparison the tables of cases check by every path that can carry it.
+struct CasoComparacion {
+    const char* nombre;
+    const char* condicion;  // T-SQL; may name FUENTE's columns
+    int esperado;           // 1 when true; -1 when SQL Server fails
+    const char* error;      // the start of SQL Server's message when it fails
+    long numero;            // SQL Server's error number when it fails
+    bool soloLiterales;     // no column: the VALUES paths as well
+};
+
+inline std::ostream& operator<<(std::ostream& os, const CasoComparacion& c) { return os << c.nombre; }
+
+// The comparison's answer by each path: its value, or SQL Server's error and
+// nothing stored (an UPDATE leaves its row as it was).
+inline void CompruebaPorCadaCamino(const CasoComparacion& c)
+{
+    std::vector<Camino> caminos{Camino::Select, Camino::InsertSelect, Camino::Update};
+    if (c.soloLiterales) {
+        caminos.push_back(Camino::ValuesTexto);
+        caminos.push_back(Camino::ValuesEnlazados);
+    }
+    const QString expr = QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(QString::fromUtf8(c.condicion));
+    for (const Camino camino : caminos) {
+        const Resultado r = PorCamino(camino, expr);
+        SCOPED_TRACE(std::string(NombreCamino(camino)) + ": " + Describe(r).toStdString());
+        if (c.esperado >= 0) {
+            EXPECT_TRUE(r.error.isEmpty());
+            EXPECT_EQ(r.valor, QString::number(c.esperado));
+            EXPECT_EQ(r.clase, QStringLiteral("integer"));
+            EXPECT_EQ(r.filas, 1);
+        } else {
+            EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.error))) << "error " << c.numero;
+            if (camino == Camino::Update) {
+                EXPECT_EQ(r.valor, QStringLiteral("sin cambiar"));
+                EXPECT_EQ(r.filas, 1);
+            } else {
+                EXPECT_EQ(r.filas, 0);
+            }
+        }
+    }
 }
 
 }  // namespace prueba

@@ -11,18 +11,7 @@ namespace {
 
 using prueba::Camino;
 
-struct CasoPrecedencia {
-    const char* nombre;
-    const char* condicion;    // T-SQL; may name FUENTE's columns (row 1: c = '05', i = 5)
-    int esperado;             // 1 when true; -1 when SQL Server fails
-    const char* error;        // the start of SQL Server's message when it fails
-    long numero;              // SQL Server's error number when it fails
-    bool soloLiterales;       // no column: every path, VALUES ones among them
-};
-
-std::ostream& operator<<(std::ostream& os, const CasoPrecedencia& c) { return os << c.nombre; }
-
-const CasoPrecedencia kCasos[] = {
+const prueba::CasoComparacion kCasos[] = {
     {"TextoIgualDecimal", "'1.5' = 1.5", 1, nullptr, 0, true},
     {"EnteroIgualTexto", "1 = '1'", 1, nullptr, 0, true},
     {"TextoEnListaDeDecimales", "'10' IN (10.0, 2.5)", 1, nullptr, 0, true},
@@ -59,39 +48,14 @@ const CasoPrecedencia kCasos[] = {
      "Conversion failed when converting the varchar value '2.5' to data type int.", 245, true},
 };
 
-class Precedencia : public ::testing::TestWithParam<CasoPrecedencia> {};
+class Precedencia : public ::testing::TestWithParam<prueba::CasoComparacion> {};
 
 TEST_P(Precedencia, ComoSqlServerPorCadaCamino)
 {
-    const CasoPrecedencia& c = GetParam();
-    std::vector<Camino> caminos{Camino::Select, Camino::InsertSelect, Camino::Update};
-    if (c.soloLiterales) {
-        caminos.push_back(Camino::ValuesTexto);
-        caminos.push_back(Camino::ValuesEnlazados);
-    }
-    const QString expr = QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(QString::fromUtf8(c.condicion));
-    for (const Camino camino : caminos) {
-        const prueba::Resultado r = prueba::PorCamino(camino, expr);
-        SCOPED_TRACE(std::string(prueba::NombreCamino(camino)) + ": " + prueba::Describe(r).toStdString());
-        if (c.esperado >= 0) {
-            EXPECT_TRUE(r.error.isEmpty());
-            EXPECT_EQ(r.valor, QString::number(c.esperado));
-            EXPECT_EQ(r.clase, QStringLiteral("integer"));
-            EXPECT_EQ(r.filas, 1);
-        } else {
-            // SQL Server's message (error c.numero); the statement changed nothing.
-            EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.error))) << "error " << c.numero;
-            if (camino == Camino::Update) {
-                EXPECT_EQ(r.valor, QStringLiteral("sin cambiar"));
-                EXPECT_EQ(r.filas, 1);
-            } else {
-                EXPECT_EQ(r.filas, 0);
-            }
-        }
-    }
+    prueba::CompruebaPorCadaCamino(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(TextoContraNumero, Precedencia, ::testing::ValuesIn(kCasos),
-                         [](const ::testing::TestParamInfo<CasoPrecedencia>& i) { return std::string(i.param.nombre); });
+                         [](const ::testing::TestParamInfo<prueba::CasoComparacion>& i) { return std::string(i.param.nombre); });
 
 }  // namespace

@@ -303,7 +303,7 @@ const NoTraducible kNoTraducibles[] = {
     {"FuncionDesconocida", "SELECT dbo.fn_desconocida(1)", "FN_DESCONOCIDA"},
     {"ComillaSinCerrar", "SELECT 'abc", "comillas"},
     {"TopConEmpates", "SELECT TOP 1 WITH TIES CODIGO FROM CLIENTES ORDER BY CODIGO", "WITH TIES"},
-    {"DeleteConJoin", "DELETE c FROM CLIENTES c JOIN X ON X.ID = c.ID", "DELETE"},
+    {"UpdateDeTablaDerivada", "UPDATE d SET A = 1 FROM (SELECT A FROM CLIENTES) d", "derivada"},
     {"ParentesisSinCerrar", "SELECT (1", "paréntesis"},
     {"TipoDesconocido", "CREATE TABLE T (A geography)", "geography"},
 };

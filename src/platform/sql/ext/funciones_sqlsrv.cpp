@@ -116,6 +116,7 @@ const Funcion kFunciones[] = {
     {"sqlsrv_convert", 3, true, FnConvert},
     {"sqlsrv_escala", 2, true, FnEscala},
     {"sqlsrv_divisor", 1, true, FnDivisor},
+    {"sqlsrv_rechaza", 2, true, FnRechaza},
     {"like", 2, true, FnLike},
     {"like", 3, true, FnLike},
 };

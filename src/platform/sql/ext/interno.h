@@ -92,6 +92,7 @@ void FnMinus(sqlite3_context*, int, sqlite3_value**);
 void FnConvert(sqlite3_context*, int, sqlite3_value**);
 void FnEscala(sqlite3_context*, int, sqlite3_value**);
 void FnDivisor(sqlite3_context*, int, sqlite3_value**);
+void FnRechaza(sqlite3_context*, int, sqlite3_value**);
 void FnSumaDineroPaso(sqlite3_context*, int, sqlite3_value**);
 void FnSumaDineroFin(sqlite3_context*);
 void FnPromedioDineroFin(sqlite3_context*);
