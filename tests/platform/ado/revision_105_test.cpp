@@ -16,17 +16,6 @@
 
 namespace {
 
-// The native number the statement raised; 0 when it ran.
-long Nativo(ado::Connection& cnn, const QString& sql, long* filas = nullptr)
-{
-    try {
-        cnn.Execute(sql, filas);
-    } catch (const vb::ErrorVB&) {
-        return cnn.Errors().Count() > 0 ? cnn.Errors().Item(0).NativeError : -1;
-    }
-    return 0;
-}
-
 // Rows as SQLite itself holds them, each row's values joined by "|".
 QStringList Crudo(const QString& ruta, const QString& consulta)
 {
@@ -116,11 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"TextoNoNumericoDistinto", "UPDATE T SET x = 1 WHERE c <> 5", "", -1, 245}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nombre); });
 
-// A text compared with an int expression that is no literal: expected the text
-// read as int ('05' = k + 4 true for k = 1, x + 0 = '0' true for x = 0); actual
-// compared as texts (c = k + 4 changes 1 row, not 2; x + 0 = '0' changes none).
+// A text compared with an int expression that is no literal: the text read
+// as int ('05' = k + 4 true for k = 1, x + 0 = '0' true for x = 0).
 INSTANTIATE_TEST_SUITE_P(
-    DISABLED_TextoContraExpresion, Revision105Escrituras,
+    TextoContraExpresion, Revision105Escrituras,
     ::testing::Values(
         Caso{"TextoIgualAColumnaEntera", "UPDATE T SET x = 9 WHERE c = k + 4", "1|05|9;2|5|0;3|7|9", 2, 0},
         Caso{"TextoDeOtraTablaIgualAColumnaEntera", "UPDATE T SET x = 1 FROM O WHERE O.k = T.k AND O.c = T.k + 4",
@@ -128,10 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"ExpresionEnteraContraTexto", "UPDATE T SET x = 1 WHERE x + 0 = '0' AND k = 2", "1|05|0;2|5|1;3|7|0", 1, 0}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nombre); });
 
-// UPDATE with an alias, a JOIN or TOP and DELETE with FROM or an alias are SQL
-// Server's syntax; expected the rows of the table, actual error 102 and nothing changed.
+// UPDATE with an alias, a JOIN or TOP and DELETE with FROM or an alias, as SQL
+// Server writes them: the rows of the table they name, or the error and nothing changed.
 INSTANTIATE_TEST_SUITE_P(
-    DISABLED_AliasYJoin, Revision105Escrituras,
+    AliasYJoin, Revision105Escrituras,
     ::testing::Values(
         Caso{"AliasEnUpdate", "UPDATE a SET x = 1 FROM T a WHERE a.c = 5", "1|05|1;2|5|1;3|7|0", 2, 0},
         Caso{"AliasConAsEnUpdate", "UPDATE a SET x = 1 FROM T AS a WHERE a.c = 5", "1|05|1;2|5|1;3|7|0", 2, 0},
@@ -318,8 +306,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFila{"InsertSelectTextoLargo", "INSERT INTO V (k, v) SELECT k + 10, v + 'xx' FROM V", 8152}),
     [](const ::testing::TestParamInfo<CasoFila>& i) { return std::string(i.param.nombre); });
 
-// Expected 220 and no row changed; actual 102 (UPDATE with an alias is not translated).
-INSTANTIATE_TEST_SUITE_P(DISABLED_ConAlias, Revision105FilaQueFalla,
+// An UPDATE with an alias and a join whose value overflows: 220 and no row changed.
+INSTANTIATE_TEST_SUITE_P(ConAlias, Revision105FilaQueFalla,
                          ::testing::Values(CasoFila{"UpdateConJoinQueSePasa", "UPDATE a SET t = a.t + b.t FROM V a JOIN V b ON b.k = a.k", 220}),
     [](const ::testing::TestParamInfo<CasoFila>& i) { return std::string(i.param.nombre); });
 
@@ -418,9 +406,9 @@ TEST(Revision105, ColumnaAgregadaGuardaPorSuTipo)
     }
 }
 
-// A table made by SELECT INTO: expected x int to store 2.5 as integer 2, x / 2 = 1
-// and 'abc' refused with 245; actual real 2.5, x / 2 = 1.25 and text 'abc' stored.
-TEST(Revision105, DISABLED_TablaDeSelectIntoGuardaPorSuTipo)
+// A table made by SELECT INTO keeps its columns' types: x int stores 2.5 as
+// integer 2, x / 2 = 1, and 'abc' is refused with 245.
+TEST(Revision105, TablaDeSelectIntoGuardaPorSuTipo)
 {
     BasePrueba base;
     CreaTablas(base);
@@ -460,9 +448,8 @@ TEST(Revision105, DISABLED_DineroEnLosLimitesDeSuRango)
               QStringList{QStringLiteral("2")});
 }
 
-// A money constant is written with its currency sign ($5): expected it read as
-// money; actual error 102 "caracter '$'".
-TEST(Revision105, DISABLED_ConstanteDeDineroConSigno)
+// A money constant is written with its currency sign ($5): read as money.
+TEST(Revision105, ConstanteDeDineroConSigno)
 {
     BasePrueba base;
     CreaTablas(base);
@@ -473,8 +460,8 @@ TEST(Revision105, DISABLED_ConstanteDeDineroConSigno)
 }
 
 // A Unicode literal's column is a Unicode text, as an nvarchar column's is:
-// expected adVarWChar (202) for N'y'; actual adVarChar (200).
-TEST(Revision105, DISABLED_ColumnaDeUnLiteralUnicode)
+// adVarWChar (202) for N'y'.
+TEST(Revision105, ColumnaDeUnLiteralUnicode)
 {
     BasePrueba base;
     base.ejecuta(QStringLiteral("CREATE TABLE U (k int NOT NULL PRIMARY KEY, nv nvarchar(5) NULL)\nINSERT INTO U VALUES (1, N'a')"));
@@ -512,9 +499,9 @@ TEST(Revision105, ElValorQueNoCabeSeRechazaTrasOtrosQueCabian)
     EXPECT_EQ(Nativo(base.conexion(), QStringLiteral("COMMIT TRANSACTION")), 3902);
 }
 
-// A datetime column compared with a text that is no date: expected error 241 and
-// nothing changed or read; actual no error, the comparison false.
-TEST(Revision105, DISABLED_FechaComparadaConTextoQueNoEsFecha)
+// A datetime column compared with a text that is no date: error 241 and
+// nothing changed or read.
+TEST(Revision105, FechaComparadaConTextoQueNoEsFecha)
 {
     BasePrueba base;
     base.ejecuta(T(kTablaV));
