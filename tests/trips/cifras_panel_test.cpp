@@ -38,14 +38,19 @@ TEST_P(CifrasDelPanel, CadaClaseDeCifraSeEscribeDeUnaSolaManera)
     const QRegularExpression kilos(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
     const QRegularExpression metros(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d{3}$"));
     const QRegularExpression entero(QStringLiteral("^(\\d+)?$"));
-    for (QLabel* l : {v.LblKilosSeleccionados, v.lblCapKG, v.lblDifKg})
-        if (!l->text().isEmpty())
+    for (QLabel* l : {v.LblKilosSeleccionados, v.lblCapKG, v.lblDifKg}) {
+        if (!l->text().isEmpty()) {
             EXPECT_TRUE(kilos.match(l->text()).hasMatch()) << l->objectName().toStdString() << " " << l->text().toStdString();
-    for (QLabel* l : {v.LblM3Seleccionados, v.lblCapM3, v.lblDifM3})
-        if (!l->text().isEmpty())
+        }
+    }
+    for (QLabel* l : {v.LblM3Seleccionados, v.lblCapM3, v.lblDifM3}) {
+        if (!l->text().isEmpty()) {
             EXPECT_TRUE(metros.match(l->text()).hasMatch()) << l->objectName().toStdString() << " " << l->text().toStdString();
-    if (!v.lbltotalimporte->text().isEmpty())
+        }
+    }
+    if (!v.lbltotalimporte->text().isEmpty()) {
         EXPECT_TRUE(kilos.match(v.lbltotalimporte->text()).hasMatch()) << v.lbltotalimporte->text().toStdString();
+    }
     for (QLabel* l : {v.LblCpteSeleccionados, v.LblBultosSeleccionados})
         EXPECT_TRUE(entero.match(l->text()).hasMatch()) << l->objectName().toStdString() << " " << l->text().toStdString();
 }

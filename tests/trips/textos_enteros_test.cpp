@@ -76,8 +76,9 @@ TEST_F(TextosEnteros, LaEleccionDeImpresionMuestraCadaTextoEntero)
             EXPECT_TRUE(d.rect().contains(QRect(b->mapTo(&d, QPoint(0, 0)), b->size())));
             // No caption runs into another of its page.
             for (QAbstractButton* otro : controles)
-                if (otro != b && otro->isVisibleTo(&d) && b->isVisibleTo(&d))
+                if (otro != b && otro->isVisibleTo(&d) && b->isVisibleTo(&d)) {
                     EXPECT_FALSE(banda(b).intersects(banda(otro))) << otro->text().toStdString();
+                }
         }
     });
     frmReparto& v = Carga();

@@ -203,8 +203,9 @@ TEST(RepartoBdRestos, CrearMatadoConTodoSuGrupoNoDejaProvisoriosNiClavesEnClaro)
             const bool hayClave = entradas.contains(QStringLiteral("reparto.clave"));
             EXPECT_EQ(entradas.size(), int(hayBase) + int(hayClave)) << entradas.join(u' ').toStdString();
             EXPECT_EQ(ArchivosConClaves(dir).join(u'|').toStdString(), "");
-            if (hayBase)
+            if (hayBase) {
                 EXPECT_EQ(IntegridadDirecta(QDir(dir).filePath(QStringLiteral("DEMO.db"))).toStdString(), "ok");
+            }
         }
     }
     EXPECT_GE(muertas, kALaVez * kRondas / 4) << "muertas " << muertas;
