@@ -149,6 +149,7 @@ const CasoFecha kFechas[] = {
     {"IgualANumeroConHoras", "f = 46026.4375", "2", 0},
     {"EnListaDeNumeros", "f IN (0, 46025)", "1", 0},
     {"IgualAExpresionEntera", "f = x + 46025", "1", 0},
+    {"IsnullDeFechaContraCero", "ISNULL(f, 0) = 0", "3", 0},
 };
 
 class FechaComparada : public ::testing::TestWithParam<CasoFecha> {};
