@@ -1012,16 +1012,21 @@ void FechaLiteral(Nodos& v, std::size_t desde, std::size_t hasta, Valor otro);
 // one is a date (a date column, a date function), every text is read as a
 // date: 'ab' fails (241), '2026-02-30' is out of range (242), '' is 1 January
 // 1900; a literal that reads as a date is left to the date column's
-// collation. The sides change in place; returns how many nodes the first
-// side lost, nothing when no side changed its number of nodes.
+// collation. A number of a known type against a datetime is that many days
+// from 1 January 1900 (45350 is 2024-03-01); against a date, datetime2 or
+// time column SQL Server refuses it, and it is left as it is. The sides
+// change in place; returns how many nodes the first side lost, nothing when
+// no side changed its number of nodes.
 std::optional<std::size_t> ConvierteTextos(Nodos& v, const std::vector<std::pair<std::size_t, std::size_t>>& lados)
 {
     std::vector<Operando> clases;
+    std::vector<bool> numeros;  // a side of a number type the text and the schema tell
     QString tipo;
-    bool fecha = false, fechaSinColumna = false;
+    bool fecha = false, fechaSinColumna = false, numerosAFecha = true;
     QString tipoFecha = QStringLiteral("datetime");
     for (const auto& l : lados) {
         clases.push_back(ClaseDe(v, l.first, l.second));
+        numeros.push_back(!clases.back().numero.isEmpty() && !TipoDeExpresion(v, l.first, l.second, 0).numero.isEmpty());
         if (!clases.back().numero.isEmpty() && Precedencia(clases.back().numero) > Precedencia(tipo))
             tipo = clases.back().numero;
         if (clases.back().fecha) {
@@ -1033,6 +1038,8 @@ std::optional<std::size_t> ConvierteTextos(Nodos& v, const std::vector<std::pair
                                          .section(QLatin1Char(' '), 0, 0);
                 if (base == QLatin1String("date"))
                     tipoFecha = base;
+                if (base == QLatin1String("date") || base == QLatin1String("datetime2") || base == QLatin1String("time"))
+                    numerosAFecha = false;
             }
         }
     }
@@ -1040,9 +1047,17 @@ std::optional<std::size_t> ConvierteTextos(Nodos& v, const std::vector<std::pair
         return std::nullopt;
     std::optional<std::size_t> perdidos;
     for (std::size_t i = lados.size(); i-- > 0;) {
-        if (!clases[i].texto)
-            continue;
         const auto [d, h] = lados[i];
+        if (!clases[i].texto) {
+            if (!fecha || !numerosAFecha || !numeros[i])
+                continue;
+            Nodo nuevo = Llamada(QStringLiteral("sqlsrv_convert"),
+                                 {Nodos{Cadena(tipoFecha)}, Nodos(v.begin() + long(d), v.begin() + long(h))}, Valor::Fecha);
+            v.erase(v.begin() + long(d), v.begin() + long(h));
+            v.insert(v.begin() + long(d), std::move(nuevo));
+            perdidos = i == 0 ? h - d - 1 : perdidos.value_or(0);
+            continue;
+        }
         Nodo nuevo;
         if (fecha) {
             if (h == d + 1 && v[d].tipo == Nodo::Tipo::Tok && v[d].tok.clase == Clase::Cadena) {
@@ -1293,16 +1308,48 @@ std::size_t Busca(const Nodos& v, std::size_t desde, std::initializer_list<const
     return v.size();
 }
 
+// Where the expression of an item of a select list ends: before its alias.
+std::size_t FinDeExpresion(const Nodos& it)
+{
+    if (it.size() >= 3 && (EsTok(it[it.size() - 2], "AS") ||
+                           (it[it.size() - 2].tipo == Nodo::Tipo::Crudo && it[it.size() - 2].crudo == QLatin1String("AS"))))
+        return it.size() - 2;
+    if (it.size() == 2 && (EsNombre(it[1]) || (it[1].tipo == Nodo::Tipo::Tok && it[1].tok.clase == Clase::Cadena)))
+        return 1;
+    return it.size();
+}
+
+// An item of a select list (rewritten) whose value SQL Server types money:
+// a money constant, a CAST to money, arithmetic with money of no higher type.
+bool ItemDeTipoDinero(const Nodos& it)
+{
+    const QString tipo = TipoDeExpresion(it, 0, FinDeExpresion(it), 0).numero;
+    return tipo == QLatin1String("money") || tipo == QLatin1String("smallmoney");
+}
+
+bool EsTextoUnicode(const Nodo& n)
+{
+    if (n.tipo == Nodo::Tipo::Tok)
+        return n.tok.clase == Clase::Cadena && n.tok.nacional;
+    if (n.tipo != Nodo::Tipo::Grupo || n.llamada)
+        return false;
+    if (n.hijos.size() == 1)
+        return EsTextoUnicode(n.hijos[0]);
+    bool une = false, unicode = false;
+    for (const Nodo& h : n.hijos) {
+        if (h.tipo == Nodo::Tipo::Crudo && h.crudo == QLatin1String("||"))
+            une = true;
+        else
+            unicode = unicode || EsTextoUnicode(h);
+    }
+    return une && unicode;
+}
+
 // An item of a select list whose value an INSERT writes into a column of
 // type `tipo`: its expression (not its alias) goes through AlTipoDeColumna.
 void ATipoDeDestino(Nodos& it, const QString& tipo)
 {
-    std::size_t finExpr = it.size();
-    if (it.size() >= 3 && (EsTok(it[it.size() - 2], "AS") ||
-                           (it[it.size() - 2].tipo == Nodo::Tipo::Crudo && it[it.size() - 2].crudo == QLatin1String("AS"))))
-        finExpr = it.size() - 2;
-    else if (it.size() == 2 && (EsNombre(it[1]) || (it[1].tipo == Nodo::Tipo::Tok && it[1].tok.clase == Clase::Cadena)))
-        finExpr = 1;
+    const std::size_t finExpr = FinDeExpresion(it);
     Nodos expr = AlTipoDeColumna(Nodos(it.begin(), it.begin() + long(finExpr)), tipo);
     expr.insert(expr.end(), it.begin() + long(finExpr), it.end());
     it = std::move(expr);
@@ -1407,7 +1454,7 @@ Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::v
             posicionesCiertas = false;
         else if (destino && posicionesCiertas && qsizetype(i) < destino->size() && !(*destino)[qsizetype(i)].isEmpty())
             ATipoDeDestino(it, (*destino)[qsizetype(i)]);
-        else if (dinero && posicionesCiertas && ItemDeDinero(it))
+        else if (dinero && posicionesCiertas && (ItemDeDinero(it) || ItemDeTipoDinero(it)))
             dinero->push_back(int(i));
         if (i > 0)
             lista.push_back(Simbolo(","));

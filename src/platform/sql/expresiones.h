@@ -18,7 +18,8 @@ QString TextoProcesado(Nodos v);
 QString TextoProcesadoEn(Nodos v, const QString& tabla);
 // A query (WITH ..., SELECT ... [UNION SELECT ...]); an INTO table, where
 // allowed, is taken out and handed back in destinoInto; the result columns
-// (from 0) that are sums or averages of money go to `dinero`.
+// (from 0) that SQL Server types money (a sum or an average of money, a money
+// constant, a CAST to money, arithmetic with money) go to `dinero`.
 // `destino`: the declared types of the columns an INSERT writes the result
 // columns into, in order (empty where unknown); see TextoDeValores.
 Nodos TraduceSelect(Nodos v, QString* destinoInto = nullptr, std::vector<int>* dinero = nullptr,
@@ -28,6 +29,9 @@ Nodos TraduceSelect(Nodos v, QString* destinoInto = nullptr, std::vector<int>* d
 // column is read as SQL Server converts it, before SQLite's affinity would
 // take '2.5' for a number.
 QString TextoDeValores(Nodos v, const QStringList& tipos);
+// A rewritten expression SQL Server types as a Unicode text: an N'...'
+// literal, or texts joined by "+" of which one is.
+bool EsTextoUnicode(const Nodo& n);
 // Removes WITH (NOLOCK, ...) and the old "T (NOLOCK)".
 void QuitaSugerencias(Nodos& v);
 // The arguments of a call or the items of a list, split at top-level commas.

@@ -175,9 +175,10 @@ std::vector<std::pair<QString, std::vector<int>>>& UnicodeVistas()
 
 // Result columns of a translated query whose values SQLite gives no type
 // but SQL Server does: MIN and MAX over a money column are money, COUNT is
-// int (known even when no row comes back), an N'...' literal is a Unicode
-// text (told to Traduce through UnicodeVistas). Read on the first SELECT, up
-// to any "*" (after it the positions are not known).
+// int (known even when no row comes back), an N'...' literal, alone or
+// joined to other texts, is a Unicode text (told to Traduce through
+// UnicodeVistas). Read on the first SELECT, up to any "*" (after it the
+// positions are not known).
 void TiposDeResultado(const Nodos& s, std::vector<int>& dinero, std::vector<int>& enteras)
 {
     std::vector<int> unicode;
@@ -210,7 +211,7 @@ void TiposDeResultado(const Nodos& s, std::vector<int>& dinero, std::vector<int>
         if (it.size() != 1 && !conAlias)
             continue;
         const Nodo& e = it[0];
-        if (e.tipo == Nodo::Tipo::Tok && e.tok.clase == Clase::Cadena && e.tok.nacional)
+        if (EsTextoUnicode(e))
             unicode.push_back(int(i));
         if (e.tipo != Nodo::Tipo::Grupo || !e.llamada)
             continue;

@@ -36,8 +36,9 @@ struct Paso {
     std::vector<Paso> entonces;
     std::vector<Paso> sino;
     std::vector<Argumento> argumentos;
-    // Result columns (from 0) that are SUM, AVG, MIN or MAX over a money
-    // column: read back as money, as SQL Server types them.
+    // Result columns (from 0) that SQL Server types money (SUM, AVG, MIN or
+    // MAX over a money column, a money constant, a CAST to money, arithmetic
+    // with money): read back as money.
     std::vector<int> columnasDinero;
     // Result columns (from 0) that are COUNT: int, even with no rows to tell.
     std::vector<int> columnasEnteras;

@@ -116,9 +116,32 @@ const Valor kValores[] = {
     {"f", "'2024-02-29 23:59:60'", 241, nullptr},
     {"f", "'2024-02-29 23:59:59'", 0, "text:2024-02-29 23:59:59"},
     {"f", "'2024-02-29T10:00:00'", 0, "text:2024-02-29 10:00:00"},
+    // A blank text is the first day; a money text may carry a currency sign
+    // and thousands commas, which no other number type reads.
+    {"f", "''", 0, "text:1900-01-01 00:00:00"},
+    {"f", "'   '", 0, "text:1900-01-01 00:00:00"},
+    {"f", "'x'' OR ''1''=''1'", 241, nullptr},
+    {"m", "'$5'", 0, "integer:5"},
+    {"m", "' -$1,234.56789 '", 0, "real:-1234.5679"},
+    {"m", "'$-3'", 0, "integer:-3"},
+    {"m", "'\xE2\x82\xAC" "2.5'", 0, "real:2.5000"},
+    {"m", "''", 0, "integer:0"},
+    {"m", "'1,000,000,000,000,000'", 8115, nullptr},
+    {"m", "'5$'", 235, nullptr},
+    {"m", "'1.2.3'", 235, nullptr},
+    {"m", "'$ 5'", 235, nullptr},
+    {"sm", "'$214,748.3648'", 8115, nullptr},
+    {"sm", "'-$214,748.3648'", 0, "real:-214748.3648"},
+    {"d", "'$1'", 8114, nullptr},
+    {"d", "'1,000'", 8114, nullptr},
+    {"d", "''", 8114, nullptr},
+    {"i", "'$5'", 245, nullptr},
+    {"i", "'1,000'", 245, nullptr},
+    {"b", "'$5'", 245, nullptr},
 };
 
-// Each value through INSERT VALUES, INSERT ... SELECT and UPDATE.
+// Each value through INSERT VALUES (bound, and kept as text), INSERT ...
+// SELECT and UPDATE.
 TEST(ValoresEnColumnasTipadas, CadaCaminoGuardaORechazaComoSqlServer)
 {
     BasePrueba base;
@@ -128,6 +151,8 @@ TEST(ValoresEnColumnasTipadas, CadaCaminoGuardaORechazaComoSqlServer)
         const QString col = T(v.columna), lit = T(v.literal);
         const QStringList caminos = {
             QStringLiteral("INSERT INTO Z (k, %1) VALUES (%3, %2)"),
+            // A subquery keeps the data layer from binding the values.
+            QStringLiteral("INSERT INTO Z (k, %1) VALUES ((SELECT %3), %2)"),
             QStringLiteral("INSERT INTO Z (k, %1) SELECT %3, %2"),
             QStringLiteral("INSERT INTO Z (k) VALUES (%3)\nUPDATE Z SET %1 = %2 WHERE k = %3"),
         };
@@ -168,14 +193,25 @@ TEST(ValoresEnColumnasTipadas, TextoVacioEsElPrimerDiaYCero)
     EXPECT_EQ(Crudo(base.ruta(), QStringLiteral("SELECT i FROM Z WHERE k = 1")), QStringList{QStringLiteral("integer:0")});
 }
 
-// expected: 0 and '1900-01-01 00:00:00' stored / actual: 241 and nothing stored
-TEST(ValoresEnColumnasTipadas, DISABLED_FechaVaciaEsElPrimerDia)
+TEST(ValoresEnColumnasTipadas, FechaVaciaEsElPrimerDia)
 {
     BasePrueba base;
     base.ejecuta(T(kTabla));
     EXPECT_EQ(Nativo(base.conexion(), QStringLiteral("INSERT INTO Z (k, f) VALUES (1, '')")), 0);
     EXPECT_EQ(Crudo(base.ruta(), QStringLiteral("SELECT f FROM Z WHERE k = 1")),
               QStringList{QStringLiteral("text:1900-01-01 00:00:00")});
+    // and a blank text compared with a date is that day as well
+    base.ejecuta(QStringLiteral("INSERT INTO Z (k, f) VALUES (2, '2024-03-01')"));
+    for (const char* donde : {"f = ''", "f = '  '", "f = '19000101'", "f <= ' '", "f IN ('', '20240301')"}) {
+        QStringList ks;
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT k FROM Z WHERE %1 ORDER BY k").arg(T(donde)), base.conexion());
+        for (; !rs.EOF_(); rs.MoveNext())
+            ks << rs.Fields().Item(0).Value().toString();
+        EXPECT_EQ(ks, QString::fromUtf8(donde).startsWith(QLatin1String("f IN")) ? (QStringList{QStringLiteral("1"), QStringLiteral("2")})
+                                                                                  : QStringList{QStringLiteral("1")})
+            << donde;
+    }
 }
 
 // A statement of several rows with one refused keeps none of them; inside a
@@ -411,6 +447,10 @@ TEST(TextosComparados, FallanSoloDondeFallaSqlServer)
         {"f = 'abc'", 241, 0},    {"f = '2023-02-29'", 242, 0}, {"f = '20240301'", 0, 1},
         {"f > '2024-02-29'", 0, 1}, {"f < '1900-02-28'", 0, 0}, {"m = 'abc'", 235, 0}, {"m = '2.5'", 0, 1},
         {"d = 'x'", 8114, 0},     {"d = '1.5'", 0, 1},      {"f > ''", 0, 1},
+        {"f = ''", 0, 0},         {"m = ' $2.50 '", 0, 1},  {"m = '-$2.5'", 0, 0},  {"m < '$1,000'", 0, 1},
+        {"i = '$5'", 245, 0},     {"i = '5,0'", 245, 0},    {"d = '$1.5'", 8114, 0}, {"d = '1,5'", 8114, 0},
+        {"f = 45350", 0, 1},      {"f > 45349.5", 0, 1},    {"f < 45350", 0, 0},    {"f IN (1, 45350)", 0, 1},
+        {"f BETWEEN 45349 AND 45351", 0, 1},
     };
     // Twice over: the second time the translations are kept ones.
     for (std::size_t i = 0; i < 2 * std::size(casos); ++i) {
@@ -434,9 +474,7 @@ TEST(TextosComparados, FallanSoloDondeFallaSqlServer)
 
 // A money constant's result column is money, as CAST(5 AS money)'s is; and
 // two Unicode texts joined are a Unicode text.
-// expected: adCurrency (6) for $5, -$3, $-3, 5-$3, $5*2; adVarWChar (202) for N'a' + N'b'
-// actual: adInteger (3), for CAST(5 AS money) as well ($.5: adDouble, 5); adVarChar (200)
-TEST(ConstantesDeDinero, DISABLED_SuColumnaEsDinero)
+TEST(ConstantesDeDinero, SuColumnaEsDinero)
 {
     BasePrueba base;
     ado::Connection& cnn = base.conexion();
@@ -447,12 +485,23 @@ TEST(ConstantesDeDinero, DISABLED_SuColumnaEsDinero)
         {"CAST(5 AS money)", ado::adCurrency}, {"$5", ado::adCurrency},  {"-$3", ado::adCurrency},
         {"$-3", ado::adCurrency},              {"5-$3", ado::adCurrency}, {"$.5", ado::adCurrency},
         {"$5*2", ado::adCurrency},             {"N'a' + N'b'", ado::adVarWChar},
+        {"CONVERT(smallmoney, 2)", ado::adCurrency}, {"ISNULL($5, 0)", ado::adCurrency},
+        {"CASE WHEN 1 = 1 THEN $5 ELSE 2 END", ado::adCurrency},
+        {"N'a' + 'b'", ado::adVarWChar},       {"'a' + (N'b' + 'c')", ado::adVarWChar},
+        {"'a' + 'b'", ado::adVarChar},
     };
     for (const auto& c : casos) {
         ado::Recordset rs;
         rs.Open(QStringLiteral("SELECT %1 AS v").arg(T(c.expresion)), cnn);
         ASSERT_FALSE(rs.EOF_()) << c.expresion;
         EXPECT_EQ(rs.Fields().Item(0).Type(), c.tipo) << c.expresion;
+    }
+    // decimal and float rank above money: their result is no money.
+    for (const char* expresion : {"$5 * 1.5", "$5 * 2e0", "5 * 2"}) {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT %1 AS v").arg(T(expresion)), cnn);
+        ASSERT_FALSE(rs.EOF_()) << expresion;
+        EXPECT_NE(rs.Fields().Item(0).Type(), ado::adCurrency) << expresion;
     }
 }
 
@@ -491,9 +540,7 @@ TEST(SentenciasQueSoloDifierenEnValores, ResultadosAbiertosConservanSusFilas)
 // SQL Server reads a currency sign and thousands separators in a text
 // converted to money, and a whole number compared with a date as that many
 // days from 1900-01-01.
-// expected: 0 and 5 / 1000.5 stored; one row for each comparison
-// actual: 235 and nothing stored; 235 for m = '$2.5'; no row for f = 45350
-TEST(TextosDeDinero, DISABLED_ConSignoYSeparadoresSeLeen)
+TEST(TextosDeDinero, ConSignoYSeparadoresSeLeen)
 {
     BasePrueba base;
     base.ejecuta(T(kTabla));

@@ -68,7 +68,14 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTipo{"MinimoDeTablaVaciaEsNulo", "SELECT MIN(Importe) FROM VACIA", 0, ado::adCurrency, 1, "Null", 0},
         CasoTipo{"SumaDeDinero", "SELECT SUM(Importe) FROM COBROS WHERE Id = 2", 0, ado::adCurrency, 1, "Currency", 9.3456},
         CasoTipo{"MinimoDeFloatNoEsDinero", "SELECT MIN(Cotizacion) FROM COBROS", 0, ado::adDouble, 1, "Double", 0.5},
-        CasoTipo{"MaximoDeEnteroNoEsDinero", "SELECT MAX(Id) FROM COBROS", 0, ado::adInteger, 1, "Long", 2}),
+        CasoTipo{"MaximoDeEnteroNoEsDinero", "SELECT MAX(Id) FROM COBROS", 0, ado::adInteger, 1, "Long", 2},
+        CasoTipo{"DineroPorEntero", "SELECT Importe * 2 FROM COBROS WHERE Id = 1", 0, ado::adCurrency, 1, "Currency", 0.2},
+        CasoTipo{"ConstanteDeDineroMasEntero", "SELECT $5 + Id AS v FROM COBROS WHERE Id = 1", 0, ado::adCurrency, 1,
+                 "Currency", 6},
+        CasoTipo{"IsnullDeDinero", "SELECT ISNULL(Importe, 0) FROM COBROS WHERE Id < {n} AND Importe > 1", 0,
+                 ado::adCurrency, 1, "Currency", 12.3456},
+        CasoTipo{"DineroPorFloatNoEsDinero", "SELECT Importe * Cotizacion FROM COBROS WHERE Id = 1", 0, ado::adDouble, 1,
+                 "Double", 0.05}),
     [](const ::testing::TestParamInfo<CasoTipo>& i) { return std::string(i.param.nombre); });
 
 }  // namespace

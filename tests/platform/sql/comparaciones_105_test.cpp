@@ -47,6 +47,20 @@ const prueba::CasoComparacion kExpresiones[] = {
      "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.", 242, true},
     {"FechaContraTextoVacio", "CAST('19000101' AS datetime) = ''", 1, nullptr, 0, true},
     {"FechaContraTextoFecha", "DATEADD(day, 1, CAST('20260104' AS datetime)) = '05/01/2026'", 1, nullptr, 0, true},
+    {"FechaContraTextoEnBlanco", "CAST('19000101' AS datetime) = '   '", 1, nullptr, 0, true},
+    {"FechaMayorQueTextoVacio", "GETDATE() > ''", 1, nullptr, 0, true},
+    // A money text: its currency sign and thousands commas read into money only.
+    {"DineroContraTextoConSigno", "m = '$10.5'", 1, nullptr, 0, false},
+    {"DineroContraTextoConMiles", "m * 1000 = '10,500'", 1, nullptr, 0, false},
+    {"TextoConSignoADinero", "CAST('-$1,000.50' AS money) = -1000.5", 1, nullptr, 0, true},
+    {"TextoConSignoContraConstanteDeDinero", "'$7' = $7", 1, nullptr, 0, true},
+    {"EnteroContraTextoConSignoFalla", "i = '$5'", -1,
+     "Conversion failed when converting the varchar value '$5' to data type int.", 245, false},
+    {"DecimalContraTextoConMilesFalla", "d = '1,0050'", -1, "Error converting data type varchar to numeric.", 8114, false},
+    // A number against a datetime: that many days from 1 January 1900.
+    {"FechaContraNumeroDeDias", "CAST('20240301' AS datetime) = 45350", 1, nullptr, 0, true},
+    {"FechaContraNumeroConHoras", "CAST('20240301 18:00' AS datetime) = 45350.75", 1, nullptr, 0, true},
+    {"FechaContraColumnaEntera", "DATEADD(day, i, CAST('19000101' AS datetime)) = i", 1, nullptr, 0, false},
 };
 
 class ComparacionTipada : public ::testing::TestWithParam<prueba::CasoComparacion> {};
@@ -129,6 +143,13 @@ const CasoFecha kFechas[] = {
     {"IsnullDeFechaContraTextoVacio", "ISNULL(f, '') = ''", "3", 0},
     {"IsnullDeFechaContraFecha", "ISNULL(f, '20260107') > '20260105'", "2,3", 0},
     {"ExpresionEnteraContraTexto", "x + 0 = '0' AND k > 1", "2,3", 0},
+    {"IgualATextoEnBlanco", "f = ''", "", 0},
+    {"IgualANumeroDeDias", "f = 46025", "1", 0},
+    {"MayorQueNumeroDeDias", "f > 46025", "2", 0},
+    {"IgualANumeroConHoras", "f = 46026.4375", "2", 0},
+    {"EnListaDeNumeros", "f IN (0, 46025)", "1", 0},
+    {"IgualAExpresionEntera", "f = x + 46025", "1", 0},
+    {"IsnullDeFechaContraCero", "ISNULL(f, 0) = 0", "3", 0},
 };
 
 class FechaComparada : public ::testing::TestWithParam<CasoFecha> {};

@@ -57,20 +57,23 @@ bool EsFechaGuardable(const std::string& f)
     return dia <= dias[mes - 1] + (mes == 2 && bisiesto ? 1 : 0);
 }
 
-// |value| against a limit, exactly for integers as SQLite compares them.
+// A number's value, exactly for integers as SQLite compares them.
+long double Valor(sqlite3_value* v)
+{
+    return sqlite3_value_type(v) == SQLITE_INTEGER ? (long double)sqlite3_value_int64(v)
+                                                    : (long double)sqlite3_value_double(v);
+}
+
+// |value| against a limit.
 bool AbsAlMenos(sqlite3_value* v, long double limite)
 {
-    const long double x = sqlite3_value_type(v) == SQLITE_INTEGER ? (long double)sqlite3_value_int64(v)
-                                                                   : (long double)sqlite3_value_double(v);
+    const long double x = Valor(v);
     return (x < 0 ? -x : x) >= limite;
 }
 
-bool FueraDe(sqlite3_value* v, long double menorQue, long double mayorQue)
-{
-    const long double x = sqlite3_value_type(v) == SQLITE_INTEGER ? (long double)sqlite3_value_int64(v)
-                                                                   : (long double)sqlite3_value_double(v);
-    return x <= menorQue || x >= mayorQue;
-}
+bool FueraDe(long double x, long double menorQue, long double mayorQue) { return x <= menorQue || x >= mayorQue; }
+
+bool FueraDe(sqlite3_value* v, long double menorQue, long double mayorQue) { return FueraDe(Valor(v), menorQue, mayorQue); }
 
 void Rechaza(sqlite3_context* ctx, int numero, const char* texto)
 {
@@ -89,8 +92,9 @@ void FnRechaza(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (clase == "fecha") {
         // A text written as a date that names a day that does not exist or
         // lies before 1753 is out of range (242); any other text that is no
-        // date fails to convert (241).
-        if (tipo == SQLITE_TEXT) {
+        // date fails to convert (241), but for a blank one, which is
+        // 1 January 1900.
+        if (tipo == SQLITE_TEXT && !SinBlancos(Texto(v)).empty()) {
             const std::string t = Texto(v);
             FechaHora f;
             if (!EsFechaGuardable(LeeFechaHora(t, f) ? TextoFecha(f) : t)) {
@@ -115,10 +119,15 @@ void FnRechaza(sqlite3_context* ctx, int, sqlite3_value** argv)
             limite = std::strtod(("1e" + std::to_string(enteros)).c_str(), nullptr) -
                      std::strtod(("5e-" + std::to_string(escala + 1)).c_str(), nullptr);
         }
-        if (tipo == SQLITE_TEXT)
+        // A text left by the column's affinity is no plain number; money
+        // reads a currency sign and thousands commas in it ("$1,000.50").
+        std::string plano;
+        if (tipo == SQLITE_TEXT && !(dinero && LeeDinero(Texto(v), plano)))
             return dinero ? Rechaza(ctx, 235, "Cannot convert a char value to money. The char value has incorrect syntax.")
                           : Rechaza(ctx, 8114, "Error converting data type varchar to numeric.");
         // money and smallmoney reach one unit further below zero than above.
+        if (tipo == SQLITE_TEXT && FueraDe(std::strtold(plano.c_str(), nullptr), -(limite + 0.0001L), limite))
+            return Rechaza(ctx, 8115, "Arithmetic overflow error converting expression to data type money.");
         if (numero && (dinero ? FueraDe(v, -(limite + 0.0001L), limite) : AbsAlMenos(v, limite)))
             return dinero ? Rechaza(ctx, 8115, "Arithmetic overflow error converting expression to data type money.")
                           : Rechaza(ctx, 8115, "Arithmetic overflow error converting numeric to data type numeric.");

@@ -447,14 +447,16 @@ void FnSoloFecha(sqlite3_context* ctx, int, sqlite3_value** argv)
     DevuelveTexto(ctx, TextoFecha(f));
 }
 
-// The stored form of a value written into a date column; a value that is not
-// a date is left as it is (the column keeps what it was given).
+// The stored form of a value written into a date column; a blank text is
+// 1 January 1900, as SQL Server reads it; any other value that is not a
+// date is left as it is (the column's check refuses it).
 void FnFecha(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     FechaHora f;
     const int tipo = sqlite3_value_type(argv[0]);
     if (tipo == SQLITE_TEXT) {
-        if (LeeFechaHora(Texto(argv[0]), f))
+        const std::string t = Texto(argv[0]);
+        if (Recortado(t).empty() || LeeFechaHora(t, f))
             return DevuelveTexto(ctx, TextoFecha(f));
     } else if (tipo == SQLITE_INTEGER) {
         const std::string t = Texto(argv[0]);

@@ -54,7 +54,13 @@ int CollationFecha(void*, int na, const void* a, int nb, const void* b);
 
 // ---- numbers (numeros.cpp)
 bool LeeNumero(const std::string& s, double& d, bool& entero);
+// A text read as SQL Server reads it into money: blanks around it, a currency
+// sign before or after its sign, commas among the whole digits ("$1,000.50",
+// "-$3"); a blank text or one without digits is 0. `numero` gets the plain
+// number ("1000.50", "-3"); false when the text is no money.
+bool LeeDinero(const std::string& s, std::string& numero);
 void DevuelveConEscala(sqlite3_context* ctx, sqlite3_value* v, int escala);
+void DevuelveConEscala(sqlite3_context* ctx, const std::string& numero, int escala);
 
 // ---- the functions registered
 using FuncionSqlite = void (*)(sqlite3_context*, int, sqlite3_value**);

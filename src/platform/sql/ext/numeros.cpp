@@ -4,6 +4,7 @@
 
 #include "interno.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,62 @@ bool LeeNumero(const std::string& s, double& d, bool& entero)
         return false;
     d = std::strtod(t.c_str(), nullptr);
     entero = !punto && !exponente;
+    return true;
+}
+
+namespace {
+
+// The currency signs SQL Server takes in a money text, as before a money
+// constant.
+bool EsSignoDeMoneda(std::uint32_t c)
+{
+    static const std::uint32_t signos[] = {'$',    0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x09F2, 0x09F3, 0x0E3F,
+                                           0x17DB, 0xFDFC, 0xFE69, 0xFF04, 0xFFE0, 0xFFE1, 0xFFE5, 0xFFE6};
+    return (c >= 0x20A0 && c <= 0x20B1) || std::find(std::begin(signos), std::end(signos), c) != std::end(signos);
+}
+
+}  // namespace
+
+bool LeeDinero(const std::string& s, std::string& numero)
+{
+    const std::string t = Recortado(s);
+    const auto* p = reinterpret_cast<const unsigned char*>(t.data());
+    const auto* fin = p + t.size();
+    bool moneda = false;
+    auto tomaMoneda = [&] {
+        if (moneda || p == fin)
+            return;
+        const unsigned char* q = p;
+        if (EsSignoDeMoneda(Siguiente(q, fin))) {
+            p = q;
+            moneda = true;
+        }
+    };
+    tomaMoneda();
+    numero.clear();
+    if (p < fin && (*p == '+' || *p == '-')) {
+        if (*p == '-')
+            numero += '-';
+        ++p;
+    }
+    tomaMoneda();
+    bool digitos = false;
+    for (; p < fin && ((*p >= '0' && *p <= '9') || *p == ','); ++p)
+        if (*p != ',') {
+            numero += char(*p);
+            digitos = true;
+        }
+    if (p < fin && *p == '.') {
+        numero += '.';
+        for (++p; p < fin && *p >= '0' && *p <= '9'; ++p) {
+            numero += char(*p);
+            digitos = true;
+        }
+    }
+    if (p != fin)
+        return false;
+    if (!digitos)
+        numero = "0";
     return true;
 }
 
@@ -332,6 +390,9 @@ void FnNumero(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (recortado.empty() && tipo != "decimal" && tipo != "numeric")
         return sqlite3_result_int(ctx, 0);
     if (!LeeNumero(t, d, entero)) {
+        std::string dinero;
+        if ((tipo == "money" || tipo == "smallmoney") && LeeDinero(t, dinero))
+            return DevuelveConEscala(ctx, dinero, 4);
         if (tipo == "money" || tipo == "smallmoney")
             return sqlite3_result_error(ctx, "Cannot convert a char value to money. The char value has incorrect syntax.", -1);
         if (tipo == "float" || tipo == "real")
@@ -378,28 +439,8 @@ void FnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv)
     bool e;
     if (LeeNumero(t, d, e))
         return sqlite3_result_int(ctx, 1);
-    // The money form: [currency][sign][currency] digits and commas [. digits].
-    std::size_t i = 0;
-    auto moneda = [&] {
-        static const char* const signos[] = {"$", "\xE2\x82\xAC", "\xC2\xA3", "\xC2\xA5"};
-        for (const char* m : signos)
-            if (t.compare(i, std::strlen(m), m) == 0) {
-                i += std::strlen(m);
-                return;
-            }
-    };
-    moneda();
-    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-        ++i;
-    moneda();
-    while (i < t.size() && ((t[i] >= '0' && t[i] <= '9') || t[i] == ','))
-        ++i;
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9')
-            ++i;
-    }
-    sqlite3_result_int(ctx, i == t.size());
+    std::string n;
+    sqlite3_result_int(ctx, LeeDinero(t, n));
 }
 
 // ---------------------------------------------------------------- CONVERT
@@ -503,6 +544,9 @@ void FnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv)
                 if (m == "true" || m == "false")
                     return sqlite3_result_int(ctx, m == "true");
             }
+            std::string dinero;
+            if ((n == "money" || n == "smallmoney") && LeeDinero(t, dinero))
+                return DevuelveConEscala(ctx, dinero, 4);
             if (n == "money" || n == "smallmoney")
                 return sqlite3_result_error(ctx, "Cannot convert a char value to money. The char value has incorrect syntax.", -1);
             if (n == "float" || n == "real")
@@ -644,8 +688,19 @@ void DevuelveConEscala(sqlite3_context* ctx, sqlite3_value* v, int escala)
     sqlite3_result_double(ctx, r);
 }
 
+// A money text's plain number (see LeeDinero) rounded to `escala`.
+void DevuelveConEscala(sqlite3_context* ctx, const std::string& numero, int escala)
+{
+    std::int64_t raw = 0;
+    if (EscalaDecimal(numero.data(), numero.size(), escala, raw))
+        return DevuelveEscalado(ctx, raw, escala);
+    sqlite3_result_double(ctx, Redondea(std::strtod(numero.c_str(), nullptr), escala, false));
+}
+
 // sqlsrv_escala(value, scale): what a money or decimal column keeps of a value
-// written into it. A text that is not a number is left as it is.
+// written into it. A text that is not a number is left as it is, but for a
+// money text ("$5", "1,000.50"), read as its number: only money columns take
+// it, the column's check refuses it for a decimal before this runs.
 void FnEscala(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const int tipo = sqlite3_value_type(argv[0]);
@@ -655,8 +710,12 @@ void FnEscala(sqlite3_context* ctx, int, sqlite3_value** argv)
         return sqlite3_result_value(ctx, argv[0]);
     double d;
     bool entero;
-    if (tipo == SQLITE_TEXT && !LeeNumero(Texto(argv[0]), d, entero))
+    if (tipo == SQLITE_TEXT && !LeeNumero(Texto(argv[0]), d, entero)) {
+        std::string dinero;
+        if (LeeDinero(Texto(argv[0]), dinero))
+            return DevuelveConEscala(ctx, dinero, escala);
         return sqlite3_result_value(ctx, argv[0]);
+    }
     DevuelveConEscala(ctx, argv[0], escala);
 }
 
