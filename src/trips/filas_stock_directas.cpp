@@ -26,6 +26,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,22 @@ using cptes::TextoNumero;
 namespace Col = ColArticulos;
 
 bool gSoloGrillas = false;
+
+// An article code as the direct rows use it: whether it may be posted
+// directly, and the master columns the rows read.
+struct ArticuloLeido {
+    bool apto = false;
+    QString exento;
+    QString procedencia;
+};
+
+// What a save keeps (LecturasDelViaje).
+struct Retenido {
+    QHash<QString, ArticuloLeido> articulos;
+    QHash<QString, bool> compras;
+    std::optional<bool> conLimite;
+};
+Retenido* gRetenido = nullptr;
 
 Testigo& TestigoGlobal()
 {
@@ -93,6 +110,81 @@ bool SinReglasRaras(const ClsCmnCptes& cptes)
     const ProgramasCptes& programas = ProgramasClsCmnCptes();
     return !EsProgramaDe(programas.ingresoComprobantes) && !EsProgramaDe(programas.ventasSoloEntrega) &&
            !EsProgramaDe(programas.pedidosProforma);
+}
+
+// The article a line names, looked up as the engine's load looks it up: one
+// not found, of another business unit (the load would drop its line), asking
+// for serials, lots, sizes, equivalences or weighing, or made of components
+// is not for the direct rows.
+ArticuloLeido LeeArticulo(const QString& linea)
+{
+    ArticuloLeido leido;
+    QString codigo = linea;
+    ado::Recordset art;
+    bool exacto = false;
+    QString descripcion, unidadBase, lote;
+    double cantidadEtiqueta = 0;
+    vb::Moneda importeEtiqueta;
+    qint16 modo = 1;
+    const bool existe = ExisteArticulo(codigo, art, true, exacto, descripcion, {}, unidadBase, {}, cantidadEtiqueta,
+                                       importeEtiqueta, lote, {}, modo);
+    if (!existe || modo == 2 || !ado::HayFila(art)) {
+        gDB->CierraRecordset(art);
+        return leido;
+    }
+    const auto bandera = [&](const char* campo) { return cptes::Bandera(art.Fields(QLatin1String(campo)).Value()); };
+    bool llano = true;
+    for (const char* campo : {"UsaSerie", "UsaLote", "UsaTalle", "PIDEEQUIVALENCIA", "pesable"})
+        llano = llano && bandera(campo) == QLatin1String("0");
+    leido.exento = bandera("Exento");
+    leido.procedencia = TextoCampo(art, QStringLiteral("procedencia"));
+    gDB->CierraRecordset(art);
+    std::vector<ItemCodigoCantidad> insumos;
+    leido.apto = llano && !linea.isEmpty() && !IdArticuloTieneInsumos(linea, insumos, true);
+    return leido;
+}
+
+ArticuloLeido Articulo(const QString& linea)
+{
+    if (!gRetenido)
+        return LeeArticulo(linea);
+    auto it = gRetenido->articulos.constFind(linea);
+    if (it == gRetenido->articulos.constEnd())
+        it = gRetenido->articulos.insert(linea, LeeArticulo(linea));
+    return it.value();
+}
+
+bool DeCompras(const QString& tc)
+{
+    const auto lee = [&] {
+        return Igual(cptes::DatosTablaRetenido(QStringLiteral("V_TA_CPTE"), tc, QStringLiteral("SISTEMA"),
+                                               QStringLiteral("Codigo"))
+                         .toString(),
+                     "COMPRAS");
+    };
+    if (!gRetenido)
+        return lee();
+    auto it = gRetenido->compras.constFind(tc);
+    if (it == gRetenido->compras.constEnd())
+        it = gRetenido->compras.insert(tc, lee());
+    return it.value();
+}
+
+// A printed layout for a document with no destination would limit its lines.
+bool ConLimiteDeLineas()
+{
+    if (gRetenido && gRetenido->conLimite)
+        return *gRetenido->conLimite;
+    ado::Recordset limite;
+    const QString sinDestino = gDB->SQLValue(vb::Variant(QString()), QStringLiteral("'")).toString();
+    QString consulta = QStringLiteral("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC=") + sinDestino +
+                       QStringLiteral(" AND LETRA=") + sinDestino + QStringLiteral(" ORDER BY ID");
+    gDB->AbrirRecordset(consulta, limite);
+    const bool hay = ado::HayFila(limite);
+    gDB->CierraRecordset(limite);
+    if (gRetenido)
+        gRetenido->conLimite = hay;
+    return hay;
 }
 
 // One line of the document into row `fila`; false when the line needs a
@@ -161,46 +253,23 @@ bool Carga::Fila(const ado::Recordset& rs, long fila)
     if (q < 0)
         return false;
 
-    // The article, found as the engine finds it; one of another business
-    // unit would be dropped, one not found would get no master columns.
-    QString codigo = texto("IdArticulo");
-    ado::Recordset art;
-    bool exacto = false;
-    QString descripcion, unidadBase, lote;
-    double cantidadEtiqueta = 0;
-    vb::Moneda importeEtiqueta;
-    qint16 modo = 1;
-    const bool existe = ExisteArticulo(codigo, art, true, exacto, descripcion, {}, unidadBase, {}, cantidadEtiqueta,
-                                       importeEtiqueta, lote, {}, modo);
-    if (!existe || modo == 2 || !ado::HayFila(art)) {
-        gDB->CierraRecordset(art);
+    // The article, found as the engine finds it, with nothing that needs
+    // the engine's rules.
+    const ArticuloLeido articuloLeido = Articulo(texto("IdArticulo"));
+    if (!articuloLeido.apto)
         return false;
-    }
-    const auto bandera = [&](const char* campo) { return cptes::Bandera(art.Fields(QLatin1String(campo)).Value()); };
-    const QString pideSerie = bandera("UsaSerie");
-    const QString pideLote = bandera("UsaLote");
-    const QString pideTalle = bandera("UsaTalle");
-    const QString pideEquivalencia = bandera("PIDEEQUIVALENCIA");
-    const QString pesable = bandera("pesable");
-    const QString exentoArticulo = bandera("Exento");
-    const QString procedencia = TextoCampo(art, QStringLiteral("procedencia"));
-    gDB->CierraRecordset(art);
-    for (const QString& marca : {pideSerie, pideLote, pideTalle, pideEquivalencia, pesable})
-        if (marca != QLatin1String("0"))
-            return false;
-    // An article made of components posts their consumption too.
-    std::vector<ItemCodigoCantidad> insumos;
-    if (!texto("IdArticulo").isEmpty() && IdArticuloTieneInsumos(texto("IdArticulo"), insumos, true))
-        return false;
+    const QString cero = QStringLiteral("0");
 
     // What is already applied of the line: a header waiting for delivery
-    // shares each article's pending over its lines.
+    // shares each article's pending over its lines. An invoice or a ticket
+    // takes the line's own quantity whatever is applied of it.
     double aplicada = 0;
+    const bool cantidadPropia = EnLista(tc_, {"FC", "FP", "TK", "TKFC"});
     const QString articulo = Campo(rs, QStringLiteral("IdArticulo")).toString();
-    const bool casoA = EnLista(tc_, {"RM", "NP"}) && entregaParcialRemito_ && !descargaStockRemitos_;
-    if (casoA || EnLista(tc_, {"FC", "FP"}) || !descargaStockRemitos_) {
+    const bool remitoParcial = EnLista(tc_, {"RM", "NP"}) && entregaParcialRemito_ && !descargaStockRemitos_;
+    if (!cantidadPropia && (remitoParcial || !descargaStockRemitos_)) {
         aplicada = q - PendienteLinea(articulo, q);
-    } else if (Igual(tc_, "PR")) {
+    } else if (!cantidadPropia && Igual(tc_, "PR")) {
         const vb::Variant preparada = rs.Fields(QStringLiteral("Cantidadpreparada")).Value();
         aplicada = preparada.isNull() ? 0.0 : gFunciones->ValorDoble(preparada);
     }
@@ -209,7 +278,7 @@ bool Carga::Fila(const ado::Recordset& rs, long fila)
     celda(Col::IdArticulo, texto("IdArticulo"));
     celda(Col::Descripcion, texto("Descripcion"));
     celda(Col::IdUnidad, texto("IdUnidad"));
-    if (EnLista(tc_, {"FC", "FP", "TK", "TKFC"}))
+    if (cantidadPropia)
         celda(Col::Cantidad, texto("Cantidad"));
     else
         celda(Col::Cantidad, TextoNumero(q - aplicada));
@@ -232,13 +301,13 @@ bool Carga::Fila(const ado::Recordset& rs, long fila)
 
     // The document's loan flag and the article's master flags.
     celda(Col::EnComodato, comodato_);
-    celda(Col::AuxEsExento, exentoArticulo);
-    celda(Col::AuxPideSerie, pideSerie);
-    celda(Col::AuxPidelote, pideLote);
+    celda(Col::AuxEsExento, articuloLeido.exento);
+    celda(Col::AuxPideSerie, cero);
+    celda(Col::AuxPidelote, cero);
     celda(Col::AuxCoeficiente, QStringLiteral("1"));
-    celda(Col::AuxPideTalle, pideTalle);
-    celda(Col::AuxPideEquivalencia, pideEquivalencia);
-    celda(Col::pesable, pesable);
+    celda(Col::AuxPideTalle, cero);
+    celda(Col::AuxPideEquivalencia, cero);
+    celda(Col::pesable, cero);
 
     // VAT rate: the line's, else the configured rate.
     celda(Col::TasaIVA, texto("AlicIVA"));
@@ -270,7 +339,7 @@ bool Carga::Fila(const ado::Recordset& rs, long fila)
     celda(Col::Cant_BL, Campo(rs, QStringLiteral("Cant_BL")).toString());
     celda(Col::CANT_KG, Campo(rs, QStringLiteral("CANT_KG")).toString());
     celda(Col::CANT_M3, Campo(rs, QStringLiteral("CANT_M3")).toString());
-    if (condicionIva_ == QLatin1String("3") && Igual(procedencia, "EXENTO LEY"))
+    if (condicionIva_ == QLatin1String("3") && Igual(articuloLeido.procedencia, "EXENTO LEY"))
         celda(Col::AuxEsExento, QStringLiteral("1"));
     if (leeCelda(Col::AuxPideEquivalencia) != QLatin1String("-1"))
         celda(Col::Cant_BL, CantidadEnUnidad(g_, fila, gUnidadBL, false));
@@ -280,6 +349,22 @@ bool Carga::Fila(const ado::Recordset& rs, long fila)
 }
 
 } // namespace
+
+LecturasDelViaje::LecturasDelViaje()
+{
+    if (gRetenido)
+        return;
+    gRetenido = new Retenido;
+    propias_ = true;
+}
+
+LecturasDelViaje::~LecturasDelViaje()
+{
+    if (!propias_)
+        return;
+    delete gRetenido;
+    gRetenido = nullptr;
+}
 
 bool fijaSoloGrillas(bool soloGrillas)
 {
@@ -316,30 +401,14 @@ bool CargaDirecta(ClsCmnCptes& cptes, const ado::Recordset& cabecera, GrillaText
             EnLista(tc, {"NP", "OP"}))
             return false;
         const LecturasRetenidas lecturas;
-        if (Igual(cptes::DatosTablaRetenido(QStringLiteral("V_TA_CPTE"), tc, QStringLiteral("SISTEMA"),
-                                            QStringLiteral("Codigo"))
-                      .toString(),
-                  "COMPRAS"))
+        if (DeCompras(tc) || ConLimiteDeLineas())
             return false;
-        // A printed layout for a document with no destination would limit
-        // its lines.
-        {
-            ado::Recordset limite;
-            const QString sinDestino = gDB->SQLValue(vb::Variant(QString()), QStringLiteral("'")).toString();
-            QString consulta = QStringLiteral("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC=") + sinDestino +
-                               QStringLiteral(" AND LETRA=") + sinDestino + QStringLiteral(" ORDER BY ID");
-            gDB->AbrirRecordset(consulta, limite);
-            const bool hay = ado::HayFila(limite);
-            gDB->CierraRecordset(limite);
-            if (hay)
-                return false;
-        }
 
         // The lines, in the engine's order.
-        QString sql = QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS   WHERE TC = '") +
-                            gFunciones->TextoSQL(tc, 4) + QStringLiteral("' AND IDCOMPROBANTE = ") +
-                            gDB->SQLValue(vb::Variant(id), QStringLiteral("'")).toString() +
-                            QStringLiteral(" AND IdComplemento = 0 ORDER BY ID ");
+        QString sql = QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS   WHERE TC = '") + gFunciones->TextoSQL(tc, 4) +
+                      QStringLiteral("' AND IDCOMPROBANTE = ") +
+                      gDB->SQLValue(vb::Variant(id), QStringLiteral("'")).toString() +
+                      QStringLiteral(" AND IdComplemento = 0 ORDER BY ID ");
         ado::Recordset lineas;
         gDB->AbrirRecordset(sql, lineas);
         articulos.Clear();
@@ -348,10 +417,6 @@ bool CargaDirecta(ClsCmnCptes& cptes, const ado::Recordset& cabecera, GrillaText
         Carga carga(cptes, cabecera, articulos, tc, id);
         bool directa = true;
         long fila = 0;
-        if (ado::HayFila(lineas)) {
-            cptes.NPP_Cliente.clear();
-            cptes.NPP_IDCpte.clear();
-        }
         while (directa && !lineas.EOF_()) {
             ++fila;
             if (fila > 1)
@@ -360,8 +425,13 @@ bool CargaDirecta(ClsCmnCptes& cptes, const ado::Recordset& cabecera, GrillaText
             lineas.MoveNext();
         }
         gDB->CierraRecordset(lineas);
-        if (directa && fila > 0)
+        if (directa && fila > 0) {
             articulos.SetRows(articulos.Rows() + 1);
+            // The engine's load of a document with lines forgets an order
+            // being split over pages.
+            cptes.NPP_Cliente.clear();
+            cptes.NPP_IDCpte.clear();
+        }
         return directa;
     } catch (const vb::ErrorVB&) {
         return false;

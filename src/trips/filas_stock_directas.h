@@ -26,6 +26,22 @@ namespace filas_stock {
 // the caller then loads it through the engine.
 bool CargaDirecta(ClsCmnCptes& cptes, const ado::Recordset& cabecera, GrillaTexto& articulos);
 
+// While one lives (a trip save), what the direct rows read that a save does
+// not change is read once: each article code's lookup and checks, each
+// document type's system, the printed line limit. Outside one, every
+// document reads them afresh.
+class LecturasDelViaje {
+public:
+    LecturasDelViaje();
+    ~LecturasDelViaje();
+    LecturasDelViaje(const LecturasDelViaje&) = delete;
+    LecturasDelViaje& operator=(const LecturasDelViaje&) = delete;
+
+private:
+    // The outermost one keeps the reads; one made inside it shares them.
+    bool propias_ = false;
+};
+
 // Which way a document's stock text was built.
 enum class Via { Directa, Grillas };
 

@@ -73,8 +73,10 @@ void frmReparto::GrabarViaje(bool SinImprimir)
 
 void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
 {
-    // Every document reads the same settings: once for the whole save.
+    // Every document reads the same settings: once for the whole save; so
+    // are the articles and types its stock rows read when made directly.
     const ConfiguracionRetenida configuracion;
+    const filas_stock::LecturasDelViaje lecturasStock;
     QString fecha;
     bool fechaValida = false;
     r.paso([&] {
