@@ -23,6 +23,7 @@
 #include "platform/vexanor/vexanor.h"
 #include "startup/configuracion.h"
 #include "startup/configuracion_retenida.h"
+#include "trips/filas_stock_directas.h"
 #include "trips/lista_documentos.h"
 #include "trips/sentencias_viaje.h"
 
@@ -72,8 +73,10 @@ void frmReparto::GrabarViaje(bool SinImprimir)
 
 void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
 {
-    // Every document reads the same settings: once for the whole save.
+    // Every document reads the same settings: once for the whole save; so
+    // are the articles and types its stock rows read when made directly.
     const ConfiguracionRetenida configuracion;
+    const filas_stock::LecturasDelViaje lecturasStock;
     QString fecha;
     bool fechaValida = false;
     r.paso([&] {
@@ -188,43 +191,59 @@ QString frmReparto::TextoStock(ado::Recordset& rs, const QString& clave, const Q
 
     AsignaDatosEncabezadoCpte(rs);
     Cmn();
-    // The document is laid out and loaded in grids of its own, off screen:
-    // the same rows the window's hidden grids would hold, without a view
-    // told of every cell the load writes.
-    GrillaTexto tareas(MSFlexGrid1->grilla().Name());
-    GrillaTexto articulos(MSFlexGrid2->grilla().Name());
-    GrillaTexto otros(MSFlexGrid3->grilla().Name());
-    const MedidorFuente medidor(this);
-    CmnCptes->InicializaGrids(&tareas, &articulos, &otros, cajas_[0].get(), cajas_[1].get(), cajas_[2].get(), medidor,
-                              QString(), nullptr);
-    qint16 idReparto = -1;
-    QString letraDestino;
-    ado::Recordset cabecera;
-    const bool completo = CmnCptes->AsignarDatosComprobante(
-        tc, id, QStringLiteral("0"), &tareas, &articulos, &otros, false, &cabecera, false, QString(), idReparto, false,
-        QString(), QString(), letraDestino, vb::Variant(false), QString());
-    if (!completo) {
+    const QString cuenta = vb::Trim(gFunciones->ValorCampo(rs[QStringLiteral("Cuenta")].Value()).toString());
+    const QString vendedor = gFunciones->ValorCampo(rs[QStringLiteral("IdVendedor")].Value()).toString();
+    // The document's stock rows posted from its articles rows.
+    auto posteo = [&](GrillaTexto& articulos, bool& fallo) {
+        QString depositoPosteo = deposito;
+        QString destino;
+        QString motivo = Cfg(QStringLiteral("MOTIVOSTOCKDEFAULT"));
+        QString tcOrigen;
+        QString cpteOrigen;
+        QString loteFijo;
+        QString texto = kCR;
+        bool hayError = false;
+        CmnCptes->ActualizaStock(&articulos, tc, id, QStringLiteral("0"), fecha, depositoPosteo, destino, motivo,
+                                 tcOrigen, cpteOrigen, false, cuenta, true, texto, hayError, QStringLiteral("Null"),
+                                 loteFijo, QString(), QString(), 0, false, vendedor, 0, QStringLiteral("   1"),
+                                 vb::Moneda(1));
+        fallo = hayError;
+        return hayError ? QString() : texto;
+    };
+    // The document laid out and loaded through the grid engine, in grids of
+    // its own, off screen: the same rows the window's hidden grids would
+    // hold, without a view told of every cell the load writes.
+    auto porGrillas = [&](bool& fallo) {
+        GrillaTexto tareas(MSFlexGrid1->grilla().Name());
+        GrillaTexto articulos(MSFlexGrid2->grilla().Name());
+        GrillaTexto otros(MSFlexGrid3->grilla().Name());
+        const MedidorFuente medidor(this);
+        CmnCptes->InicializaGrids(&tareas, &articulos, &otros, cajas_[0].get(), cajas_[1].get(), cajas_[2].get(),
+                                  medidor, QString(), nullptr);
+        qint16 idReparto = -1;
+        QString letraDestino;
+        ado::Recordset cabecera;
+        const bool completo = CmnCptes->AsignarDatosComprobante(
+            tc, id, QStringLiteral("0"), &tareas, &articulos, &otros, false, &cabecera, false, QString(), idReparto,
+            false, QString(), QString(), letraDestino, vb::Variant(false), QString());
         // A document loaded in part would post part of its goods.
-        Fallo = true;
+        fallo = !completo;
+        return completo ? posteo(articulos, fallo) : QString();
+    };
+    // A document of plain lines has its rows made straight from them; the
+    // engine's load is for the others.
+    GrillaTexto directas(MSFlexGrid2->grilla().Name());
+    const bool directa = !filas_stock::SoloGrillas() && filas_stock::CargaDirecta(*CmnCptes, rs, directas);
+    QString texto = directa ? posteo(directas, Fallo) : porGrillas(Fallo);
+    if (const auto& testigo = filas_stock::TestigoActual())
+        testigo(tc, id, directa ? filas_stock::Via::Directa : filas_stock::Via::Grillas, Fallo ? QString() : texto,
+                [&] {
+                    bool fallo = false;
+                    const QString otro = porGrillas(fallo);
+                    return fallo ? QString() : otro;
+                });
+    if (Fallo)
         return QString();
-    }
-    QString destino;
-    QString motivo = Cfg(QStringLiteral("MOTIVOSTOCKDEFAULT"));
-    QString tcOrigen;
-    QString cpteOrigen;
-    QString loteFijo;
-    QString texto = kCR;
-    bool hayError = false;
-    CmnCptes->ActualizaStock(&articulos, tc, id, QStringLiteral("0"), fecha, deposito, destino, motivo,
-                             tcOrigen, cpteOrigen, false,
-                             vb::Trim(gFunciones->ValorCampo(rs[QStringLiteral("Cuenta")].Value()).toString()), true,
-                             texto, hayError, QStringLiteral("Null"), loteFijo, QString(), QString(), 0, false,
-                             gFunciones->ValorCampo(rs[QStringLiteral("IdVendedor")].Value()).toString(), 0,
-                             QStringLiteral("   1"), vb::Moneda(1));
-    if (hayError) {
-        Fallo = true;
-        return QString();
-    }
     // The rows this trip posted carry its key in IDVIAJE as well: an
     // annulment that takes the trip's stock back deletes these and only
     // these, and frees the stock the document had before the trip.
