@@ -52,7 +52,9 @@ struct ArticuloLeido {
     QString procedencia;
 };
 
-// What a save keeps (LecturasDelViaje).
+// What a save keeps (LecturasDelViaje). Articles only for the document
+// being posted: another workstation may change one between two documents,
+// and the later document must see it, as the engine's own load would.
 struct Retenido {
     QHash<QString, ArticuloLeido> articulos;
     QHash<QString, bool> compras;
@@ -401,6 +403,8 @@ bool CargaDirecta(ClsCmnCptes& cptes, const ado::Recordset& cabecera, GrillaText
             EnLista(tc, {"NP", "OP"}))
             return false;
         const LecturasRetenidas lecturas;
+        if (gRetenido)
+            gRetenido->articulos.clear();
         if (DeCompras(tc) || ConLimiteDeLineas())
             return false;
 

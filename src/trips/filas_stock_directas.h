@@ -27,9 +27,9 @@ namespace filas_stock {
 bool CargaDirecta(ClsCmnCptes& cptes, const ado::Recordset& cabecera, GrillaTexto& articulos);
 
 // While one lives (a trip save), what the direct rows read that a save does
-// not change is read once: each article code's lookup and checks, each
-// document type's system, the printed line limit. Outside one, every
-// document reads them afresh.
+// not change is read once: each document type's system, the printed line
+// limit; each article code's lookup and checks once per document. Outside
+// one, every document reads them afresh.
 class LecturasDelViaje {
 public:
     LecturasDelViaje();

@@ -74,7 +74,7 @@ void frmReparto::GrabarViaje(bool SinImprimir)
 void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
 {
     // Every document reads the same settings: once for the whole save; so
-    // are the articles and types its stock rows read when made directly.
+    // are the types and line limit its stock rows read when made directly.
     const ConfiguracionRetenida configuracion;
     const filas_stock::LecturasDelViaje lecturasStock;
     QString fecha;

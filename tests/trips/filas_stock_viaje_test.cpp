@@ -349,12 +349,13 @@ TEST_F(FilasStockViaje, CadaDocumentoDelDemoYSusEntregasParcialesSumanSusLineas)
             // Nothing posted: the same quantities, the same rows.
             EXPECT_EQ(Texto(stock(m)), Texto(antes[i].first));
             EXPECT_EQ(cuenta(m), antes[i].second);
-            if (m.parcial)
+            if (m.parcial) {
                 EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = '%1' AND IdComprobante = "
                                                "'%2' AND IdComplemento = %3 AND ISNULL(ControladoPor, '') <> '%4'")
                                     .arg(m.tc, m.id, m.complemento, controlado))
                               .toInt(),
                           0);
+            }
             continue;
         }
         ++posteados;
@@ -381,8 +382,9 @@ TEST_F(FilasStockViaje, CadaDocumentoDelDemoYSusEntregasParcialesSumanSusLineas)
                            "IdComprobante = '%2'")
                 .arg(m.tc, m.id));
         EXPECT_LE(fechas.size(), 1);
-        if (!fechas.isEmpty())
+        if (!fechas.isEmpty()) {
             EXPECT_EQ(QDate::fromString(fechas.value(0), QStringLiteral("dd/MM/yyyy")), dia);
+        }
     }
     EXPECT_GE(posteados, 10);
     EXPECT_EQ(parciales, 1);
