@@ -136,6 +136,17 @@ qint64 Lanzamiento(const QString& programa, const QStringList& argumentos, const
     return ms;
 }
 
+// The machine's load: other programs' work on a shared machine shows in both
+// medians.
+QByteArray Carga()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArrayLiteral("?");
+}
+
+// The program may take at most twice the bare window.
+constexpr double kRazonMaxima = 2.0;
+
 qint64 Mediana(std::vector<qint64> v)
 {
     std::sort(v.begin(), v.end());
@@ -175,6 +186,7 @@ int main(int argc, char** argv)
         Lanzamiento(programa, parametros, entorno);
         Lanzamiento(propio, {QLatin1String(kVentanaVacia)}, entorno);
 
+        const QByteArray cargaAntes = Carga();
         std::vector<qint64> tiempos, vacias;
         for (int i = 0; i < corridas; ++i) {
             tiempos.push_back(Lanzamiento(programa, parametros, entorno));
@@ -182,11 +194,14 @@ int main(int argc, char** argv)
         }
         const qint64 t = Mediana(tiempos);
         const qint64 v = Mediana(vacias);
+        const double razon = v > 0 ? double(t) / double(v) : 0.0;
         std::printf("%d alternating runs, launch to window shown and idle (median)\n"
                     "reparto (load guide): %lld ms\n"
                     "bare QMainWindow:     %lld ms\n"
-                    "ratio %.2f\n",
-                    corridas, static_cast<long long>(t), static_cast<long long>(v), v > 0 ? double(t) / double(v) : 0.0);
+                    "ratio %.2f (target at most %.2f: %s)\n"
+                    "load average before: %s, after: %s\n",
+                    corridas, static_cast<long long>(t), static_cast<long long>(v), razon, kRazonMaxima,
+                    razon <= kRazonMaxima ? "met" : "NOT met", cargaAntes.constData(), Carga().constData());
     }
     return 0;
 }

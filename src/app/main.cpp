@@ -5,6 +5,8 @@
 
 int main(int argc, char* argv[])
 {
+    // The database's schema is read while Qt connects to the display.
+    PreabreBaseDeLaLinea(argc, argv);
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("reparto"));
     InstalaIdiomaQt(app);

@@ -71,7 +71,24 @@ void AvisaAlQuedarLista(QWidget& ventana)
     });
 }
 
+void PreabreDeLinea(const QString& linea)
+{
+    const ParametrosLinea parametros = LeeLineaParametros(linea);
+    if (ObtieneIP(parametros.servidor).trimmed().compare(QStringLiteral("SQLITE"), Qt::CaseInsensitive) == 0)
+        ado::PreabreBaseEmbebida(parametros.dbName.trimmed());
+}
+
 } // namespace
+
+void PreabreBaseDeLaLinea(int argc, char* argv[])
+{
+    // The line as the start-up routine reads it later (the arguments after
+    // the program's name, joined by blanks).
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i)
+        argumentos << QString::fromLocal8Bit(argv[i]);
+    PreabreDeLinea(argumentos.join(u' '));
+}
 
 void InstalaServiciosPrograma()
 {
@@ -131,10 +148,9 @@ int EjecutaPrograma()
     // ready by then.
     std::thread bus([] { QDBusConnection::sessionBus(); });
     // The embedded database the parameter string names is opened while the
-    // window is built; the sign-in's connection takes it over.
-    const ParametrosLinea parametros = LeeLineaParametros(LineaComandoProceso());
-    if (ObtieneIP(parametros.servidor).trimmed().compare(QStringLiteral("SQLITE"), Qt::CaseInsensitive) == 0)
-        ado::PreabreBaseEmbebida(parametros.dbName.trimmed());
+    // window is built (already started by main, before Qt's own start; this
+    // call then does nothing); the sign-in's connection takes it over.
+    PreabreDeLinea(LineaComandoProceso());
     // The load guide is the start-up window: its load signs the user in, and
     // closing it ends the program.
     frmReparto ventana;

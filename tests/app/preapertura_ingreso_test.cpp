@@ -41,3 +41,23 @@ TEST_F(PreaperturaEnElIngreso, ElIngresoEscribeEnLaBaseQueReemplazoALaAbiertaDeA
                   .toStdString(),
               "COPIA\t300|OPERADOR\t1");
 }
+
+// main() opens the database ahead from its own arguments, before Qt starts:
+// the parameter string may come split into several arguments, as a shell
+// splits it at its blanks.
+TEST_F(PreaperturaEnElIngreso, LaLineaDeArgumentosAbreDeAntemanoLaBaseQueNombra)
+{
+    BasePrueba base(BasePrueba::Datos::Vacia, QStringLiteral("LINEA"));
+    base.conexion().Close();
+    ASSERT_FALSE(QFile::exists(base.ruta() + QStringLiteral("-wal")));
+    QByteArray programa("reparto"), servidor("@Server=SQLITE;"), resto("@DbName=LINEA;@UsuarioLogeado=ADMIN;");
+    char* argv[] = {programa.data(), servidor.data(), resto.data(), nullptr};
+    PreabreBaseDeLaLinea(3, argv);
+    QElapsedTimer espera;
+    espera.start();
+    while (!QFile::exists(base.ruta() + QStringLiteral("-wal")) && espera.elapsed() < 20000)
+        QThread::msleep(5);
+    EXPECT_TRUE(QFile::exists(base.ruta() + QStringLiteral("-wal")));
+    ado::DescartaPreapertura();
+    EXPECT_FALSE(QFile::exists(base.ruta() + QStringLiteral("-wal")));
+}
