@@ -56,10 +56,12 @@ struct MedidasLlanas {
     std::bitset<128 * 128> ajustados;  // pairs of plain characters the font kerns
 };
 
-// Lays out every ordered pair of plain characters shaped and unshaped.
-// The unshaped font may stand in for the font when both give the same
-// glyphs, each unshaped glyph advancing by its own width; the pairs whose
-// shaped glyphs do not are the pairs the font kerns. None when it may not.
+// Lays out every ordered pair of plain characters shaped and unshaped, a
+// line for each first character (the layout cuts longer texts into pieces
+// it shapes apart). The unshaped font may stand in for the font when both
+// give the same glyphs, each unshaped glyph advancing by its own width; the
+// pairs whose shaped glyphs do not are the pairs the font kerns. None when
+// it may not.
 std::shared_ptr<const MedidasLlanas> MideLlanas(const QFont& fuente, const QFont& llana,
                                                const QPaintDevice* dispositivo)
 {
@@ -67,46 +69,48 @@ std::shared_ptr<const MedidasLlanas> MideLlanas(const QFont& fuente, const QFont
     for (char16_t c = 0; c < 128; ++c)
         if (CaracterLlano(c))
             caracteres += QChar(c);
-    QString pares;
-    for (const QChar a : caracteres)
-        for (const QChar b : caracteres)
-            pares.append(a).append(b);
     struct Linea {
         QList<QGlyphRun> glifos;
         double alto = 0, ascenso = 0;
     };
-    auto compone = [&](const QFont& f) {
-        QTextLayout capa(pares, f, dispositivo);
+    auto compone = [&](const QString& texto, const QFont& f) {
+        QTextLayout capa(texto, f, dispositivo);
         capa.beginLayout();
         QTextLine linea = capa.createLine();
         linea.setLineWidth(0x01000000);
         capa.endLayout();
         return Linea{capa.glyphRuns(), linea.ascent() + linea.descent(), linea.ascent()};
     };
-    const Linea conForma = compone(fuente);
-    const Linea sinForma = compone(llana);
-    if (conForma.glifos.size() != 1 || sinForma.glifos.size() != 1)
-        return {};
-    const QList<quint32> glifos = conForma.glifos.front().glyphIndexes();
-    const QList<QPointF> lugares = conForma.glifos.front().positions();
-    const QList<QPointF> llanos = sinForma.glifos.front().positions();
-    if (glifos.size() != pares.size() || glifos != sinForma.glifos.front().glyphIndexes()
-        || conForma.alto != sinForma.alto || conForma.ascenso != sinForma.ascenso)
-        return {};
     auto m = std::make_shared<MedidasLlanas>();
     const QFontMetricsF medidas(llana, dispositivo);
     for (const QChar c : caracteres)
         m->avance[c.unicode()] = medidas.horizontalAdvance(c);
-    for (qsizetype i = 0; i + 1 < lugares.size(); ++i) {
-        const char16_t c = pares[i].unicode(), siguiente = pares[i + 1].unicode();
-        if (llanos[i + 1].x() - llanos[i].x() != m->avance[c] || llanos[i + 1].y() != llanos[i].y()
-            || lugares[i + 1].y() != lugares[i].y())
+    for (const QChar a : caracteres) {
+        QString pares;
+        for (const QChar b : caracteres)
+            pares.append(a).append(b);
+        const Linea conForma = compone(pares, fuente);
+        const Linea sinForma = compone(pares, llana);
+        if (conForma.glifos.size() != 1 || sinForma.glifos.size() != 1)
             return {};
-        if (lugares[i + 1].x() - lugares[i].x() != m->avance[c])
-            m->ajustados.set(c * 128u + siguiente);
+        const QList<quint32> glifos = conForma.glifos.front().glyphIndexes();
+        const QList<QPointF> lugares = conForma.glifos.front().positions();
+        const QList<QPointF> llanos = sinForma.glifos.front().positions();
+        if (glifos.size() != pares.size() || glifos != sinForma.glifos.front().glyphIndexes()
+            || conForma.alto != sinForma.alto || conForma.ascenso != sinForma.ascenso
+            || (m->altoLinea != 0 && (conForma.alto != m->altoLinea || conForma.ascenso != m->ascenso)))
+            return {};
+        for (qsizetype i = 0; i + 1 < lugares.size(); ++i) {
+            const char16_t c = pares[i].unicode(), siguiente = pares[i + 1].unicode();
+            if (llanos[i + 1].x() - llanos[i].x() != m->avance[c] || llanos[i + 1].y() != llanos[i].y()
+                || lugares[i + 1].y() != lugares[i].y())
+                return {};
+            if (lugares[i + 1].x() - lugares[i].x() != m->avance[c])
+                m->ajustados.set(c * 128u + siguiente);
+        }
+        m->altoLinea = conForma.alto;
+        m->ascenso = conForma.ascenso;
     }
-    m->altoLinea = conForma.alto;
-    m->ascenso = conForma.ascenso;
     return m;
 }
 
@@ -142,8 +146,10 @@ public:
         const QTransform& t = p_.transform();
         if (t.type() <= QTransform::TxScale && t.m11() != 0)
             escalaX_ = t.m11();
-        // Right to left, a box places and orders even plain texts its own way.
-        llanos_ = p_.layoutDirection() == Qt::LeftToRight;
+        // Right to left, a box places and orders even plain texts its own
+        // way (Auto reads them left to right: they hold no right-to-left
+        // letter).
+        llanos_ = p_.layoutDirection() != Qt::RightToLeft;
         // One pen for lines and texts (a text takes only its colour). With
         // a pen of width 1 Qt's PDF writer repeats the page's scale before
         // every text.
