@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cstring>
 #include <iterator>
+#include <unordered_map>
 
 namespace reportes {
 
@@ -170,11 +172,43 @@ private:
         return {};
     }
 
-    static QString TextoValor(const vb::Variant& v, const QString& formato)
+    // A report repeats its dates, amounts and counts over many rows: each
+    // distinct value is formatted once per pattern of the definition.
+    QString TextoValor(const vb::Variant& v, const QString& formato) const
     {
         if (v.isNull() || v.isEmpty())
             return {};
-        return formato.isEmpty() ? v.toString() : vb::Format(v, formato);
+        if (formato.isEmpty())
+            return v.toString();
+        quint64 bits = 0;
+        switch (v.tipo()) {
+        case vb::Variant::Tipo::Date: {
+            const double serial = v.toDate();
+            std::memcpy(&bits, &serial, sizeof bits);
+            break;
+        }
+        case vb::Variant::Tipo::Double: {
+            const double d = v.toDouble();
+            std::memcpy(&bits, &d, sizeof bits);
+            break;
+        }
+        case vb::Variant::Tipo::Currency:
+            bits = quint64(v.toMoneda().raw());
+            break;
+        case vb::Variant::Tipo::Boolean:
+        case vb::Variant::Tipo::Integer:
+        case vb::Variant::Tipo::Long:
+        case vb::Variant::Tipo::Decimal:
+            bits = quint64(*v.enteroExacto());
+            break;
+        default:
+            return vb::Format(v, formato);
+        }
+        const ClaveTexto clave{&formato, v.tipo(), bits};
+        auto it = textos_.find(clave);
+        if (it == textos_.end())
+            it = textos_.emplace(clave, vb::Format(v, formato)).first;
+        return it->second;
     }
 
     QImage imagen(const ElementoDefinido& e, const Contexto& c) const
@@ -408,10 +442,26 @@ private:
         return r;
     }
 
+    // A formatted value: the definition's pattern (by address, the
+    // definition outlives the run), the value's type and its bits.
+    struct ClaveTexto {
+        const QString* formato;
+        vb::Variant::Tipo tipo;
+        quint64 bits;
+        bool operator==(const ClaveTexto&) const = default;
+    };
+    struct HashClaveTexto {
+        std::size_t operator()(const ClaveTexto& c) const
+        {
+            return std::hash<quint64>()(c.bits) ^ (std::hash<const void*>()(c.formato) * 31u + std::size_t(c.tipo));
+        }
+    };
+
     const DefinicionReporte& d_;
     const ParametrosComposicion& p_;
     const LectorConsulta& leer_;
     DatosConsulta datos_;
+    mutable std::unordered_map<ClaveTexto, QString, HashClaveTexto> textos_;
     QMap<QString, QString> sqlSubreportes_;
     std::vector<BandaColocada> cuerpo_;
 };

@@ -6,13 +6,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryFile>
+#include <QTextLayout>
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <mutex>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -32,19 +39,128 @@ namespace {
 // Painting is done in tenths of a millimetre.
 constexpr double kUnidad = 10.0;
 
+// Characters whose texts may skip shaping: digits, capitals, the space and
+// ASCII punctuation, what amounts, dates, numbers, codes and page numbers
+// are made of. Small letters join in ligatures ("fi"), so they are left out.
+bool CaracterLlano(char16_t c)
+{
+    return c >= 0x20 && c < 0x7F && !(c >= u'a' && c <= u'z');
+}
+
+// How a font prints the plain characters unshaped, when it may.
+struct MedidasLlanas {
+    // The line a text of plain characters takes in a box: its height and
+    // its baseline, as the box's layout measures them.
+    double altoLinea = 0, ascenso = 0;
+    std::array<double, 128> avance{};  // of each plain character
+    std::bitset<128 * 128> ajustados;  // pairs of plain characters the font kerns
+};
+
+// Lays out every ordered pair of plain characters shaped and unshaped, a
+// line for each first character (the layout cuts longer texts into pieces
+// it shapes apart). The unshaped font may stand in for the font when both
+// give the same glyphs, each unshaped glyph advancing by its own width; the
+// pairs whose shaped glyphs do not are the pairs the font kerns. None when
+// it may not.
+std::shared_ptr<const MedidasLlanas> MideLlanas(const QFont& fuente, const QFont& llana,
+                                               const QPaintDevice* dispositivo)
+{
+    QString caracteres;
+    for (char16_t c = 0; c < 128; ++c)
+        if (CaracterLlano(c))
+            caracteres += QChar(c);
+    struct Linea {
+        QList<QGlyphRun> glifos;
+        double alto = 0, ascenso = 0;
+    };
+    auto compone = [&](const QString& texto, const QFont& f) {
+        QTextLayout capa(texto, f, dispositivo);
+        capa.beginLayout();
+        QTextLine linea = capa.createLine();
+        linea.setLineWidth(0x01000000);
+        capa.endLayout();
+        return Linea{capa.glyphRuns(), linea.ascent() + linea.descent(), linea.ascent()};
+    };
+    auto m = std::make_shared<MedidasLlanas>();
+    const QFontMetricsF medidas(llana, dispositivo);
+    for (const QChar c : caracteres)
+        m->avance[c.unicode()] = medidas.horizontalAdvance(c);
+    for (const QChar a : caracteres) {
+        QString pares;
+        for (const QChar b : caracteres)
+            pares.append(a).append(b);
+        const Linea conForma = compone(pares, fuente);
+        const Linea sinForma = compone(pares, llana);
+        if (conForma.glifos.size() != 1 || sinForma.glifos.size() != 1)
+            return {};
+        const QList<quint32> glifos = conForma.glifos.front().glyphIndexes();
+        const QList<QPointF> lugares = conForma.glifos.front().positions();
+        const QList<QPointF> llanos = sinForma.glifos.front().positions();
+        if (glifos.size() != pares.size() || glifos != sinForma.glifos.front().glyphIndexes()
+            || conForma.alto != sinForma.alto || conForma.ascenso != sinForma.ascenso
+            || (m->altoLinea != 0 && (conForma.alto != m->altoLinea || conForma.ascenso != m->ascenso)))
+            return {};
+        for (qsizetype i = 0; i + 1 < lugares.size(); ++i) {
+            const char16_t c = pares[i].unicode(), siguiente = pares[i + 1].unicode();
+            if (llanos[i + 1].x() - llanos[i].x() != m->avance[c] || llanos[i + 1].y() != llanos[i].y()
+                || lugares[i + 1].y() != lugares[i].y())
+                return {};
+            if (lugares[i + 1].x() - lugares[i].x() != m->avance[c])
+                m->ajustados.set(c * 128u + siguiente);
+        }
+        m->altoLinea = conForma.alto;
+        m->ascenso = conForma.ascenso;
+    }
+    return m;
+}
+
+// MideLlanas once per font and device resolution in the program: it lays
+// out thousands of characters, more than a short report's own texts.
+std::shared_ptr<const MedidasLlanas> Llanas(const QFont& fuente, const QFont& llana, const QPaintDevice* dispositivo)
+{
+    static std::mutex cerrojo;
+    static std::map<QString, std::shared_ptr<const MedidasLlanas>> medidas;
+    const QString clave = fuente.key() + QStringLiteral("|%1x%2").arg(dispositivo->logicalDpiX()).arg(dispositivo->logicalDpiY());
+    const std::lock_guard<std::mutex> cierre(cerrojo);
+    auto it = medidas.find(clave);
+    if (it == medidas.end())
+        it = medidas.emplace(clave, MideLlanas(fuente, llana, dispositivo)).first;
+    return it->second;
+}
+
 // Paints the elements of a report's pages. Each font is made and measured
-// once per report, and the font and pen go to the painter only when they
-// change: a report repeats a few of them over thousands of texts.
+// once per report, and a font goes to the painter only when it changes: a
+// report repeats a few of them over thousands of texts.
+//
+// Most texts of a report are amounts, dates, numbers and codes. A text of
+// plain characters with no pair the font kerns is the same glyphs at the
+// same places shaped or not (checked once per font against its own
+// shaping, pair by pair): it goes to the page unshaped, placed where a text
+// in its box would be, without the box's layout. Any other text, and any
+// text that does not fit its box (it is cut at the box's edge), takes the
+// general path.
 class PintorElementos {
 public:
-    PintorElementos(QPainter& p, double anchoPagina) : p_(p), anchoPagina_(anchoPagina) {}
+    PintorElementos(QPainter& p, double anchoPagina) : p_(p), anchoPagina_(anchoPagina)
+    {
+        const QTransform& t = p_.transform();
+        if (t.type() <= QTransform::TxScale && t.m11() != 0)
+            escalaX_ = t.m11();
+        // Right to left, a box places and orders even plain texts its own
+        // way (Auto reads them left to right: they hold no right-to-left
+        // letter).
+        llanos_ = p_.layoutDirection() != Qt::RightToLeft;
+        // One pen for lines and texts (a text takes only its colour). With
+        // a pen of width 1 Qt's PDF writer repeats the page's scale before
+        // every text.
+        p_.setPen(QPen(Qt::black, 2));
+    }
 
     void Pinta(const ElementoPagina& e)
     {
         const double x = e.x * kUnidad, y = e.y * kUnidad;
         switch (e.tipo) {
         case ElementoPagina::Tipo::Linea:
-            Lapiz(Trazo::Linea);
             p_.drawLine(QPointF(x, y), QPointF(x + e.ancho * kUnidad, y + e.alto * kUnidad));
             return;
         case ElementoPagina::Tipo::Imagen:
@@ -56,26 +172,66 @@ public:
         }
         if (e.texto.isEmpty())
             return;
-        const Fuente& f = Usa(std::max(1, int(std::lround(e.tamano * 254.0 / 72.0))), e.negrita);
-        Lapiz(Trazo::Texto);
+        const Fuente& f = Busca(std::max(1, int(std::lround(e.tamano * 254.0 / 72.0))), e.negrita);
         const double ancho = e.ancho > 0 ? e.ancho * kUnidad : std::max(1.0, anchoPagina_ * kUnidad - x);
         const double alto = e.alto > 0 ? e.alto * kUnidad : f.alto;
+        const QRectF caja(x, y, ancho, alto);
+        if (PintaLlano(f, caja, e.alineacion, e.texto))
+            return;
         Qt::Alignment alineacion = Qt::AlignLeft;
         if (e.alineacion == Alineacion::Derecha)
             alineacion = Qt::AlignRight;
         else if (e.alineacion == Alineacion::Centro)
             alineacion = Qt::AlignHCenter;
-        p_.drawText(QRectF(x, y, ancho, alto), int(alineacion | Qt::AlignTop | Qt::TextSingleLine), e.texto);
+        Usa(f.fuente);
+        p_.drawText(caja, int(alineacion | Qt::AlignTop | Qt::TextSingleLine), e.texto);
     }
 
 private:
     struct Fuente {
         QFont fuente;
         double alto = 0;  // a line's height
+        // The same font unshaped, for texts of plain characters, and its
+        // measures; none when it does not print them as the font does.
+        QFont llana;
+        std::shared_ptr<const MedidasLlanas> medidas;
     };
-    enum class Trazo { Ninguno, Texto, Linea };
 
-    const Fuente& Usa(int pixeles, bool negrita)
+    // A text of plain characters that fits its box, painted unshaped where
+    // drawText in the box would put it; false when it takes the general path.
+    bool PintaLlano(const Fuente& f, const QRectF& caja, Alineacion alineacion, const QString& texto)
+    {
+        if (!llanos_ || !f.medidas || texto.back() == u' ')
+            return false;
+        const MedidasLlanas& m = *f.medidas;
+        double ancho = 0;
+        char16_t anterior = 0;
+        for (const QChar c : texto) {
+            const char16_t u = c.unicode();
+            if (!CaracterLlano(u) || (anterior && m.ajustados[anterior * 128u + u]))
+                return false;
+            ancho += m.avance[u];
+            anterior = u;
+        }
+        double desde = 0, desdeCaja = 0;
+        if (alineacion == Alineacion::Derecha) {
+            desde = desdeCaja = caja.width() - ancho;
+        } else if (alineacion == Alineacion::Centro) {
+            desde = desdeCaja = (caja.width() - ancho) / 2;
+            // The box's own test of fit rounds a centred text to the device.
+            if (escalaX_ != 0)
+                desdeCaja = qRound(desdeCaja * escalaX_) / escalaX_;
+        }
+        if (!caja.contains(QRectF(caja.x() + desdeCaja, caja.y(), ancho, m.altoLinea)))
+            return false;
+        Usa(f.llana);
+        // Positions in 1/64 of a unit, as the text layout keeps them.
+        const double base = std::round(caja.y() * 64) / 64 + m.ascenso;
+        p_.drawText(QPointF(caja.x() + desde, base), texto);
+        return true;
+    }
+
+    const Fuente& Busca(int pixeles, bool negrita)
     {
         auto it = fuentes_.find({pixeles, negrita});
         if (it == fuentes_.end()) {
@@ -84,27 +240,27 @@ private:
             f.fuente.setPixelSize(pixeles);
             f.fuente.setBold(negrita);
             f.alto = QFontMetricsF(f.fuente).height();
+            f.llana = f.fuente;
+            f.llana.setStyleStrategy(QFont::PreferNoShaping);
+            f.medidas = Llanas(f.fuente, f.llana, p_.device());
             it = fuentes_.emplace(std::make_pair(pixeles, negrita), std::move(f)).first;
-        }
-        if (&it->second != actual_) {
-            p_.setFont(it->second.fuente);
-            actual_ = &it->second;
         }
         return it->second;
     }
-    void Lapiz(Trazo t)
-    {
-        if (t == trazo_)
-            return;
-        p_.setPen(t == Trazo::Linea ? QPen(Qt::black, 2) : QPen(Qt::black));
-        trazo_ = t;
-    }
 
+    void Usa(const QFont& fuente)
+    {
+        if (&fuente != actual_) {
+            p_.setFont(fuente);
+            actual_ = &fuente;
+        }
+    }
     QPainter& p_;
     const double anchoPagina_;
+    double escalaX_ = 0;
+    bool llanos_ = false;
     std::map<std::pair<int, bool>, Fuente> fuentes_;
-    const Fuente* actual_ = nullptr;
-    Trazo trazo_ = Trazo::Ninguno;
+    const QFont* actual_ = nullptr;
 };
 
 // Qt's PDF output (QPdfWriter, and the printer through CUPS) compresses each

@@ -7,10 +7,15 @@
 #include "salida_grabada.h"
 
 #include "platform/reportes/dll_print.h"
+#include "platform/reportes/pintura_reporte.h"
 #include "support/base_prueba.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
@@ -62,6 +67,9 @@ struct Palabra {
     QString texto;
 };
 
+// Every word of page 1 with its box, top to bottom and left to right.
+std::vector<Palabra> PalabrasPdf(const QString& pdf);
+
 // Words of page 1 grouped by line (same top), each line left to right.
 std::vector<std::vector<Palabra>> LineasPdf(const QString& pdf)
 {
@@ -84,6 +92,14 @@ std::vector<std::vector<Palabra>> LineasPdf(const QString& pdf)
         lineas.push_back(std::move(palabras));
     }
     return lineas;
+}
+
+std::vector<Palabra> PalabrasPdf(const QString& pdf)
+{
+    std::vector<Palabra> todas;
+    for (auto& linea : LineasPdf(pdf))
+        todas.insert(todas.end(), linea.begin(), linea.end());
+    return todas;
 }
 
 class TextoDelPdf : public ::testing::Test {
@@ -201,6 +217,108 @@ TEST_F(TextoDelPdf, UnTextoMasAnchoQueSuCajaSeCortaEnElBorde)
     const double borde = kMargen + kDetalleX + kDetalleAncho;
     EXPECT_GT(oscuros(borde - 10, borde - 0.2), 100);  // the text up to the edge
     EXPECT_EQ(oscuros(borde + 0.2, kMargen + kImporteX), 0);  // nothing after it
+}
+
+// Texts painted by the report against the same texts painted by Qt's own
+// text in a box (font, size, box and alignment as a report gives them):
+// every word at the same place, whatever path the report takes for it.
+// The cases mix figures, codes in capitals with and without kerned pairs
+// ("AV", "LT", "TA"), small letters, accents, spaces at either end, boxes
+// the text just fits, overflows or is centred in with an odd margin.
+TEST(TextoDelPdfEnSuCaja, CadaTextoQuedaDondeLoPoneQtEnSuCaja)
+{
+    struct Caso {
+        const char* texto;
+        double ancho;  // mm
+        reportes::Alineacion alineacion;
+        bool negrita;
+        double tamano;
+    };
+    using A = reportes::Alineacion;
+    const Caso casos[] = {
+        {"1.234.567,89", 40, A::Derecha, false, 9},
+        {"31/12/2024 23:59", 40, A::Izquierda, false, 9},
+        {"0001-00012345", 35, A::Centro, false, 9},
+        {"0001-00012345", 35.3, A::Centro, true, 9},
+        {"AV. TEJEDOR 1450", 60, A::Izquierda, false, 9},
+        {"LOTE TALLER WAVE", 60, A::Derecha, false, 9},
+        {"TOTAL: $ 100,00", 50, A::Centro, true, 12},
+        {"CLIENTE 05", 40, A::Izquierda, true, 9},
+        {"Ñandú & árbol 7", 60, A::Izquierda, false, 9},
+        {"yerba 500 g", 40, A::Derecha, false, 9},
+        {"  12", 20, A::Izquierda, false, 9},
+        {"12  ", 20, A::Derecha, false, 9},
+        {"(12.345,00)", 20, A::Derecha, false, 9},
+        {"99999999999999999999999999999", 20, A::Izquierda, false, 9},
+        {"99999999999999999999999999999", 20, A::Derecha, false, 9},
+        {"7", 3.5, A::Centro, false, 9},
+        {"[A-Z] {x} @ # % * + = ~ | ^ _ ' \"", 90, A::Izquierda, false, 8},
+    };
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    reportes::ReporteCompuesto reporte;
+    reporte.paginas.emplace_back();
+    double y = 10;
+    for (const Caso& c : casos) {
+        reportes::ElementoPagina e;
+        e.x = 10 + (&c - casos) % 2 * 3.3;
+        e.y = y;
+        e.ancho = c.ancho;
+        e.texto = QString::fromUtf8(c.texto);
+        e.alineacion = c.alineacion;
+        e.negrita = c.negrita;
+        e.tamano = c.tamano;
+        reporte.paginas.front().elementos.push_back(e);
+        y += 7.25;
+    }
+    const QString delReporte = carpeta.filePath(QStringLiteral("reporte.pdf"));
+    reportes::EscribePdf(reporte, delReporte);
+
+    const QString deQt = carpeta.filePath(QStringLiteral("qt.pdf"));
+    {
+        QPdfWriter pdf(deQt);
+        pdf.setResolution(600);
+        pdf.setPageSize(QPageSize(QSizeF(reporte.anchoPagina, reporte.altoPagina), QPageSize::Millimeter));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter p(&pdf);
+        p.scale(600 / 25.4 / 10, 600 / 25.4 / 10);
+        p.setPen(QPen(Qt::black));
+        for (const reportes::ElementoPagina& e : reporte.paginas.front().elementos) {
+            QFont fuente(QStringLiteral("DejaVu Sans"));
+            fuente.setPixelSize(int(std::lround(e.tamano * 254.0 / 72.0)));
+            fuente.setBold(e.negrita);
+            p.setFont(fuente);
+            const Qt::Alignment alineacion = e.alineacion == A::Derecha ? Qt::AlignRight
+                : e.alineacion == A::Centro                            ? Qt::AlignHCenter
+                                                                       : Qt::AlignLeft;
+            p.drawText(QRectF(e.x * 10, e.y * 10, e.ancho * 10, QFontMetricsF(fuente).height()),
+                       int(alineacion | Qt::AlignTop | Qt::TextSingleLine), e.texto);
+        }
+    }
+    const std::vector<Palabra> esperadas = PalabrasPdf(deQt);
+    const std::vector<Palabra> pintadas = PalabrasPdf(delReporte);
+    ASSERT_GT(esperadas.size(), std::size(casos));
+    ASSERT_EQ(pintadas.size(), esperadas.size());
+    for (size_t i = 0; i < esperadas.size(); ++i) {
+        const Palabra& a = esperadas[i];
+        const Palabra& b = pintadas[i];
+        EXPECT_EQ(b.texto, a.texto) << "palabra " << i;
+        EXPECT_NEAR(b.xMin, a.xMin, 0.001) << a.texto.toStdString();
+        EXPECT_NEAR(b.xMax, a.xMax, 0.001) << a.texto.toStdString();
+        EXPECT_NEAR(b.yMin, a.yMin, 0.001) << a.texto.toStdString();
+        EXPECT_NEAR(b.yMax, a.yMax, 0.001) << a.texto.toStdString();
+    }
+
+    // What Qt cuts at the box's edge the report cuts too.
+    const QString imagenQt = carpeta.filePath(QStringLiteral("qt"));
+    const QString imagenReporte = carpeta.filePath(QStringLiteral("reporte"));
+    for (const auto& [pdf, imagen] : {std::pair{deQt, imagenQt}, std::pair{delReporte, imagenReporte}})
+        EjecutaPrograma(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"),
+                                                     QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, imagen});
+    const QImage a(imagenQt + QStringLiteral(".png")), b(imagenReporte + QStringLiteral(".png"));
+    ASSERT_FALSE(a.isNull());
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_TRUE(a == b);
 }
 
 } // namespace
