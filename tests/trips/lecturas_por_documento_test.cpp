@@ -7,6 +7,7 @@
 
 #include "prueba_ventana.h"
 
+#include "documento_llano.h"
 #include "invariantes_viaje.h"
 #include "trips/filas_stock_directas.h"
 #include "trips/lista_documentos.h"
@@ -67,8 +68,9 @@ protected:
     };
 
     // Two whole documents of the pool, without stock yet, that sell the same
-    // article: that article's code, empty when the demo has none.
-    QString DosConUnArticulo(frmReparto& v, Documento& a, Documento& b)
+    // article (both plain when `llanos`): that article's code, empty when the
+    // demo has none.
+    QString DosConUnArticulo(frmReparto& v, Documento& a, Documento& b, bool llanos = false)
     {
         std::vector<Documento> candidatos;
         auto filas = v.ListView1->ListItems();
@@ -82,6 +84,8 @@ protected:
                                  .arg(tc, id))
                     .toInt()
                 != 0)
+                continue;
+            if (llanos && !DocumentoLlano(*base_, tc, id))
                 continue;
             candidatos.push_back({tc, id, i});
         }
@@ -170,8 +174,8 @@ TEST_F(LecturasPorDocumento, UnArticuloQuePasaAPedirSeriesEntreDosDocumentosLlev
     v.UtilDex1_click(QStringLiteral("NUEVO"));
     Valida("NUMERO", QStringLiteral("50"));
     Documento a, b;
-    const QString articulo = DosConUnArticulo(v, a, b);
-    ASSERT_FALSE(articulo.isEmpty()) << "the demo has no two waiting documents selling the same article";
+    const QString articulo = DosConUnArticulo(v, a, b, true);
+    ASSERT_FALSE(articulo.isEmpty()) << "the demo has no two plain waiting documents selling the same article";
     auto filas = v.ListView1->ListItems();
     for (long i = 1; i <= filas.Count(); ++i)
         filas(i).setChecked(i == a.fila || i == b.fila);
