@@ -4,16 +4,21 @@
 // its own, into every table that names a document by TC and IDCOMPROBANTE or
 // by TC, SUCURSAL, NUMERO and LETRA (trip links and the action log are left
 // out). Runs on an open SQLite connection with the SQL Server functions and
-// collation registered; used by the trip save's plan test and bench_viaje.
+// collation registered (or on a file, CreceArchivo); used by the trip
+// save's tests and bench_viaje.
+
+#include "platform/sql/traductor.h"
 
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
 #include <utility>
+#include <sqlite3.h>
 #include <vector>
 
 namespace crece_demo {
@@ -113,6 +118,31 @@ inline int Crece(QSqlDatabase& db, int cantidad)
     }
     Ejecuta(db, QStringLiteral("DROP TABLE MAPA_COPIAS"));
     Ejecuta(db, QStringLiteral("COMMIT"));
+    return pendientes;
+}
+
+// The SQLite handle under a Qt connection.
+inline sqlite3* Manejador(QSqlDatabase& db)
+{
+    const QVariant h = db.driver()->handle();
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// Grows the database in file `ruta` through a connection of its own.
+inline int CreceArchivo(const QString& ruta, int cantidad)
+{
+    const QString nombre = QStringLiteral("crece_demo");
+    int pendientes = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+        db.setDatabaseName(ruta);
+        if (!db.open())
+            throw std::runtime_error(db.lastError().text().toStdString());
+        sqlsrv::RegistraEnSqlite(Manejador(db));
+        pendientes = Crece(db, cantidad);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nombre);
     return pendientes;
 }
 

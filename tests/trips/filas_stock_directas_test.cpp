@@ -31,12 +31,6 @@ namespace {
 using filas_stock::Via;
 using namespace invariantes_viaje;
 
-sqlite3* Manejador(QSqlDatabase& db)
-{
-    const QVariant h = db.driver()->handle();
-    return *static_cast<sqlite3* const*>(h.constData());
-}
-
 // What the save built for one document.
 struct Visto {
     Via via = Via::Grillas;
@@ -70,18 +64,7 @@ protected:
         Configura(clave, valor);
     }
 
-    void Crece(int documentos)
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("crece"));
-            db.setDatabaseName(base_->ruta());
-            ASSERT_TRUE(db.open());
-            sqlsrv::RegistraEnSqlite(Manejador(db));
-            crece_demo::Crece(db, documentos);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("crece"));
-    }
+    void Crece(int documentos) { crece_demo::CreceArchivo(base_->ruta(), documentos); }
 
     int Cuenta(const QString& sql) { return base_->filas(sql).value(0).toInt(); }
 

@@ -40,12 +40,6 @@ QDate DiaDelCampo(const QString& fecha)
 
 using namespace invariantes_viaje;
 
-sqlite3* Manejador(QSqlDatabase& db)
-{
-    const QVariant h = db.driver()->handle();
-    return *static_cast<sqlite3* const*>(h.constData());
-}
-
 // A number as both sides are compared: four decimals.
 QString N(const QString& texto)
 {
@@ -88,18 +82,7 @@ QString Entero(double valor, int signo)
 
 class FilasStockViaje : public PruebaGrabacion {
 protected:
-    void Crece(int documentos)
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("crece"));
-            db.setDatabaseName(base_->ruta());
-            ASSERT_TRUE(db.open());
-            sqlsrv::RegistraEnSqlite(Manejador(db));
-            crece_demo::Crece(db, documentos);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("crece"));
-    }
+    void Crece(int documentos) { crece_demo::CreceArchivo(base_->ruta(), documentos); }
 
     QString Valor(const QString& sql) { return base_->filas(sql).value(0); }
 

@@ -51,12 +51,6 @@ const bool registrado = [] {
     return true;
 }();
 
-sqlite3* Manejador(QSqlDatabase& db)
-{
-    const QVariant h = db.driver()->handle();
-    return *static_cast<sqlite3* const*>(h.constData());
-}
-
 // The tables that grow with the business: documents, their lines, stock,
 // balances, reservations, links, trips, the action log and the articles
 // (each line looks its article up, by code as typed or trimmed).
@@ -86,15 +80,7 @@ protected:
     void SetUp() override
     {
         PruebaGrabacion::SetUp();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("crece"));
-            db.setDatabaseName(base_->ruta());
-            ASSERT_TRUE(db.open());
-            sqlsrv::RegistraEnSqlite(Manejador(db));
-            crece_demo::Crece(db, kDocumentos);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("crece"));
+        crece_demo::CreceArchivo(base_->ruta(), kDocumentos);
     }
 
     // Each offending plan line with its statement.
@@ -104,7 +90,7 @@ protected:
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("planes"));
         db.setDatabaseName(base_->ruta());
         EXPECT_TRUE(db.open());
-        sqlsrv::RegistraEnSqlite(Manejador(db));
+        sqlsrv::RegistraEnSqlite(crece_demo::Manejador(db));
         QSet<QString> vistas;
         for (const QString& sql : sentencias) {
             const QString forma = Forma(sql);

@@ -28,12 +28,6 @@ namespace {
 
 using namespace invariantes_viaje;
 
-sqlite3* Manejador(QSqlDatabase& db)
-{
-    const QVariant h = db.driver()->handle();
-    return *static_cast<sqlite3* const*>(h.constData());
-}
-
 // Every shown text that does not fit its column: "fila,columna: texto
 // (ancho del texto > ancho de la columna)".
 QStringList NoCaben(ListaDocumentos* lista)
@@ -56,18 +50,7 @@ QStringList NoCaben(ListaDocumentos* lista)
 
 class Revision103 : public PruebaGrabacion {
 protected:
-    void Crece(int documentos)
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("crece103"));
-            db.setDatabaseName(base_->ruta());
-            ASSERT_TRUE(db.open());
-            sqlsrv::RegistraEnSqlite(Manejador(db));
-            crece_demo::Crece(db, documentos);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("crece103"));
-    }
+    void Crece(int documentos) { crece_demo::CreceArchivo(base_->ruta(), documentos); }
 };
 
 // ---------------------------------------------------------------- widths
