@@ -186,6 +186,8 @@ TEST(TextosDeDineroRevision, DISABLED_NumerosAFechaFloatYDineroMaximo)
 // text in CAST:
 // - '$5' + $1: expected 6 (money ranks above varchar) / actual error 245;
 // - $1 + '1,000': expected 1001 / actual error 245;
+// - m + '$1' with m a money column, in a WHERE or an UPDATE's SET:
+//   expected 6 / actual error 245 ("to data type int");
 // - ISNULL(CAST(NULL AS money), '$5'): expected 5 (money) / actual '$5';
 // - CAST('$1,000,000,000,000,000' AS money): expected 8115 as the column
 //   write gives / actual 235 (245 when run after the cases above).
@@ -205,6 +207,12 @@ TEST(TextosDeDineroRevision, DISABLED_EnAritmeticaYCast)
     };
     for (const auto& c : casos)
         EXPECT_EQ(Consulta(cnn, QStringLiteral("SELECT %1 AS v").arg(T(c.expresion))), c.valor) << c.expresion;
+    // the same against a money column, written and compared
+    base.ejecuta(T(kTabla));
+    base.ejecuta(QStringLiteral("INSERT INTO Z (k, m) VALUES (1, 5)"));
+    EXPECT_EQ(Consulta(cnn, QStringLiteral("SELECT k FROM Z WHERE m + '$1' > 5")), "1");
+    EXPECT_EQ(Nativo(cnn, QStringLiteral("UPDATE Z SET m = m + '$1' WHERE k = 1")), 0);
+    EXPECT_EQ(Crudo(base.ruta(), QStringLiteral("SELECT m FROM Z")), "integer:6");
 }
 
 // A text column's money texts copied into money columns by INSERT ...
@@ -390,7 +398,7 @@ TEST(TiposDeResultadoRevision, DineroYTextoUnicode)
 {
     BasePrueba base;
     base.ejecuta(T(kTabla));
-    base.ejecuta(QStringLiteral("INSERT INTO Z (k, m, c) VALUES (1, 2.5, '$5')\nINSERT INTO Z (k, m, c) VALUES (2, 4, '1,0')"));
+    base.ejecuta(QStringLiteral("INSERT INTO Z (k, m, c, f) VALUES (1, 2.5, '$5', '2024-03-01')\nINSERT INTO Z (k, m, c) VALUES (2, 4, '1,0')"));
     ado::Connection& cnn = base.conexion();
     const struct {
         const char* expresion;
@@ -407,6 +415,7 @@ TEST(TiposDeResultadoRevision, DineroYTextoUnicode)
         {"N'x' + c", ado::adVarWChar},
         {"c + N'x'", ado::adVarWChar},
         {"c + 'x'", ado::adVarChar},
+        {"CONVERT(varchar(10), f, 103)", ado::adVarChar},
     };
     for (const auto& c : casos) {
         long tipo = -1;
@@ -425,6 +434,26 @@ TEST(TiposDeResultadoRevision, DineroYTextoUnicode)
         long tipo = -1;
         Consulta(cnn, QStringLiteral("SELECT %1 AS v FROM Z").arg(T(e)), &tipo);
         EXPECT_EQ(tipo, ado::adCurrency) << e;
+    }
+}
+
+// A date turned into text by CONVERT with style 120 (or 121, 23), and a
+// text literal that reads as a date, are varchar on SQL Server: expected
+// adVarChar / actual adDBTimeStamp, so the field gives a date and a caller
+// reading it as text gets the locale's "01/03/2024" instead of
+// "2024-03-01". A varchar column holding the same text is right.
+TEST(TiposDeResultadoRevision, DISABLED_FechaConvertidaATextoEsTexto)
+{
+    BasePrueba base;
+    base.ejecuta(T(kTabla));
+    base.ejecuta(QStringLiteral("INSERT INTO Z (k, f, c) VALUES (1, '2024-03-01', '2024-03-01')"));
+    ado::Connection& cnn = base.conexion();
+    for (const char* e : {"CONVERT(varchar(10), f, 120)", "CONVERT(varchar(23), f, 121)", "CONVERT(char(10), f, 23)",
+                          "c", "'2024-03-01'"}) {
+        long tipo = -1;
+        const std::string r = Consulta(cnn, QStringLiteral("SELECT %1 AS v FROM Z").arg(T(e)), &tipo);
+        EXPECT_TRUE(tipo == ado::adVarChar || tipo == ado::adChar) << e << " tipo " << tipo;
+        EXPECT_EQ(r.substr(0, 10), "2024-03-01") << e;
     }
 }
 
