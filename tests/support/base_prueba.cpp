@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 BasePrueba::BasePrueba(Datos datos, const QString& nombre)
     : nombre_(nombre), ruta_(QDir(archivos::CarpetaPrograma()).filePath(nombre + QStringLiteral(".db")))
@@ -91,4 +92,31 @@ long Nativo(ado::Connection& cnn, const QString& sql, long* filas)
         return cnn.Errors().Count() > 0 ? cnn.Errors().Item(0).NativeError : -1;
     }
     return 0;
+}
+
+QStringList FilasCrudas(const QString& ruta, const QString& consulta)
+{
+    QStringList r;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, consulta.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList fila;
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                static const char* const tipos[] = {"", "integer", "real", "text", "blob", "null"};
+                const int t = sqlite3_column_type(st, i);
+                QString v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+                if (t == SQLITE_FLOAT)
+                    v = QString::number(sqlite3_column_double(st, i), 'f', 4);
+                fila << QLatin1String(tipos[t]) + QLatin1Char(':') + v;
+            }
+            r << fila.join(QLatin1Char('|'));
+        }
+    } else {
+        r << QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return r;
 }

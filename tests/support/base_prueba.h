@@ -45,3 +45,9 @@ private:
 
 // The native number of the error a statement raised on `cnn`; 0 when it ran.
 long Nativo(ado::Connection& cnn, const QString& sql, long* filas = nullptr);
+
+// The rows of `consulta` on the file `ruta` as SQLite itself holds them,
+// read without any of this system's functions: each value as "type:value"
+// (reals with four decimals), joined by "|"; SQLite's message when it
+// cannot run it.
+QStringList FilasCrudas(const QString& ruta, const QString& consulta);

@@ -13,33 +13,6 @@
 
 namespace {
 
-// Rows as SQLite holds them, each value as "type:value", joined by "|".
-QStringList Crudo(const QString& ruta, const QString& consulta)
-{
-    QStringList r;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, consulta.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            QStringList fila;
-            for (int i = 0; i < sqlite3_column_count(st); ++i) {
-                static const char* const tipos[] = {"", "integer", "real", "text", "blob", "null"};
-                const int t = sqlite3_column_type(st, i);
-                QString v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
-                if (t == SQLITE_FLOAT)
-                    v = QString::number(sqlite3_column_double(st, i), 'f', 4);
-                fila << QLatin1String(tipos[t]) + QLatin1Char(':') + v;
-            }
-            r << fila.join(QLatin1Char('|'));
-        }
-    } else {
-        r << QString::fromUtf8(sqlite3_errmsg(db));
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return r;
-}
 
 QString T(const char* s) { return QString::fromUtf8(s); }
 
@@ -164,7 +137,7 @@ TEST(ValoresEnColumnasTipadas, CadaCaminoGuardaORechazaComoSqlServer)
                 if ((error = Nativo(base.conexion(), s)) != 0)
                     break;
             EXPECT_EQ(error, v.error) << sql.toStdString();
-            const QStringList leido = Crudo(base.ruta(), QStringLiteral("SELECT %1 FROM Z WHERE k = %2").arg(col).arg(k));
+            const QStringList leido = FilasCrudas(base.ruta(), QStringLiteral("SELECT %1 FROM Z WHERE k = %2").arg(col).arg(k));
             const QStringList esperado = v.error ? (camino.startsWith(QLatin1String("INSERT INTO Z (k) VALUES"))
                                                         ? QStringList{QStringLiteral("null:")}
                                                         : QStringList{})
@@ -181,7 +154,7 @@ TEST(ValoresEnColumnasTipadas, ElMenorDineroSeGuarda)
     BasePrueba base;
     base.ejecuta(T(kTabla));
     EXPECT_EQ(Nativo(base.conexion(), QStringLiteral("INSERT INTO Z (k, sm) VALUES (1, -214748.3648)")), 0);
-    EXPECT_EQ(Crudo(base.ruta(), QStringLiteral("SELECT sm FROM Z WHERE k = 1")), QStringList{QStringLiteral("real:-214748.3648")});
+    EXPECT_EQ(FilasCrudas(base.ruta(), QStringLiteral("SELECT sm FROM Z WHERE k = 1")), QStringList{QStringLiteral("real:-214748.3648")});
 }
 
 // '' written into a date is 1900-01-01 on SQL Server, and 0 into an int.
@@ -190,7 +163,7 @@ TEST(ValoresEnColumnasTipadas, TextoVacioEsElPrimerDiaYCero)
     BasePrueba base;
     base.ejecuta(T(kTabla));
     EXPECT_EQ(Nativo(base.conexion(), QStringLiteral("INSERT INTO Z (k, i) VALUES (1, '')")), 0);
-    EXPECT_EQ(Crudo(base.ruta(), QStringLiteral("SELECT i FROM Z WHERE k = 1")), QStringList{QStringLiteral("integer:0")});
+    EXPECT_EQ(FilasCrudas(base.ruta(), QStringLiteral("SELECT i FROM Z WHERE k = 1")), QStringList{QStringLiteral("integer:0")});
 }
 
 TEST(ValoresEnColumnasTipadas, FechaVaciaEsElPrimerDia)
@@ -198,7 +171,7 @@ TEST(ValoresEnColumnasTipadas, FechaVaciaEsElPrimerDia)
     BasePrueba base;
     base.ejecuta(T(kTabla));
     EXPECT_EQ(Nativo(base.conexion(), QStringLiteral("INSERT INTO Z (k, f) VALUES (1, '')")), 0);
-    EXPECT_EQ(Crudo(base.ruta(), QStringLiteral("SELECT f FROM Z WHERE k = 1")),
+    EXPECT_EQ(FilasCrudas(base.ruta(), QStringLiteral("SELECT f FROM Z WHERE k = 1")),
               QStringList{QStringLiteral("text:1900-01-01 00:00:00")});
     // and a blank text compared with a date is that day as well
     base.ejecuta(QStringLiteral("INSERT INTO Z (k, f) VALUES (2, '2024-03-01')"));
@@ -238,7 +211,7 @@ TEST(ValoresEnColumnasTipadas, UnaFilaRechazadaNoDejaNadaDeSuSentencia)
     };
     for (const auto& c : casos) {
         EXPECT_EQ(Nativo(cnn, T(c.sql)), c.error) << c.sql;
-        EXPECT_EQ(Crudo(base.ruta(), QStringLiteral("SELECT k, i, s, d, f FROM Z ORDER BY k")),
+        EXPECT_EQ(FilasCrudas(base.ruta(), QStringLiteral("SELECT k, i, s, d, f FROM Z ORDER BY k")),
                   (QStringList{QStringLiteral("integer:100|integer:7|null:|null:|null:"),
                                QStringLiteral("integer:101|integer:8|null:|null:|null:")}))
             << c.sql;
@@ -250,7 +223,7 @@ TEST(ValoresEnColumnasTipadas, UnaFilaRechazadaNoDejaNadaDeSuSentencia)
     EXPECT_EQ(Nativo(cnn, QStringLiteral("UPDATE Z SET f = '2023-02-29' WHERE k = 101")), 242);
     EXPECT_EQ(Nativo(cnn, QStringLiteral("INSERT INTO Z (k, i) VALUES (4, 4)")), 0);
     cnn.CommitTrans();
-    EXPECT_EQ(Crudo(base.ruta(), QStringLiteral("SELECT k, i, f FROM Z ORDER BY k")),
+    EXPECT_EQ(FilasCrudas(base.ruta(), QStringLiteral("SELECT k, i, f FROM Z ORDER BY k")),
               (QStringList{QStringLiteral("integer:1|integer:1|null:"), QStringLiteral("integer:4|integer:4|null:"),
                            QStringLiteral("integer:100|integer:9|null:"), QStringLiteral("integer:101|integer:8|null:")}));
 }
@@ -290,7 +263,7 @@ TEST(ValoresEnColumnasTipadas, TablasTemporalesYHechasPorSelectInto)
     EXPECT_EQ(rs.Fields().Item(QStringLiteral("i")).Value().toString(), QStringLiteral("7"));
     rs.MoveNext();
     EXPECT_TRUE(rs.EOF_());
-    EXPECT_EQ(Crudo(base.ruta(), QStringLiteral("SELECT k, i, f, m, t FROM Y ORDER BY k")),
+    EXPECT_EQ(FilasCrudas(base.ruta(), QStringLiteral("SELECT k, i, f, m, t FROM Y ORDER BY k")),
               (QStringList{QStringLiteral("integer:1|integer:1|text:2024-01-01 00:00:00|real:2.5000|integer:3"),
                            QStringLiteral("integer:6|integer:7|text:2024-02-29 00:00:00|real:1.2346|integer:255")}));
 }
@@ -316,8 +289,8 @@ TEST(SentenciasQueSoloDifierenEnValores, DanLasFilasDeSusLiterales)
                   0)
             << t;
     }
-    EXPECT_EQ(Crudo(base.ruta(), QStringLiteral("SELECT c FROM L WHERE k = 5")), QStringList{QStringLiteral("text:a''b")});
-    EXPECT_EQ(Crudo(base.ruta(), QStringLiteral("SELECT c FROM L WHERE k = 8")), QStringList{QStringLiteral("text:'")});
+    EXPECT_EQ(FilasCrudas(base.ruta(), QStringLiteral("SELECT c FROM L WHERE k = 5")), QStringList{QStringLiteral("text:a''b")});
+    EXPECT_EQ(FilasCrudas(base.ruta(), QStringLiteral("SELECT c FROM L WHERE k = 8")), QStringList{QStringLiteral("text:'")});
     // 70 shapes, twice over, so that every kept one is put out and made again.
     for (int vuelta = 0; vuelta < 2; ++vuelta) {
         for (int forma = 0; forma < 70; ++forma) {
@@ -418,12 +391,12 @@ TEST(EscrituraConAliasYJoin, CambiaLoQueCambiaSqlServer)
         if (!c.error) {
             EXPECT_EQ(afectadas, c.afectadas) << c.sql;
         }
-        EXPECT_EQ(Crudo(base.ruta(), QStringLiteral("SELECT k || '|' || c || '|' || x || '|' || t FROM T ORDER BY k"))
+        EXPECT_EQ(FilasCrudas(base.ruta(), QStringLiteral("SELECT k || '|' || c || '|' || x || '|' || t FROM T ORDER BY k"))
                       .join(u';')
                       .remove(QStringLiteral("text:")),
                   c.t ? T(c.t) : sinCambiosT)
             << c.sql;
-        EXPECT_EQ(Crudo(base.ruta(), QStringLiteral("SELECT k || '|' || c || '|' || n FROM O ORDER BY k, c COLLATE BINARY"))
+        EXPECT_EQ(FilasCrudas(base.ruta(), QStringLiteral("SELECT k || '|' || c || '|' || n FROM O ORDER BY k, c COLLATE BINARY"))
                       .join(u';')
                       .remove(QStringLiteral("text:")),
                   c.o ? T(c.o) : sinCambiosO)
@@ -547,7 +520,7 @@ TEST(TextosDeDinero, ConSignoYSeparadoresSeLeen)
     ado::Connection& cnn = base.conexion();
     EXPECT_EQ(Nativo(cnn, QStringLiteral("INSERT INTO Z (k, m) VALUES (1, '$5')")), 0);
     EXPECT_EQ(Nativo(cnn, QStringLiteral("INSERT INTO Z (k, m) VALUES (2, '1,000.50')")), 0);
-    EXPECT_EQ(Crudo(base.ruta(), QStringLiteral("SELECT m FROM Z ORDER BY k")),
+    EXPECT_EQ(FilasCrudas(base.ruta(), QStringLiteral("SELECT m FROM Z ORDER BY k")),
               (QStringList{QStringLiteral("integer:5"), QStringLiteral("real:1000.5000")}));
     base.ejecuta(QStringLiteral("INSERT INTO Z (k, m, f) VALUES (3, 2.5, '2024-03-01')"));
     for (const char* donde : {"m = '$2.5'", "f = 45350"}) {
@@ -577,7 +550,7 @@ TEST(ConstantesDeDinero, EnSelectIntoDanColumnaDeDinero)
     EXPECT_EQ(Nativo(cnn, QStringLiteral("SELECT k, $5 AS a, -$3 AS b, $-3 AS c, CAST(5 AS money) AS d INTO W FROM Z")), 0);
     EXPECT_EQ(Nativo(cnn, QStringLiteral("INSERT INTO W (k, a, b, c, d) VALUES (2, 2.5, 2.5, 2.5, 2.5)")), 0);
     EXPECT_EQ(Nativo(cnn, QStringLiteral("INSERT INTO W (k, a) VALUES (3, 'x')")), 235);
-    EXPECT_EQ(Crudo(base.ruta(), QStringLiteral("SELECT k, a, b, c, d FROM W ORDER BY k")),
+    EXPECT_EQ(FilasCrudas(base.ruta(), QStringLiteral("SELECT k, a, b, c, d FROM W ORDER BY k")),
               (QStringList{QStringLiteral("integer:1|integer:5|integer:-3|integer:-3|integer:5"),
                            QStringLiteral("integer:2|real:2.5000|real:2.5000|real:2.5000|real:2.5000")}));
 }

@@ -17,36 +17,9 @@ namespace {
 
 QString T(const char* s) { return QString::fromUtf8(s); }
 
-// Rows as SQLite holds them, each value as "type:value", joined by "|".
-QStringList CrudoLista(const QString& ruta, const QString& consulta)
-{
-    QStringList r;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, consulta.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            QStringList fila;
-            for (int i = 0; i < sqlite3_column_count(st); ++i) {
-                static const char* const tipos[] = {"", "integer", "real", "text", "blob", "null"};
-                const int t = sqlite3_column_type(st, i);
-                QString v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
-                if (t == SQLITE_FLOAT)
-                    v = QString::number(sqlite3_column_double(st, i), 'f', 4);
-                fila << QLatin1String(tipos[t]) + QLatin1Char(':') + v;
-            }
-            r << fila.join(QLatin1Char('|'));
-        }
-    } else {
-        r << QString::fromUtf8(sqlite3_errmsg(db));
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return r;
-}
 
 // The same, one text: rows joined by ";", for readable failures.
-std::string Crudo(const QString& ruta, const QString& consulta) { return CrudoLista(ruta, consulta).join(u';').toStdString(); }
+std::string Crudo(const QString& ruta, const QString& consulta) { return FilasCrudas(ruta, consulta).join(u';').toStdString(); }
 std::string J(const QStringList& l) { return l.join(u';').toStdString(); }
 
 // A query's first column over all rows, "|"-joined, or "error N".
@@ -292,7 +265,7 @@ TEST(TextosDeDineroRevision, EnElWhereDeUpdateYDelete)
             EXPECT_EQ(afectadas, c.afectadas) << c.sql;
         }
         const bool borra = QString::fromUtf8(c.sql).startsWith(QLatin1String("DELETE"));
-        const QStringList ks = CrudoLista(base.ruta(), borra ? QStringLiteral("SELECT k FROM Z ORDER BY k")
+        const QStringList ks = FilasCrudas(base.ruta(), borra ? QStringLiteral("SELECT k FROM Z ORDER BY k")
                                                         : QStringLiteral("SELECT k FROM Z WHERE i = 1 ORDER BY k"));
         EXPECT_EQ(ks.join(u',').remove(QStringLiteral("integer:")).toStdString(), c.quedan) << c.sql;
     }
@@ -487,7 +460,7 @@ TEST(LotesRevision, ErrorEnMedioDeUnLote)
         EXPECT_EQ(Nativo(cnn, T(c.lote)), c.error) << c.lote;
         // A later statement is committed at once: another connection sees it.
         EXPECT_EQ(Nativo(cnn, QStringLiteral("INSERT INTO Z (k, m) VALUES (40, '$40')")), 0) << c.lote;
-        QStringList filas = CrudoLista(base.ruta(), QStringLiteral("SELECT k || ':' || ifnull(m, '') FROM Z ORDER BY k"));
+        QStringList filas = FilasCrudas(base.ruta(), QStringLiteral("SELECT k || ':' || ifnull(m, '') FROM Z ORDER BY k"));
         EXPECT_EQ(filas.join(u'|').remove(QStringLiteral("text:")).toStdString(), std::string(c.guardado) + "|40:40") << c.lote;
     }
 }
