@@ -6,6 +6,7 @@
 #include "platform/ado/recordset.h"
 #include "platform/vb/error.h"
 #include "support/base_prueba.h"
+#include "valores_por_camino.h"
 
 #include <gtest/gtest.h>
 #include <iterator>
@@ -20,12 +21,7 @@ const char* const kTabla =
     "CREATE TABLE Z (k int NOT NULL PRIMARY KEY, i int NULL, b bigint NULL, s smallint NULL, t tinyint NULL, "
     "bt bit NULL, m money NULL, sm smallmoney NULL, d decimal(5, 2) NULL, f datetime NULL)";
 
-struct Valor {
-    const char* columna;
-    const char* literal;
-    long error;          // SQL Server's number, 0 when it stores the value
-    const char* guardado; // as SQLite holds it, when stored
-};
+using Valor = prueba::ValorTipado;
 
 // SQL Server's limits of each type, both ends, and texts it reads or refuses.
 const Valor kValores[] = {
@@ -117,34 +113,7 @@ const Valor kValores[] = {
 // SELECT and UPDATE.
 TEST(ValoresEnColumnasTipadas, CadaCaminoGuardaORechazaComoSqlServer)
 {
-    BasePrueba base;
-    base.ejecuta(T(kTabla));
-    int k = 0;
-    for (const Valor& v : kValores) {
-        const QString col = T(v.columna), lit = T(v.literal);
-        const QStringList caminos = {
-            QStringLiteral("INSERT INTO Z (k, %1) VALUES (%3, %2)"),
-            // A subquery keeps the data layer from binding the values.
-            QStringLiteral("INSERT INTO Z (k, %1) VALUES ((SELECT %3), %2)"),
-            QStringLiteral("INSERT INTO Z (k, %1) SELECT %3, %2"),
-            QStringLiteral("INSERT INTO Z (k) VALUES (%3)\nUPDATE Z SET %1 = %2 WHERE k = %3"),
-        };
-        for (const QString& camino : caminos) {
-            ++k;
-            const QString sql = camino.arg(col, lit).arg(k);
-            long error = 0;
-            for (const QString& s : sql.split(QLatin1Char('\n')))
-                if ((error = Nativo(base.conexion(), s)) != 0)
-                    break;
-            EXPECT_EQ(error, v.error) << sql.toStdString();
-            const QStringList leido = FilasCrudas(base.ruta(), QStringLiteral("SELECT %1 FROM Z WHERE k = %2").arg(col).arg(k));
-            const QStringList esperado = v.error ? (camino.startsWith(QLatin1String("INSERT INTO Z (k) VALUES"))
-                                                        ? QStringList{QStringLiteral("null:")}
-                                                        : QStringList{})
-                                                 : QStringList{T(v.guardado)};
-            EXPECT_EQ(leido, esperado) << sql.toStdString();
-        }
-    }
+    prueba::CompruebaCadaCamino(kTabla, kValores);
 }
 
 // SQL Server's least money and smallmoney are one unit below the negated

@@ -7,6 +7,7 @@
 #include "platform/ado/recordset.h"
 #include "platform/vb/error.h"
 #include "support/base_prueba.h"
+#include "valores_por_camino.h"
 
 #include <gtest/gtest.h>
 #include <span>
@@ -47,12 +48,7 @@ const char* const kTabla =
     "sm smallmoney NULL, d decimal(10, 2) NULL, fl float NULL, f datetime NULL, sf smalldatetime NULL, "
     "c varchar(20) NULL)";
 
-struct Valor {
-    const char* columna;
-    const char* literal;
-    long error;           // SQL Server's number, 0 when it stores the value
-    const char* guardado; // as SQLite holds it, when stored
-};
+using Valor = prueba::ValorTipado;
 
 // Money texts at their edges, and the same texts into the types that do not
 // read them.
@@ -93,42 +89,10 @@ const Valor kValores[] = {
     {"c", "''", 0, "text:"},
 };
 
-// Each value through INSERT VALUES (bound, and kept as text), INSERT ...
-// SELECT and UPDATE.
-void CompruebaCadaCamino(const Valor* valores, std::size_t n)
-{
-    BasePrueba base;
-    base.ejecuta(T(kTabla));
-    int k = 0;
-    for (const Valor& v : std::span(valores, n)) {
-        const QString col = T(v.columna), lit = T(v.literal);
-        const QStringList caminos = {
-            QStringLiteral("INSERT INTO Z (k, %1) VALUES (%3, %2)"),
-            QStringLiteral("INSERT INTO Z (k, %1) VALUES ((SELECT %3), %2)"),
-            QStringLiteral("INSERT INTO Z (k, %1) SELECT %3, %2"),
-            QStringLiteral("INSERT INTO Z (k) VALUES (%3)\nUPDATE Z SET %1 = %2 WHERE k = %3"),
-        };
-        for (const QString& camino : caminos) {
-            ++k;
-            const QString sql = camino.arg(col, lit).arg(k);
-            long error = 0;
-            for (const QString& s : sql.split(QLatin1Char('\n')))
-                if ((error = Nativo(base.conexion(), s)) != 0)
-                    break;
-            EXPECT_EQ(error, v.error) << sql.toStdString();
-            const std::string leido = Crudo(base.ruta(), QStringLiteral("SELECT %1 FROM Z WHERE k = %2").arg(col).arg(k));
-            const QStringList esperado = v.error ? (camino.startsWith(QLatin1String("INSERT INTO Z (k) VALUES"))
-                                                        ? QStringList{QStringLiteral("null:")}
-                                                        : QStringList{})
-                                                 : QStringList{T(v.guardado)};
-            EXPECT_EQ(leido, J(esperado)) << sql.toStdString();
-        }
-    }
-}
 
 TEST(TextosDeDineroRevision, CadaCaminoGuardaORechazaComoSqlServer)
 {
-    CompruebaCadaCamino(kValores, std::size(kValores));
+    prueba::CompruebaCadaCamino(kTabla, kValores);
 }
 
 // Differences found (SQL Server's answer / ours):
@@ -152,7 +116,7 @@ const Valor kDiferencias[] = {
 
 TEST(TextosDeDineroRevision, DISABLED_NumerosAFechaFloatYDineroMaximo)
 {
-    CompruebaCadaCamino(kDiferencias, std::size(kDiferencias));
+    prueba::CompruebaCadaCamino(kTabla, kDiferencias);
 }
 
 // Money texts in arithmetic and ISNULL/COALESCE, and an overflowing money
