@@ -11,6 +11,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QTemporaryFile>
 #include <QTextLayout>
 #include <algorithm>
@@ -20,6 +21,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -47,21 +50,24 @@ bool CaracterLlano(char16_t c)
     return c >= 0x20 && c < 0x7F && !(c >= u'a' && c <= u'z');
 }
 
-// How a font prints the plain characters unshaped, when it may.
+// How a font prints the plain characters, when its shaping comes down to
+// each character's glyph and advance and a few pairs it kerns.
 struct MedidasLlanas {
     // The line a text of plain characters takes in a box: its height and
     // its baseline, as the box's layout measures them.
     double altoLinea = 0, ascenso = 0;
+    std::array<quint32, 128> glifo{};  // of each plain character
     std::array<double, 128> avance{};  // of each plain character
     std::bitset<128 * 128> ajustados;  // pairs of plain characters the font kerns
+    std::unordered_map<quint32, double> ajuste;  // what it adds to the first's advance
 };
 
 // Lays out every ordered pair of plain characters shaped and unshaped, a
 // line for each first character (the layout cuts longer texts into pieces
-// it shapes apart). The unshaped font may stand in for the font when both
-// give the same glyphs, each unshaped glyph advancing by its own width; the
-// pairs whose shaped glyphs do not are the pairs the font kerns. None when
-// it may not.
+// it shapes apart). The font's shaping of plain texts may be replayed when
+// both give the same glyphs, each unshaped glyph advancing by its own
+// width; the pairs whose shaped glyphs do not are the pairs the font kerns,
+// by what their shaping adds. None when it may not.
 std::shared_ptr<const MedidasLlanas> MideLlanas(const QFont& fuente, const QFont& llana,
                                                const QPaintDevice* dispositivo)
 {
@@ -82,6 +88,10 @@ std::shared_ptr<const MedidasLlanas> MideLlanas(const QFont& fuente, const QFont
         return Linea{capa.glyphRuns(), linea.ascent() + linea.descent(), linea.ascent()};
     };
     auto m = std::make_shared<MedidasLlanas>();
+    // Every pair is measured twice (in the line of each of its characters):
+    // a font whose kerning of a pair depends on what surrounds it is not
+    // replayed.
+    std::vector<double> medido(128 * 128, std::nan(""));
     const QFontMetricsF medidas(llana, dispositivo);
     for (const QChar c : caracteres)
         m->avance[c.unicode()] = medidas.horizontalAdvance(c);
@@ -100,17 +110,55 @@ std::shared_ptr<const MedidasLlanas> MideLlanas(const QFont& fuente, const QFont
             || conForma.alto != sinForma.alto || conForma.ascenso != sinForma.ascenso
             || (m->altoLinea != 0 && (conForma.alto != m->altoLinea || conForma.ascenso != m->ascenso)))
             return {};
+        for (qsizetype i = 0; i < glifos.size(); ++i)
+            m->glifo[pares[i].unicode()] = glifos[i];
         for (qsizetype i = 0; i + 1 < lugares.size(); ++i) {
             const char16_t c = pares[i].unicode(), siguiente = pares[i + 1].unicode();
             if (llanos[i + 1].x() - llanos[i].x() != m->avance[c] || llanos[i + 1].y() != llanos[i].y()
                 || lugares[i + 1].y() != lugares[i].y())
                 return {};
-            if (lugares[i + 1].x() - lugares[i].x() != m->avance[c])
+            const double ajuste = lugares[i + 1].x() - lugares[i].x() - m->avance[c];
+            double& antes = medido[c * 128u + siguiente];
+            if (!std::isnan(antes) && antes != ajuste)
+                return {};
+            antes = ajuste;
+            if (ajuste != 0) {
                 m->ajustados.set(c * 128u + siguiente);
+                m->ajuste[c * 128u + siguiente] = ajuste;
+            }
         }
         m->altoLinea = conForma.alto;
         m->ascenso = conForma.ascenso;
     }
+    // A pair's kerning is the same whatever comes before or after it: each
+    // run of two kerned pairs ("ATA", "LTV") shaped lands where the glyphs'
+    // advances and the two pairs' kerning put it.
+    for (char16_t a = 0; a < 128; ++a)
+        for (char16_t b = 0; b < 128; ++b) {
+            if (!m->ajustados[a * 128u + b])
+                continue;
+            QString cadenas;
+            for (char16_t c = 0; c < 128; ++c)
+                if (m->ajustados[b * 128u + c])
+                    cadenas.append(QChar(a)).append(QChar(b)).append(QChar(c));
+            if (cadenas.isEmpty())
+                continue;
+            const Linea conForma = compone(cadenas, fuente);
+            if (conForma.glifos.size() != 1)
+                return {};
+            const QList<QPointF> lugares = conForma.glifos.front().positions();
+            if (lugares.size() != cadenas.size())
+                return {};
+            double x = lugares.front().x();
+            for (qsizetype i = 0; i + 1 < cadenas.size(); ++i) {
+                const quint32 par = cadenas[i].unicode() * 128u + cadenas[i + 1].unicode();
+                x += m->avance[cadenas[i].unicode()];
+                if (m->ajustados[par])
+                    x += m->ajuste.at(par);
+                if (lugares[i + 1].x() != x)
+                    return {};
+            }
+        }
     return m;
 }
 
@@ -133,12 +181,12 @@ std::shared_ptr<const MedidasLlanas> Llanas(const QFont& fuente, const QFont& ll
 // report repeats a few of them over thousands of texts.
 //
 // Most texts of a report are amounts, dates, numbers and codes. A text of
-// plain characters with no pair the font kerns is the same glyphs at the
-// same places shaped or not (checked once per font against its own
-// shaping, pair by pair): it goes to the page unshaped, placed where a text
-// in its box would be, without the box's layout. Any other text, and any
-// text that does not fit its box (it is cut at the box's edge), takes the
-// general path.
+// plain characters is shaped into each character's glyph at its advance,
+// moved by the kerning of the pairs the font kerns (checked once per font
+// against its own shaping, pair by pair and over runs of kerned pairs): its
+// glyphs go to the page as they are, placed where a text in its box would
+// be and cut at the box's edge when it does not fit, without the box's
+// layout or shaping. Any other text takes the general path.
 class PintorElementos {
 public:
     PintorElementos(QPainter& p, double anchoPagina) : p_(p), anchoPagina_(anchoPagina)
@@ -191,25 +239,36 @@ private:
     struct Fuente {
         QFont fuente;
         double alto = 0;  // a line's height
-        // The same font unshaped, for texts of plain characters, and its
-        // measures; none when it does not print them as the font does.
+        // The same font unshaped, what its plain characters measure and
+        // the font their glyphs are of on this device; no measures when
+        // its shaping is not replayed.
         QFont llana;
         std::shared_ptr<const MedidasLlanas> medidas;
+        QRawFont cruda;
     };
 
-    // A text of plain characters that fits its box, painted unshaped where
-    // drawText in the box would put it; false when it takes the general path.
+    // A text of plain characters, its glyphs where (and as far as) drawText
+    // in the box would put them; false when it takes the general path.
     bool PintaLlano(const Fuente& f, const QRectF& caja, Alineacion alineacion, const QString& texto)
     {
         if (!llanos_ || !f.medidas || texto.back() == u' ')
             return false;
         const MedidasLlanas& m = *f.medidas;
+        // Each glyph where the text's shaping puts it, from the text's start.
+        QList<quint32> glifos;
+        QList<QPointF> lugares;
+        glifos.reserve(texto.size());
+        lugares.reserve(texto.size());
         double ancho = 0;
         char16_t anterior = 0;
         for (const QChar c : texto) {
             const char16_t u = c.unicode();
-            if (!CaracterLlano(u) || (anterior && m.ajustados[anterior * 128u + u]))
+            if (!CaracterLlano(u))
                 return false;
+            if (anterior && m.ajustados[anterior * 128u + u])
+                ancho += m.ajuste.at(anterior * 128u + u);
+            glifos.append(m.glifo[u]);
+            lugares.append(QPointF(ancho, 0));
             ancho += m.avance[u];
             anterior = u;
         }
@@ -222,12 +281,25 @@ private:
             if (escalaX_ != 0)
                 desdeCaja = qRound(desdeCaja * escalaX_) / escalaX_;
         }
-        if (!caja.contains(QRectF(caja.x() + desdeCaja, caja.y(), ancho, m.altoLinea)))
-            return false;
-        Usa(f.llana);
-        // Positions in 1/64 of a unit, as the text layout keeps them.
+        // Positions in 1/64 of a unit, as the text layout keeps them: its
+        // start cut to that (toward zero, as the layout does), each glyph
+        // from there.
         const double base = std::round(caja.y() * 64) / 64 + m.ascenso;
-        p_.drawText(QPointF(caja.x() + desde, base), texto);
+        const QPointF donde(std::trunc((caja.x() + desde) * 64) / 64, base);
+        QGlyphRun glifosTexto;
+        glifosTexto.setRawFont(f.cruda);
+        glifosTexto.setGlyphIndexes(glifos);
+        glifosTexto.setPositions(lugares);
+        if (caja.contains(QRectF(caja.x() + desdeCaja, caja.y(), ancho, m.altoLinea))) {
+            p_.drawGlyphRun(donde, glifosTexto);
+            return true;
+        }
+        // A text that does not fit is cut at its box, as a text in the box
+        // is: the box intersected with the clip there is, for this text only.
+        p_.save();
+        p_.setClipRect(caja, Qt::IntersectClip);
+        p_.drawGlyphRun(donde, glifosTexto);
+        p_.restore();
         return true;
     }
 
@@ -243,6 +315,19 @@ private:
             f.llana = f.fuente;
             f.llana.setStyleStrategy(QFont::PreferNoShaping);
             f.medidas = Llanas(f.fuente, f.llana, p_.device());
+            if (f.medidas) {
+                // The glyphs are of the font the measures were taken with
+                // (its glyph for a character the same), made in this thread.
+                QTextLayout capa(QStringLiteral("0"), f.llana, p_.device());
+                capa.beginLayout();
+                capa.createLine();
+                capa.endLayout();
+                const QList<QGlyphRun> glifos = capa.glyphRuns();
+                if (glifos.size() == 1 && glifos.front().glyphIndexes() == QList<quint32>{f.medidas->glifo[u'0']})
+                    f.cruda = glifos.front().rawFont();
+                else
+                    f.medidas.reset();
+            }
             it = fuentes_.emplace(std::make_pair(pixeles, negrita), std::move(f)).first;
         }
         return it->second;

@@ -223,8 +223,10 @@ TEST_F(TextoDelPdf, UnTextoMasAnchoQueSuCajaSeCortaEnElBorde)
 // text in a box (font, size, box and alignment as a report gives them):
 // every word at the same place, whatever path the report takes for it.
 // The cases mix figures, codes in capitals with and without kerned pairs
-// ("AV", "LT", "TA"), small letters, accents, spaces at either end, boxes
-// the text just fits, overflows or is centred in with an odd margin.
+// ("AV", "LT", "TA", runs of them as in "AVATAWA"), small letters,
+// accents, spaces at either end, boxes the text just fits, overflows (to
+// either side, or both when centred) or is centred in with an odd margin,
+// and boxes lower than a line.
 TEST(TextoDelPdfEnSuCaja, CadaTextoQuedaDondeLoPoneQtEnSuCaja)
 {
     struct Caso {
@@ -233,6 +235,7 @@ TEST(TextoDelPdfEnSuCaja, CadaTextoQuedaDondeLoPoneQtEnSuCaja)
         reportes::Alineacion alineacion;
         bool negrita;
         double tamano;
+        double alto = 0;  // mm; none: a line's height
     };
     using A = reportes::Alineacion;
     const Caso casos[] = {
@@ -253,6 +256,16 @@ TEST(TextoDelPdfEnSuCaja, CadaTextoQuedaDondeLoPoneQtEnSuCaja)
         {"99999999999999999999999999999", 20, A::Derecha, false, 9},
         {"7", 3.5, A::Centro, false, 9},
         {"[A-Z] {x} @ # % * + = ~ | ^ _ ' \"", 90, A::Izquierda, false, 8},
+        {"ARTICULO DE PRUEBA 1234", 40, A::Izquierda, false, 9},
+        {"0001-00012345 0001-00012345", 25, A::Centro, true, 9},
+        {"0001-00012345 0001-00012345", 25.3, A::Centro, false, 9},
+        {"12.345.678,90", 15, A::Derecha, false, 9},
+        {"CLIENTE 05", 40, A::Izquierda, false, 9, 2.5},
+        {"1.234,56", 30, A::Derecha, true, 9, 2.5},
+        {"(99.999,99)", 10, A::Derecha, false, 12, 3},
+        {"AVATAWAYALTVLWPATAFATOVAWAYA RTY.T,V.", 150, A::Izquierda, false, 9},
+        {"AVATAWAYALTVLWPATAFATOVAWAYA", 60, A::Derecha, true, 9},
+        {"LTA WAVE \"TAV\" 'AT' Y.", 22, A::Centro, false, 10},
     };
     QTemporaryDir carpeta;
     ASSERT_TRUE(carpeta.isValid());
@@ -268,6 +281,7 @@ TEST(TextoDelPdfEnSuCaja, CadaTextoQuedaDondeLoPoneQtEnSuCaja)
         e.alineacion = c.alineacion;
         e.negrita = c.negrita;
         e.tamano = c.tamano;
+        e.alto = c.alto;
         reporte.paginas.front().elementos.push_back(e);
         y += 7.25;
     }
@@ -291,7 +305,7 @@ TEST(TextoDelPdfEnSuCaja, CadaTextoQuedaDondeLoPoneQtEnSuCaja)
             const Qt::Alignment alineacion = e.alineacion == A::Derecha ? Qt::AlignRight
                 : e.alineacion == A::Centro                            ? Qt::AlignHCenter
                                                                        : Qt::AlignLeft;
-            p.drawText(QRectF(e.x * 10, e.y * 10, e.ancho * 10, QFontMetricsF(fuente).height()),
+            p.drawText(QRectF(e.x * 10, e.y * 10, e.ancho * 10, e.alto > 0 ? e.alto * 10 : QFontMetricsF(fuente).height()),
                        int(alineacion | Qt::AlignTop | Qt::TextSingleLine), e.texto);
         }
     }
