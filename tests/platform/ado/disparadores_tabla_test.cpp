@@ -267,6 +267,19 @@ TEST(DisparadoresDeTabla, AlterTableRehaceLosDisparadores)
     }
 }
 
+// With recursive triggers on, the fix's own UPDATE finds nothing left to
+// fix: the checks end after one round and store the same values.
+TEST(DisparadoresDeTabla, ConDisparadoresRecursivosNoSeRepiten)
+{
+    BasePrueba base;
+    CreaZ(base, Forma::Actual);
+    Crudo(base.ruta(), QStringLiteral("PRAGMA recursive_triggers = ON;"
+                                      "INSERT INTO Z (k, i, m, f, v, bt) VALUES (1, 2.5, 1.23456, '20260105', 'ab   ', 'true');"
+                                      "UPDATE Z SET i = 3.7, d = 1.005 WHERE k = 1;"));
+    EXPECT_EQ(Lee(base.ruta(), QStringLiteral("SELECT i, m, f, v, bt, d FROM Z")),
+              "integer:3|real:1.2346|text:2026-01-05 00:00:00|text:ab  |integer:1|real:1.0100");
+}
+
 // A #temporary table gets its pair of triggers in the connection's own
 // schema, and they check as those of a table do.
 TEST(DisparadoresDeTabla, TablaTemporal)
