@@ -190,76 +190,111 @@ QString NombreDisparador(const char* clase, const QString& tabla, const QString&
 
 // What a column keeps of a value written into it, whatever statement writes
 // it, converted as SQL Server converts it, or the statement refused with
-// SQL Server's number and nothing written: dates in the stored form; money
-// and decimal(p, s) rounded to their scale on the value's decimal text (a
-// double parameter or literal would otherwise lose a half: 10.12345 is
-// stored 10.1235, not 10.1234); integers cut to their whole part; bits as 0
-// or 1; texts without the blanks past their length. A value the readers
-// could not read back is never stored. The refusals are sqlsrv_rechaza's
-// (its class names the column's type); the trigger calls it in its body as
-// well as in its condition, so that it runs whichever way the condition's
-// OR is evaluated.
-std::vector<QString> Disparadores(const QString& tabla, const Columna& col, bool temporal)
+// SQL Server's number and nothing written: dates in the stored form (a
+// number into a datetime is days from 1900); money and decimal(p, s) rounded
+// to their scale on the value's decimal text (a double parameter or literal
+// would otherwise lose a half: 10.12345 is stored 10.1235, not 10.1234);
+// integers cut to their whole part; bits as 0 or 1; texts without the
+// blanks past their length; a float's numeric text as its number. A value
+// the readers could not read back is never stored.
+//
+// A table has one trigger for inserts and one for updates, whatever its
+// number of typed columns: every connection parses every trigger of the
+// schema when it opens, so their number and size is the schema's opening
+// time. Each asks one function (sqlsrv_revisa_fila, or sqlsrv_revisa_cambios
+// for the values an update changed) whether the row holds a value to fix;
+// it refuses the row itself. The fix functions leave a value that needs no
+// fix as it is.
+struct ClaseDeColumna {
+    QString clase;    // the row check's class; empty: the column is not checked
+    QString arreglo;  // %1: the value; %2: ", " and the old value, or nothing
+};
+
+ClaseDeColumna ClaseDe(const Columna& col)
+{
+    if (col.fecha)
+        return col.tipo.startsWith(QLatin1String("DATETIME"))
+                   ? ClaseDeColumna{QStringLiteral("fecha"), QStringLiteral("sqlsrv_fija_fecha(%1%2)")}
+                   : ClaseDeColumna{QStringLiteral("dia"), QStringLiteral("sqlsrv_fija_dia(%1%2)")};
+    if (col.escala >= 0) {
+        const QString arreglo = QStringLiteral("sqlsrv_fija_escala(%1, ") + QString::number(col.escala) + QStringLiteral("%2)");
+        if (col.base == QLatin1String("money") || col.base == QLatin1String("smallmoney"))
+            return {col.base, arreglo};
+        return {QStringLiteral("decimal:%1:%2").arg(col.precision).arg(col.escala), arreglo};
+    }
+    if (col.base == QLatin1String("int") || col.base == QLatin1String("bigint") || col.base == QLatin1String("smallint") ||
+        col.base == QLatin1String("tinyint"))
+        return {col.base, QStringLiteral("sqlsrv_fija_entero(%1%2)")};
+    if (col.base == QLatin1String("bit"))
+        return {QStringLiteral("bit"), QStringLiteral("sqlsrv_fija_bit(%1%2)")};
+    if (col.base == QLatin1String("float") || col.base == QLatin1String("real"))
+        return {col.base, QStringLiteral("sqlsrv_fija_flotante(%1%2)")};
+    // Longer texts are refused by the column's CHECK.
+    if (col.texto && col.largo > 0)
+        return {QStringLiteral("largo:") + QString::number(col.largo),
+                QStringLiteral("sqlsrv_fija_texto(%1, ") + QString::number(col.largo) + QStringLiteral("%2)")};
+    return {};
+}
+
+QString NombreDisparadorDeTabla(const QString& tabla, const char* cuando)
+{
+    return Comillas(QStringLiteral("sqlsrv_fila_%1_%2").arg(tabla, QLatin1String(cuando)));
+}
+
+std::vector<QString> Disparadores(const QString& tabla, const std::vector<Columna>& columnas, bool temporal)
+{
+    QStringList clases, nuevos, pares, arreglos, arreglosConViejo, nombres;
+    for (const Columna& col : columnas) {
+        const ClaseDeColumna c = ClaseDe(col);
+        if (c.clase.isEmpty())
+            continue;
+        const QString nombre = Comillas(col.nombre);
+        const QString nuevo = QStringLiteral("NEW.") + nombre, viejo = QStringLiteral("OLD.") + nombre;
+        clases << c.clase;
+        nombres << nombre;
+        nuevos << nuevo;
+        pares << nuevo << viejo;
+        arreglos << nombre + QStringLiteral(" = ") + c.arreglo.arg(nuevo, QString());
+        arreglosConViejo << nombre + QStringLiteral(" = ") + c.arreglo.arg(nuevo, QStringLiteral(", ") + viejo);
+    }
+    if (clases.isEmpty())
+        return {};
+    // SQLite takes at most 127 arguments in a call: a wide table's check
+    // is cut in calls that all run, in the columns' order.
+    auto revisa = [&](const char* funcion, const QStringList& valores, int porColumna) {
+        const qsizetype cada = 126 / porColumna;
+        QStringList llamadas;
+        for (qsizetype k = 0; k < clases.size(); k += cada)
+            llamadas << QStringLiteral("%1('%2', %3)")
+                            .arg(QLatin1String(funcion), clases.mid(k, cada).join(QLatin1Char(',')),
+                                 valores.mid(k * porColumna, cada * porColumna).join(QStringLiteral(", ")));
+        return llamadas.size() == 1 ? llamadas[0] : QLatin1Char('(') + llamadas.join(QStringLiteral(" | ")) + QLatin1Char(')');
+    };
+    const QString t = Comillas(tabla), temp = temporal ? QStringLiteral("TEMP ") : QString();
+    return {
+        QStringLiteral("CREATE %1TRIGGER %2 AFTER INSERT ON %3 FOR EACH ROW WHEN %4 BEGIN "
+                       "UPDATE %3 SET %5 WHERE rowid = NEW.rowid; END")
+            .arg(temp, NombreDisparadorDeTabla(tabla, "insert"), t, revisa("sqlsrv_revisa_fila", nuevos, 1),
+                 arreglos.join(QStringLiteral(", "))),
+        QStringLiteral("CREATE %1TRIGGER %2 AFTER UPDATE OF %3 ON %4 FOR EACH ROW WHEN %5 BEGIN "
+                       "UPDATE %4 SET %6 WHERE rowid = NEW.rowid; END")
+            .arg(temp, NombreDisparadorDeTabla(tabla, "update"), nombres.join(QStringLiteral(", ")), t,
+                 revisa("sqlsrv_revisa_cambios", pares, 2), arreglosConViejo.join(QStringLiteral(", "))),
+    };
+}
+
+// The triggers that check a table's columns, as this system made them in
+// any version: one pair for the table, or (older databases) one pair for
+// each typed column. `columnas`: the table's columns.
+std::vector<QString> BorraDisparadores(const QString& tabla, const QStringList& columnas)
 {
     std::vector<QString> r;
-    const QString t = Comillas(tabla), c = Comillas(col.nombre);
-    const char* clase = nullptr;
-    QString arreglo;   // %1: the value
-    QString necesita;  // %1: the value; true when it must be fixed
-    QString rechazo;   // sqlsrv_rechaza's class, when the type refuses values
-    if (col.fecha) {
-        clase = "fecha";
-        arreglo = QStringLiteral("sqlsrv_fecha(%1)");
-        necesita = QStringLiteral("%1 COLLATE BINARY IS NOT sqlsrv_fecha(%1)");
-        rechazo = QStringLiteral("fecha");
-    } else if (col.escala >= 0) {
-        clase = "escala";
-        arreglo = QStringLiteral("sqlsrv_escala(%1, ") + QString::number(col.escala) + QLatin1Char(')');
-        necesita = QStringLiteral("%1 IS NOT ") + arreglo;
-        if (col.base == QLatin1String("money") || col.base == QLatin1String("smallmoney"))
-            rechazo = col.base;
-        else
-            rechazo = QStringLiteral("decimal:%1:%2").arg(col.precision).arg(col.escala);
-    } else if (col.base == QLatin1String("int") || col.base == QLatin1String("bigint") ||
-               col.base == QLatin1String("smallint") || col.base == QLatin1String("tinyint")) {
-        clase = "tipo";
-        // Whole numbers keep their integer part; a blank text is 0.
-        arreglo = QStringLiteral("CAST(%1 AS INTEGER)");
-        necesita = QStringLiteral("typeof(%1) NOT IN ('integer', 'null', 'blob')");
-        rechazo = col.base;
-    } else if (col.base == QLatin1String("bit")) {
-        clase = "tipo";
-        // 'true' and 'false' are 1 and 0; any other number than 0 is 1.
-        arreglo = QStringLiteral("CASE WHEN typeof(%1) = 'text' THEN upper(trim(%1)) = 'TRUE' ELSE %1 <> 0 END");
-        necesita = QStringLiteral("%1 NOT IN (0, 1) AND typeof(%1) <> 'blob' OR typeof(%1) = 'text'");
-        rechazo = QStringLiteral("bit");
-    } else if (col.texto && col.largo > 0) {
-        // Longer texts are refused by the column's CHECK; the blanks past
-        // the length are dropped.
-        // The length counts UTF-16 units (see sqlsrv_largo); what passes it
-        // is blanks, one unit each.
-        clase = "tipo";
-        arreglo = QStringLiteral("substr(%1, 1, length(%1) - sqlsrv_largo(%1) + ") + QString::number(col.largo) + QLatin1Char(')');
-        necesita = QStringLiteral("sqlsrv_largo(%1) > ") + QString::number(col.largo);
-    } else {
-        return r;
-    }
-    const QString nuevo = QStringLiteral("NEW.") + c;
-    QString condicion = QLatin1Char('(') + necesita.arg(nuevo) + QLatin1Char(')');
-    QString cuerpo;
-    if (!rechazo.isEmpty()) {
-        const QString prueba = QStringLiteral("sqlsrv_rechaza('%1', %2)").arg(rechazo, nuevo);
-        condicion += QStringLiteral(" OR ") + prueba;
-        cuerpo = QStringLiteral("SELECT ") + prueba + QStringLiteral("; ");
-    }
-    for (const char* cuando : {"insert", "update"}) {
-        const QString evento = QLatin1String(cuando) == QLatin1String("insert") ? QStringLiteral("INSERT")
-                                                                                  : QStringLiteral("UPDATE OF ") + c;
-        r.push_back(QStringLiteral("CREATE %1TRIGGER %2 AFTER %3 ON %4 FOR EACH ROW WHEN %5 BEGIN "
-                                   "%6UPDATE %4 SET %7 = %8 WHERE rowid = NEW.rowid; END")
-                        .arg(temporal ? QStringLiteral("TEMP ") : QString(), NombreDisparador(clase, tabla, col.nombre, cuando),
-                             evento, t, condicion, cuerpo, c, arreglo.arg(c)));
-    }
+    for (const char* cuando : {"insert", "update"})
+        r.push_back(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(NombreDisparadorDeTabla(tabla, cuando)));
+    for (const QString& columna : columnas)
+        for (const char* clase : {"fecha", "escala", "tipo"})
+            for (const char* cuando : {"insert", "update"})
+                r.push_back(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(NombreDisparador(clase, tabla, columna, cuando)));
     return r;
 }
 
@@ -311,9 +346,8 @@ std::vector<QString> CreaTablaDe(const QString& tabla, const std::vector<std::pa
     std::vector<QString> r;
     r.push_back(QStringLiteral("CREATE %1TABLE %2 (%3)")
                     .arg(temporal ? QStringLiteral("TEMP ") : QString(), Comillas(tabla), definiciones.join(QStringLiteral(", "))));
-    for (const Columna& c : conTipo)
-        for (QString& d : Disparadores(tabla, c, temporal))
-            r.push_back(d);
+    for (QString& d : Disparadores(tabla, conTipo, temporal))
+        r.push_back(d);
     return r;
 }
 
@@ -443,9 +477,8 @@ std::vector<QString> CreaTabla(const Nodos& v, std::size_t k)
     std::vector<QString> r;
     r.push_back(QStringLiteral("CREATE %1TABLE %2 (%3)")
                     .arg(temporal ? QStringLiteral("TEMP ") : QString(), Comillas(tabla), definiciones.join(QStringLiteral(", "))));
-    for (const Columna& c : columnas)
-        for (QString& d : Disparadores(tabla, c, temporal))
-            r.push_back(d);
+    for (QString& d : Disparadores(tabla, columnas, temporal))
+        r.push_back(d);
     return r;
 }
 
@@ -511,13 +544,50 @@ void MueveAlFinal(const QString& tabla, const QString& columna)
     AprendeColumnas(tabla, orden << columna);
 }
 
+// A table's columns with their types, as the translator knows them.
+std::vector<Columna> ColumnasConTipo(const QString& tabla)
+{
+    std::vector<Columna> r;
+    for (const QString& nombre : ColumnasDe(tabla)) {
+        const QString tipo = TipoSqlServerDe(TipoDeColumna(tabla, nombre));
+        if (tipo.isEmpty())
+            continue;
+        Columna c;
+        c.nombre = nombre;
+        TipoColumna(tipo, c);
+        r.push_back(c);
+    }
+    return r;
+}
+
+// The column checks of a table whose columns changed: the old ones are
+// dropped before the change (SQLite drops no column a trigger names) and
+// made anew after it for the new set of columns. `cambiadas`: the columns
+// the statement names, for a table whose columns are not known.
+std::vector<QString> RehaceDisparadores(const QString& tabla, const std::vector<QString>& cambio,
+                                        const std::vector<Columna>& cambiadas, const QStringList& antes)
+{
+    QStringList todas = antes;
+    for (const Columna& c : cambiadas)
+        if (!todas.contains(c.nombre, Qt::CaseInsensitive))
+            todas << c.nombre;
+    std::vector<QString> r = BorraDisparadores(tabla, todas);
+    r.insert(r.end(), cambio.begin(), cambio.end());
+    const std::vector<Columna> despues = antes.isEmpty() ? cambiadas : ColumnasConTipo(tabla);
+    for (QString& d : Disparadores(tabla, despues, tabla.startsWith(u'#')))
+        r.push_back(d);
+    return r;
+}
+
 std::vector<QString> Altera(Nodos& v)
 {
     // ALTER TABLE name ADD col type ..., ... | DROP COLUMN col
     if (v.size() < 5 || !EsTok(v[1], "TABLE"))
         NoTraducible(QStringLiteral("ALTER"));
     const QString tabla = NombreSimple(v[2]);
+    const QStringList antes = ColumnasDe(tabla);
     std::vector<QString> r;
+    std::vector<Columna> cambiadas;
     if (EsTok(v[3], "ADD") && !EsTok(v[4], "CONSTRAINT") && !EsTok(v[4], "PRIMARY") && !EsTok(v[4], "FOREIGN") &&
         !EsTok(v[4], "UNIQUE") && !EsTok(v[4], "CHECK")) {
         for (const Nodos& def : Lista(v, 4, v.size())) {
@@ -544,24 +614,25 @@ std::vector<QString> Altera(Nodos& v)
             r.push_back(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Comillas(tabla), DefineColumna(c, false)));
             AprendeTipos(tabla, {{c.nombre, c.tipo}}, true);
             MueveAlFinal(tabla, c.nombre);
-            for (QString& d : Disparadores(tabla, c, tabla.startsWith(u'#')))
-                r.push_back(d);
+            cambiadas.push_back(c);
         }
-        return r;
+        return RehaceDisparadores(tabla, r, cambiadas, antes);
     }
     if (EsTok(v[3], "DROP") && EsTok(v[4], "COLUMN") && v.size() >= 6) {
         for (const Nodos& col : Lista(v, 5, v.size())) {
             // The column's own triggers would keep SQLite from dropping it.
             const QString nombre = NombreSimple(col.at(0));
-            for (const char* clase : {"fecha", "escala", "tipo", "identidad"})
-                for (const char* cuando : {"insert", "update"})
-                    r.push_back(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(NombreDisparador(clase, tabla, nombre, cuando)));
+            for (const char* cuando : {"insert", "update"})
+                r.push_back(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(NombreDisparador("identidad", tabla, nombre, cuando)));
             r.push_back(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(Comillas(tabla), Comillas(nombre)));
             QStringList orden = ColumnasDe(tabla);
             orden.removeIf([&](const QString& x) { return x.compare(nombre, Qt::CaseInsensitive) == 0; });
             AprendeColumnas(tabla, orden);
+            Columna c;
+            c.nombre = nombre;
+            cambiadas.push_back(c);
         }
-        return r;
+        return RehaceDisparadores(tabla, r, cambiadas, antes);
     }
     if (EsTok(v[3], "ALTER") && EsTok(v[4], "COLUMN") && v.size() >= 7) {
         // SQLite changes no column in place: the new definition is added
@@ -575,16 +646,11 @@ std::vector<QString> Altera(Nodos& v)
         const QString t = Comillas(tabla);
         r.push_back(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t, DefineColumna(nueva, false)));
         r.push_back(QStringLiteral("UPDATE %1 SET %2 = %3").arg(t, Comillas(nueva.nombre), Comillas(c.nombre)));
-        for (const char* clase : {"fecha", "escala", "tipo"})
-            for (const char* cuando : {"insert", "update"})
-                r.push_back(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(NombreDisparador(clase, tabla, c.nombre, cuando)));
         r.push_back(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(t, Comillas(c.nombre)));
         r.push_back(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(t, Comillas(nueva.nombre), Comillas(c.nombre)));
         AprendeTipos(tabla, {{c.nombre, c.tipo}}, true);
         MueveAlFinal(tabla, c.nombre);
-        for (QString& d : Disparadores(tabla, c, tabla.startsWith(u'#')))
-            r.push_back(d);
-        return r;
+        return RehaceDisparadores(tabla, r, {c}, antes);
     }
     NoTraducible(QStringLiteral("ALTER TABLE %1").arg(TextoDe(Nodos{v[3], v[4]})));
 }

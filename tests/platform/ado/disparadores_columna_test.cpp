@@ -32,7 +32,15 @@ TEST(DisparadoresDeColumna, LosDeUnaBaseAnteriorRechazanConElMismoNumero)
     base.ejecuta(QStringLiteral("CREATE TABLE Z (k int NOT NULL PRIMARY KEY, i int NULL, f datetime NULL)"));
     // The form the triggers had before: each refusal raised in the trigger.
     Crudo(base.ruta(),
-          "DROP TRIGGER \"sqlsrv_tipo_Z_i_insert\";"
+          "DROP TRIGGER \"sqlsrv_fila_Z_insert\";"
+          "DROP TRIGGER \"sqlsrv_fila_Z_update\";"
+          // the later form, which calls sqlsrv_rechaza, for the others
+          "CREATE TRIGGER \"sqlsrv_tipo_Z_i_update\" AFTER UPDATE OF \"i\" ON \"Z\" FOR EACH ROW WHEN "
+          "(typeof(NEW.\"i\") NOT IN ('integer', 'null', 'blob')) OR sqlsrv_rechaza('int', NEW.\"i\") BEGIN "
+          "SELECT sqlsrv_rechaza('int', NEW.\"i\"); UPDATE \"Z\" SET \"i\" = CAST(\"i\" AS INTEGER) WHERE rowid = NEW.rowid; END;"
+          "CREATE TRIGGER \"sqlsrv_fecha_Z_f_insert\" AFTER INSERT ON \"Z\" FOR EACH ROW WHEN "
+          "(NEW.\"f\" COLLATE BINARY IS NOT sqlsrv_fecha(NEW.\"f\")) OR sqlsrv_rechaza('fecha', NEW.\"f\") BEGIN "
+          "SELECT sqlsrv_rechaza('fecha', NEW.\"f\"); UPDATE \"Z\" SET \"f\" = sqlsrv_fecha(\"f\") WHERE rowid = NEW.rowid; END;"
           "CREATE TRIGGER \"sqlsrv_tipo_Z_i_insert\" AFTER INSERT ON \"Z\" FOR EACH ROW WHEN "
           "(typeof(NEW.\"i\") NOT IN ('integer', 'null', 'blob')) OR (typeof(NEW.\"i\") = 'text' AND trim(NEW.\"i\") <> '') "
           "BEGIN SELECT RAISE(ABORT, 'sqlsrv 245: Conversion failed when converting the varchar value to data type int.') "
@@ -44,7 +52,7 @@ TEST(DisparadoresDeColumna, LosDeUnaBaseAnteriorRechazanConElMismoNumero)
     } casos[] = {
         {"INSERT INTO Z (k, i) VALUES (1, 'abc')", 245},          // the earlier trigger
         {"INSERT INTO Z (k, i) VALUES (2, 2.5)", 0},              // the earlier trigger fixes it
-        {"INSERT INTO Z (k, f) VALUES (3, '2026-02-30')", 242},   // today's
+        {"INSERT INTO Z (k, f) VALUES (3, '2026-02-30')", 242},   // the later form
         {"INSERT INTO Z (k, f) VALUES (4, 'x')", 241},
         {"UPDATE Z SET i = 'abc' WHERE k = 2", 245},
     };

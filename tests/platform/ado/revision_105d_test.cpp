@@ -96,20 +96,11 @@ TEST(TextosDeDineroRevision, CadaCaminoGuardaORechazaComoSqlServer)
 }
 
 // Differences found (SQL Server's answer / ours):
-// - a number into a datetime column is that many days from 1900-01-01:
-//   expected 2024-03-01 stored / actual 241 and nothing stored, every path;
-// - a float column refuses a text that is no number (8114): actual the text
-//   '$5' is stored as it is;
 // - the greatest money, 922337203685477.5807, is stored: actual 8115 on
 //   every path for the number, and on the INSERT paths for the text
 //   '$922,337,203,685,477.5807', while UPDATE stores that text and also
 //   '$922,337,203,685,477.5808' (expected 8115).
 const Valor kDiferencias[] = {
-    {"f", "45350", 0, "text:2024-03-01 00:00:00"},
-    {"f", "45350.5", 0, "text:2024-03-01 12:00:00"},
-    {"f", "-1", 0, "text:1899-12-31 00:00:00"},
-    {"fl", "'$5'", 8114, nullptr},
-    {"fl", "'abc'", 8114, nullptr},
     {"m", "922337203685477.5807", 0, "real:922337203685477.6250"},
     {"m", "'$922,337,203,685,477.5808'", 8115, nullptr},
 };

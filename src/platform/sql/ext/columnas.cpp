@@ -11,8 +11,11 @@
 
 #include "interno.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace sqlsrv::funciones {
 
@@ -81,12 +84,16 @@ void Rechaza(sqlite3_context* ctx, int numero, const char* texto)
     sqlite3_result_error(ctx, m.c_str(), -1);
 }
 
-}  // namespace
-
-void FnRechaza(sqlite3_context* ctx, int, sqlite3_value** argv)
+int Falla(const char*& texto, const char* cual, int numero)
 {
-    const std::string clase = Texto(argv[0]);
-    sqlite3_value* v = argv[1];
+    texto = cual;
+    return numero;
+}
+
+// SQL Server's number and text when it refuses `v` in a column of `clase`;
+// 0 when it takes it, -1 for a class that does not exist.
+int Rechazo(const std::string& clase, sqlite3_value* v, const char*& texto)
+{
     const int tipo = sqlite3_value_type(v);
     const bool numero = tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT;
     if (clase == "fecha") {
@@ -99,8 +106,8 @@ void FnRechaza(sqlite3_context* ctx, int, sqlite3_value** argv)
             FechaHora f;
             if (!EsFechaGuardable(LeeFechaHora(t, f) ? TextoFecha(f) : t)) {
                 if (EsFormaDeFecha(t.data(), t.size()))
-                    return Rechaza(ctx, 242, kFechaFueraDeRango);
-                return Rechaza(ctx, 241, kFechaNoConvertible);
+                    return Falla(texto, kFechaFueraDeRango, 242);
+                return Falla(texto, kFechaNoConvertible, 241);
             }
         }
     } else if (clase == "money" || clase == "smallmoney" || clase.rfind("decimal:", 0) == 0) {
@@ -123,29 +130,29 @@ void FnRechaza(sqlite3_context* ctx, int, sqlite3_value** argv)
         // reads a currency sign and thousands commas in it ("$1,000.50").
         std::string plano;
         if (tipo == SQLITE_TEXT && !(dinero && LeeDinero(Texto(v), plano)))
-            return dinero ? Rechaza(ctx, 235, "Cannot convert a char value to money. The char value has incorrect syntax.")
-                          : Rechaza(ctx, 8114, "Error converting data type varchar to numeric.");
+            return dinero ? Falla(texto, "Cannot convert a char value to money. The char value has incorrect syntax.", 235)
+                          : Falla(texto, "Error converting data type varchar to numeric.", 8114);
         // money and smallmoney reach one unit further below zero than above.
         if (tipo == SQLITE_TEXT && FueraDe(std::strtold(plano.c_str(), nullptr), -(limite + 0.0001L), limite))
-            return Rechaza(ctx, 8115, "Arithmetic overflow error converting expression to data type money.");
+            return Falla(texto, "Arithmetic overflow error converting expression to data type money.", 8115);
         if (numero && (dinero ? FueraDe(v, -(limite + 0.0001L), limite) : AbsAlMenos(v, limite)))
-            return dinero ? Rechaza(ctx, 8115, "Arithmetic overflow error converting expression to data type money.")
-                          : Rechaza(ctx, 8115, "Arithmetic overflow error converting numeric to data type numeric.");
+            return dinero ? Falla(texto, "Arithmetic overflow error converting expression to data type money.", 8115)
+                          : Falla(texto, "Arithmetic overflow error converting numeric to data type numeric.", 8115);
     } else if (clase == "int" || clase == "bigint" || clase == "smallint" || clase == "tinyint") {
         // Whole numbers keep their integer part; a blank text is 0.
         if (tipo == SQLITE_TEXT && !SinBlancos(Texto(v)).empty())
-            return Rechaza(ctx, 245, "Conversion failed when converting the varchar value to data type int.");
+            return Falla(texto, "Conversion failed when converting the varchar value to data type int.", 245);
         if (clase == "bigint") {
             if (tipo == SQLITE_FLOAT && AbsAlMenos(v, 9223372036854775808.0L))
-                return Rechaza(ctx, 8115, "Arithmetic overflow error converting expression to data type bigint.");
+                return Falla(texto, "Arithmetic overflow error converting expression to data type bigint.", 8115);
         } else if (clase == "int") {
             if (numero && FueraDe(v, -2147483649.0L, 2147483648.0L))
-                return Rechaza(ctx, 8115, "Arithmetic overflow error converting expression to data type int.");
+                return Falla(texto, "Arithmetic overflow error converting expression to data type int.", 8115);
         } else if (clase == "smallint") {
             if (numero && FueraDe(v, -32769.0L, 32768.0L))
-                return Rechaza(ctx, 220, "Arithmetic overflow error for data type smallint.");
+                return Falla(texto, "Arithmetic overflow error for data type smallint.", 220);
         } else if (numero && FueraDe(v, -1.0L, 256.0L)) {
-            return Rechaza(ctx, 220, "Arithmetic overflow error for data type tinyint.");
+            return Falla(texto, "Arithmetic overflow error for data type tinyint.", 220);
         }
     } else if (clase == "bit") {
         // 'true' and 'false' are 1 and 0.
@@ -155,12 +162,414 @@ void FnRechaza(sqlite3_context* ctx, int, sqlite3_value** argv)
                 if (c >= 'a' && c <= 'z')
                     c = char(c - 'a' + 'A');
             if (t != "TRUE" && t != "FALSE")
-                return Rechaza(ctx, 245, "Conversion failed when converting the varchar value to data type bit.");
+                return Falla(texto, "Conversion failed when converting the varchar value to data type bit.", 245);
         }
     } else {
-        return sqlite3_result_error(ctx, "sqlsrv_rechaza: clase de columna desconocida", -1);
+        return -1;
     }
+    return 0;
+}
+
+// A text that reads as a plain number and as no date: a number written into
+// a datetime column, which SQL Server reads as days from 1 January 1900. The
+// column's text affinity has turned the number into this text already.
+bool EsNumeroDeDias(sqlite3_value* v, double& dias)
+{
+    const int tipo = sqlite3_value_type(v);
+    if (tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT) {
+        dias = sqlite3_value_double(v);
+        return true;
+    }
+    if (tipo != SQLITE_TEXT)
+        return false;
+    const std::string t = Texto(v);
+    bool entero = false;
+    FechaHora f;
+    return LeeNumero(t, dias, entero) && !EsFormaDeFecha(t.data(), t.size()) && !LeeFechaHora(t, f);
+}
+
+std::string FechaDeDias(double dias)
+{
+    FechaHora base;
+    const double ms = dias * double(kMsDia);
+    if (!(ms > -1e17 && ms < 1e17))
+        return std::string();
+    return TextoFecha(DesdeMilis(AMilis(base) + std::int64_t(std::llround(ms))));
+}
+
+// What a datetime column keeps of `v` when it is not `v` itself (see
+// sqlsrv_fecha); `dias`: numbers are days from 1900.
+bool FechaArreglada(sqlite3_value* v, bool dias, std::string& r)
+{
+    const int tipo = sqlite3_value_type(v);
+    FechaHora f;
+    if (tipo == SQLITE_TEXT) {
+        const std::string t = Texto(v);
+        if (Recortado(t).empty() || LeeFechaHora(t, f)) {
+            r = TextoFecha(f);
+            return r != t;
+        }
+    } else if (tipo == SQLITE_INTEGER) {
+        const std::string t = Texto(v);
+        if (t.size() == 8 && LeeFechaHora(t, f)) {
+            r = TextoFecha(f);
+            return true;
+        }
+    }
+    double n = 0;
+    if (dias && EsNumeroDeDias(v, n)) {
+        r = FechaDeDias(n);
+        return true;
+    }
+    return false;
+}
+
+// The class of one typed column in a row check (see sqlsrv_revisa_fila).
+struct ClaseColumna {
+    enum Tipo { Fecha, Escala, Entero, Bit, Largo, Flotante } tipo;
+    std::string rechazo;  // Rechazo's class; empty: none
+    bool dias = false;    // a number is days from 1900
+    int escala = 0;
+    int largo = 0;
+    const char* nombre = "";  // float or real, for the message
+};
+
+std::vector<ClaseColumna> LeeClases(const std::string& texto)
+{
+    std::vector<ClaseColumna> r;
+    std::size_t i = 0;
+    while (i <= texto.size()) {
+        std::size_t fin = texto.find(',', i);
+        if (fin == std::string::npos)
+            fin = texto.size();
+        const std::string t = texto.substr(i, fin - i);
+        ClaseColumna c{ClaseColumna::Fecha, std::string()};
+        if (t == "fecha" || t == "dia") {
+            c.rechazo = "fecha";
+            c.dias = t == "fecha";
+        } else if (t == "money" || t == "smallmoney") {
+            c.tipo = ClaseColumna::Escala;
+            c.rechazo = t;
+            c.escala = 4;
+        } else if (t.rfind("decimal:", 0) == 0) {
+            c.tipo = ClaseColumna::Escala;
+            c.rechazo = t;
+            const std::size_t dos = t.find(':', 8);
+            c.escala = dos == std::string::npos ? 0 : std::atoi(t.substr(dos + 1).c_str());
+        } else if (t == "int" || t == "bigint" || t == "smallint" || t == "tinyint") {
+            c.tipo = ClaseColumna::Entero;
+            c.rechazo = t;
+        } else if (t == "bit") {
+            c.tipo = ClaseColumna::Bit;
+            c.rechazo = t;
+        } else if (t.rfind("largo:", 0) == 0) {
+            c.tipo = ClaseColumna::Largo;
+            c.largo = std::atoi(t.substr(6).c_str());
+        } else if (t == "float" || t == "real") {
+            c.tipo = ClaseColumna::Flotante;
+            c.nombre = t == "float" ? "float" : "real";
+        } else {
+            return {};
+        }
+        r.push_back(std::move(c));
+        i = fin + 1;
+    }
+    return r;
+}
+
+// Code points and UTF-16 units of a text's bytes.
+void Medida(const unsigned char* t, std::size_t n, std::int64_t& puntos, std::int64_t& unidades)
+{
+    const Puntos p = Decodifica(t, n);
+    puntos = std::int64_t(p.size());
+    unidades = 0;
+    for (const std::uint32_t c : p)
+        unidades += c > 0xFFFF ? 2 : 1;
+}
+
+// SQLite's CAST of a real to INTEGER.
+std::int64_t EnteroDe(double d)
+{
+    if (d <= -9223372036854775808.0)
+        return INT64_MIN;
+    if (d >= 9223372036854775808.0)
+        return INT64_MAX;
+    return std::int64_t(d);
+}
+
+bool EsTextoEnBlanco(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_TEXT && SinBlancos(Texto(v)).empty(); }
+
+// Whether a value that the column takes is stored otherwise; SQL Server's
+// refusal in `numero` and `texto` when it does not take it.
+bool Necesita(const ClaseColumna& c, sqlite3_value* v, int& numero, const char*& texto)
+{
+    const int tipo = sqlite3_value_type(v);
+    if (tipo == SQLITE_NULL)
+        return false;
+    if (c.tipo == ClaseColumna::Fecha && c.dias) {
+        // A number is read as days before the text checks, which refuse it.
+        std::string r;
+        double n = 0;
+        if (EsNumeroDeDias(v, n)) {
+            r = FechaDeDias(n);
+            if (!EsFechaGuardable(r)) {
+                numero = 8115;
+                texto = "Arithmetic overflow error converting expression to data type datetime.";
+                return false;
+            }
+            return true;
+        }
+    }
+    if (!c.rechazo.empty() && (numero = Rechazo(c.rechazo, v, texto)) != 0)
+        return false;
+    switch (c.tipo) {
+    case ClaseColumna::Fecha: {
+        std::string r;
+        return FechaArreglada(v, false, r);
+    }
+    case ClaseColumna::Escala: {
+        if (tipo == SQLITE_FLOAT) {
+            // The rounded value against the value, as the fix gives it.
+            std::int64_t raw = 0;
+            if (!EscalaDecimal(sqlite3_value_double(v), c.escala, raw))
+                return true;
+            std::int64_t potencia = 1;
+            for (int k = 0; k < c.escala; ++k)
+                potencia *= 10;
+            if (raw % potencia == 0)
+                return true;  // a whole number: stored as an integer
+            const std::string t = std::to_string(raw) + "e-" + std::to_string(c.escala);
+            return std::strtod(t.c_str(), nullptr) != sqlite3_value_double(v);
+        }
+        if (tipo == SQLITE_TEXT) {
+            double d;
+            bool entero;
+            std::string dinero;
+            return LeeNumero(Texto(v), d, entero) || LeeDinero(Texto(v), dinero);
+        }
+        return false;
+    }
+    case ClaseColumna::Entero: return tipo != SQLITE_INTEGER && tipo != SQLITE_BLOB;
+    case ClaseColumna::Bit:
+        if (tipo == SQLITE_TEXT)
+            return true;
+        if (tipo == SQLITE_INTEGER)
+            return sqlite3_value_int64(v) != 0 && sqlite3_value_int64(v) != 1;
+        return tipo == SQLITE_FLOAT && sqlite3_value_double(v) != 0.0 && sqlite3_value_double(v) != 1.0;
+    case ClaseColumna::Largo: {
+        std::int64_t puntos, unidades;
+        Medida(static_cast<const unsigned char*>(sqlite3_value_text(v)), std::size_t(sqlite3_value_bytes(v)), puntos,
+               unidades);
+        return unidades > c.largo;
+    }
+    case ClaseColumna::Flotante:
+        if (tipo != SQLITE_TEXT)
+            return false;
+        if (EsTextoEnBlanco(v))
+            return true;
+        {
+            double d;
+            bool entero;
+            if (LeeNumero(Texto(v), d, entero))
+                return true;
+        }
+        numero = 8114;
+        texto = c.nombre[0] == 'f' ? "Error converting data type varchar to float." : "Error converting data type varchar to real.";
+        return false;
+    }
+    return false;
+}
+
+// The same value: same storage class and the same bytes.
+bool Igual(sqlite3_value* a, sqlite3_value* b)
+{
+    const int ta = sqlite3_value_type(a);
+    if (ta != sqlite3_value_type(b))
+        return false;
+    switch (ta) {
+    case SQLITE_NULL: return true;
+    case SQLITE_INTEGER: return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+    case SQLITE_FLOAT: {
+        const double x = sqlite3_value_double(a), y = sqlite3_value_double(b);
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case SQLITE_TEXT: {
+        const unsigned char* x = sqlite3_value_text(a);
+        const int nx = sqlite3_value_bytes(a);
+        const unsigned char* y = sqlite3_value_text(b);
+        return nx == sqlite3_value_bytes(b) && (nx == 0 || std::memcmp(x, y, std::size_t(nx)) == 0);
+    }
+    default: {
+        const void* x = sqlite3_value_blob(a);
+        const int nx = sqlite3_value_bytes(a);
+        const void* y = sqlite3_value_blob(b);
+        return nx == sqlite3_value_bytes(b) && (nx == 0 || std::memcmp(x, y, std::size_t(nx)) == 0);
+    }
+    }
+}
+
+void LiberaClases(void* p) { delete static_cast<std::vector<ClaseColumna>*>(p); }
+
+void RevisaCon(sqlite3_context* ctx, const std::vector<ClaseColumna>& clases, sqlite3_value** argv, bool pares)
+{
+    bool necesita = false;
+    for (std::size_t k = 0; k < clases.size(); ++k) {
+        sqlite3_value* v = argv[1 + (pares ? 2 * k : k)];
+        if (pares && Igual(v, argv[2 + 2 * k]))
+            continue;
+        int numero = 0;
+        const char* texto = nullptr;
+        if (Necesita(clases[k], v, numero, texto))
+            necesita = true;
+        else if (numero > 0)
+            return Rechaza(ctx, numero, texto);
+    }
+    sqlite3_result_int(ctx, necesita ? 1 : 0);
+}
+
+// The row check: argv[0] names each typed column's class, then each column's
+// value, or (`pares`) its new and its old value, when only the values that
+// changed are checked.
+void RevisaFila(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool pares)
+{
+    if (argc < 1)
+        return sqlite3_result_error(ctx, "sqlsrv_revisa_fila: sin clases de columna", -1);
+    const std::size_t porColumna = pares ? 2 : 1;
+    auto* clases = static_cast<std::vector<ClaseColumna>*>(sqlite3_get_auxdata(ctx, 0));
+    std::vector<ClaseColumna> locales;
+    if (!clases) {
+        locales = LeeClases(Texto(argv[0]));
+        if (locales.empty() || locales.size() * porColumna + 1 != std::size_t(argc))
+            return sqlite3_result_error(ctx, "sqlsrv_revisa_fila: clases de columna que no corresponden", -1);
+        // Kept for the next rows of the statement (the classes are a constant).
+        sqlite3_set_auxdata(ctx, 0, new std::vector<ClaseColumna>(locales), LiberaClases);
+        return RevisaCon(ctx, locales, argv, pares);
+    }
+    if (clases->size() * porColumna + 1 != std::size_t(argc))
+        return sqlite3_result_error(ctx, "sqlsrv_revisa_fila: clases de columna que no corresponden", -1);
+    RevisaCon(ctx, *clases, argv, pares);
+}
+
+// A fix's last argument, in an update's trigger, is the old value: a value
+// that did not change is left as it is.
+bool SinCambio(int argc, sqlite3_value** argv, int conViejo) { return argc == conViejo && Igual(argv[0], argv[argc - 1]); }
+
+}  // namespace
+
+void FnRechaza(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const char* texto = nullptr;
+    const int numero = Rechazo(Texto(argv[0]), argv[1], texto);
+    if (numero < 0)
+        return sqlite3_result_error(ctx, "sqlsrv_rechaza: clase de columna desconocida", -1);
+    if (numero > 0)
+        return Rechaza(ctx, numero, texto);
     sqlite3_result_int(ctx, 0);
+}
+
+void FnRevisaFila(sqlite3_context* ctx, int argc, sqlite3_value** argv) { RevisaFila(ctx, argc, argv, false); }
+
+void FnRevisaCambios(sqlite3_context* ctx, int argc, sqlite3_value** argv) { RevisaFila(ctx, argc, argv, true); }
+
+// sqlsrv_fija_fecha(value[, old]): a datetime column's stored form; a number
+// is days from 1900.
+void FnFijaFecha(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    std::string r;
+    if (SinCambio(argc, argv, 2) || !FechaArreglada(argv[0], true, r))
+        return sqlite3_result_value(ctx, argv[0]);
+    DevuelveTexto(ctx, r);
+}
+
+// sqlsrv_fija_dia(value[, old]): the same for date and time columns, which
+// take no number.
+void FnFijaDia(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    std::string r;
+    if (SinCambio(argc, argv, 2) || !FechaArreglada(argv[0], false, r))
+        return sqlite3_result_value(ctx, argv[0]);
+    DevuelveTexto(ctx, r);
+}
+
+// sqlsrv_fija_escala(value, scale[, old]): see sqlsrv_escala.
+void FnFijaEscala(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (SinCambio(argc, argv, 3))
+        return sqlite3_result_value(ctx, argv[0]);
+    FnEscala(ctx, 2, argv);
+}
+
+// sqlsrv_fija_entero(value[, old]): the whole part; a blank text is 0.
+void FnFijaEntero(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const int tipo = sqlite3_value_type(argv[0]);
+    if (SinCambio(argc, argv, 2) || tipo == SQLITE_INTEGER || tipo == SQLITE_NULL || tipo == SQLITE_BLOB)
+        return sqlite3_result_value(ctx, argv[0]);
+    if (tipo == SQLITE_FLOAT)
+        return sqlite3_result_int64(ctx, EnteroDe(sqlite3_value_double(argv[0])));
+    sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));  // as CAST(text AS INTEGER)
+}
+
+// sqlsrv_fija_bit(value[, old]): 'true' and 'false' are 1 and 0; any other
+// number than 0 is 1.
+void FnFijaBit(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const int tipo = sqlite3_value_type(argv[0]);
+    if (SinCambio(argc, argv, 2) || tipo == SQLITE_NULL || tipo == SQLITE_BLOB)
+        return sqlite3_result_value(ctx, argv[0]);
+    if (tipo == SQLITE_TEXT) {
+        std::string t = SinBlancos(Texto(argv[0]));
+        for (char& c : t)
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+        return sqlite3_result_int(ctx, t == "TRUE" ? 1 : 0);
+    }
+    if (tipo == SQLITE_INTEGER) {
+        const std::int64_t i = sqlite3_value_int64(argv[0]);
+        if (i == 0 || i == 1)
+            return sqlite3_result_value(ctx, argv[0]);
+        return sqlite3_result_int(ctx, 1);
+    }
+    sqlite3_result_int(ctx, sqlite3_value_double(argv[0]) != 0.0 ? 1 : 0);
+}
+
+// sqlsrv_fija_texto(value, length[, old]): without the blanks past the
+// length, counted as sqlsrv_largo counts it.
+void FnFijaTexto(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const int tipo = sqlite3_value_type(argv[0]);
+    if (SinCambio(argc, argv, 3) || tipo == SQLITE_NULL)
+        return sqlite3_result_value(ctx, argv[0]);
+    const std::int64_t largo = sqlite3_value_int64(argv[1]);
+    const auto* t = static_cast<const unsigned char*>(sqlite3_value_text(argv[0]));
+    const std::size_t n = std::size_t(sqlite3_value_bytes(argv[0]));
+    std::int64_t puntos, unidades;
+    Medida(t, n, puntos, unidades);
+    if (unidades <= largo)
+        return sqlite3_result_value(ctx, argv[0]);
+    // What passes the length is blanks, one unit each.
+    const std::int64_t queda = puntos - unidades + largo;
+    if (tipo == SQLITE_BLOB) {
+        const std::int64_t bytes = queda < 0 ? 0 : std::min<std::int64_t>(queda, std::int64_t(n));
+        return sqlite3_result_blob(ctx, sqlite3_value_blob(argv[0]), int(bytes), SQLITE_TRANSIENT);
+    }
+    const Puntos p = Decodifica(t, n);
+    DevuelveTexto(ctx, Codifica(p, 0, queda < 0 ? 0 : std::size_t(queda)));
+}
+
+// sqlsrv_fija_flotante(value[, old]): a numeric text as its number, a blank
+// one as 0.
+void FnFijaFlotante(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (SinCambio(argc, argv, 2) || sqlite3_value_type(argv[0]) != SQLITE_TEXT)
+        return sqlite3_result_value(ctx, argv[0]);
+    if (EsTextoEnBlanco(argv[0]))
+        return sqlite3_result_int(ctx, 0);
+    double d;
+    bool entero;
+    if (LeeNumero(Texto(argv[0]), d, entero))
+        return sqlite3_result_double(ctx, d);
+    sqlite3_result_value(ctx, argv[0]);
 }
 
 }  // namespace sqlsrv::funciones
