@@ -375,11 +375,10 @@ TEST(TiposDeResultadoRevision, DineroYTextoUnicode)
 }
 
 // A date turned into text by CONVERT with style 120 (or 121, 23), and a
-// text literal that reads as a date, are varchar on SQL Server: expected
-// adVarChar / actual adDBTimeStamp, so the field gives a date and a caller
-// reading it as text gets the locale's "01/03/2024" instead of
-// "2024-03-01". A varchar column holding the same text is right.
-TEST(TiposDeResultadoRevision, DISABLED_FechaConvertidaATextoEsTexto)
+// text literal that reads as a date, are varchar on SQL Server, as a varchar
+// column holding the same text is: the field gives the text "2024-03-01",
+// not a date a caller would read as the locale's "01/03/2024".
+TEST(TiposDeResultadoRevision, FechaConvertidaATextoEsTexto)
 {
     BasePrueba base;
     base.ejecuta(T(kTabla));
