@@ -105,9 +105,12 @@ TEST(TextosDeResultado, UnionConFechaSigueSiendoFecha)
     BasePrueba base;
     base.ejecuta(QStringLiteral("CREATE TABLE Z (k int NOT NULL PRIMARY KEY, f datetime NULL)\n"
                                 "INSERT INTO Z (k, f) VALUES (1, '2024-03-01')"));
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT '2024-03-02' AS r UNION ALL SELECT f FROM Z"), base.conexion());
-    EXPECT_EQ(rs.Fields().Item(0).Type(), ado::adDBTimeStamp);
+    for (const char* sql : {"SELECT '2024-03-02' AS r UNION ALL SELECT f FROM Z", "SELECT LEFT('2024-03-02', 10) AS r UNION ALL SELECT f FROM Z",
+                            "SELECT RTRIM(CONVERT(varchar(10), f, 120)) AS r FROM Z UNION SELECT f FROM Z"}) {
+        ado::Recordset rs;
+        rs.Open(T(sql), base.conexion());
+        EXPECT_EQ(rs.Fields().Item(0).Type(), ado::adDBTimeStamp) << sql;
+    }
 }
 
 // A money text meeting money: by every path that can carry the expression.
