@@ -691,7 +691,8 @@ void ProcesaSumas(Nodos& v)
             // Money ranks above the texts: a text meeting money is read as
             // money ('$5' + $1 is 6), from left to right as SQL Server adds.
             const Operando tipoTermino = TipoDeExpresion(terminos[t + 1], 0, terminos[t + 1].size(), 0);
-            const Operando junto = tipoAcumulado.Conocido() && tipoTermino.Conocido() ? Junta({tipoAcumulado, tipoTermino}) : Operando{};
+            const Operando junto =
+                tipoAcumulado.Conocido() && tipoTermino.Conocido() ? Junta({tipoAcumulado, tipoTermino}) : Operando{};
             if (EsDinero(junto) && !junto.fecha) {
                 if (tipoAcumulado.texto) {
                     acumulado = ComoNumero(Nodos{std::move(acumulado)}, junto.numero);

@@ -211,7 +211,9 @@ bool EsTextoDeResultado(const Nodo& n, const Nodos& s, std::size_t from, int niv
     }
     const QString& f = n.crudo;
     const std::vector<Nodos> args = Argumentos(n);
-    auto argumentoTexto = [&](std::size_t i) { return i < args.size() && args[i].size() == 1 && EsTextoDeResultado(args[i][0], s, from, nivel + 1); };
+    auto argumentoTexto = [&](std::size_t i) {
+        return i < args.size() && args[i].size() == 1 && EsTextoDeResultado(args[i][0], s, from, nivel + 1);
+    };
     if (f == QLatin1String("sqlsrv_convert")) {
         if (args.empty() || args[0].size() != 1 || args[0][0].tipo != Nodo::Tipo::Tok || args[0][0].tok.clase != Clase::Cadena)
             return false;
@@ -227,7 +229,8 @@ bool EsTextoDeResultado(const Nodo& n, const Nodos& s, std::size_t from, int niv
         QStringLiteral("sqlsrv_texto_numero")};
     if (funcionesDeTexto.contains(f))
         return true;
-    if (f == QLatin1String("ifnull") || f == QLatin1String("coalesce") || f == QLatin1String("min") || f == QLatin1String("max")) {
+    if (f == QLatin1String("ifnull") || f == QLatin1String("coalesce") || f == QLatin1String("min") ||
+        f == QLatin1String("max")) {
         for (std::size_t i = 0; i < args.size(); ++i)
             if (!argumentoTexto(i))
                 return false;

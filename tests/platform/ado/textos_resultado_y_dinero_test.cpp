@@ -27,7 +27,8 @@ std::string ComoTexto(const vb::Variant& v)
         return "NULL";
     if (v.tipo() == vb::Variant::Tipo::Date) {
         const QDateTime f = v.toDateTime();
-        return (f.time() == QTime(0, 0) ? f.date().toString(Qt::ISODate) : f.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))).toStdString();
+        const QString t = f.time() == QTime(0, 0) ? f.date().toString(Qt::ISODate) : f.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return t.toStdString();
     }
     return v.toString().toStdString();
 }
@@ -105,7 +106,8 @@ TEST(TextosDeResultado, UnionConFechaSigueSiendoFecha)
     BasePrueba base;
     base.ejecuta(QStringLiteral("CREATE TABLE Z (k int NOT NULL PRIMARY KEY, f datetime NULL)\n"
                                 "INSERT INTO Z (k, f) VALUES (1, '2024-03-01')"));
-    for (const char* sql : {"SELECT '2024-03-02' AS r UNION ALL SELECT f FROM Z", "SELECT LEFT('2024-03-02', 10) AS r UNION ALL SELECT f FROM Z",
+    for (const char* sql : {"SELECT '2024-03-02' AS r UNION ALL SELECT f FROM Z",
+                            "SELECT LEFT('2024-03-02', 10) AS r UNION ALL SELECT f FROM Z",
                             "SELECT RTRIM(CONVERT(varchar(10), f, 120)) AS r FROM Z UNION SELECT f FROM Z"}) {
         ado::Recordset rs;
         rs.Open(T(sql), base.conexion());
@@ -172,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDinero{"ISNULL(m, '$5')", "10.5", "real", false},
                       CasoDinero{"CAST('$1,000,000,000,000,000' AS money)", k8115, "", true},
                       CasoDinero{"CAST('-$922,337,203,685,477.5809' AS money)", k8115, "", true},
-                      CasoDinero{"CAST('$214,748.3648' AS smallmoney)", "Arithmetic overflow error converting expression to data type smallmoney", "", true},
+                      CasoDinero{"CAST('$214,748.3648' AS smallmoney)",
+                                 "Arithmetic overflow error converting expression to data type smallmoney", "", true},
                       CasoDinero{"CAST('-$214,748.3648' AS smallmoney)", "-214748.3648", "real", true}));
 
 // The same against a money column in a WHERE and an UPDATE's SET.

@@ -594,8 +594,9 @@ void FnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (n == "float" || n == "real")
         return sqlite3_result_double(ctx, d);
     if (n == "money" || n == "smallmoney") {
-        const long double x = tv == SQLITE_INTEGER ? (long double)sqlite3_value_int64(v)
-                                                   : tv == SQLITE_TEXT ? std::strtold(Recortado(Texto(v)).c_str(), nullptr) : d;
+        const long double x = tv == SQLITE_INTEGER ? static_cast<long double>(sqlite3_value_int64(v))
+                              : tv == SQLITE_TEXT  ? std::strtold(Recortado(Texto(v)).c_str(), nullptr)
+                                                   : static_cast<long double>(d);
         if (DineroDesborda(ctx, n, x))
             return;
         return DevuelveConEscala(ctx, v, 4);
