@@ -759,7 +759,7 @@ private:
                 for (const auto& [p, columnas] : unicodePorPaso_)
                     if (p == &paso)
                         unicode = columnas;
-                ejecutaTexto(paso.sql, alResultado, paso.columnasDinero, paso.columnasEnteras, *unicode);
+                ejecutaTexto(paso.sql, alResultado, paso.columnasDinero, paso.columnasEnteras, *unicode, paso.columnasTexto);
                 break;
             }
             case T::Inicia:
@@ -874,9 +874,11 @@ private:
     }
 
     // A text of one or more SQLite statements; `dinero`: result columns read
-    // as money, `enteras`: as int, `unicode`: as Unicode texts.
+    // as money, `enteras`: as int, `unicode`: as Unicode texts, `textos`: as
+    // texts.
     void ejecutaTexto(const QString& sql, const AlResultado& alResultado, const std::vector<int>& dinero = {},
-                      const std::vector<int>& enteras = {}, const std::vector<int>& unicode = {})
+                      const std::vector<int>& enteras = {}, const std::vector<int>& unicode = {},
+                      const std::vector<int>& textos = {})
     {
         if (nivel_ > 0 && EsDisparadorDeColumna(sql)) {
             enEspera_.guarda(sql);
@@ -890,10 +892,10 @@ private:
         QString parametrizada;
         std::vector<Literal> valores;
         if (SacaLiterales(sql, parametrizada, valores)
-            && correConValores(parametrizada, valores, alResultado, dinero, enteras, unicode))
+            && correConValores(parametrizada, valores, alResultado, dinero, enteras, unicode, textos))
             return;
         if (auto it = cache_.constFind(sql); it != cache_.constEnd()) {
-            corre(it.value(), &alResultado, true, dinero, enteras, unicode);
+            corre(it.value(), &alResultado, true, dinero, enteras, unicode, textos);
             return;
         }
         // A text is kept prepared from its second run on: most texts carry
@@ -930,13 +932,13 @@ private:
                     cache_.clear();
                 }
                 cache_.insert(sql, st);
-                corre(st, &alResultado, true, dinero, enteras, unicode);
+                corre(st, &alResultado, true, dinero, enteras, unicode, textos);
             } else {
                 struct Finaliza {
                     sqlite3_stmt* st;
                     ~Finaliza() { sqlite3_finalize(st); }
                 } finaliza{st};
-                corre(st, &alResultado, false, dinero, enteras, unicode);
+                corre(st, &alResultado, false, dinero, enteras, unicode, textos);
             }
         }
     }
@@ -945,7 +947,8 @@ private:
     // one of the statements kept for them; false, having run nothing, when
     // SQLite does not prepare it: the caller then runs the text they came from.
     bool correConValores(const QString& sql, const std::vector<Literal>& valores, const AlResultado& alResultado,
-                         const std::vector<int>& dinero, const std::vector<int>& enteras, const std::vector<int>& unicode)
+                         const std::vector<int>& dinero, const std::vector<int>& enteras, const std::vector<int>& unicode,
+                         const std::vector<int>& textos)
     {
         sqlite3_stmt* st = nullptr;
         if (auto it = insertos_.find(sql); it != insertos_.end()) {
@@ -972,7 +975,7 @@ private:
             insertos_.insert(sql, {st, ++usos_});
         }
         EnlazaLiterales(st, valores);
-        corre(st, &alResultado, true, dinero, enteras, unicode);
+        corre(st, &alResultado, true, dinero, enteras, unicode, textos);
         return true;
     }
 
@@ -991,7 +994,7 @@ private:
     // Steps a statement to its end; its rows, when it has columns, go whole
     // to alResultado. A kept statement is reset for the next use.
     void corre(sqlite3_stmt* st, const AlResultado* alResultado, bool guardada = true, const std::vector<int>& dinero = {},
-               const std::vector<int>& enteras = {}, const std::vector<int>& unicode = {})
+               const std::vector<int>& enteras = {}, const std::vector<int>& unicode = {}, const std::vector<int>& textos = {})
     {
         const int n = sqlite3_column_count(st);
         Resultado r;
@@ -1018,6 +1021,10 @@ private:
                 tipos[std::size_t(i)] = adVarWChar;
                 c.tipo = adVarWChar;
                 c.tamano = 4000;
+            } else if (!sqlite3_column_decltype(st, i) && std::find(textos.begin(), textos.end(), i) != textos.end()) {
+                tipos[std::size_t(i)] = adVarChar;
+                c.tipo = adVarChar;
+                c.tamano = 8000;
             }
             if (const char* t = sqlite3_column_table_name(st, i))
                 c.tablaBase = QString::fromUtf8(t);

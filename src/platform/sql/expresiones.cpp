@@ -369,6 +369,26 @@ QString TipoEntero(const Nodos& a)
     return esperaOperando ? QString() : r;
 }
 
+// What a side of a comparison is, as far as the text and the schema tell: a
+// text, a date, a number of a known SQL Server type, NULL, or none of them.
+struct Operando {
+    bool texto = false;
+    bool fecha = false;
+    bool nulo = false;
+    QString numero;  // "int", "decimal", "money", "float"...; empty when no number
+    bool Conocido() const { return texto || fecha || nulo || !numero.isEmpty(); }
+};
+
+Operando DeTipoDeclarado(const QString& tipo);
+Operando TipoDeExpresion(const Nodos& v, std::size_t desde, std::size_t hasta, int nivel);
+Operando Junta(const std::vector<Operando>& valores);
+Nodo ComoNumero(Nodos valor, const QString& tipo);
+
+bool EsDinero(const Operando& o)
+{
+    return o.numero == QLatin1String("money") || o.numero == QLatin1String("smallmoney");
+}
+
 // A call in T-SQL becomes the SQLite call that behaves the same.
 Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
 {
@@ -467,6 +487,27 @@ Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
             args[1] = Nodos{Llamada(QStringLiteral("sqlsrv_convert"), std::move(convertido), ValorDeTipo(tipo))};
             return Llamada(QStringLiteral("ifnull"), std::move(args), ValorDeTipo(tipo));
         }
+    }
+    if ((nombre == QLatin1String("ISNULL") && args.size() == 2) ||
+        (nombre == QLatin1String("COALESCE") && args.size() >= 2 && args.size() <= 99)) {
+        // Of money and texts the result is money (ISNULL: when its first
+        // argument is), so the texts are read as money: '$5' is 5.
+        procesados(0);
+        std::vector<Operando> tipos;
+        for (const Nodos& a : args)
+            tipos.push_back(TipoDeExpresion(a, 0, a.size(), 0));
+        const Operando r = nombre == QLatin1String("ISNULL") ? tipos[0] : Junta(tipos);
+        const bool dinero = EsDinero(r) && !r.fecha;
+        if (dinero)
+            for (std::size_t k = 0; k < args.size(); ++k)
+                if (tipos[k].texto)
+                    args[k] = Nodos{ComoNumero(std::move(args[k]), r.numero)};
+        Valor valor = dinero ? Valor::Numero : Valor::Desconocido;
+        for (std::size_t k = 0; k < args.size() && valor == Valor::Desconocido; ++k)
+            if (args[k].size() == 1)
+                valor = args[k][0].valor;
+        return Llamada(nombre == QLatin1String("ISNULL") ? QStringLiteral("ifnull") : QStringLiteral("coalesce"), std::move(args),
+                       valor);
     }
     if (nombre == QLatin1String("DATALENGTH")) {
         exige(1, 1);
@@ -598,16 +639,6 @@ Nodo Agrupa(Nodos v, Valor valor)
     return Grupo(std::move(v), valor);
 }
 
-// What a side of a comparison is, as far as the text and the schema tell: a
-// text, a date, a number of a known SQL Server type, NULL, or none of them.
-struct Operando {
-    bool texto = false;
-    bool fecha = false;
-    bool nulo = false;
-    QString numero;  // "int", "decimal", "money", "float"...; empty when no number
-    bool Conocido() const { return texto || fecha || nulo || !numero.isEmpty(); }
-};
-
 Operando DeTipoDeclarado(const QString& tipo);
 
 // "+" by T-SQL's rule: a text with a text concatenates, numbers add; where
@@ -653,9 +684,26 @@ void ProcesaSumas(Nodos& v)
         }
         Valor valor = ValorDe(terminos[0]);
         Nodo acumulado = Agrupa(terminos[0], valor);
+        Operando tipoAcumulado = TipoDeExpresion(terminos[0], 0, terminos[0].size(), 0);
         for (std::size_t t = 0; t < ops.size(); ++t) {
-            const Valor otro = ValorDe(terminos[t + 1]);
+            Valor otro = ValorDe(terminos[t + 1]);
             Nodo termino = Agrupa(terminos[t + 1], otro);
+            // Money ranks above the texts: a text meeting money is read as
+            // money ('$5' + $1 is 6), from left to right as SQL Server adds.
+            const Operando tipoTermino = TipoDeExpresion(terminos[t + 1], 0, terminos[t + 1].size(), 0);
+            const Operando junto =
+                tipoAcumulado.Conocido() && tipoTermino.Conocido() ? Junta({tipoAcumulado, tipoTermino}) : Operando{};
+            if (EsDinero(junto) && !junto.fecha) {
+                if (tipoAcumulado.texto) {
+                    acumulado = ComoNumero(Nodos{std::move(acumulado)}, junto.numero);
+                    valor = Valor::Numero;
+                }
+                if (tipoTermino.texto) {
+                    termino = ComoNumero(Nodos{std::move(termino)}, junto.numero);
+                    otro = Valor::Numero;
+                }
+            }
+            tipoAcumulado = junto;
             if (ops[t] == QLatin1String("-")) {
                 if (valor == Valor::Numero && otro == Valor::Numero)
                     acumulado = Grupo({acumulado, Simbolo("-"), termino}, Valor::Numero);
@@ -809,6 +857,14 @@ Operando TipoDeLlamada(const Nodo& n, int nivel)
         if (args.empty() || args[0].size() != 1 || args[0][0].tipo != Nodo::Tipo::Tok || args[0][0].tok.clase != Clase::Cadena)
             return {};
         return DeTipoDeclarado(args[0][0].tok.texto);
+    }
+    if (f == QLatin1String("sqlsrv_numero")) {
+        // A text read as the number type named; other values pass as they are.
+        const Operando a = arg(0);
+        if (a.texto && args.size() == 2 && args[1].size() == 1 && args[1][0].tipo == Nodo::Tipo::Tok &&
+            args[1][0].tok.clase == Clase::Cadena)
+            return DeTipoDeclarado(args[1][0].tok.texto);
+        return a;
     }
     if (f == QLatin1String("sqlsrv_plus") || f == QLatin1String("sqlsrv_minus")) {
         const Operando a = arg(0), b = arg(1);

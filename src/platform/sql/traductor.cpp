@@ -173,13 +173,90 @@ std::vector<std::pair<QString, std::vector<int>>>& UnicodeVistas()
     return vistas;
 }
 
+// A translated result expression that SQL Server types as a text whatever
+// its values look like: a text literal, a CONVERT or CAST to a text type, a
+// text function, texts joined, and ISNULL, COALESCE, MIN or MAX of texts
+// alone. A name counts when its column is declared a text. Anything else
+// (a date, a number, an expression whose type is not known here) is not.
+bool EsTextoDeResultado(const Nodo& n, const Nodos& s, std::size_t from, int nivel = 0)
+{
+    if (nivel > 64)
+        return false;
+    if (n.tipo == Nodo::Tipo::Tok) {
+        if (n.tok.clase == Clase::Cadena)
+            return true;
+        if (!EsNombreDeColumna(n) || from >= s.size())
+            return false;
+        const QString tipo = TipoDeReferencia(n.tok, s, from).section(QLatin1Char('('), 0, 0).trimmed();
+        return tipo.endsWith(QLatin1String("char")) || tipo == QLatin1String("text") || tipo == QLatin1String("ntext");
+    }
+    if (n.tipo != Nodo::Tipo::Grupo || n.hijos.empty())
+        return false;
+    if (!n.llamada) {
+        if (n.hijos.size() == 1)
+            return EsTextoDeResultado(n.hijos[0], s, from, nivel + 1);
+        // a || b || ...: every operand a text
+        bool une = false;
+        for (std::size_t k = 0; k < n.hijos.size(); ++k) {
+            const Nodo& h = n.hijos[k];
+            if (k % 2 == 1) {
+                if (h.tipo != Nodo::Tipo::Crudo || h.crudo != QLatin1String("||"))
+                    return false;
+                une = true;
+            } else if (!EsTextoDeResultado(h, s, from, nivel + 1)) {
+                return false;
+            }
+        }
+        return une;
+    }
+    const QString& f = n.crudo;
+    const std::vector<Nodos> args = Argumentos(n);
+    auto argumentoTexto = [&](std::size_t i) {
+        return i < args.size() && args[i].size() == 1 && EsTextoDeResultado(args[i][0], s, from, nivel + 1);
+    };
+    if (f == QLatin1String("sqlsrv_convert")) {
+        if (args.empty() || args[0].size() != 1 || args[0][0].tipo != Nodo::Tipo::Tok || args[0][0].tok.clase != Clase::Cadena)
+            return false;
+        const QString tipo = args[0][0].tok.texto.section(QLatin1Char('('), 0, 0).trimmed();
+        return tipo == QLatin1String("char") || tipo == QLatin1String("varchar") || tipo == QLatin1String("nchar") ||
+               tipo == QLatin1String("nvarchar");
+    }
+    static const QSet<QString> funcionesDeTexto = {
+        QStringLiteral("sqlsrv_left"),      QStringLiteral("sqlsrv_right"), QStringLiteral("sqlsrv_substring"),
+        QStringLiteral("ltrim"),            QStringLiteral("rtrim"),        QStringLiteral("trim"),
+        QStringLiteral("sqlsrv_replicate"), QStringLiteral("sqlsrv_str"),   QStringLiteral("sqlsrv_upper"),
+        QStringLiteral("sqlsrv_lower"),     QStringLiteral("sqlsrv_replace"), QStringLiteral("char"),
+        QStringLiteral("sqlsrv_texto_numero")};
+    if (funcionesDeTexto.contains(f))
+        return true;
+    if (f == QLatin1String("ifnull") || f == QLatin1String("coalesce") || f == QLatin1String("min") ||
+        f == QLatin1String("max")) {
+        for (std::size_t i = 0; i < args.size(); ++i)
+            if (!argumentoTexto(i))
+                return false;
+        return !args.empty();
+    }
+    return false;
+}
+
+// A CONVERT or CAST to nchar or nvarchar.
+bool EsConversionUnicode(const Nodo& n)
+{
+    if (n.tipo != Nodo::Tipo::Grupo || !n.llamada || n.crudo != QLatin1String("sqlsrv_convert") || n.hijos.empty())
+        return false;
+    const Nodo& tipo = n.hijos[0];
+    return tipo.tipo == Nodo::Tipo::Tok && tipo.tok.clase == Clase::Cadena &&
+           (tipo.tok.texto.startsWith(QLatin1String("nchar")) || tipo.tok.texto.startsWith(QLatin1String("nvarchar")));
+}
+
 // Result columns of a translated query whose values SQLite gives no type
 // but SQL Server does: MIN and MAX over a money column are money, COUNT is
 // int (known even when no row comes back), an N'...' literal, alone or
 // joined to other texts, is a Unicode text (told to Traduce through
-// UnicodeVistas). Read on the first SELECT, up to any "*" (after it the
-// positions are not known).
-void TiposDeResultado(const Nodos& s, std::vector<int>& dinero, std::vector<int>& enteras)
+// UnicodeVistas), and the expressions EsTextoDeResultado names are texts
+// (but in a UNION, whose other queries may raise the type). Read on the
+// first SELECT, up to any "*" (after it the positions are not known).
+void TiposDeResultado(const Nodos& s, std::vector<int>& dinero, std::vector<int>& enteras, std::vector<int>& textos)
 {
     std::vector<int> unicode;
     struct AlSalir {
@@ -200,6 +277,7 @@ void TiposDeResultado(const Nodos& s, std::vector<int>& dinero, std::vector<int>
     const std::size_t finLista = Busca(s, k, {"FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "EXCEPT", "INTERSECT"});
     const std::size_t from = Busca(s, finLista, {"FROM"});
     const std::vector<Nodos> items = Lista(s, k, finLista);
+    const bool unidas = Busca(s, finLista, {"UNION", "EXCEPT", "INTERSECT"}) < s.size();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Nodos& it = items[i];
         if (it.empty() || TextoDe(it).endsWith(u'*'))
@@ -211,8 +289,10 @@ void TiposDeResultado(const Nodos& s, std::vector<int>& dinero, std::vector<int>
         if (it.size() != 1 && !conAlias)
             continue;
         const Nodo& e = it[0];
-        if (EsTextoUnicode(e))
+        if (EsTextoUnicode(e) || (!unidas && EsConversionUnicode(e)))
             unicode.push_back(int(i));
+        else if (!unidas && EsTextoDeResultado(e, s, from))
+            textos.push_back(int(i));
         if (e.tipo != Nodo::Tipo::Grupo || !e.llamada)
             continue;
         const QString funcion = e.crudo.toLower();
@@ -791,7 +871,8 @@ std::optional<std::vector<std::pair<QString, QString>>> ColumnasDeSelectInto(con
     return r;
 }
 
-std::vector<QString> TraduceSentencia(Nodos v, std::vector<int>* dinero = nullptr, std::vector<int>* enteras = nullptr)
+std::vector<QString> TraduceSentencia(Nodos v, std::vector<int>* dinero = nullptr, std::vector<int>* enteras = nullptr,
+                                      std::vector<int>* textos = nullptr)
 {
     const Nodo& primero = v[0];
     if (EsTok(primero, "SELECT") || EsTok(primero, "WITH")) {
@@ -801,8 +882,8 @@ std::vector<QString> TraduceSentencia(Nodos v, std::vector<int>* dinero = nullpt
         std::vector<int> columnas;
         Nodos s = TraduceSelect(std::move(v), &into, &columnas);
         if (into.isEmpty()) {
-            if (dinero && enteras) {
-                TiposDeResultado(s, columnas, *enteras);
+            if (dinero && enteras && textos) {
+                TiposDeResultado(s, columnas, *enteras, *textos);
                 std::sort(columnas.begin(), columnas.end());
             }
             if (dinero)
@@ -934,7 +1015,7 @@ private:
             if (i_ + 1 < t_.size() && (t_[i_ + 1].Es("TRAN") || t_[i_ + 1].Es("TRANSACTION"))) {
                 i_ += 2;
                 NombreTransaccion();
-                r.push_back(Paso{Paso::Tipo::Inicia, {}, {}, {}, {}, {}, {}});
+                r.push_back(Paso{Paso::Tipo::Inicia, {}, {}, {}, {}, {}, {}, {}});
                 return;
             }
             if (i_ + 1 < t_.size() && (t_[i_ + 1].Es("TRY") || t_[i_ + 1].Es("DISTRIBUTED")))
@@ -956,7 +1037,7 @@ private:
             if (i_ < t_.size() && (t_[i_].Es("TRAN") || t_[i_].Es("TRANSACTION") || t_[i_].Es("WORK")))
                 ++i_;
             NombreTransaccion();
-            r.push_back(Paso{k.Es("COMMIT") ? Paso::Tipo::Confirma : Paso::Tipo::Deshace, {}, {}, {}, {}, {}, {}});
+            r.push_back(Paso{k.Es("COMMIT") ? Paso::Tipo::Confirma : Paso::Tipo::Deshace, {}, {}, {}, {}, {}, {}, {}});
             return;
         }
         if (k.Es("IF")) {
@@ -975,7 +1056,7 @@ private:
                 NoTraducible(QStringLiteral("IF incompleto"));
             Nodos cond = Arbol(t_, desde, i_);
             Procesa(cond);
-            Paso si{Paso::Tipo::Si, QStringLiteral("SELECT CASE WHEN ") + TextoDe(cond) + QStringLiteral(" THEN 1 ELSE 0 END"), {}, {}, {}, {}, {}};
+            Paso si{Paso::Tipo::Si, QStringLiteral("SELECT CASE WHEN ") + TextoDe(cond) + QStringLiteral(" THEN 1 ELSE 0 END"), {}, {}, {}, {}, {}, {}};
             Sentencia(si.entonces);
             std::size_t j = i_;
             while (j < t_.size() && t_[j].EsSimbolo(";"))
@@ -997,7 +1078,7 @@ private:
             while (fin < t_.size() && !EsGo(t_, fin))
                 ++fin;
             for (const QString& sql : Procedimiento(i_ + 2, fin))
-                r.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}, {}, {}});
+                r.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}, {}, {}, {}});
             i_ = fin;
             return;
         }
@@ -1012,8 +1093,9 @@ private:
         i_ = fin;
         std::vector<int> dinero;
         std::vector<int> enteras;
-        for (const QString& sql : TraduceSentencia(std::move(arbol), &dinero, &enteras))
-            r.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}, dinero, enteras});
+        std::vector<int> textos;
+        for (const QString& sql : TraduceSentencia(std::move(arbol), &dinero, &enteras, &textos))
+            r.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}, dinero, enteras, textos});
     }
 
     // CREATE PROCEDURE name [(]@p type, ...[)] AS [BEGIN] [SET NOCOUNT ON] SELECT ... [END]
@@ -1105,7 +1187,7 @@ private:
     {
         if (desde >= hasta || (t_[desde].clase != Clase::Palabra && t_[desde].clase != Clase::Nombre))
             NoTraducible(QStringLiteral("EXEC sin procedimiento"));
-        Paso p{Paso::Tipo::Llama, NombreSimple(Arbol(t_, desde, desde + 1).at(0)), {}, {}, {}, {}, {}};
+        Paso p{Paso::Tipo::Llama, NombreSimple(Arbol(t_, desde, desde + 1).at(0)), {}, {}, {}, {}, {}, {}};
         std::size_t j = desde + 1;
         while (j < hasta) {
             Argumento a;
@@ -1481,7 +1563,8 @@ bool Iguales(const std::vector<Paso>& a, const std::vector<Paso>& b)
     for (std::size_t k = 0; k < a.size(); ++k) {
         const Paso& x = a[k];
         const Paso& y = b[k];
-        if (x.tipo != y.tipo || x.sql != y.sql || x.columnasDinero != y.columnasDinero || x.columnasEnteras != y.columnasEnteras || !x.argumentos.empty() ||
+        if (x.tipo != y.tipo || x.sql != y.sql || x.columnasDinero != y.columnasDinero || x.columnasEnteras != y.columnasEnteras ||
+            x.columnasTexto != y.columnasTexto || !x.argumentos.empty() ||
             !y.argumentos.empty() || !Iguales(x.entonces, y.entonces) || !Iguales(x.sino, y.sino))
             return false;
     }

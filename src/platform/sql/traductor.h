@@ -42,6 +42,10 @@ struct Paso {
     std::vector<int> columnasDinero;
     // Result columns (from 0) that are COUNT: int, even with no rows to tell.
     std::vector<int> columnasEnteras;
+    // Result columns (from 0) that SQL Server types as texts (a text literal,
+    // a CONVERT or CAST to char/varchar, a text function, texts joined):
+    // read as text even where the value looks like a date or a number.
+    std::vector<int> columnasTexto;
 };
 
 // Stored procedures on SQLite. A CREATE PROCEDURE whose body is one SELECT

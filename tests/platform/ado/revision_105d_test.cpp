@@ -112,14 +112,12 @@ TEST(TextosDeDineroRevision, DISABLED_NumerosAFechaFloatYDineroMaximo)
 
 // Money texts in arithmetic and ISNULL/COALESCE, and an overflowing money
 // text in CAST:
-// - '$5' + $1: expected 6 (money ranks above varchar) / actual error 245;
-// - $1 + '1,000': expected 1001 / actual error 245;
-// - m + '$1' with m a money column, in a WHERE or an UPDATE's SET:
-//   expected 6 / actual error 245 ("to data type int");
-// - ISNULL(CAST(NULL AS money), '$5'): expected 5 (money) / actual '$5';
-// - CAST('$1,000,000,000,000,000' AS money): expected 8115 as the column
-//   write gives / actual 235 (245 when run after the cases above).
-TEST(TextosDeDineroRevision, DISABLED_EnAritmeticaYCast)
+// - '$5' + $1 is 6 (money ranks above varchar), $1 + '1,000' is 1001;
+// - m + '$1' with m a money column, in a WHERE or an UPDATE's SET, is m + 1;
+// - ISNULL(CAST(NULL AS money), '$5') is 5 (money);
+// - CAST('$1,000,000,000,000,000' AS money) fails with 8115, as the column
+//   write does.
+TEST(TextosDeDineroRevision, EnAritmeticaYCast)
 {
     BasePrueba base;
     ado::Connection& cnn = base.conexion();
@@ -366,11 +364,10 @@ TEST(TiposDeResultadoRevision, DineroYTextoUnicode)
 }
 
 // A date turned into text by CONVERT with style 120 (or 121, 23), and a
-// text literal that reads as a date, are varchar on SQL Server: expected
-// adVarChar / actual adDBTimeStamp, so the field gives a date and a caller
-// reading it as text gets the locale's "01/03/2024" instead of
-// "2024-03-01". A varchar column holding the same text is right.
-TEST(TiposDeResultadoRevision, DISABLED_FechaConvertidaATextoEsTexto)
+// text literal that reads as a date, are varchar on SQL Server, as a varchar
+// column holding the same text is: the field gives the text "2024-03-01",
+// not a date a caller would read as the locale's "01/03/2024".
+TEST(TiposDeResultadoRevision, FechaConvertidaATextoEsTexto)
 {
     BasePrueba base;
     base.ejecuta(T(kTabla));

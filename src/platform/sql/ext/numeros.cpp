@@ -352,6 +352,20 @@ void FnMinus(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_double(ctx, a - b);
 }
 
+// A value past the range of money or smallmoney (`tipo`) once rounded to
+// four decimals: SQL Server's 8115. Both reach one unit further below zero
+// than above.
+static bool DineroDesborda(sqlite3_context* ctx, const std::string& tipo, long double x)
+{
+    const long double limite = tipo == "money" ? std::strtold("922337203685477.58075", nullptr)
+                                               : std::strtold("214748.36475", nullptr);
+    if (x < limite && x > -(limite + 0.0001L))
+        return false;
+    const std::string m = "sqlsrv 8115: Arithmetic overflow error converting expression to data type " + tipo + ".";
+    sqlite3_result_error(ctx, m.c_str(), -1);
+    return true;
+}
+
 // A side of a comparison with a number of type argv[1] ("int", "decimal",
 // "money", "float"...): a text is read as that type first, with SQL Server's
 // error when it does not read; numbers and NULL stay as they are.
@@ -391,14 +405,19 @@ void FnNumero(sqlite3_context* ctx, int, sqlite3_value** argv)
         return sqlite3_result_int(ctx, 0);
     if (!LeeNumero(t, d, entero)) {
         std::string dinero;
-        if ((tipo == "money" || tipo == "smallmoney") && LeeDinero(t, dinero))
+        if ((tipo == "money" || tipo == "smallmoney") && LeeDinero(t, dinero)) {
+            if (DineroDesborda(ctx, tipo, std::strtold(dinero.c_str(), nullptr)))
+                return;
             return DevuelveConEscala(ctx, dinero, 4);
+        }
         if (tipo == "money" || tipo == "smallmoney")
             return sqlite3_result_error(ctx, "Cannot convert a char value to money. The char value has incorrect syntax.", -1);
         if (tipo == "float" || tipo == "real")
             return sqlite3_result_error(ctx, "Error converting data type varchar to float.", -1);
         return sqlite3_result_error(ctx, "Error converting data type varchar to numeric.", -1);
     }
+    if ((tipo == "money" || tipo == "smallmoney") && DineroDesborda(ctx, tipo, std::strtold(recortado.c_str(), nullptr)))
+        return;
     if (entero && std::fabs(d) < 9e15)
         return sqlite3_result_int64(ctx, std::int64_t(d));
     sqlite3_result_double(ctx, d);
@@ -545,8 +564,11 @@ void FnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv)
                     return sqlite3_result_int(ctx, m == "true");
             }
             std::string dinero;
-            if ((n == "money" || n == "smallmoney") && LeeDinero(t, dinero))
+            if ((n == "money" || n == "smallmoney") && LeeDinero(t, dinero)) {
+                if (DineroDesborda(ctx, n, std::strtold(dinero.c_str(), nullptr)))
+                    return;
                 return DevuelveConEscala(ctx, dinero, 4);
+            }
             if (n == "money" || n == "smallmoney")
                 return sqlite3_result_error(ctx, "Cannot convert a char value to money. The char value has incorrect syntax.", -1);
             if (n == "float" || n == "real")
@@ -571,8 +593,14 @@ void FnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return sqlite3_result_int(ctx, d != 0);
     if (n == "float" || n == "real")
         return sqlite3_result_double(ctx, d);
-    if (n == "money" || n == "smallmoney")
+    if (n == "money" || n == "smallmoney") {
+        const long double x = tv == SQLITE_INTEGER ? static_cast<long double>(sqlite3_value_int64(v))
+                              : tv == SQLITE_TEXT  ? std::strtold(Recortado(Texto(v)).c_str(), nullptr)
+                                                   : static_cast<long double>(d);
+        if (DineroDesborda(ctx, n, x))
+            return;
         return DevuelveConEscala(ctx, v, 4);
+    }
     if (n == "decimal" || n == "numeric")
         return DevuelveConEscala(ctx, v, tipo.escala < 0 ? 0 : tipo.escala);
     const std::string m = "Type " + n + " is not a defined system type.";
