@@ -7,7 +7,9 @@
 #include "platform/vexanor/claves_usuarios.h"
 #include "platform/vexanor/cls_funciones.h"
 
+#include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -22,7 +24,11 @@ BasePrueba::BasePrueba(Datos datos, const QString& nombre)
     // as running the scripts, without paying for them in every test.
     const QString plantilla = QStringLiteral(REPARTO_PLANTILLAS_DIR "/%1.db")
                                   .arg(datos == Datos::Vacia ? QStringLiteral("vacia") : QStringLiteral("demo"));
-    if (!QFile::copy(plantilla, ruta_))
+    // The demo's dates are those of the day it was made, and tests compare
+    // them with today: a template made before midnight is made again here.
+    if (QFileInfo(plantilla).lastModified().date() != QDate::currentDate())
+        ado::CreaBaseEmbebida(ruta_, QStringLiteral(REPARTO_SOURCE_DIR "/db"), datos == Datos::Vacia);
+    else if (!QFile::copy(plantilla, ruta_))
         vb::Raise(75, QStringLiteral("No se puede copiar %1 a %2").arg(plantilla, ruta_), QStringLiteral("BasePrueba"));
     cnn_.Open(cadenaConexion());
     // As `reparto-bd crear` leaves it: the demo users' passwords enciphered
