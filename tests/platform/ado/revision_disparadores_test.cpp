@@ -119,8 +119,6 @@ struct Par {
     {
         const long en = Nativo(nueva.conexion(), sql), ev = Nativo(vieja.conexion(), sql);
         EXPECT_EQ(en, ev) << "error de: " << sql.toStdString();
-        if (qEnvironmentVariableIsSet("REVISION_TRAZA"))
-            std::fprintf(stderr, "%ld %ld %s\n", en, ev, sql.toUtf8().constData());
     }
     void compara(const QString& consulta, const std::string& donde)
     {
@@ -384,6 +382,20 @@ TEST(RevisionDisparadores, AlterDeUnaTablaHechaPorOtraEstacion)
     EXPECT_EQ(Nativo(base.conexion(), QStringLiteral("INSERT INTO Q (k, i, m, x) VALUES (2, 3.5, 1.23456, 4.5)")), 0);
     EXPECT_EQ(FilasCrudas(base.ruta(), QStringLiteral("SELECT k, i, m, x FROM Q ORDER BY k")).join(u';').toStdString(),
               "integer:1|integer:2|real:1.2346|null:;integer:2|integer:3|real:1.2346|integer:4");
+}
+
+// An ALTER TABLE that SQLite refuses (a column already there, a column
+// that is not) leaves the table's checks as they were.
+TEST(RevisionDisparadores, AlterFallidoConservaLosChequeos)
+{
+    BasePrueba base;
+    base.ejecuta(QStringLiteral("CREATE TABLE Q (k int NOT NULL, i int NULL, m money NULL)"));
+    EXPECT_NE(Nativo(base.conexion(), QStringLiteral("ALTER TABLE Q ADD i int NULL")), 0);
+    EXPECT_NE(Nativo(base.conexion(), QStringLiteral("ALTER TABLE Q DROP COLUMN nada")), 0);
+    EXPECT_EQ(Nativo(base.conexion(), QStringLiteral("INSERT INTO Q (k, i, m) VALUES (1, 2.5, 1.23456)")), 0);
+    EXPECT_EQ(Nativo(base.conexion(), QStringLiteral("INSERT INTO Q (k, i) VALUES (2, 'x')")), 245);
+    EXPECT_EQ(FilasCrudas(base.ruta(), QStringLiteral("SELECT k, i, m FROM Q ORDER BY k")).join(u';').toStdString(),
+              "integer:1|integer:2|real:1.2346");
 }
 
 // ALTER on a table of the earlier form and of this one: afterwards both
