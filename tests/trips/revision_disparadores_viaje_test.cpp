@@ -190,6 +190,9 @@ protected:
         Valida("NUMERO", QStringLiteral("50"));
         auto filas = v.ListView1->ListItems();
         const long n = filas.Count();
+        if (documentos > 0) {
+            EXPECT_GE(base_->valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDREPARTO = -1")).toInt(), documentos);
+        }
         for (long i = 1; i <= n; ++i)
             filas(i).setChecked(documentos == 0 || i % (n / 60 + 1) == 0);
         v.ObtenerSeleccionados(v.ListView1);
