@@ -4,6 +4,7 @@
 #include "platform/sql/traductor.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace sqlsrv::interno {
 
@@ -560,21 +561,38 @@ std::vector<Columna> ColumnasConTipo(const QString& tabla)
     return r;
 }
 
-// The column checks of a table whose columns changed: the old ones are
-// dropped before the change (SQLite drops no column a trigger names) and
-// made anew after it for the new set of columns. `cambiadas`: the columns
-// the statement names, for a table whose columns are not known.
+// The column checks of a table whose columns change. SQLite drops no column
+// a trigger names, so the old checks go before the change; and a change
+// SQLite refuses ends the statement there, so whatever runs before it must
+// leave the table checked: the checks of the columns that stay are made
+// before the change and those of the new set after it. An ADD needs no
+// trigger gone, so its checks are made anew only once it succeeded.
+// `cambiadas`: the columns the statement names, for a table whose columns
+// are not known; `sinCambiar`: the columns that stay, as checked before.
 std::vector<QString> RehaceDisparadores(const QString& tabla, const std::vector<QString>& cambio,
-                                        const std::vector<Columna>& cambiadas, const QStringList& antes)
+                                        const std::vector<Columna>& cambiadas, const QStringList& antes,
+                                        const std::vector<Columna>& sinCambiar, bool agrega)
 {
+    // A table this connection does not know (another workstation made it
+    // since): its checks are not known either, and an ADD keeps them.
+    if (antes.isEmpty() && agrega)
+        return cambio;
     QStringList todas = antes;
     for (const Columna& c : cambiadas)
         if (!todas.contains(c.nombre, Qt::CaseInsensitive))
             todas << c.nombre;
-    std::vector<QString> r = BorraDisparadores(tabla, todas);
+    const bool temporal = tabla.startsWith(u'#');
+    const std::vector<QString> borra = BorraDisparadores(tabla, todas);
+    std::vector<QString> r;
+    if (!agrega) {
+        r = borra;
+        for (QString& d : Disparadores(tabla, sinCambiar, temporal))
+            r.push_back(d);
+    }
     r.insert(r.end(), cambio.begin(), cambio.end());
+    r.insert(r.end(), borra.begin(), borra.end());
     const std::vector<Columna> despues = antes.isEmpty() ? cambiadas : ColumnasConTipo(tabla);
-    for (QString& d : Disparadores(tabla, despues, tabla.startsWith(u'#')))
+    for (QString& d : Disparadores(tabla, despues, temporal))
         r.push_back(d);
     return r;
 }
@@ -586,6 +604,16 @@ std::vector<QString> Altera(Nodos& v)
         NoTraducible(QStringLiteral("ALTER"));
     const QString tabla = NombreSimple(v[2]);
     const QStringList antes = ColumnasDe(tabla);
+    const std::vector<Columna> conTipo = ColumnasConTipo(tabla);
+    // The typed columns that stay, for the checks kept while the table changes.
+    auto sinLas = [&](const std::vector<Columna>& fuera) {
+        std::vector<Columna> r;
+        for (const Columna& c : conTipo)
+            if (std::none_of(fuera.begin(), fuera.end(),
+                             [&](const Columna& f) { return f.nombre.compare(c.nombre, Qt::CaseInsensitive) == 0; }))
+                r.push_back(c);
+        return r;
+    };
     std::vector<QString> r;
     std::vector<Columna> cambiadas;
     if (EsTok(v[3], "ADD") && !EsTok(v[4], "CONSTRAINT") && !EsTok(v[4], "PRIMARY") && !EsTok(v[4], "FOREIGN") &&
@@ -616,7 +644,7 @@ std::vector<QString> Altera(Nodos& v)
             MueveAlFinal(tabla, c.nombre);
             cambiadas.push_back(c);
         }
-        return RehaceDisparadores(tabla, r, cambiadas, antes);
+        return RehaceDisparadores(tabla, r, cambiadas, antes, conTipo, true);
     }
     if (EsTok(v[3], "DROP") && EsTok(v[4], "COLUMN") && v.size() >= 6) {
         for (const Nodos& col : Lista(v, 5, v.size())) {
@@ -632,7 +660,7 @@ std::vector<QString> Altera(Nodos& v)
             c.nombre = nombre;
             cambiadas.push_back(c);
         }
-        return RehaceDisparadores(tabla, r, cambiadas, antes);
+        return RehaceDisparadores(tabla, r, cambiadas, antes, sinLas(cambiadas), false);
     }
     if (EsTok(v[3], "ALTER") && EsTok(v[4], "COLUMN") && v.size() >= 7) {
         // SQLite changes no column in place: the new definition is added
@@ -650,7 +678,7 @@ std::vector<QString> Altera(Nodos& v)
         r.push_back(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(t, Comillas(nueva.nombre), Comillas(c.nombre)));
         AprendeTipos(tabla, {{c.nombre, c.tipo}}, true);
         MueveAlFinal(tabla, c.nombre);
-        return RehaceDisparadores(tabla, r, {c}, antes);
+        return RehaceDisparadores(tabla, r, {c}, antes, sinLas({c}), false);
     }
     NoTraducible(QStringLiteral("ALTER TABLE %1").arg(TextoDe(Nodos{v[3], v[4]})));
 }

@@ -40,6 +40,16 @@ bool Digitos(const std::string& s, std::size_t desde, std::size_t cuantos)
     return true;
 }
 
+// A text of four digits alone is a year on SQL Server ('2024' is 1 January
+// 2024); its stored form, or nothing for any other text.
+std::string AnioSolo(const std::string& t)
+{
+    const std::string r = SinBlancos(t);
+    if (r.size() != 4 || !Digitos(r, 0, 4))
+        return {};
+    return r + "-01-01 00:00:00";
+}
+
 // The stored form of a date that exists from 1753 on: "yyyy-mm-dd hh:mm:ss"
 // and anything after, with a day its month has and a time a day has.
 bool EsFechaGuardable(const std::string& f)
@@ -104,8 +114,9 @@ int Rechazo(const std::string& clase, sqlite3_value* v, const char*& texto)
         if (tipo == SQLITE_TEXT && !SinBlancos(Texto(v)).empty()) {
             const std::string t = Texto(v);
             FechaHora f;
-            if (!EsFechaGuardable(LeeFechaHora(t, f) ? TextoFecha(f) : t)) {
-                if (EsFormaDeFecha(t.data(), t.size()))
+            const std::string anio = AnioSolo(t);
+            if (!EsFechaGuardable(!anio.empty() ? anio : LeeFechaHora(t, f) ? TextoFecha(f) : t)) {
+                if (!anio.empty() || EsFormaDeFecha(t.data(), t.size()))
                     return Falla(texto, kFechaFueraDeRango, 242);
                 return Falla(texto, kFechaNoConvertible, 241);
             }
@@ -183,6 +194,11 @@ bool EsNumeroDeDias(sqlite3_value* v, double& dias)
     if (tipo != SQLITE_TEXT)
         return false;
     const std::string t = Texto(v);
+    // Four or six digits alone are a year or yymmdd as texts; a number that
+    // short is hardly a day of this era, so the text's reading wins.
+    const std::string solo = SinBlancos(t);
+    if ((solo.size() == 4 || solo.size() == 6) && Digitos(solo, 0, solo.size()))
+        return false;
     bool entero = false;
     FechaHora f;
     return LeeNumero(t, dias, entero) && !EsFormaDeFecha(t.data(), t.size()) && !LeeFechaHora(t, f);
@@ -205,6 +221,10 @@ bool FechaArreglada(sqlite3_value* v, bool dias, std::string& r)
     FechaHora f;
     if (tipo == SQLITE_TEXT) {
         const std::string t = Texto(v);
+        if (const std::string anio = AnioSolo(t); !anio.empty()) {
+            r = anio;
+            return true;
+        }
         if (Recortado(t).empty() || LeeFechaHora(t, f)) {
             r = TextoFecha(f);
             return r != t;
