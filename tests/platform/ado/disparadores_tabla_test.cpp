@@ -18,17 +18,7 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-// SQL run on the file with plain SQLite and this system's functions.
-void Crudo(const QString& ruta, const QString& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    sqlsrv::RegistraEnSqlite(db);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
+void Crudo(const QString& ruta, const QString& sql) { prueba::EjecutaCrudo(ruta, sql); }
 
 std::string Lee(const QString& ruta, const QString& consulta) { return FilasCrudas(ruta, consulta).join(u';').toStdString(); }
 
@@ -134,29 +124,7 @@ const prueba::ValorTipado kComunes[] = {
 // SELECT, UPDATE) into `base`'s table Z.
 void CompruebaCaminos(BasePrueba& base, std::span<const prueba::ValorTipado> valores, int& k, const char* forma)
 {
-    for (const prueba::ValorTipado& v : valores) {
-        const QString col = U(v.columna), lit = U(v.literal);
-        const QStringList caminos = {
-            QStringLiteral("INSERT INTO Z (k, %1) VALUES (%3, %2)"),
-            QStringLiteral("INSERT INTO Z (k, %1) VALUES ((SELECT %3), %2)"),
-            QStringLiteral("INSERT INTO Z (k, %1) SELECT %3, %2"),
-            QStringLiteral("INSERT INTO Z (k) VALUES (%3)\nUPDATE Z SET %1 = %2 WHERE k = %3"),
-        };
-        for (const QString& camino : caminos) {
-            ++k;
-            const QString sql = camino.arg(col, lit).arg(k);
-            long error = 0;
-            for (const QString& s : sql.split(QLatin1Char('\n')))
-                if ((error = Nativo(base.conexion(), s)) != 0)
-                    break;
-            EXPECT_EQ(error, v.error) << forma << ": " << sql.toStdString();
-            const QString esperado = v.error ? (camino.startsWith(QLatin1String("INSERT INTO Z (k) VALUES")) ? QStringLiteral("null:")
-                                                                                                             : QString())
-                                             : U(v.guardado);
-            EXPECT_EQ(Lee(base.ruta(), QStringLiteral("SELECT %1 FROM Z WHERE k = %2").arg(col).arg(k)), esperado.toStdString())
-                << forma << ": " << sql.toStdString();
-        }
-    }
+    prueba::CompruebaCaminosEn(base, valores, k, forma);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/ado/connection.h"
 #include "platform/sql/traductor.h"
 #include "support/base_prueba.h"
+#include "valores_por_camino.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -15,16 +16,7 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-void Crudo(const QString& ruta, const QString& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    sqlsrv::RegistraEnSqlite(db);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
+void Crudo(const QString& ruta, const QString& sql) { prueba::EjecutaCrudo(ruta, sql); }
 
 QString Id(const QString& s) { return QLatin1Char('"') + QString(s).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"'); }
 
