@@ -168,11 +168,8 @@ int Rechazo(const std::string& clase, sqlite3_value* v, const char*& texto)
     } else if (clase == "bit") {
         // 'true' and 'false' are 1 and 0.
         if (tipo == SQLITE_TEXT) {
-            std::string t = SinBlancos(Texto(v));
-            for (char& c : t)
-                if (c >= 'a' && c <= 'z')
-                    c = char(c - 'a' + 'A');
-            if (t != "TRUE" && t != "FALSE")
+            const std::string t = Minusculas(SinBlancos(Texto(v)));
+            if (t != "true" && t != "false")
                 return Falla(texto, "Conversion failed when converting the varchar value to data type bit.", 245);
         }
     } else {
@@ -206,36 +203,20 @@ bool EsNumeroDeDias(sqlite3_value* v, double& dias)
 
 std::string FechaDeDias(double dias)
 {
-    FechaHora base;
-    const double ms = dias * double(kMsDia);
-    if (!(ms > -1e17 && ms < 1e17))
-        return std::string();
-    return TextoFecha(DesdeMilis(AMilis(base) + std::int64_t(std::llround(ms))));
+    FechaHora f;
+    return FechaDesdeDias(dias, f) ? TextoFecha(f) : std::string();
 }
 
 // What a datetime column keeps of `v` when it is not `v` itself (see
 // sqlsrv_fecha); `dias`: numbers are days from 1900.
 bool FechaArreglada(sqlite3_value* v, bool dias, std::string& r)
 {
-    const int tipo = sqlite3_value_type(v);
-    FechaHora f;
-    if (tipo == SQLITE_TEXT) {
-        const std::string t = Texto(v);
-        if (const std::string anio = AnioSolo(t); !anio.empty()) {
-            r = anio;
+    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+        if (r = AnioSolo(Texto(v)); !r.empty())
             return true;
-        }
-        if (Recortado(t).empty() || LeeFechaHora(t, f)) {
-            r = TextoFecha(f);
-            return r != t;
-        }
-    } else if (tipo == SQLITE_INTEGER) {
-        const std::string t = Texto(v);
-        if (t.size() == 8 && LeeFechaHora(t, f)) {
-            r = TextoFecha(f);
-            return true;
-        }
     }
+    if (FormaGuardadaDeFecha(v, r))
+        return sqlite3_value_type(v) != SQLITE_TEXT || r != Texto(v);
     double n = 0;
     if (dias && EsNumeroDeDias(v, n)) {
         r = FechaDeDias(n);
@@ -538,11 +519,7 @@ void FnFijaBit(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (SinCambio(argc, argv, 2) || tipo == SQLITE_NULL || tipo == SQLITE_BLOB)
         return sqlite3_result_value(ctx, argv[0]);
     if (tipo == SQLITE_TEXT) {
-        std::string t = SinBlancos(Texto(argv[0]));
-        for (char& c : t)
-            if (c >= 'a' && c <= 'z')
-                c = char(c - 'a' + 'A');
-        return sqlite3_result_int(ctx, t == "TRUE" ? 1 : 0);
+        return sqlite3_result_int(ctx, Minusculas(SinBlancos(Texto(argv[0]))) == "true" ? 1 : 0);
     }
     if (tipo == SQLITE_INTEGER) {
         const std::int64_t i = sqlite3_value_int64(argv[0]);

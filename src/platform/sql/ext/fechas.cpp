@@ -257,18 +257,24 @@ int CollationFecha(void*, int na, const void* a, int nb, const void* b)
     return CollationSqlsrv(nullptr, na, a, nb, b);
 }
 
+bool FechaDesdeDias(double dias, FechaHora& f)
+{
+    const double ms = dias * double(kMsDia);
+    // Far past any date: no whole number of milliseconds to round to.
+    if (!(ms > -1e17 && ms < 1e17))
+        return false;
+    f = DesdeMilis(DiasDesdeCivil(1900, 1, 1) * kMsDia + std::int64_t(std::llround(ms)));
+    return Valida(f);
+}
+
 // Reads a value as a date: texts in any recognised form, numbers as days
 // since 1 January 1900 (SQL Server's datetime from a number).
 bool FechaDe(sqlite3_value* v, FechaHora& f)
 {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT: {
-        const double d = sqlite3_value_double(v);
-        const std::int64_t base = DiasDesdeCivil(1900, 1, 1) * kMsDia;
-        f = DesdeMilis(base + std::int64_t(std::llround(d * double(kMsDia))));
-        return Valida(f);
-    }
+    case SQLITE_FLOAT:
+        return FechaDesdeDias(sqlite3_value_double(v), f);
     case SQLITE_TEXT: {
         const std::string t = Texto(v);
         return LeeFechaHora(t, f);
@@ -450,19 +456,25 @@ void FnSoloFecha(sqlite3_context* ctx, int, sqlite3_value** argv)
 // The stored form of a value written into a date column; a blank text is
 // 1 January 1900, as SQL Server reads it; any other value that is not a
 // date is left as it is (the column's check refuses it).
-void FnFecha(sqlite3_context* ctx, int, sqlite3_value** argv)
+bool FormaGuardadaDeFecha(sqlite3_value* v, std::string& r)
 {
     FechaHora f;
-    const int tipo = sqlite3_value_type(argv[0]);
-    if (tipo == SQLITE_TEXT) {
-        const std::string t = Texto(argv[0]);
-        if (Recortado(t).empty() || LeeFechaHora(t, f))
-            return DevuelveTexto(ctx, TextoFecha(f));
-    } else if (tipo == SQLITE_INTEGER) {
-        const std::string t = Texto(argv[0]);
-        if (t.size() == 8 && LeeFechaHora(t, f))
-            return DevuelveTexto(ctx, TextoFecha(f));
-    }
+    const int tipo = sqlite3_value_type(v);
+    if (tipo != SQLITE_TEXT && tipo != SQLITE_INTEGER)
+        return false;
+    const std::string t = Texto(v);
+    // An integer of eight digits is yyyymmdd, as its text would be.
+    if (tipo == SQLITE_TEXT ? !(Recortado(t).empty() || LeeFechaHora(t, f)) : !(t.size() == 8 && LeeFechaHora(t, f)))
+        return false;
+    r = TextoFecha(f);
+    return true;
+}
+
+void FnFecha(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    std::string r;
+    if (FormaGuardadaDeFecha(argv[0], r))
+        return DevuelveTexto(ctx, r);
     sqlite3_result_value(ctx, argv[0]);
 }
 

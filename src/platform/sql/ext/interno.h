@@ -42,6 +42,12 @@ constexpr std::int64_t kMsDia = 86400000;
 std::int64_t AMilis(const FechaHora& f);
 FechaHora DesdeMilis(std::int64_t ms);
 bool FechaDe(sqlite3_value* v, FechaHora& f);
+// A number of days from 1 January 1900 as a date; false past the dates.
+bool FechaDesdeDias(double dias, FechaHora& f);
+// The stored form of a value written into a date column (see sqlsrv_fecha):
+// a text read as a date, a blank one as 1 January 1900, an integer of eight
+// digits as yyyymmdd; false for any other value.
+bool FormaGuardadaDeFecha(sqlite3_value* v, std::string& r);
 // SQL Server's failure for a value that does not convert to a date: 242 for
 // a text written as a date that does not exist, 241 for any other.
 inline constexpr const char* kFechaNoConvertible = "Conversion failed when converting date and/or time from character string.";
