@@ -8,6 +8,7 @@
 #include "platform/ado/esquema_rapido.h"
 #include "platform/ado/literales.h"
 #include "platform/files/archivos.h"
+#include "platform/memoria/monticulo.h"
 #include "platform/ado/proveedor.h"
 #include "platform/sql/esquema.h"
 #include "platform/sql/ext/funciones_sqlsrv.h"
@@ -1313,6 +1314,8 @@ void PreabreBaseEmbebida(const QString& base)
     p.hilo = std::thread([&p, ruta = p.ruta] {
         // Read on both sides of the open: the file the handle holds is the
         // one the path named throughout.
+        // The schema takes some megabytes of this thread's own memory.
+        memoria::PreparaArenaDelHilo();
         struct stat antes {};
         const bool leida = ::stat(QFile::encodeName(ruta).constData(), &antes) == 0;
         p.db = detalle::AbreAdelantada(ruta);

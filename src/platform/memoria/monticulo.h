@@ -1,0 +1,20 @@
+#pragma once
+// How the program's memory is set up for start-up. Each fresh page of memory
+// the program touches costs a page fault, and on the virtual machines the
+// program often runs on a fault costs some ten microseconds: a few thousand
+// of them were a good part of the load guide's start-up. Memory the program
+// will fill anyway is therefore taken in large steps and backed by the
+// system's huge pages (2 MB per fault) where it offers them on request.
+// Without glibc on Linux these do nothing.
+
+namespace memoria {
+
+// At the start of main, before any other thread: heap settings and the main
+// heap's next few megabytes.
+void PreparaMonticuloPrincipal();
+
+// In a thread about to allocate megabytes (the database's schema): its own
+// malloc arena likewise. After PreparaMonticuloPrincipal.
+void PreparaArenaDelHilo();
+
+} // namespace memoria
