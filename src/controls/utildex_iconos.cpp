@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QPixmapCache>
 #include <cmath>
 
 // The standard pictures are compiled into this static library; their
@@ -86,7 +87,18 @@ QPixmap UtilDex::DibujoEstandar(int k)
     Q_UNUSED(registrados);
     if (k < 0 || k > 18)
         return {};
-    return QPixmap(QStringLiteral(":/utildex/") + QLatin1String(kDibujos[k]) + QLatin1String(".png"));
+    const QString ruta = QStringLiteral(":/utildex/") + QLatin1String(kDibujos[k]) + QLatin1String(".png");
+    QPixmap dibujo;
+    if (QPixmapCache::find(ruta, &dibujo))
+        return dibujo;
+    // Ours, and PNG: read as such. Left to guess, the reader would first load
+    // every image plugin installed to ask it about the file, which was most
+    // of the toolbar's start-up.
+    QImageReader lector(ruta, QByteArrayLiteral("png"));
+    lector.setAutoDetectImageFormat(false);
+    dibujo = QPixmap::fromImage(lector.read());
+    QPixmapCache::insert(ruta, dibujo);
+    return dibujo;
 }
 
 void UtilDex::CacheStdPictures()
