@@ -10,6 +10,7 @@
 #include "platform/vexanor/cls_funciones.h"
 
 #include <QDateTime>
+#include <QSet>
 
 QString gTablaConfiguracion;
 std::optional<QHash<QString, QPair<QString, QString>>> gCfgCache;
@@ -18,6 +19,11 @@ bool gCfgCachePrecargada = false;
 namespace {
 // Live ConfiguracionRetenida scopes.
 int retenciones = 0;
+// What the last reading of the whole table found: its table, and the keys
+// its rows hold in any group, plus those written since. A key not among
+// them is in no row, so its reading needs no statement.
+QString tablaPrecargada;
+QSet<QString> clavesPrecargadas;
 } // namespace
 
 namespace {
@@ -138,6 +144,14 @@ void GrabaFila(DB_Dll& db, const QString& sql, const QString& Clave, const vb::V
     Cierra(db, rs);
 }
 
+// What a key reads as: an empty "THEME" is the first theme.
+QString ValorSegunClave(const QString& Clave, const QString& valor)
+{
+    if (Clave.compare(QStringLiteral("THEME"), Qt::CaseInsensitive) == 0 && valor.trimmed().isEmpty())
+        return QStringLiteral("1");
+    return valor;
+}
+
 // Reads VALOR and VALORAUX of the first row of `sql` on `db`: " " and an
 // empty auxiliary value when there is none; an empty "THEME" reads "1".
 // False when the routine was left on an error.
@@ -158,9 +172,20 @@ bool LeeValorConfiguracion(DB_Dll& db, QString& sql, errores::Rutina& rutina, co
     Cierra(db, rs);
     if (!rutina.activa())
         return false;
-    if (Clave.compare(QStringLiteral("THEME"), Qt::CaseInsensitive) == 0 && resultado.trimmed().isEmpty())
-        resultado = QStringLiteral("1");
+    resultado = ValorSegunClave(Clave, resultado);
     return true;
+}
+
+QString ClavePrecargada(const QString& Clave)
+{
+    return Clave.trimmed().toUpper();
+}
+
+// Whether the whole table, read for the cache, shows that no row holds the key.
+bool FaltaEnLaPrecarga(const QString& Clave)
+{
+    return gCfgCachePrecargada && tablaPrecargada == gTablaConfiguracion.trimmed().toUpper()
+        && !clavesPrecargadas.contains(ClavePrecargada(Clave));
 }
 
 } // namespace
@@ -183,6 +208,8 @@ void RestableceConfiguracion()
     gTablaConfiguracion.clear();
     gCfgCache.reset();
     gCfgCachePrecargada = false;
+    clavesPrecargadas.clear();
+    tablaPrecargada.clear();
     retenciones = 0;
     ProgramasConCacheConfiguracion() = ProgramasConCacheConfiguracionPorDefecto();
 }
@@ -205,6 +232,13 @@ QString Cfg(const QString& Clave, QString& ValorAux, const QString& Grupo)
         QString auxiliar;
         if (CfgCacheObtener(Clave, valor, auxiliar, Grupo)) {
             ValorAux = auxiliar;
+            return valor;
+        }
+        if (FaltaEnLaPrecarga(Clave)) {
+            // As the statement reads a key no row holds.
+            valor = ValorSegunClave(Clave, QStringLiteral(" "));
+            ValorAux.clear();
+            CfgCacheGuardar(Clave, valor, QString(), Grupo);
             return valor;
         }
     }
@@ -351,6 +385,8 @@ void CfgCacheQuitar(const QString& Clave, const QString& Grupo)
         return;
     }
     gCfgCache->remove(CfgCacheClave(Clave, Grupo));
+    // Written since the table was read: it may be in a row now.
+    clavesPrecargadas.insert(ClavePrecargada(Clave));
 }
 
 void CfgCachePrecargarConfiguracion(bool Forzar)
@@ -363,6 +399,10 @@ void CfgCachePrecargarConfiguracion(bool Forzar)
         return;
     const float inicio = SegundosDesdeMedianoche();
     gCfgCache->clear();
+    // Until the whole table has been read again.
+    gCfgCachePrecargada = false;
+    clavesPrecargadas.clear();
+    tablaPrecargada = gTablaConfiguracion.trimmed().toUpper();
     ado::Recordset rs;
     try {
         QString sql = QStringLiteral("SELECT CLAVE, GRUPO, VALOR, VALORAUX FROM ") + gTablaConfiguracion
@@ -372,7 +412,9 @@ void CfgCachePrecargarConfiguracion(bool Forzar)
             QString grupo = TextoCampo(rs, "GRUPO").trimmed();
             if (grupo.isEmpty())
                 grupo = kDatos;
-            CfgCacheGuardar(TextoCampo(rs, "CLAVE"), TextoCampo(rs, "VALOR"), TextoCampo(rs, "VALORAUX"), grupo);
+            const QString clave = TextoCampo(rs, "CLAVE");
+            CfgCacheGuardar(clave, TextoCampo(rs, "VALOR"), TextoCampo(rs, "VALORAUX"), grupo);
+            clavesPrecargadas.insert(ClavePrecargada(clave));
             rs.MoveNext();
         }
     } catch (const vb::ErrorVB& error) {

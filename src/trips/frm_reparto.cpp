@@ -14,6 +14,7 @@
 #include "platform/vexanor/vexanor.h"
 #include "startup/configuracion.h"
 #include "startup/configuracion_precargada.h"
+#include "startup/configuracion_retenida.h"
 #include "startup/estilo_formulario.h"
 #include "startup/verifica_conexion.h"
 #include "trips/cifras_carga.h"
@@ -155,6 +156,9 @@ void frmReparto::Form_Load()
     if (cargada_)
         return;
     cargada_ = true;
+    // Signing in and setting the window up read some sixty settings: one
+    // reading of the table serves them all.
+    const ConfiguracionRetenida configuracion;
     errores::Rutina r = errores::Rutina::silenciosa();
     r.paso([&] {
         if (conexion()) {

@@ -1,6 +1,7 @@
 #include "data/db_dll.h"
 #include "data/estado_inicio.h"
 #include "startup/configuracion.h"
+#include "startup/configuracion_retenida.h"
 #include "support/base_prueba.h"
 #include "support/mensajes_guionados.h"
 
@@ -151,6 +152,40 @@ TEST_F(Configuracion, EnUnProgramaDeVentasLaCacheSirveLasLecturas)
     CfgCacheQuitar(QStringLiteral(" "), QStringLiteral("DATOS"));
     EXPECT_FALSE(gCfgCachePrecargada);
     EXPECT_TRUE(gCfgCache->isEmpty());
+}
+
+// With the whole table read for the cache, a key in no row reads as the
+// statement reads it without asking; one in another group's row, or written
+// since, is still read from the table.
+TEST_F(Configuracion, ConLaTablaLeidaLasClavesQueFaltanSeLeenComoLaSentencia)
+{
+    Abre(*gDB);
+    base_->ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE IN ('THEME', 'NO_EXISTE')"));
+    base_->ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, VALORAUX, PoliticaNegocio) "
+                                  "VALUES ('SOLO_VENTAS', 'VENTAS', 'v', 'va', 0)"));
+    const ConfiguracionRetenida retenida;
+    CfgCachePrecargarConfiguracion(true);
+    ASSERT_TRUE(gCfgCachePrecargada);
+
+    QString auxiliar = QStringLiteral("previo");
+    EXPECT_EQ(Cfg(QStringLiteral("no_existe"), auxiliar), QStringLiteral(" "));
+    EXPECT_EQ(auxiliar, QString());
+    EXPECT_EQ(Cfg(QStringLiteral("THEME")), QStringLiteral("1"));
+    EXPECT_EQ(Cfg(QStringLiteral("SOLO_VENTAS"), auxiliar), QStringLiteral("v"));
+    EXPECT_EQ(auxiliar, QStringLiteral("va"));
+    EXPECT_EQ(Cfg(QStringLiteral("SOLO_VENTAS"), QStringLiteral("COMPRAS")), QStringLiteral(" "));
+
+    GrabaDfg(QStringLiteral("NUEVA_LUEGO"), vb::Variant(QStringLiteral("escrita")));
+    EXPECT_EQ(Cfg(QStringLiteral("nueva_luego")), QStringLiteral("escrita"));
+
+    // A reading of the whole table that fails (the operator is told) leaves
+    // nothing taken as read.
+    MensajesGuionados::instancia().esperaMensajes(1);
+    gTablaConfiguracion = QStringLiteral("NO_HAY_TABLA");
+    CfgCachePrecargarConfiguracion(true);
+    EXPECT_FALSE(gCfgCachePrecargada);
+    gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
+    EXPECT_EQ(Cfg(QStringLiteral("NOMBRE")), QStringLiteral("DISTRIBUIDORA DEL SUR S.A."));
 }
 
 TEST_F(Configuracion, ElParDeLaBaseDeEstadisticas)
