@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
@@ -263,15 +264,24 @@ void AsignaIconoYEstiloBarra(QWidget* ventana)
     if (!ventana)
         return;
     errores::Rutina r = errores::Rutina::silenciosa();
+    // Only a file that is there is made an icon: making one looks the
+    // file's type up in the system's MIME database and asks every image
+    // plugin about it first.
     r.paso([&] {
-        const QIcon recurso(QStringLiteral(":/ICONSORVANI"));
+        const QString ruta = QStringLiteral(":/ICONSORVANI");
+        if (!QFile::exists(ruta))
+            return;
+        const QIcon recurso(ruta);
         if (!recurso.availableSizes().isEmpty())
             ventana->setWindowIcon(recurso);
     });
     r.paso([&] {
         if (!ventana->windowIcon().isNull() && !ventana->windowIcon().availableSizes().isEmpty())
             return;
-        const QIcon archivo(QStringLiteral("sorvani.ico"));
+        const QString ruta = QStringLiteral("sorvani.ico");
+        if (!QFile::exists(ruta))
+            return;
+        const QIcon archivo(ruta);
         if (!archivo.availableSizes().isEmpty())
             ventana->setWindowIcon(archivo);
     });
