@@ -4,8 +4,9 @@
 // N documents waiting for delivery by copying the demo's waiting documents
 // with new numbers (every table that names a document by TC and
 // IDCOMPROBANTE, or by TC, SUCURSAL, NUMERO and LETRA). Then opens the load
-// guide offscreen, starts a new trip, ticks the first T documents of the
-// pool and saves the trip through frmReparto::GrabarViaje, recording every
+// guide offscreen, starts a new trip, ticks T documents of the pool (the
+// demo's own and then the first copies made, so that databases of every size
+// save the same trip) and saves it through frmReparto::GrabarViaje, recording every
 // INSERT, UPDATE and DELETE the database ran on the way. The same writes are
 // then replayed on a copy of the database taken before the save, straight
 // on SQLite in one transaction. Prints both times, the time per document and
@@ -14,7 +15,8 @@
 //
 //   bench_viaje [pending documents] [trip size]
 //
-// BENCH_VIAJE_REPARTIDO spreads the trip over the pool (see main).
+// BENCH_VIAJE_REPARTIDO spreads the trip over the pool instead, and
+// BENCH_VIAJE_PRIMEROS takes the pool's first T rows (see main).
 //
 // BENCH_VIAJE_DB names another db/ folder to build the database from (to
 // compare a schema with another on the same program).
@@ -226,13 +228,35 @@ int main(int argc, char** argv)
         auto filas = ventana.ListView1->ListItems();
         const long enLista = filas.Count();
         long marcadas = 0;
-        // With BENCH_VIAJE_REPARTIDO set the trip takes rows spread evenly
-        // over the pool, so that pools of different sizes give trips of a
-        // like mix of documents; else the first T rows.
+        // The same documents whatever the pool's size: the demo's own, then
+        // the copies in the order they were made (their numbers), so that the
+        // time per document compares databases and not trips. With
+        // BENCH_VIAJE_REPARTIDO set the trip takes rows spread evenly over the
+        // pool, with BENCH_VIAJE_PRIMEROS the pool's first T rows.
         const bool repartido = !qEnvironmentVariableIsEmpty("BENCH_VIAJE_REPARTIDO");
-        const long paso = repartido && viaje > 0 ? std::max(1L, enLista / viaje) : 1;
-        for (long i = 1; i <= enLista && marcadas < viaje; i += paso, ++marcadas)
-            filas(i).setChecked(true);
+        const bool primeros = !qEnvironmentVariableIsEmpty("BENCH_VIAJE_PRIMEROS");
+        if (repartido || primeros) {
+            const long paso = repartido && viaje > 0 ? std::max(1L, enLista / viaje) : 1;
+            for (long i = 1; i <= enLista && marcadas < viaje; i += paso, ++marcadas)
+                filas(i).setChecked(true);
+        } else {
+            // Copies are branch 0009 (crece_demo.h); the demo's documents are not.
+            std::vector<std::pair<QString, long>> orden;
+            for (long i = 1; i <= enLista; ++i) {
+                const QString id = frmReparto::IdCpteFila(filas(i));
+                const bool esCopia = id.startsWith(QLatin1String("0009"));
+                orden.emplace_back((esCopia ? QStringLiteral("1") : QStringLiteral("0")) + id
+                                       + filas(i).SubItems(1).trimmed(),
+                                   i);
+            }
+            std::sort(orden.begin(), orden.end());
+            for (const auto& [clave, i] : orden) {
+                if (marcadas >= viaje)
+                    break;
+                filas(i).setChecked(true);
+                ++marcadas;
+            }
+        }
         ventana.ObtenerSeleccionados(ventana.ListView1);
         // The article lines of the ticked documents: the save's work grows
         // with them, so the time per line compares trips of another mix.
@@ -259,7 +283,10 @@ int main(int argc, char** argv)
         }
         QSqlDatabase::removeDatabase(QStringLiteral("lineas"));
         std::printf("pool of %ld documents, %ld ticked%s, %ld article lines\n", enLista, marcadas,
-                    repartido ? " (spread over the pool)" : "", lineas);
+                    repartido  ? " (spread over the pool)"
+                    : primeros ? " (the pool's first)"
+                               : " (the demo's, then the first copies)",
+                    lineas);
 
         reloj.restart();
         const double cpu0 = Procesador();
