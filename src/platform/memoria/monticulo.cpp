@@ -18,10 +18,6 @@ namespace {
 
 // Heaps grow this much at a time (glibc's own step is 128 KB).
 constexpr int kPaso = 8 * 1024 * 1024;
-// The settings glibc reaches by itself once a large block has been freed
-// (the report painter sets the same): blocks under 32 MB come from the heap,
-// whose top goes back to the system above 64 MB.
-constexpr int kBloqueGrande = 32 * 1024 * 1024;
 
 std::uintptr_t Pagina() { return static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE)); }
 
@@ -65,6 +61,9 @@ bool Mapeo(std::uintptr_t direccion, std::uintptr_t& inicio, std::uintptr_t& fin
 
 void PreparaMonticuloPrincipal()
 {
+    // The settings glibc reaches by itself once a large block has been freed
+    // (the report painter sets the same): blocks under 32 MB come from the
+    // heap, whose top goes back to the system above 64 MB.
     mallopt(M_MMAP_THRESHOLD, kBloqueGrande);
     mallopt(M_TRIM_THRESHOLD, 2 * kBloqueGrande);
     // Also a new thread's arena starts this size, writable at once.

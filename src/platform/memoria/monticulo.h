@@ -9,6 +9,10 @@
 
 namespace memoria {
 
+// The largest block glibc's heap takes by itself: it raises its threshold
+// for giving blocks their own mapping up to this as large blocks are freed.
+inline constexpr int kBloqueGrande = 32 * 1024 * 1024;
+
 // At the start of main, before any other thread: heap settings and the main
 // heap's next few megabytes.
 void PreparaMonticuloPrincipal();

@@ -1,5 +1,6 @@
 #include "platform/reportes/pintura_reporte.h"
 
+#include "platform/memoria/monticulo.h"
 #include "platform/reportes/dll_print.h"
 #include "platform/vb/error.h"
 
@@ -379,9 +380,8 @@ public:
     MemoriaPaginas& operator=(const MemoriaPaginas&) = delete;
 
 private:
-    // Above the PDF writer's buffer (16 MB and its header); the largest
-    // glibc takes.
-    static constexpr int kBloqueGrande = 32 * 1024 * 1024;
+    // Above the PDF writer's buffer (16 MB and its header).
+    static constexpr int kBloqueGrande = memoria::kBloqueGrande;
 };
 
 } // namespace
