@@ -68,12 +68,18 @@ void PreparaMonticuloPrincipal()
     mallopt(M_TRIM_THRESHOLD, 2 * kBloqueGrande);
     // Also a new thread's arena starts this size, writable at once.
     mallopt(M_TOP_PAD, kPaso);
-    // A block the heap's top cannot hold makes it grow now, by the step.
+    // A block larger than the heap's free top makes it grow now, by the
+    // step; huge pages from that free top on.
     void* const tope = ::sbrk(0);
     if (tope == reinterpret_cast<void*>(-1))
         return;
-    const auto antes = reinterpret_cast<std::uintptr_t>(tope);
-    void* bloque = std::malloc(256 * 1024);
+#if __GLIBC_PREREQ(2, 33)
+    const std::size_t libre = mallinfo2().keepcost;
+#else
+    const std::size_t libre = static_cast<std::size_t>(mallinfo().keepcost);
+#endif
+    const auto antes = reinterpret_cast<std::uintptr_t>(tope) - libre;
+    void* bloque = std::malloc(libre + 64 * 1024);
     if (bloque)
         static_cast<volatile char*>(bloque)[0] = 0;
     std::free(bloque);
@@ -92,8 +98,9 @@ void PreparaArenaDelHilo()
     std::free(muestra);
     std::uintptr_t inicio = 0;
     std::uintptr_t fin = 0;
+    // The arena's whole mapping: what it has touched so far is a few pages.
     if (Mapeo(direccion, inicio, fin))
-        PaginasGrandes(direccion, fin);
+        PaginasGrandes(inicio, fin);
 }
 
 #else
