@@ -19,6 +19,7 @@
 #include "lookup/mascara_consulta.h"
 #include "platform/ado/preapertura.h"
 #include "platform/files/temporales.h"
+#include "platform/memoria/monticulo.h"
 #include "platform/reportes/dll_print.h"
 #include "platform/reportes/servicios_reportes.h"
 #include "startup/acceso_usuario.h"
@@ -158,6 +159,7 @@ int EjecutaPrograma()
     if (const QScreen* pantalla = QGuiApplication::primaryScreen())
         ventana.setGeometry(pantalla->availableGeometry());
     ventana.showMaximized();
+    memoria::PreparaPrimeraPintura(ventana);
     if (qEnvironmentVariableIsSet("REPARTO_AVISO_LISTO"))
         AvisaAlQuedarLista(ventana);
     bus.join();

@@ -1,5 +1,9 @@
 #include "platform/memoria/monticulo.h"
 
+#include <QBackingStore>
+#include <QImage>
+#include <QWidget>
+#include <QWindow>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -103,10 +107,35 @@ void PreparaArenaDelHilo()
         PaginasGrandes(inicio, fin);
 }
 
+void PreparaPrimeraPintura(QWidget& ventana)
+{
+    QBackingStore* almacen = ventana.backingStore();
+    if (!almacen || !ventana.windowHandle())
+        return;
+    const QSize tamano = ventana.windowHandle()->size();
+    if (tamano.isEmpty())
+        return;
+    // The same size the first paint asks for, so that it keeps this image.
+    if (almacen->size() != tamano)
+        almacen->resize(tamano);
+    const QPaintDevice* dispositivo = almacen->paintDevice();
+    if (!dispositivo || dispositivo->devType() != QInternal::Image)
+        return;
+    // Read only: a written QImage would copy shared memory away.
+    const auto* imagen = static_cast<const QImage*>(dispositivo);
+    const auto inicio = reinterpret_cast<std::uintptr_t>(imagen->constBits());
+    const std::uintptr_t pagina = Pagina();
+    const std::uintptr_t desde = inicio & ~(pagina - 1);
+    const std::uintptr_t hasta = inicio + static_cast<std::uintptr_t>(imagen->sizeInBytes());
+    if (hasta > desde)
+        ::madvise(reinterpret_cast<void*>(desde), hasta - desde, MADV_POPULATE_WRITE);
+}
+
 #else
 
 void PreparaMonticuloPrincipal() {}
 void PreparaArenaDelHilo() {}
+void PreparaPrimeraPintura(QWidget&) {}
 
 #endif
 

@@ -7,6 +7,8 @@
 // system's huge pages (2 MB per fault) where it offers them on request.
 // Without glibc on Linux these do nothing.
 
+class QWidget;
+
 namespace memoria {
 
 // The largest block glibc's heap takes by itself: it raises its threshold
@@ -20,5 +22,11 @@ void PreparaMonticuloPrincipal();
 // In a thread about to allocate megabytes (the database's schema): its own
 // malloc arena likewise. After PreparaMonticuloPrincipal.
 void PreparaArenaDelHilo();
+
+// For a shown window before its first paint: the image it is painted into
+// (on X, memory shared with the display, as large as the window) is made
+// now at the window's size and its pages taken in one call, instead of one
+// fault per page while the whole window is painted.
+void PreparaPrimeraPintura(QWidget& ventana);
 
 } // namespace memoria

@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QWindow>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -81,4 +88,27 @@ TEST(Monticulo, ElMonticuloYLaArenaDelHiloPidenPaginasGrandes)
     hilo.join();
     EXPECT_TRUE(delHilo.contains(QStringLiteral("hg"))) << delHilo.join(u' ').toStdString();
     EXPECT_FALSE(deLaPila.contains(QStringLiteral("hg"))) << deLaPila.join(u' ').toStdString();
+}
+
+// The window's image made and faulted in ahead is the one its first paint
+// uses, and the window paints as one left alone.
+TEST(Monticulo, LaPrimeraPinturaUsaLaImagenPreparada)
+{
+    auto ventana = [](const QString& texto) {
+        auto etiqueta = std::make_unique<QLabel>(texto);
+        etiqueta->resize(320, 200);
+        etiqueta->setAutoFillBackground(true);
+        etiqueta->show();
+        return etiqueta;
+    };
+    const auto preparada = ventana(QStringLiteral("Guia de Carga"));
+    const auto sola = ventana(QStringLiteral("Guia de Carga"));
+    memoria::PreparaPrimeraPintura(*preparada);
+    QBackingStore* almacen = preparada->backingStore();
+    ASSERT_NE(almacen, nullptr);
+    EXPECT_EQ(almacen->size(), preparada->windowHandle()->size());
+    const QPaintDevice* antes = almacen->paintDevice();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(almacen->paintDevice(), antes);
+    EXPECT_EQ(preparada->grab().toImage(), sola->grab().toImage());
 }
