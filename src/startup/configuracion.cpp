@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <vector>
 
 QString gTablaConfiguracion;
 std::optional<QHash<QString, QPair<QString, QString>>> gCfgCache;
@@ -227,12 +228,15 @@ QString Cfg(const QString& Clave, QString& ValorAux, const QString& Grupo)
     if (!gDB->gOpenFlag)
         return QString();
     PoneNombreTabla();
-    if (CfgCacheHabilitado()) {
+    // A group named with blanks around it reads from the table: the
+    // statement compares it as given.
+    const bool conCache = CfgCacheHabilitado() && Grupo == Grupo.trimmed();
+    if (conCache) {
         QString valor;
         QString auxiliar;
         if (CfgCacheObtener(Clave, valor, auxiliar, Grupo)) {
             ValorAux = auxiliar;
-            return valor;
+            return ValorSegunClave(Clave, valor);
         }
         if (FaltaEnLaPrecarga(Clave)) {
             // As the statement reads a key no row holds.
@@ -258,7 +262,7 @@ QString Cfg(const QString& Clave, QString& ValorAux, const QString& Grupo)
     sql = AplicaClaveFecha(Clave, sql);
     if (!LeeValorConfiguracion(*gDB, sql, rutina, Clave, resultado, ValorAux))
         return QString();
-    if (CfgCacheHabilitado())
+    if (conCache)
         CfgCacheGuardar(Clave, resultado, ValorAux, Grupo);
     return resultado;
 }
@@ -385,6 +389,8 @@ void CfgCacheQuitar(const QString& Clave, const QString& Grupo)
         return;
     }
     gCfgCache->remove(CfgCacheClave(Clave, Grupo));
+    // A reading through DATOS takes the key from any group's row.
+    gCfgCache->remove(CfgCacheClave(Clave, kDatos));
     // Written since the table was read: it may be in a row now.
     clavesPrecargadas.insert(ClavePrecargada(Clave));
 }
@@ -408,14 +414,31 @@ void CfgCachePrecargarConfiguracion(bool Forzar)
         QString sql = QStringLiteral("SELECT CLAVE, GRUPO, VALOR, VALORAUX FROM ") + gTablaConfiguracion
             + QStringLiteral(" with(nolock)");
         gDB->AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+        struct Fila {
+            QString clave, grupo, valor, auxiliar;
+        };
+        std::vector<Fila> filas;
+        // A key or group stored with blanks around it is not the one a
+        // reading names: every row of such a key is read from the table.
+        QSet<QString> conBlancos;
         while (!rs.EOF_()) {
-            QString grupo = TextoCampo(rs, "GRUPO").trimmed();
-            if (grupo.isEmpty())
-                grupo = kDatos;
-            const QString clave = TextoCampo(rs, "CLAVE");
-            CfgCacheGuardar(clave, TextoCampo(rs, "VALOR"), TextoCampo(rs, "VALORAUX"), grupo);
-            clavesPrecargadas.insert(ClavePrecargada(clave));
+            const QString guardado = TextoCampo(rs, "GRUPO");
+            Fila fila{TextoCampo(rs, "CLAVE"), guardado.trimmed(), TextoCampo(rs, "VALOR"),
+                      TextoCampo(rs, "VALORAUX")};
+            if (fila.grupo.isEmpty())
+                fila.grupo = kDatos;
+            clavesPrecargadas.insert(ClavePrecargada(fila.clave));
+            if (fila.clave != fila.clave.trimmed() || (guardado != fila.grupo && !guardado.trimmed().isEmpty()))
+                conBlancos.insert(ClavePrecargada(fila.clave));
+            filas.push_back(std::move(fila));
             rs.MoveNext();
+        }
+        for (const Fila& fila : filas) {
+            // Of two rows of one key and group, the first is the one a
+            // reading gets.
+            if (!conBlancos.contains(ClavePrecargada(fila.clave))
+                && !gCfgCache->contains(CfgCacheClave(fila.clave, fila.grupo)))
+                CfgCacheGuardar(fila.clave, fila.valor, fila.auxiliar, fila.grupo);
         }
     } catch (const vb::ErrorVB& error) {
         RegistraTraza(QStringLiteral("CfgCachePrecargarConfiguracion error"), inicio,

@@ -246,8 +246,7 @@ TEST_F(RevisionConfiguracion, ConLaTablaLeidaCadaClaveLeeComoSinCache)
     EXPECT_TRUE(diferencias.isEmpty()) << diferencias.join(QLatin1Char('\n')).toStdString();
 }
 
-// Disabled: fails; the kept table answers otherwise (see kLecturasQueDifieren).
-TEST_F(RevisionConfiguracion, DISABLED_ConLaTablaLeidaLasFilasRarasLeenComoSinCache)
+TEST_F(RevisionConfiguracion, ConLaTablaLeidaLasFilasRarasLeenComoSinCache)
 {
     const QStringList diferencias = Compara(kLecturasQueDifieren);
     EXPECT_TRUE(diferencias.isEmpty()) << diferencias.join(QLatin1Char('\n')).toStdString();
@@ -259,8 +258,7 @@ TEST_F(RevisionConfiguracion, EscriturasDuranteLaRetencionLeenComoSinCache)
     Guiones(kGuiones);
 }
 
-// Disabled: fails; see kGuionesQueDifieren.
-TEST_F(RevisionConfiguracion, DISABLED_EscriturasEnOtroGrupoDuranteLaRetencionLeenComoSinCache)
+TEST_F(RevisionConfiguracion, EscriturasEnOtroGrupoDuranteLaRetencionLeenComoSinCache)
 {
     Guiones(kGuionesQueDifieren);
 }
