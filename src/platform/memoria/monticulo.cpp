@@ -65,11 +65,11 @@ bool Mapeo(std::uintptr_t direccion, std::uintptr_t& inicio, std::uintptr_t& fin
 
 void PreparaMonticuloPrincipal()
 {
-    // The settings glibc reaches by itself once a large block has been freed
-    // (the report painter sets the same): blocks under 32 MB come from the
-    // heap, whose top goes back to the system above 64 MB.
+    // As glibc itself comes to once a large block has been freed (the report
+    // painter sets the same): blocks under 32 MB come from the heap. The
+    // trim threshold stays glibc's 128 KB: a thread's heap, at most 64 MB,
+    // could never give memory back above a larger one.
     mallopt(M_MMAP_THRESHOLD, kBloqueGrande);
-    mallopt(M_TRIM_THRESHOLD, 2 * kBloqueGrande);
     // Also a new thread's arena starts this size, writable at once.
     mallopt(M_TOP_PAD, kPaso);
     // A block larger than the heap's free top makes it grow now, by the

@@ -337,11 +337,13 @@ TEST(RevisionMonticulo, ElMonticuloDeUnHiloDevuelveLoLiberadoSinPreparar)
     EXPECT_EQ(EnHijo(ArenaDelHiloSinPreparar), "");
 }
 
-// Disabled: fails. A thread's heap is at most 64 MB, so under a trim
-// threshold of 64 MB its free top never goes back: 40 MB freed stay
-// resident for the life of the process. The start-up's settings make it so
-// from the start for every thread; the report painter's left it so after
-// the first report already (second case).
+// Disabled: fails. Once blocks up to 32 MB come from the heap (the start-up
+// sets it so, as the report painter already did after a first report, and
+// as glibc itself comes to after freeing such a block), glibc 2.36 gives
+// none of a thread's freed heap back, whatever the trim threshold (a plain C
+// program shows the same). Kept: no thread of the program takes and frees
+// large blocks; the main heap, where they are taken, gives them back
+// (LoLiberadoVuelveAlSistema).
 TEST(RevisionMonticulo, DISABLED_ElMonticuloDeUnHiloDevuelveLoLiberado)
 {
     EXPECT_EQ(EnHijo(ArenaDelHiloPreparada), "");
