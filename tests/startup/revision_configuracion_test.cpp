@@ -99,9 +99,10 @@ const std::vector<Caso> kGuiones = {
      }},
 };
 
-// Where the kept table answers otherwise: a write clears the kept reading
-// of its own group only, while a reading by DATOS is by key alone and may
-// have found (or missed) that very row; and an empty THEME kept as it is.
+// Where the kept table once answered otherwise: a write cleared the kept
+// reading of its own group only, while a reading by DATOS is by key alone
+// and may have found (or missed) that very row; and an empty THEME was kept
+// as it is.
 const std::vector<Caso> kGuionesQueDifieren = {
     {"escrita en otro grupo tras leerla como ausente",
      [](QStringList& r) {
@@ -205,11 +206,11 @@ const std::vector<Lectura> kLecturas = {
     {"GRUPO_MIN", "VENTAS"},      {"CANTIDADDECIMALES", "DATOS"},
 };
 
-// Readings where the kept table answers otherwise than the table itself:
-// the whole table is kept as its rows are (an empty THEME, a key stored
-// with blanks, the last of two rows of a key) and looked up with the group
-// trimmed, where the statement reads the first row, an empty THEME as "1"
-// and the key and group as given.
+// Readings where the kept table once answered otherwise than the table
+// itself: the whole table was kept as its rows are (an empty THEME, a key
+// stored with blanks, the last of two rows of a key) and looked up with the
+// group trimmed, where the statement reads the first row, an empty THEME as
+// "1" and the key and group as given.
 const std::vector<Lectura> kLecturasQueDifieren = {
     {"NOMBRE", " DATOS "}, {" BLANCOS ", "DATOS"}, {"BLANCOS", "DATOS"},
     {"THEME", "DATOS"},    {"theme", "DATOS"},     {"DOBLE", "DATOS"},

@@ -252,20 +252,24 @@ std::uintptr_t TamanoMonticulo()
 // again, and a report painted in between (whose painter keeps the heap for
 // the length of the report). The main heap may keep its trim threshold and
 // step, not what was freed above them.
+// `megas` blocks of a megabyte taken, written and freed, the last first.
+void TomaYSuelta(int megas)
+{
+    std::vector<void*> v;
+    for (int i = 0; i < megas; ++i) {
+        v.push_back(std::malloc(1u << 20));
+        std::memset(v.back(), 1, 1u << 20);
+    }
+    for (auto it = v.rbegin(); it != v.rend(); ++it)
+        std::free(*it);
+}
+
 std::string DevuelveLoLiberado()
 {
     memoria::PreparaMonticuloPrincipal();
     ::malloc_trim(0);
     const std::uintptr_t base = TamanoMonticulo();
-    auto carga = [] {
-        std::vector<void*> v;
-        for (int i = 0; i < 300; ++i) {
-            v.push_back(std::malloc(1u << 20));
-            std::memset(v.back(), 1, 1u << 20);
-        }
-        for (auto it = v.rbegin(); it != v.rend(); ++it)
-            std::free(*it);
-    };
+    auto carga = [] { TomaYSuelta(300); };
     std::string mal;
     const std::uintptr_t cota = base + (64u << 20) + (8u << 20) + (2u << 20);
     carga();
@@ -292,13 +296,7 @@ std::string ArenaDelHilo(bool preparada)
     std::thread hilo([&] {
         if (preparada)
             memoria::PreparaArenaDelHilo();
-        std::vector<void*> v;
-        for (int i = 0; i < 40; ++i) {
-            v.push_back(std::malloc(1u << 20));
-            std::memset(v.back(), 1, 1u << 20);
-        }
-        for (auto it = v.rbegin(); it != v.rend(); ++it)
-            std::free(*it);
+        TomaYSuelta(40);
         void* p = std::malloc(64);
         const auto direccion = reinterpret_cast<std::uintptr_t>(p);
         std::free(p);
