@@ -124,10 +124,8 @@ int Rechazo(const std::string& clase, sqlite3_value* v, const char*& texto)
     } else if (clase == "money" || clase == "smallmoney" || clase.rfind("decimal:", 0) == 0) {
         const bool dinero = clase != "decimal" && clase.rfind("decimal:", 0) != 0;
         long double limite;
-        if (clase == "money") {
-            limite = std::strtod("922337203685477.58075", nullptr);
-        } else if (clase == "smallmoney") {
-            limite = std::strtod("214748.36475", nullptr);
+        if (dinero) {
+            limite = LimiteDinero(clase == "smallmoney");
         } else {
             // decimal(p, s): fewer than p - s whole digits once rounded
             const std::size_t dos = clase.find(':', 8);
@@ -278,16 +276,6 @@ std::vector<ClaseColumna> LeeClases(const std::string& texto)
     return r;
 }
 
-// Code points and UTF-16 units of a text's bytes.
-void Medida(const unsigned char* t, std::size_t n, std::int64_t& puntos, std::int64_t& unidades)
-{
-    const Puntos p = Decodifica(t, n);
-    puntos = std::int64_t(p.size());
-    unidades = 0;
-    for (const std::uint32_t c : p)
-        unidades += c > 0xFFFF ? 2 : 1;
-}
-
 // SQLite's CAST of a real to INTEGER.
 std::int64_t EnteroDe(double d)
 {
@@ -357,12 +345,8 @@ bool Necesita(const ClaseColumna& c, sqlite3_value* v, int& numero, const char*&
         if (tipo == SQLITE_INTEGER)
             return sqlite3_value_int64(v) != 0 && sqlite3_value_int64(v) != 1;
         return tipo == SQLITE_FLOAT && sqlite3_value_double(v) != 0.0 && sqlite3_value_double(v) != 1.0;
-    case ClaseColumna::Largo: {
-        std::int64_t puntos, unidades;
-        Medida(static_cast<const unsigned char*>(sqlite3_value_text(v)), std::size_t(sqlite3_value_bytes(v)), puntos,
-               unidades);
-        return unidades > c.largo;
-    }
+    case ClaseColumna::Largo:
+        return UnidadesUtf16(PuntosDe(v)) > c.largo;
     case ClaseColumna::Flotante:
         if (tipo != SQLITE_TEXT)
             return false;
@@ -538,19 +522,16 @@ void FnFijaTexto(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (SinCambio(argc, argv, 3) || tipo == SQLITE_NULL)
         return sqlite3_result_value(ctx, argv[0]);
     const std::int64_t largo = sqlite3_value_int64(argv[1]);
-    const auto* t = static_cast<const unsigned char*>(sqlite3_value_text(argv[0]));
-    const std::size_t n = std::size_t(sqlite3_value_bytes(argv[0]));
-    std::int64_t puntos, unidades;
-    Medida(t, n, puntos, unidades);
+    const Puntos p = PuntosDe(argv[0]);
+    const std::int64_t unidades = UnidadesUtf16(p);
     if (unidades <= largo)
         return sqlite3_result_value(ctx, argv[0]);
     // What passes the length is blanks, one unit each.
-    const std::int64_t queda = puntos - unidades + largo;
+    const std::int64_t queda = std::int64_t(p.size()) - unidades + largo;
     if (tipo == SQLITE_BLOB) {
-        const std::int64_t bytes = queda < 0 ? 0 : std::min<std::int64_t>(queda, std::int64_t(n));
+        const std::int64_t bytes = queda < 0 ? 0 : std::min<std::int64_t>(queda, sqlite3_value_bytes(argv[0]));
         return sqlite3_result_blob(ctx, sqlite3_value_blob(argv[0]), int(bytes), SQLITE_TRANSIENT);
     }
-    const Puntos p = Decodifica(t, n);
     DevuelveTexto(ctx, Codifica(p, 0, queda < 0 ? 0 : std::size_t(queda)));
 }
 

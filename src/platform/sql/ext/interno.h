@@ -29,6 +29,7 @@ std::uint32_t Mayuscula(std::uint32_t c);
 std::size_t SinBlancosFinales(const unsigned char* s, std::size_t n);
 std::string Texto(sqlite3_value* v);
 Puntos PuntosDe(sqlite3_value* v);
+std::int64_t UnidadesUtf16(const Puntos& p);
 bool AlgunoNulo(int argc, sqlite3_value** argv);
 void DevuelveTexto(sqlite3_context* ctx, const std::string& s);
 std::string Recortado(const std::string& s);
@@ -65,6 +66,9 @@ bool LeeNumero(const std::string& s, double& d, bool& entero);
 // "-$3"); a blank text or one without digits is 0. `numero` gets the plain
 // number ("1000.50", "-3"); false when the text is no money.
 bool LeeDinero(const std::string& s, std::string& numero);
+// The greatest value money (or smallmoney, `pequeno`) takes once rounded to
+// four decimals; both reach one unit further below zero.
+long double LimiteDinero(bool pequeno);
 void DevuelveConEscala(sqlite3_context* ctx, sqlite3_value* v, int escala);
 void DevuelveConEscala(sqlite3_context* ctx, const std::string& numero, int escala);
 

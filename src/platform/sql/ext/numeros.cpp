@@ -352,13 +352,16 @@ void FnMinus(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_double(ctx, a - b);
 }
 
+long double LimiteDinero(bool pequeno)
+{
+    return pequeno ? std::strtold("214748.36475", nullptr) : std::strtold("922337203685477.58075", nullptr);
+}
+
 // A value past the range of money or smallmoney (`tipo`) once rounded to
-// four decimals: SQL Server's 8115. Both reach one unit further below zero
-// than above.
+// four decimals: SQL Server's 8115.
 static bool DineroDesborda(sqlite3_context* ctx, const std::string& tipo, long double x)
 {
-    const long double limite = tipo == "money" ? std::strtold("922337203685477.58075", nullptr)
-                                               : std::strtold("214748.36475", nullptr);
+    const long double limite = LimiteDinero(tipo == "smallmoney");
     if (x < limite && x > -(limite + 0.0001L))
         return false;
     const std::string m = "sqlsrv 8115: Arithmetic overflow error converting expression to data type " + tipo + ".";
