@@ -1312,10 +1312,10 @@ void PreabreBaseEmbebida(const QString& base)
         return;
     p.ruta = QFileInfo(ruta).absoluteFilePath();
     p.hilo = std::thread([&p, ruta = p.ruta] {
-        // Read on both sides of the open: the file the handle holds is the
-        // one the path named throughout.
         // The schema takes some megabytes of this thread's own memory.
         memoria::PreparaArenaDelHilo();
+        // Read on both sides of the open: the file the handle holds is the
+        // one the path named throughout.
         struct stat antes {};
         const bool leida = ::stat(QFile::encodeName(ruta).constData(), &antes) == 0;
         p.db = detalle::AbreAdelantada(ruta);

@@ -639,8 +639,6 @@ Nodo Agrupa(Nodos v, Valor valor)
     return Grupo(std::move(v), valor);
 }
 
-Operando DeTipoDeclarado(const QString& tipo);
-
 // "+" by T-SQL's rule: a text with a text concatenates, numbers add; where
 // the types are known only at run time, sqlsrv_plus decides (and
 // sqlsrv_minus for "-", which also takes days off a date).
