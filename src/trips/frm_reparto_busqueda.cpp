@@ -199,14 +199,14 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
             return QString();
         Registra(Btc, bIdCpte, QStringLiteral("(MANUAL) Quitando de Aplicacion. VJ") + otro);
         QString error;
-        const QString borra = QStringLiteral("DELETE MV_APLICACION WHERE TC = 'VJ' AND SUCURSAL = ")
-                              + Literal(vb::Mid(otro, 1, 4)) + QStringLiteral(" AND NUMERO = ")
-                              + Literal(vb::Mid(otro, 5, 8)) + QStringLiteral(" AND LETRA = ")
-                              + Literal(vb::Mid(otro, 13, 1)) + QStringLiteral(" AND TCO_ORIGEN = ") + Literal(Btc)
-                              + QStringLiteral(" AND SUCURSAL_ORIGEN = ") + Literal(vb::Mid(bIdCpte, 1, 4))
-                              + QStringLiteral(" AND NUMERO_ORIGEN = ") + Literal(vb::Mid(bIdCpte, 5, 8))
-                              + QStringLiteral(" AND LETRA_ORIGEN = ") + Literal(vb::Mid(bIdCpte, 13, 1))
-                              + QStringLiteral(" AND ISNULL(IDCOMPLEMENTO_ORIGEN, '0') = '0'");
+        QString borra = QStringLiteral("DELETE MV_APLICACION WHERE TC = 'VJ' AND SUCURSAL = ")
+                        + Literal(vb::Mid(otro, 1, 4)) + QStringLiteral(" AND NUMERO = ")
+                        + Literal(vb::Mid(otro, 5, 8)) + QStringLiteral(" AND LETRA = ")
+                        + Literal(vb::Mid(otro, 13, 1)) + QStringLiteral(" AND TCO_ORIGEN = ") + Literal(Btc)
+                        + QStringLiteral(" AND SUCURSAL_ORIGEN = ") + Literal(vb::Mid(bIdCpte, 1, 4))
+                        + QStringLiteral(" AND NUMERO_ORIGEN = ") + Literal(vb::Mid(bIdCpte, 5, 8))
+                        + QStringLiteral(" AND LETRA_ORIGEN = ") + Literal(vb::Mid(bIdCpte, 13, 1))
+                        + QStringLiteral(" AND ISNULL(IDCOMPLEMENTO_ORIGEN, '0') = '0'");
         // It leaves the other trip whole (link, state, stock rows, that
         // trip's totals) or stays on it: never on two trips.
         TransaccionBD transaccion(gDB->gCnn);
@@ -233,7 +233,11 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
                        vb::vbCritical, kTituloAviso);
             return QString();
         }
-        if (!Ejecuta(borra, error)) {
+        gDB->gCnn.Errors().Clear();
+        long borradas = 0;
+        gDB->EjecutaConsultaSQL(borra, borradas);
+        error = PrimerError();
+        if (!error.isEmpty()) {
             transaccion.Deshacer();
             vb::MsgBox(error);
             return QString();
@@ -248,7 +252,12 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
             vb::MsgBox(error, vb::vbCritical, QStringLiteral("Al poner -1"));
             return QString();
         }
-        if (!Ejecuta(SentenciaLiberaStock(otro, Btc, bIdCpte), error) || !Ejecuta(SentenciaTotalesViaje(otro), error)) {
+        // That trip's totals lose what its link added, and only when the
+        // link was there to go; links doubled by older data are counted
+        // again over the trip.
+        const QString totales = borradas == 1 ? SentenciaRestaDelViaje(otro, Btc, bIdCpte, QStringLiteral("0"))
+                                              : SentenciaTotalesViaje(otro);
+        if (!Ejecuta(SentenciaLiberaStock(otro, Btc, bIdCpte), error) || !Ejecuta(totales, error)) {
             transaccion.Deshacer();
             vb::MsgBox(error);
             return QString();
@@ -331,7 +340,7 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
                 break;
             }
             if (Ejecuta(linea, error) && Ejecuta(asigna, error) && Ejecuta(reservas, error)
-                && Ejecuta(SentenciaTotalesViaje(destinoClave), error)) {
+                && Ejecuta(SentenciaSumaAlViaje(destinoClave, tcDoc, idTrim, QStringLiteral("0")), error)) {
                 transaccion.Confirmar();
                 hecho = true;
             }

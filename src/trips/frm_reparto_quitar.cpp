@@ -146,6 +146,11 @@ bool frmReparto::Quitar(QString& Cpte, QString& TC, bool& sinaviso)
     }
     if (borradas == 0)
         return false;  // not on this trip: its state is not this trip's to change
+    // The trip's totals lose what this link added to them; links doubled by
+    // older data are counted again over the trip.
+    const QString totales = borradas == 1 ? SentenciaRestaDelViaje(viaje, TC, sucursal + numero + letra,
+                                                                   parcial ? complemento : QStringLiteral("0"))
+                                          : SentenciaTotalesViaje(viaje);
     QString error;
     if (parcial) {
         const bool libera = Ejecuta(QStringLiteral("UPDATE V_MV_STOCK SET ControladoPor = '' WHERE TC = ") + Literal(TC)
@@ -158,7 +163,7 @@ bool frmReparto::Quitar(QString& Cpte, QString& TC, bool& sinaviso)
                                            + QStringLiteral(" AND IDCOMPLEMENTO = ") + Numero(complemento)
                                            + QStringLiteral(" AND IDREPARTO = -2"),
                                        error)
-                            && Ejecuta(SentenciaTotalesViaje(viaje), error);
+                            && Ejecuta(totales, error);
         if (!libera) {
             transaccion.Deshacer();
             Registra(TC, Cpte, QStringLiteral("Error al quitar de aplicacion."));
@@ -181,7 +186,7 @@ bool frmReparto::Quitar(QString& Cpte, QString& TC, bool& sinaviso)
     // Its stock rows leave the trip with it, and the trip's stored totals
     // follow what stays on it.
     if (!Ejecuta(SentenciaLiberaStock(viaje, TC, sucursal + numero + letra), error)
-        || !Ejecuta(SentenciaTotalesViaje(viaje), error)) {
+        || !Ejecuta(totales, error)) {
         transaccion.Deshacer();
         Registra(TC, Cpte, QStringLiteral("Error al quitar de aplicacion."));
         vb::MsgBox(error);

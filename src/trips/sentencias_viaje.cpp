@@ -125,16 +125,33 @@ QString SentenciaTotalesViaje(const QString& Viaje)
     return FijaTotales(Viaje, [&](const char*, const char* columna) { return SumaCabeceras(columna, enlaces); });
 }
 
-QString SentenciaSumaAlViaje(const QString& Viaje, const QString& TC, const QString& IdComprobante,
-                             const QString& Complemento)
+namespace {
+
+// The trip's totals moved by one document's own header, `signo` "+" or "-".
+QString MueveTotales(const QString& Viaje, const QString& TC, const QString& IdComprobante, const QString& Complemento,
+                     const char* signo)
 {
     const QString cabecera = QStringLiteral("V_MV_CPTE C WHERE C.TC = ") + Literal(TC.trimmed())
                              + QStringLiteral(" AND C.IDCOMPROBANTE = ") + Literal(IdComprobante.trimmed())
                              + QStringLiteral(" AND C.IDCOMPLEMENTO = ") + Numero(Complemento.trimmed());
     return FijaTotales(Viaje, [&](const char* total, const char* columna) {
-        return QStringLiteral("ISNULL(") + QLatin1String(total) + QStringLiteral(", 0) + ")
-               + SumaCabeceras(columna, cabecera);
+        return QStringLiteral("ISNULL(") + QLatin1String(total) + QStringLiteral(", 0) ") + QLatin1String(signo)
+               + QLatin1Char(' ') + SumaCabeceras(columna, cabecera);
     });
+}
+
+} // namespace
+
+QString SentenciaSumaAlViaje(const QString& Viaje, const QString& TC, const QString& IdComprobante,
+                             const QString& Complemento)
+{
+    return MueveTotales(Viaje, TC, IdComprobante, Complemento, "+");
+}
+
+QString SentenciaRestaDelViaje(const QString& Viaje, const QString& TC, const QString& IdComprobante,
+                               const QString& Complemento)
+{
+    return MueveTotales(Viaje, TC, IdComprobante, Complemento, "-");
 }
 
 EstadoViaje EstadoDelViaje(const QString& Viaje)

@@ -47,6 +47,11 @@ QString SentenciaTotalesViaje(const QString& Viaje);
 // it, the totals equal the linked documents' at every commit.
 QString SentenciaSumaAlViaje(const QString& Viaje, const QString& TC, const QString& IdComprobante,
                              const QString& Complemento);
+// What it added taken off again, run in the transaction that removes its
+// link: a document that leaves a trip costs its own figures, not a recount
+// of every document left on it.
+QString SentenciaRestaDelViaje(const QString& Viaje, const QString& TC, const QString& IdComprobante,
+                               const QString& Complemento);
 
 // Whether a trip still takes changes: it is stored, neither finalised nor
 // annulled.

@@ -245,6 +245,12 @@ TEST_F(Quitar, ElStockYLosTotalesSiguenAlDocumentoQueSaleDelViaje)
         base_->ejecuta(QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO = -2 WHERE TC = 'FC' AND IDCOMPROBANTE = '000100000090A'"));
         base_->ejecuta(QStringLiteral("UPDATE V_MV_STOCK SET ControladoPor = 'VJ 000100000001X' WHERE TC = 'FC' AND "
                                       "IdComprobante = '000100000090A'"));
+        // The link is written by hand: the trip's stored totals are put to
+        // what its documents add up, as a save leaves them.
+        const QStringList suma = TotalesDeSusDocumentos(*base_, viaje1).split(QLatin1Char(' '));
+        base_->ejecuta(QStringLiteral("UPDATE MV_VIAJES SET Total_kilos = %1, Total_bultos = %2, Total_m3 = %3 WHERE "
+                                      "TC = 'VJ' AND IDCOMPROBANTE = '%4'")
+                           .arg(suma.value(0), suma.value(1), suma.value(2), viaje1));
         base_->ejecuta(QStringLiteral("DELETE FROM MV_VIAJES WHERE IDCOMPROBANTE = '%1'").arg(otro));
         base_->ejecuta(QStringLiteral("INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, fecha, vehiculo, ANULADO, Total_kilos, "
                                       "Total_bultos, Total_m3) VALUES ('VJ', '%1', '2026-12-14', 'AC456EF', 0, 0, 0, 0)")
@@ -279,6 +285,57 @@ TEST_F(Quitar, ElStockYLosTotalesSiguenAlDocumentoQueSaleDelViaje)
         }
         EXPECT_EQ(EnDosViajes(*base_), QStringList());
         EXPECT_EQ(ImportesDistintos(*base_).filter(QStringLiteral("000100000090A")), QStringList());
+    }
+}
+
+// A document linked twice to one trip (an older link without a complement
+// beside its own) leaves it whole, both links at once, and the trip's
+// stored totals lose what both added: sent back to the pool, or scanned
+// into another trip.
+TEST_F(Quitar, UnDocumentoEnlazadoDosVecesSaleEnteroDeLosTotales)
+{
+    using namespace invariantes_viaje;
+    const QString viaje1 = QStringLiteral("000100000001X");
+    const QString otro = QStringLiteral("000100000007X");
+    for (const bool escaneado : {false, true}) {
+        SCOPED_TRACE(escaneado ? "escaneado en otro viaje" : "Pendiente");
+        base_->ejecuta(QStringLiteral("DELETE FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE_ORIGEN = '000100000090A'"));
+        for (const char* complemento : {"'0'", "NULL"})
+            base_->ejecuta(QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, "
+                                          "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, "
+                                          "IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN) VALUES ('K001', 'VJ', '0001', "
+                                          "'00000001', 'X', 'FC', '0001', '00000090', 'A', 22000, '000100000001X', "
+                                          "'000100000090A', %1)")
+                               .arg(QLatin1String(complemento)));
+        base_->ejecuta(QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO = -2 WHERE TC = 'FC' AND IDCOMPROBANTE = '000100000090A'"));
+        base_->ejecuta(QStringLiteral("UPDATE V_MV_STOCK SET ControladoPor = 'VJ 000100000001X' WHERE TC = 'FC' AND "
+                                      "IdComprobante = '000100000090A'"));
+        const QStringList suma = TotalesDeSusDocumentos(*base_, viaje1).split(QLatin1Char(' '));
+        base_->ejecuta(QStringLiteral("UPDATE MV_VIAJES SET Total_kilos = %1, Total_bultos = %2, Total_m3 = %3 WHERE "
+                                      "TC = 'VJ' AND IDCOMPROBANTE = '%4'")
+                           .arg(suma.value(0), suma.value(1), suma.value(2), viaje1));
+        base_->ejecuta(QStringLiteral("DELETE FROM MV_VIAJES WHERE IDCOMPROBANTE = '%1'").arg(otro));
+        base_->ejecuta(QStringLiteral("INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, fecha, vehiculo, ANULADO, Total_kilos, "
+                                      "Total_bultos, Total_m3) VALUES ('VJ', '%1', '2026-12-14', 'AC456EF', 0, 0, 0, 0)")
+                           .arg(otro));
+        if (escaneado) {
+            frmReparto& v = Muestra(QStringLiteral("7"));
+            Campo("BTC")->setText(QStringLiteral("FC"));
+            Campo("BSUCURSAL")->setText(QStringLiteral("0001"));
+            Campo("BNUMERO")->setText(QStringLiteral("00000090"));
+            Campo("BLETRA")->setText(QStringLiteral("A"));
+            MensajesGuionados::instancia().responde(vb::vbYes);
+            v.CmdBuscar->click();
+        } else {
+            frmReparto& v = Muestra(QStringLiteral("1"));
+            Selecciona(v, QStringLiteral("000100000090A"));
+            v.CmdPendiente->click();
+        }
+        EXPECT_EQ(base_->filas(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE TC = 'VJ' AND "
+                                              "IDCOMPROBANTE_ORIGEN = '000100000090A'")),
+                  escaneado ? QStringList{otro} : QStringList());
+        for (const QString& viaje : {viaje1, otro})
+            EXPECT_EQ(TotalesGuardados(*base_, viaje), TotalesDeSusDocumentos(*base_, viaje)) << viaje.toStdString();
     }
 }
 
