@@ -189,7 +189,18 @@ void frmReparto::LeeCptesViaje(const QString& TC, const QString& IdComprobante)
     QString filtro;
     ElementoLista actual;
     // The documents the list shows: a row already listed is not listed again.
+    // One document read into a shown list looks only for its own rows.
     QSet<QString> listadas;
+    auto yaListada = [this](const QString& tcFila, const QString& idFila) {
+        auto filas = ListView1->ListItems();
+        for (long i = 1; i <= filas.Count(); ++i) {
+            const ElementoLista fila = filas(i);
+            if (fila.SubItems(2).compare(idFila, Qt::CaseInsensitive) == 0
+                && fila.SubItems(1).compare(tcFila, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    };
 
     auto colorea = [](ElementoLista& fila, int color) {
         for (int i = 1; i <= 18; ++i)
@@ -204,7 +215,7 @@ void frmReparto::LeeCptesViaje(const QString& TC, const QString& IdComprobante)
         ElementoLista fila;
         auto nueva = [&](const QString& tcFila, const QString& idFila) {
             const QString clave = ClaveFila(tcFila, idFila);
-            if (listadas.contains(clave))
+            if (listadas.contains(clave) || (unDocumento && yaListada(tcFila, idFila)))
                 return false;
             listadas.insert(clave);
             fila = ListView1->ListItems().Add();
@@ -384,15 +395,8 @@ void frmReparto::LeeCptesViaje(const QString& TC, const QString& IdComprobante)
         r.paso([&] { gDB->CierraRecordset(rs); });
     };
 
-    if (unDocumento) {
-        r.paso([&] {
-            auto filas = ListView1->ListItems();
-            for (long i = 1; i <= filas.Count(); ++i)
-                listadas.insert(ClaveFila(filas(i).SubItems(1), filas(i).SubItems(2)));
-        });
-    } else {
+    if (!unDocumento)
         r.paso([&] { Encolumnar(ListView1); });
-    }
     r.paso([&] {
         const QString clave = ClaveViaje();
         // The trip's links by the trip's whole key, which their index
