@@ -3,6 +3,7 @@
 #include "common/formatos.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/error.h"
+#include "trips/delegado_lista.h"
 #include "trips/ventana_vb.h"
 
 #include <QAbstractTableModel>
@@ -427,6 +428,7 @@ void ElementoLista::CambioCelda(int columna) const
 ListaDocumentos::ListaDocumentos(QWidget* parent) : QTreeView(parent), modelo_(new ModeloLista(this))
 {
     setModel(modelo_);
+    setItemDelegate(new DelegadoLista(this));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
