@@ -120,6 +120,28 @@ long ProveedorSqlite::ejecuta(const QString& texto, const AlResultado& alResulta
         };
         recorre(lote.pasos);
     }
+    // The translation learnt each ALTER TABLE of the batch as it read it:
+    // a table whose ALTER never ran is read again as the file holds it.
+    struct Relee {
+        ProveedorSqlite& p;
+        const std::vector<sqlsrv::Paso>& pasos;
+        void recorre(const std::vector<sqlsrv::Paso>& v)
+        {
+            for (const auto& paso : v) {
+                if (paso.tipo == sqlsrv::Paso::Tipo::Unidad && !paso.tabla.isEmpty() && !p.unidadesCorridas_.contains(&paso)
+                    && p.db_)
+                    sqlsrv::ReleeTabla(p.db_, paso.tabla);
+                recorre(paso.entonces);
+                recorre(paso.sino);
+            }
+        }
+        ~Relee()
+        {
+            recorre(pasos);
+            p.unidadesCorridas_.clear();
+        }
+    } relee{*this, lote.pasos};
+    unidadesCorridas_.clear();
     std::optional<Falla> fallas;
     try {
         ejecutaPasos(lote.pasos, alResultado, fallas);
@@ -312,6 +334,7 @@ void ProveedorSqlite::ejecutaPaso(const sqlsrv::Paso& paso, const AlResultado& a
 // before it goes on to the caller, with the later steps not run.
 void ProveedorSqlite::ejecutaUnidad(const sqlsrv::Paso& unidad, const AlResultado& alResultado, std::optional<Falla>& fallas)
 {
+    unidadesCorridas_.insert(&unidad);
     const bool propia = sqlite3_get_autocommit(db_);
     ejecutaDirecto(propia ? "BEGIN IMMEDIATE" : "SAVEPOINT sqlsrv_unidad");
     // The checks waiting to be made, as they were: the steps drop and add some.
@@ -336,8 +359,9 @@ void ProveedorSqlite::ejecutaUnidad(const sqlsrv::Paso& unidad, const AlResultad
         for (const auto& indice : indices)
             ejecutaDirecto(indice.second.constData());
         ejecutaDirecto(propia ? "COMMIT" : "RELEASE sqlsrv_unidad");
+        if (!propia && !unidad.tabla.isEmpty() && !alteradas_.contains(unidad.tabla, Qt::CaseInsensitive))
+            alteradas_ << unidad.tabla;
     } catch (const Falla&) {
-        // SQLite may have rolled back the whole transaction itself.
         if (!sqlite3_get_autocommit(db_)) {
             if (propia) {
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -346,6 +370,11 @@ void ProveedorSqlite::ejecutaUnidad(const sqlsrv::Paso& unidad, const AlResultad
                 sqlite3_exec(db_, "RELEASE sqlsrv_unidad", nullptr, nullptr, nullptr);
                 enEspera_ = std::move(esperaban);
             }
+        } else if (!propia && nivel_ > 0) {
+            // SQLite rolled back the whole transaction itself.
+            nivel_ = 0;
+            enEspera_.descarta();
+            releeAlteradas();
         }
         // The translation took the change as made.
         if (!unidad.tabla.isEmpty())
