@@ -340,24 +340,36 @@ void ProveedorSqlite::ejecutaUnidad(const sqlsrv::Paso& unidad, const AlResultad
     // The checks waiting to be made, as they were: the steps drop and add some.
     DisparadoresEnEspera esperaban = enEspera_;
     try {
-        std::vector<std::pair<QByteArray, QByteArray>> indices;  // each one's drop and its text
+        // The objects that would keep the steps from running: each one's drop and its text.
+        std::vector<std::pair<QByteArray, QByteArray>> objetos;
         if (!unidad.sql.isEmpty()) {
             sqlite3_stmt* st = nullptr;
             if (sqlite3_prepare_v2(db_, unidad.sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
                 throw falla(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
             int rc;
             while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-                indices.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                objetos.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
                                      reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
             sqlite3_finalize(st);
             if (rc != SQLITE_DONE)
                 throw falla(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
         }
-        for (const auto& indice : indices)
-            ejecutaDirecto(indice.first.constData());
+        for (const auto& objeto : objetos)
+            ejecutaDirecto(objeto.first.constData());
         ejecutaPasos(unidad.entonces, alResultado, fallas, true);
-        for (const auto& indice : indices)
-            ejecutaDirecto(indice.second.constData());
+        // Made again in their order; one that names another made later (a
+        // view made again since) waits for it.
+        std::vector<const QByteArray*> pendientes;
+        for (const auto& objeto : objetos)
+            pendientes.push_back(&objeto.second);
+        while (!pendientes.empty()) {
+            const std::size_t antes = pendientes.size();
+            std::erase_if(pendientes, [&](const QByteArray* sql) {
+                return sqlite3_exec(db_, sql->constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+            });
+            if (pendientes.size() == antes)
+                ejecutaDirecto(pendientes.front()->constData());  // its own error
+        }
         ejecutaDirecto(propia ? "COMMIT" : "RELEASE sqlsrv_unidad");
         if (!propia && !unidad.tabla.isEmpty() && !alteradas_.contains(unidad.tabla, Qt::CaseInsensitive))
             alteradas_ << unidad.tabla;

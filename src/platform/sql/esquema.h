@@ -14,7 +14,8 @@ inline constexpr const char* kPrefijoFalla = "sqlsrv ";
 std::vector<QString> Crea(Nodos& v);
 // ALTER TABLE as the statements that make the change, which are to run as
 // one (see Paso::Tipo::Unidad): `tabla` takes the table it changes,
-// `indices` the query of the indexes that the statements carry over.
+// `indices` the query of the indexes, views and triggers that the
+// statements carry over.
 std::vector<QString> Altera(Nodos& v, QString* tabla = nullptr, QString* indices = nullptr);
 std::vector<QString> Borra(Nodos& v);
 
