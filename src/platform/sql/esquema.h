@@ -22,6 +22,8 @@ std::vector<QString> Borra(Nodos& v);
 // Tables with an identity column and their other columns (kept by the
 // translator): an INSERT without a column list leaves the identity out.
 void AprendeIdentidad(const QString& tabla, const QStringList& columnas);
+// The table has no identity column (any more).
+void OlvidaIdentidad(const QString& tabla);
 std::optional<QStringList> ColumnasSinIdentidad(const QString& tabla);
 
 // Declared types of the columns of tables and views (kept by the translator,

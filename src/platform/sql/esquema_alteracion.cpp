@@ -147,6 +147,8 @@ std::vector<QString> Altera(Nodos& v, QString* tablaCambiada, QString* indices)
     std::vector<Columna> cambiadas;
     if (EsTok(v[3], "ADD") && !EsTok(v[4], "CONSTRAINT") && !EsTok(v[4], "PRIMARY") && !EsTok(v[4], "FOREIGN") &&
         !EsTok(v[4], "UNIQUE") && !EsTok(v[4], "CHECK")) {
+        // An INSERT without a column list names every column but the identity.
+        std::optional<QStringList> sinIdentidad = ColumnasSinIdentidad(tabla);
         for (const Nodos& def : Lista(v, 4, v.size())) {
             if (def.empty())
                 NoTraducible(QStringLiteral("ALTER TABLE ADD"));
@@ -164,6 +166,8 @@ std::vector<QString> Altera(Nodos& v, QString* tablaCambiada, QString* indices)
                                            "UPDATE %2 SET %3 = (SELECT COALESCE(MAX(%3), 0) + 1 FROM %2) "
                                            "WHERE rowid = NEW.rowid; END")
                                 .arg(NombreDisparador("identidad", tabla, c.nombre, "insert"), Comillas(tabla), col));
+                if (!sinIdentidad && !ColumnasDe(tabla).isEmpty())
+                    sinIdentidad = ColumnasDe(tabla);
                 AprendeTipos(tabla, {{c.nombre, QStringLiteral("INTEGER")}}, true);
                 MueveAlFinal(tabla, c.nombre);
                 continue;
@@ -171,8 +175,12 @@ std::vector<QString> Altera(Nodos& v, QString* tablaCambiada, QString* indices)
             r.push_back(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Comillas(tabla), DefineColumna(c, false)));
             AprendeTipos(tabla, {{c.nombre, c.tipo}}, true);
             MueveAlFinal(tabla, c.nombre);
+            if (sinIdentidad)
+                sinIdentidad->append(c.nombre);
             cambiadas.push_back(c);
         }
+        if (sinIdentidad)
+            AprendeIdentidad(tabla, *sinIdentidad);
         return RehaceDisparadores(tabla, r, cambiadas, antes, conTipo, true);
     }
     if (EsTok(v[3], "DROP") && EsTok(v[4], "COLUMN") && v.size() >= 6) {
@@ -183,7 +191,16 @@ std::vector<QString> Altera(Nodos& v, QString* tablaCambiada, QString* indices)
                 r.push_back(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(NombreDisparador("identidad", tabla, nombre, cuando)));
             r.push_back(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(Comillas(tabla), Comillas(nombre)));
             QStringList orden = ColumnasDe(tabla);
-            orden.removeIf([&](const QString& x) { return x.compare(nombre, Qt::CaseInsensitive) == 0; });
+            const auto esLa = [&](const QString& x) { return x.compare(nombre, Qt::CaseInsensitive) == 0; };
+            if (std::optional<QStringList> sinIdentidad = ColumnasSinIdentidad(tabla)) {
+                if (sinIdentidad->contains(nombre, Qt::CaseInsensitive)) {
+                    sinIdentidad->removeIf(esLa);
+                    AprendeIdentidad(tabla, *sinIdentidad);
+                } else if (orden.contains(nombre, Qt::CaseInsensitive)) {
+                    OlvidaIdentidad(tabla);  // the identity column itself
+                }
+            }
+            orden.removeIf(esLa);
             AprendeColumnas(tabla, orden);
             Columna c;
             c.nombre = nombre;
