@@ -367,8 +367,10 @@ void ProveedorSqlite::ejecutaUnidad(const sqlsrv::Paso& unidad, const AlResultad
             std::erase_if(pendientes, [&](const QByteArray* sql) {
                 return sqlite3_exec(db_, sql->constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
             });
-            if (pendientes.size() == antes)
+            if (pendientes.size() == antes) {
                 ejecutaDirecto(pendientes.front()->constData());  // its own error
+                pendientes.erase(pendientes.begin());
+            }
         }
         ejecutaDirecto(propia ? "COMMIT" : "RELEASE sqlsrv_unidad");
         if (!propia && !unidad.tabla.isEmpty() && !alteradas_.contains(unidad.tabla, Qt::CaseInsensitive))
