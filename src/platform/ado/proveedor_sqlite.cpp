@@ -216,6 +216,10 @@ void ProveedorSqlite::cierra()
     for (const Guardada& g : std::as_const(insertos_))
         sqlite3_finalize(g.st);
     insertos_.clear();
+    // A transaction still open ends here without its changes.
+    if (db_ && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    releeAlteradas();
     // close_v2: a statement still held elsewhere keeps the handle until
     // it is finalised.
     sqlite3_close_v2(std::exchange(db_, nullptr));
@@ -358,6 +362,7 @@ void ProveedorSqlite::confirma()
     if (nivel_ == 1) {
         creaDisparadores();
         ejecutaDirecto("COMMIT");
+        alteradas_.clear();
     }
     --nivel_;
 }
@@ -366,8 +371,20 @@ void ProveedorSqlite::deshace()
 {
     nivel_ = 0;
     enEspera_.descarta();
+    struct Relee {
+        ProveedorSqlite& p;
+        ~Relee() { p.releeAlteradas(); }
+    } relee{*this};
     if (!sqlite3_get_autocommit(db_))
         ejecutaDirecto("ROLLBACK");
+}
+
+void ProveedorSqlite::releeAlteradas()
+{
+    if (db_)
+        for (const QString& tabla : std::as_const(alteradas_))
+            sqlsrv::ReleeTabla(db_, tabla);
+    alteradas_.clear();
 }
 
 std::unique_ptr<Proveedor> CreaProveedorSqlite() { return std::make_unique<ProveedorSqlite>(); }

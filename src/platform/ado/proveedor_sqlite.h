@@ -69,6 +69,9 @@ private:
     void cierraLoAbierto(long nivelAntes);
     void confirma();
     void deshace();
+    // The transaction ended without its changes: what the translation
+    // learnt of the tables altered in it is read again from the file.
+    void releeAlteradas();
 
     // running statements (proveedor_sqlite_ejecucion.cpp)
     // `alPrimerError`: every failure ends the steps (else those that end
@@ -130,6 +133,11 @@ private:
     QHash<QString, Guardada> insertos_;
     quint64 usos_ = 0;
     DisparadoresEnEspera enEspera_;
+    // The tables an ALTER TABLE changed inside the open transaction.
+    QStringList alteradas_;
+    // While a batch runs: its ALTER TABLE units that began to run; the
+    // others (an IF not taken, a batch ended before them) changed nothing.
+    QSet<const sqlsrv::Paso*> unidadesCorridas_;
     // The rows the last ejecutaConValores wrote (SQLite's update hook), each
     // once, up to a few: a recordset reads back the one row it wrote.
     struct Escrita {

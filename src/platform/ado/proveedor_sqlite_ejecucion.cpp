@@ -120,6 +120,28 @@ long ProveedorSqlite::ejecuta(const QString& texto, const AlResultado& alResulta
         };
         recorre(lote.pasos);
     }
+    // The translation learnt each ALTER TABLE of the batch as it read it:
+    // a table whose ALTER never ran is read again as the file holds it.
+    struct Relee {
+        ProveedorSqlite& p;
+        const std::vector<sqlsrv::Paso>& pasos;
+        void recorre(const std::vector<sqlsrv::Paso>& v)
+        {
+            for (const auto& paso : v) {
+                if (paso.tipo == sqlsrv::Paso::Tipo::Unidad && !paso.tabla.isEmpty() && !p.unidadesCorridas_.contains(&paso)
+                    && p.db_)
+                    sqlsrv::ReleeTabla(p.db_, paso.tabla);
+                recorre(paso.entonces);
+                recorre(paso.sino);
+            }
+        }
+        ~Relee()
+        {
+            recorre(pasos);
+            p.unidadesCorridas_.clear();
+        }
+    } relee{*this, lote.pasos};
+    unidadesCorridas_.clear();
     std::optional<Falla> fallas;
     try {
         ejecutaPasos(lote.pasos, alResultado, fallas);
@@ -312,32 +334,48 @@ void ProveedorSqlite::ejecutaPaso(const sqlsrv::Paso& paso, const AlResultado& a
 // before it goes on to the caller, with the later steps not run.
 void ProveedorSqlite::ejecutaUnidad(const sqlsrv::Paso& unidad, const AlResultado& alResultado, std::optional<Falla>& fallas)
 {
+    unidadesCorridas_.insert(&unidad);
     const bool propia = sqlite3_get_autocommit(db_);
     ejecutaDirecto(propia ? "BEGIN IMMEDIATE" : "SAVEPOINT sqlsrv_unidad");
     // The checks waiting to be made, as they were: the steps drop and add some.
     DisparadoresEnEspera esperaban = enEspera_;
     try {
-        std::vector<std::pair<QByteArray, QByteArray>> indices;  // each one's drop and its text
+        // The objects that would keep the steps from running: each one's drop and its text.
+        std::vector<std::pair<QByteArray, QByteArray>> objetos;
         if (!unidad.sql.isEmpty()) {
             sqlite3_stmt* st = nullptr;
             if (sqlite3_prepare_v2(db_, unidad.sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
                 throw falla(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
             int rc;
             while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-                indices.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                objetos.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
                                      reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
             sqlite3_finalize(st);
             if (rc != SQLITE_DONE)
                 throw falla(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
         }
-        for (const auto& indice : indices)
-            ejecutaDirecto(indice.first.constData());
+        for (const auto& objeto : objetos)
+            ejecutaDirecto(objeto.first.constData());
         ejecutaPasos(unidad.entonces, alResultado, fallas, true);
-        for (const auto& indice : indices)
-            ejecutaDirecto(indice.second.constData());
+        // Made again in their order; one that names another made later (a
+        // view made again since) waits for it.
+        std::vector<const QByteArray*> pendientes;
+        for (const auto& objeto : objetos)
+            pendientes.push_back(&objeto.second);
+        while (!pendientes.empty()) {
+            const std::size_t antes = pendientes.size();
+            std::erase_if(pendientes, [&](const QByteArray* sql) {
+                return sqlite3_exec(db_, sql->constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+            });
+            if (pendientes.size() == antes) {
+                ejecutaDirecto(pendientes.front()->constData());  // its own error
+                pendientes.erase(pendientes.begin());
+            }
+        }
         ejecutaDirecto(propia ? "COMMIT" : "RELEASE sqlsrv_unidad");
+        if (!propia && !unidad.tabla.isEmpty() && !alteradas_.contains(unidad.tabla, Qt::CaseInsensitive))
+            alteradas_ << unidad.tabla;
     } catch (const Falla&) {
-        // SQLite may have rolled back the whole transaction itself.
         if (!sqlite3_get_autocommit(db_)) {
             if (propia) {
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -346,6 +384,11 @@ void ProveedorSqlite::ejecutaUnidad(const sqlsrv::Paso& unidad, const AlResultad
                 sqlite3_exec(db_, "RELEASE sqlsrv_unidad", nullptr, nullptr, nullptr);
                 enEspera_ = std::move(esperaban);
             }
+        } else if (!propia && nivel_ > 0) {
+            // SQLite rolled back the whole transaction itself.
+            nivel_ = 0;
+            enEspera_.descarta();
+            releeAlteradas();
         }
         // The translation took the change as made.
         if (!unidad.tabla.isEmpty())

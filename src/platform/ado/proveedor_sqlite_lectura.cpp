@@ -266,6 +266,7 @@ void ProveedorSqlite::corre(sqlite3_stmt* st, const AlResultado* alResultado, bo
             if (nivel_ > 0 && sqlite3_get_autocommit(db_)) {
                 nivel_ = 0;  // SQLite ended the transaction itself
                 enEspera_.descarta();
+                releeAlteradas();
             }
             throw falla(codigo, mensaje);
         }

@@ -483,6 +483,8 @@ std::vector<QString> CreaTabla(const Nodos& v, std::size_t k)
             if (&c != identidad)
                 otras << c.nombre;
         AprendeIdentidad(tabla, otras);
+    } else {
+        OlvidaIdentidad(tabla);  // a table of that name made before had one
     }
     std::vector<QString> r;
     r.push_back(QStringLiteral("CREATE %1TABLE %2 (%3)")

@@ -14,13 +14,16 @@ inline constexpr const char* kPrefijoFalla = "sqlsrv ";
 std::vector<QString> Crea(Nodos& v);
 // ALTER TABLE as the statements that make the change, which are to run as
 // one (see Paso::Tipo::Unidad): `tabla` takes the table it changes,
-// `indices` the query of the indexes that the statements carry over.
+// `indices` the query of the indexes, views and triggers that the
+// statements carry over.
 std::vector<QString> Altera(Nodos& v, QString* tabla = nullptr, QString* indices = nullptr);
 std::vector<QString> Borra(Nodos& v);
 
 // Tables with an identity column and their other columns (kept by the
 // translator): an INSERT without a column list leaves the identity out.
 void AprendeIdentidad(const QString& tabla, const QStringList& columnas);
+// The table has no identity column (any more).
+void OlvidaIdentidad(const QString& tabla);
 std::optional<QStringList> ColumnasSinIdentidad(const QString& tabla);
 
 // Declared types of the columns of tables and views (kept by the translator,

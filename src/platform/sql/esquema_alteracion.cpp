@@ -79,19 +79,47 @@ namespace {
 // A text as an SQL literal.
 QString Literal(const QString& texto) { return QLatin1Char('\'') + QString(texto).replace(u'\'', QLatin1String("''")) + QLatin1Char('\''); }
 
-// The indexes of the table whose text names the column (a few more at
-// worst: the name is looked for as a piece of the text): SQLite drops no
-// column an index names, nor is an index made on a column not yet renamed.
-// Rows of the statement that drops one and the text that makes it again.
-QString IndicesDeLaColumna(const QString& tabla, const QString& columna)
+// What SQLite keeps from changing a column (it drops no column that an
+// index, view or trigger names, nor makes an index on a column not yet
+// renamed): rows of the statement that drops each object and the text that
+// makes it again after the change, in an order that makes each one after
+// those it names. The indexes of the table whose text names the column (a
+// few more at worst: the name is looked for as a piece of the text); the
+// views that read the table, or a view that does, named as a whole word;
+// and the triggers, not the translation's own, on the table or those views
+// or naming them. A temporary view or trigger is made temporary again.
+QString ObjetosDeLaColumna(const QString& tabla, const QString& columna)
 {
-    QStringList partes;
+    // A name as a whole word of a text: a GLOB pattern of its own, between
+    // characters that no name holds.
+    const auto nombra = [](const QString& texto, const QString& nombre) {
+        return QStringLiteral("(' ' || lower(%1) || ' ') GLOB ('*[^a-z0-9_$]' || "
+                              "replace(replace(replace(%2, '[', '[[]'), '*', '[*]'), '?', '[?]') || '[^a-z0-9_$]*')")
+            .arg(texto, nombre);
+    };
+    QStringList indices;
     for (const char* esquema : {"main", "temp"})
-        partes << QStringLiteral("SELECT 'DROP INDEX %1.\"' || replace(name, '\"', '\"\"') || '\"', sql FROM %1.sqlite_master "
-                                 "WHERE type = 'index' AND tbl_name = %2 COLLATE NOCASE AND sql IS NOT NULL "
-                                 "AND instr(lower(sql), lower(%3)) > 0")
-                      .arg(QLatin1String(esquema), Literal(tabla), Literal(columna));
-    return partes.join(QStringLiteral(" UNION ALL "));
+        indices << QStringLiteral("SELECT 0 AS clase, 0 AS temporal, rowid AS orden, 'DROP INDEX %1.\"' || replace(name, '\"', '\"\"') "
+                                  "|| '\"' AS borra, sql AS crea FROM %1.sqlite_master "
+                                  "WHERE type = 'index' AND tbl_name = %2 COLLATE NOCASE AND sql IS NOT NULL "
+                                  "AND instr(lower(sql), lower(%3)) > 0")
+                       .arg(QLatin1String(esquema), Literal(tabla), Literal(columna));
+    return QStringLiteral(
+               "WITH RECURSIVE objetos(temporal, tipo, nombre, tabla, sql, orden) AS ("
+               "SELECT 0, type, name, tbl_name, sql, rowid FROM main.sqlite_master WHERE type IN ('view', 'trigger') "
+               "UNION ALL SELECT 1, type, name, tbl_name, sql, rowid FROM temp.sqlite_master WHERE type IN ('view', 'trigger')), "
+               "leidos(nombre) AS (SELECT lower(%1) UNION "
+               "SELECT lower(o.nombre) FROM objetos AS o, leidos AS l WHERE o.tipo = 'view' AND %3), "
+               "rehechos AS (SELECT * FROM objetos AS o WHERE (o.tipo = 'view' AND lower(o.nombre) IN (SELECT nombre FROM leidos)) "
+               "OR (o.tipo = 'trigger' AND lower(substr(o.nombre, 1, 7)) <> 'sqlsrv_' "
+               "AND (lower(o.tabla) IN (SELECT nombre FROM leidos) OR EXISTS (SELECT 1 FROM leidos AS l WHERE %3)))) "
+               "SELECT borra, crea FROM (%2 "
+               "UNION ALL SELECT CASE tipo WHEN 'view' THEN 1 ELSE 2 END, temporal, orden, "
+               "'DROP ' || upper(tipo) || ' IF EXISTS ' || CASE temporal WHEN 1 THEN 'temp' ELSE 'main' END || '.\"' "
+               "|| replace(nombre, '\"', '\"\"') || '\"', "
+               "CASE temporal WHEN 1 THEN 'CREATE TEMP ' || substr(sql, 8) ELSE sql END "
+               "FROM rehechos WHERE sql IS NOT NULL) ORDER BY clase, temporal, orden")
+        .arg(Literal(tabla), indices.join(QStringLiteral(" UNION ALL ")), nombra(QStringLiteral("o.sql"), QStringLiteral("l.nombre")));
 }
 
 }  // namespace
@@ -119,6 +147,8 @@ std::vector<QString> Altera(Nodos& v, QString* tablaCambiada, QString* indices)
     std::vector<Columna> cambiadas;
     if (EsTok(v[3], "ADD") && !EsTok(v[4], "CONSTRAINT") && !EsTok(v[4], "PRIMARY") && !EsTok(v[4], "FOREIGN") &&
         !EsTok(v[4], "UNIQUE") && !EsTok(v[4], "CHECK")) {
+        // An INSERT without a column list names every column but the identity.
+        std::optional<QStringList> sinIdentidad = ColumnasSinIdentidad(tabla);
         for (const Nodos& def : Lista(v, 4, v.size())) {
             if (def.empty())
                 NoTraducible(QStringLiteral("ALTER TABLE ADD"));
@@ -136,6 +166,8 @@ std::vector<QString> Altera(Nodos& v, QString* tablaCambiada, QString* indices)
                                            "UPDATE %2 SET %3 = (SELECT COALESCE(MAX(%3), 0) + 1 FROM %2) "
                                            "WHERE rowid = NEW.rowid; END")
                                 .arg(NombreDisparador("identidad", tabla, c.nombre, "insert"), Comillas(tabla), col));
+                if (!sinIdentidad && !ColumnasDe(tabla).isEmpty())
+                    sinIdentidad = ColumnasDe(tabla);
                 AprendeTipos(tabla, {{c.nombre, QStringLiteral("INTEGER")}}, true);
                 MueveAlFinal(tabla, c.nombre);
                 continue;
@@ -143,8 +175,12 @@ std::vector<QString> Altera(Nodos& v, QString* tablaCambiada, QString* indices)
             r.push_back(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Comillas(tabla), DefineColumna(c, false)));
             AprendeTipos(tabla, {{c.nombre, c.tipo}}, true);
             MueveAlFinal(tabla, c.nombre);
+            if (sinIdentidad)
+                sinIdentidad->append(c.nombre);
             cambiadas.push_back(c);
         }
+        if (sinIdentidad)
+            AprendeIdentidad(tabla, *sinIdentidad);
         return RehaceDisparadores(tabla, r, cambiadas, antes, conTipo, true);
     }
     if (EsTok(v[3], "DROP") && EsTok(v[4], "COLUMN") && v.size() >= 6) {
@@ -155,7 +191,16 @@ std::vector<QString> Altera(Nodos& v, QString* tablaCambiada, QString* indices)
                 r.push_back(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(NombreDisparador("identidad", tabla, nombre, cuando)));
             r.push_back(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(Comillas(tabla), Comillas(nombre)));
             QStringList orden = ColumnasDe(tabla);
-            orden.removeIf([&](const QString& x) { return x.compare(nombre, Qt::CaseInsensitive) == 0; });
+            const auto esLa = [&](const QString& x) { return x.compare(nombre, Qt::CaseInsensitive) == 0; };
+            if (std::optional<QStringList> sinIdentidad = ColumnasSinIdentidad(tabla)) {
+                if (sinIdentidad->contains(nombre, Qt::CaseInsensitive)) {
+                    sinIdentidad->removeIf(esLa);
+                    AprendeIdentidad(tabla, *sinIdentidad);
+                } else if (orden.contains(nombre, Qt::CaseInsensitive)) {
+                    OlvidaIdentidad(tabla);  // the identity column itself
+                }
+            }
+            orden.removeIf(esLa);
             AprendeColumnas(tabla, orden);
             Columna c;
             c.nombre = nombre;
@@ -173,7 +218,7 @@ std::vector<QString> Altera(Nodos& v, QString* tablaCambiada, QString* indices)
         Columna nueva = c;
         nueva.nombre = c.nombre + QStringLiteral("__nueva");
         if (indices)
-            *indices = IndicesDeLaColumna(tabla, c.nombre);
+            *indices = ObjetosDeLaColumna(tabla, c.nombre);
         const QString t = Comillas(tabla);
         r.push_back(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t, DefineColumna(nueva, false)));
         // The values are read as the new type reads them ('abc' into an int

@@ -62,6 +62,16 @@ void AprendeIdentidad(const QString& tabla, const QStringList& columnas)
     e.plantillas.clear();
 }
 
+void OlvidaIdentidad(const QString& tabla)
+{
+    Estado& e = Compartido();
+    QMutexLocker bloqueo(&e.mutex);
+    if (e.columnasSinIdentidad.remove(tabla.toLower()) == 0)
+        return;
+    e.cache.clear();
+    e.plantillas.clear();
+}
+
 void AprendeTipos(const QString& tabla, const QHash<QString, QString>& tipos, bool agrega)
 {
     Estado& e = Compartido();
@@ -236,11 +246,39 @@ void AprendeColumnasDe(sqlite3* db, const QString& sql, const QString& parametro
         AprendeColumnas(it.key(), it.value());
 }
 
+// Whether the table has an identity column, and its other columns: an
+// INTEGER PRIMARY KEY AUTOINCREMENT (CREATE TABLE's) or a column that a
+// trigger of ALTER TABLE ADD numbers.
+void AprendeIdentidadDe(sqlite3* db, const QString& tabla)
+{
+    QStringList otras;
+    bool identidad = false;
+    Consulta(db,
+             QStringLiteral("WITH o AS (SELECT type, name, tbl_name, sql FROM main.sqlite_master "
+                            "UNION ALL SELECT type, name, tbl_name, sql FROM temp.sqlite_master) "
+                            "SELECT c.name, (c.pk = 1 AND upper(c.type) = 'INTEGER' AND instr(upper(m.sql), 'AUTOINCREMENT') > 0) "
+                            "OR EXISTS (SELECT 1 FROM o AS d WHERE d.type = 'trigger' AND d.tbl_name = m.name "
+                            "AND lower(d.name) = lower('sqlsrv_identidad_' || m.name || '_' || c.name || '_insert')) "
+                            "FROM o AS m, pragma_table_info(m.name) AS c "
+                            "WHERE m.type = 'table' AND m.name = ?1 COLLATE NOCASE ORDER BY c.cid"),
+             tabla, [&](sqlite3_stmt* st) {
+                 if (sqlite3_column_int(st, 1) != 0)
+                     identidad = true;
+                 else
+                     otras << Texto(st, 0);
+             });
+    if (identidad)
+        AprendeIdentidad(tabla, otras);
+    else
+        OlvidaIdentidad(tabla);
+}
+
 }  // namespace
 
 void ReleeTabla(sqlite3* db, const QString& tabla)
 {
     AprendeColumnasDe(db, QStringLiteral("SELECT ?1, name, type FROM pragma_table_info(?1) ORDER BY cid"), tabla);
+    AprendeIdentidadDe(db, tabla);
 }
 
 void RegistraEnSqlite(sqlite3* db)
@@ -251,23 +289,13 @@ void RegistraEnSqlite(sqlite3* db)
     AprendeColumnasDe(db, QStringLiteral("SELECT m.name, c.name, c.type FROM sqlite_master AS m, pragma_table_info(m.name) AS c "
                                          "WHERE m.type IN ('table', 'view') ORDER BY m.name, c.cid"));
     // The identity columns of a database made earlier (see Estado).
-    auto consulta = [db](const QString& sql, auto&& fila) { Consulta(db, sql, QString(), fila); };
-    auto texto = Texto;
     QStringList tablas;
-    consulta(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND instr(upper(sql), 'AUTOINCREMENT') > 0"),
-             [&](sqlite3_stmt* st) { tablas << texto(st, 0); });
-    for (const QString& tabla : tablas) {
-        QStringList otras;
-        bool identidad = false;
-        consulta(QStringLiteral("PRAGMA table_info(%1)").arg(Comillas(tabla)), [&](sqlite3_stmt* st) {
-            if (sqlite3_column_int(st, 5) == 1 && texto(st, 2).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
-                identidad = true;
-            else
-                otras << texto(st, 1);
-        });
-        if (identidad)
-            AprendeIdentidad(tabla, otras);
-    }
+    Consulta(db,
+             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND instr(upper(sql), 'AUTOINCREMENT') > 0 "
+                            "UNION SELECT tbl_name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'sqlsrv_identidad_%'"),
+             QString(), [&](sqlite3_stmt* st) { tablas << Texto(st, 0); });
+    for (const QString& tabla : std::as_const(tablas))
+        AprendeIdentidadDe(db, tabla);
 }
 
 QString TextoFechaSqlite(const QDateTime& fechaHora)

@@ -34,9 +34,10 @@ struct Paso {
                      // several: they all take effect or none does, and none runs
                      // after one failed. `tabla`: the table they change, whose
                      // columns are read again from the database after a failure.
-                     // sql, when not empty: a query of the indexes (rows of name
-                     // and text) that would keep the steps from running: dropped
-                     // before them and made again after them
+                     // sql, when not empty: a query of the indexes, views and
+                     // triggers (rows of the statement that drops each and its
+                     // text) that would keep the steps from running: dropped
+                     // before them and made again after them, in the rows' order
     };
     Tipo tipo = Tipo::Sentencia;
     QString sql;

@@ -174,9 +174,10 @@ TEST_F(EsquemaRapido, ColumnasCambiadasDentroDeUnaTransaccionConservanSusDispara
 TEST_F(EsquemaRapido, LaColumnaQueOtroObjetoNombraLaQuitaSqlite)
 {
     Esquema(kCambios);
-    // SQLite refuses to drop or change a column that a view or an index names.
+    // SQLite refuses to drop a column that a view or an index names; a
+    // column changed keeps them, made again after it.
     EXPECT_THROW(cnn_.Execute(QStringLiteral("ALTER TABLE PEDIDOS DROP COLUMN Codigo")), vb::ErrorVB);
-    EXPECT_THROW(cnn_.Execute(QStringLiteral("ALTER TABLE PEDIDOS ALTER COLUMN Codigo varchar(9) NULL")), vb::ErrorVB);
+    EXPECT_NO_THROW(cnn_.Execute(QStringLiteral("ALTER TABLE PEDIDOS ALTER COLUMN Codigo varchar(9) NULL")));
     EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM V_PEDIDOS")), QStringLiteral("0"));
     EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'IX_PEDIDOS_CODIGO'")), QStringLiteral("1"));
 }
