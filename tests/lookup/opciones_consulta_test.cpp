@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <vector>
 
 namespace {
 
@@ -82,7 +83,11 @@ TEST_F(ListaDeOpciones, OpcionesSueltasOEnUnaLista)
     for (const auto& c : casos) {
         gConsulta->CheckOpciones(QStringLiteral("Zonas"), nullptr, c.opciones);
         EXPECT_EQ(filas, c.filas) << c.nombre;
-        EXPECT_EQ(marcadas, c.marcadas) << c.nombre;
+        // Compared element by element: Qt's own comparison of two empty
+        // lists of bool hands a null pointer to memcmp.
+        EXPECT_EQ(std::vector<bool>(marcadas.cbegin(), marcadas.cend()),
+                  std::vector<bool>(c.marcadas.cbegin(), c.marcadas.cend()))
+            << c.nombre;
         ASSERT_TRUE(gConsulta->Valores) << c.nombre;
     }
     EXPECT_EQ(TextosDe(gConsulta->Valores), QStringList{});

@@ -509,7 +509,9 @@ std::optional<Nodo> Division(Nodos a, Nodos b, const TipoDecimal& ta, const Tipo
         return llamada(conocidoA && conocidoB ? mayor : QStringLiteral("float"), -1, -1, -1);
     if (mayor == QLatin1String("money") || mayor == QLatin1String("smallmoney"))
         return llamada(mayor, ta.escala, tb.escala, 4);
-    if (ta.escala < 0 || tb.escala < 0)
+    // A precision past SQL Server's 38 digits (a statement's shape, its
+    // numbers marked) has no rule: the scale is not known.
+    if (ta.escala < 0 || tb.escala < 0 || std::max({ta.precision, ta.escala, tb.precision, tb.escala}) > 38)
         return llamada(QStringLiteral("decimal"), -1, -1, -1);
     int escala = std::max(6, ta.escala + tb.precision + 1);
     int precision = ta.precision - ta.escala + tb.escala + escala;

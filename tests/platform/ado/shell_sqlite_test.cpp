@@ -27,11 +27,30 @@ QString Extension()
                            + QStringLiteral("/../../src/platform/sql/ext/libreparto_sqlsrv.so"));
 }
 
+// The environment of the shell. A build with AddressSanitizer gives the
+// extension a runtime that must be loaded before anything else: the shell,
+// not built with it, gets it preloaded.
+QProcessEnvironment EntornoShell()
+{
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+#if defined(__SANITIZE_ADDRESS__)
+    QFile mapas(QStringLiteral("/proc/self/maps"));
+    if (mapas.open(QIODevice::ReadOnly))
+        for (const QByteArray& linea : mapas.readAll().split('\n')) {
+            const int inicio = linea.indexOf('/');
+            if (inicio >= 0 && linea.contains("/libasan.so")) {
+                entorno.insert(QStringLiteral("LD_PRELOAD"), QString::fromLocal8Bit(linea.mid(inicio)));
+                break;
+            }
+        }
+#endif
+    return entorno;
+}
+
 // SQLite's shell on `base`, reading `guion` from its standard input.
 Salida Shell(const QString& base, const QString& guion)
 {
-    return CorreRepartoBd({QStringLiteral("-bail"), base}, guion, QProcessEnvironment::systemEnvironment(),
-                          QStringLiteral("sqlite3"));
+    return CorreRepartoBd({QStringLiteral("-bail"), base}, guion, EntornoShell(), QStringLiteral("sqlite3"));
 }
 
 } // namespace
