@@ -54,6 +54,12 @@ class MemoriaDeLaVentana : public PruebaGrabacion {};
 
 TEST_F(MemoriaDeLaVentana, VeinteCiclosDeGrabarYMostrarNoHacenCrecerLaMemoria)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // Its allocator keeps freed blocks aside and counts the heap its own way:
+    // the size of the process says nothing of what the program keeps. Its own
+    // leak check covers this build.
+    GTEST_SKIP() << "medida de memoria sin sentido bajo AddressSanitizer";
+#endif
     crece_demo::CreceArchivo(base_->ruta(), 4000);
     frmReparto& v = Carga();
     std::vector<qint64> residentes;
