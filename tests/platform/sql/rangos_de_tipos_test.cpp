@@ -146,6 +146,8 @@ const CasoRango kCasos[] = {
      nullptr, false},
     {"DatetimeRedondeaAlTickExacto", "CAST('2024-01-01 10:00:00.991' AS datetime)", "2024-01-01 10:00:00.990", "text", 0,
      nullptr, false},
+    {"DatetimeRedondeaFueraDeRango", "CAST('9999-12-31 23:59:59.999' AS datetime)", nullptr, nullptr, 242,
+     "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.", false},
     {"DatetimeEnUnTick", "CAST('2024-01-01 10:00:00.123' AS datetime)", "2024-01-01 10:00:00.123", "text", 0, nullptr, false},
 };
 
@@ -208,6 +210,8 @@ const Valor kValores[] = {
     {"dt", "'2024-01-01 23:59:59.999'", 0, "text:2024-01-02 00:00:00"},
     {"dt", "'2024-01-01 10:00:00.998'", 0, "text:2024-01-01 10:00:00.997"},
     {"dt", "'2024-01-01 10:00:00.123'", 0, "text:2024-01-01 10:00:00.123"},
+    {"dt", "'9999-12-31 23:59:59.999'", 242, nullptr},
+    {"dt", "'9999-12-31 23:59:59.998'", 0, "text:9999-12-31 23:59:59.997"},
     {"dt", "CAST('2024' AS datetime)", 0, "text:2024-01-01 00:00:00"},
     {"sd", "'20790607'", 242, nullptr},
     {"sd", "'18991231'", 242, nullptr},

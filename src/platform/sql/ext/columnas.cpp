@@ -321,6 +321,14 @@ bool Necesita(const ClaseColumna& c, sqlite3_value* v, int& numero, const char*&
             }
             return true;
         }
+        // A datetime written past its last tick rounds out of its range.
+        FechaHora f;
+        if (!c.minuto && tipo == SQLITE_TEXT && LeeFechaHora(Texto(v), f) && EnRangoDatetime(f) &&
+            !EnRangoDatetime(AlTick(f))) {
+            numero = 242;
+            texto = kFechaFueraDeRango;
+            return false;
+        }
     }
     if (!c.rechazo.empty() && (numero = Rechazo(c.rechazo, v, texto)) != 0)
         return false;
