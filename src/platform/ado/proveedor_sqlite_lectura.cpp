@@ -6,6 +6,7 @@
 
 #include "platform/sql/ext/funciones_sqlsrv.h"
 #include "platform/sql/traductor.h"
+#include "platform/vb/fechas.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -25,7 +26,7 @@ std::optional<vb::Variant> LeeFecha(const QString& t)
     const QDateTime dt = sqlsrv::LeeFechaSqlite(t);
     if (!dt.isValid())
         return std::nullopt;
-    return dt.time() == QTime(0, 0) ? vb::Variant(dt.date()) : vb::Variant(dt);
+    return dt.time() == QTime(0, 0) ? vb::Variant(dt.date()) : vb::Variant::Fecha(vb::SerialConMilis(dt));
 }
 
 // An INSERT, UPDATE or DELETE: its rows are the ones reported as affected.
@@ -118,7 +119,8 @@ vb::Variant ValorDe(sqlite3_stmt* st, int i, DataTypeEnum tipo)
                 const QDate dia(f.anio, f.mes, f.dia);
                 const QTime hora(f.hora, f.minuto, f.segundo, f.milis);
                 if (dia.isValid() && hora.isValid())
-                    return hora == QTime(0, 0) ? vb::Variant(dia) : vb::Variant(QDateTime(dia, hora, Qt::UTC));
+                    return hora == QTime(0, 0) ? vb::Variant(dia)
+                                               : vb::Variant::Fecha(vb::SerialConMilis(QDateTime(dia, hora, Qt::UTC)));
             }
         }
         break;

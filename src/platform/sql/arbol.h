@@ -26,6 +26,7 @@ struct Nodo {
     bool llamada = false;      // Grupo: the arguments of the function named in crudo
     bool reagrupado = false;   // Grupo: made by Arbol to split a long sum, not written
     Valor valor = Valor::Desconocido;
+    QString tipoSql;           // Grupo of a subquery: the type of its one column, where known
 };
 using Nodos = std::vector<Nodo>;
 

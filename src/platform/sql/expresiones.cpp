@@ -195,7 +195,9 @@ void Procesa(Nodos& v)
             continue;
         if (n.tipo == Nodo::Tipo::Grupo) {
             if (!n.hijos.empty() && (EsTok(n.hijos[0], "SELECT") || EsTok(n.hijos[0], "WITH"))) {
-                n.hijos = TraduceSelect(std::move(n.hijos));
+                n.hijos = TraduceSelect(std::move(n.hijos), nullptr, nullptr, nullptr, &n.tipoSql);
+                if (!n.tipoSql.isEmpty())
+                    n.valor = ValorDeTipo(n.tipoSql);
             } else {
                 Procesa(n.hijos);
                 if (n.hijos.size() == 1)
@@ -206,6 +208,7 @@ void Procesa(Nodos& v)
         if (n.tipo == Nodo::Tipo::Caso) {
             CasoSimpleABuscado(n.hijos);
             Procesa(n.hijos);
+            ResultadoDeCaso(n);
             continue;
         }
         if (n.tipo != Nodo::Tipo::Tok)

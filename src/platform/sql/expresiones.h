@@ -22,8 +22,10 @@ QString TextoProcesadoEn(Nodos v, const QString& tabla);
 // constant, a CAST to money, arithmetic with money) go to `dinero`.
 // `destino`: the declared types of the columns an INSERT writes the result
 // columns into, in order (empty where unknown); see TextoDeValores.
+// `tipoUnico`: the type of the one result column of a query of one SELECT,
+// where known (a scalar subquery takes it).
 Nodos TraduceSelect(Nodos v, QString* destinoInto = nullptr, std::vector<int>* dinero = nullptr,
-                    const QStringList* destino = nullptr);
+                    const QStringList* destino = nullptr, QString* tipoUnico = nullptr);
 // VALUES (...), ... of an INSERT whose columns have the declared types
 // `tipos`, in order (empty where unknown): a text bound for an integer or bit
 // column is read as SQL Server converts it, before SQLite's affinity would

@@ -65,6 +65,26 @@ void CasoSimpleABuscado(Nodos& h);
 // A keyword as a node.
 Nodo Palabra(const char* palabra);
 
+// A number type with its precision and scale, as SQL Server types the
+// operands of "/"; an empty base when not known, a scale of -1 when only
+// the base is.
+struct TipoDecimal {
+    QString base;
+    int precision = -1;
+    int escala = -1;
+};
+TipoDecimal ConEscala(const QString& declarado);
+// The type of an operand [desde, hasta) already rewritten: a literal (320.000
+// is decimal(6, 3)), a column, a CAST, a division, a subquery; else its base
+// type alone.
+TipoDecimal TipoDeOperando(const Nodos& v, std::size_t desde, std::size_t hasta);
+// The same as a data type written out ("money", "decimal(6,3)", "varchar",
+// "datetime"); empty when not known (a decimal of unknown scale too).
+QString TipoEscrito(const Nodos& v, std::size_t desde, std::size_t hasta);
+// The money or decimal type of an expression already rewritten (a CAST, a
+// division, a CASE, a subquery), with its scale; else empty.
+QString TipoExactoEscrito(const Nodos& v);
+
 // ---- types and conversions (tipos_y_conversiones.cpp)
 
 // What a side of a comparison is, as far as the text and the schema tell: a
@@ -80,6 +100,9 @@ struct Operando {
 Operando DeTipoDeclarado(const QString& tipo);
 Operando TipoDeExpresion(const Nodos& v, std::size_t desde, std::size_t hasta, int nivel);
 Operando Junta(const std::vector<Operando>& valores);
+// CASE ... END already rewritten: its results converted to the one type
+// SQL Server gives them.
+void ResultadoDeCaso(Nodo& caso);
 Nodo ComoNumero(Nodos valor, const QString& tipo);
 bool EsDinero(const Operando& o);
 // The operand a side [desde, hasta) of a comparison is.

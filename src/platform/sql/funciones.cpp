@@ -125,6 +125,16 @@ Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
             return Llamada(QStringLiteral("sqlsrv_convert"), {Nodos{Cadena(tipo)}, Nodos{promedio}}, Valor::Numero);
         }
     }
+    if (nombre == QLatin1String("ABS") && args.size() == 1) {
+        // ABS of an int or bigint is of that type: the least value has no
+        // opposite there (8115).
+        const QString tipo = TipoEntero(args[0]);
+        if (!tipo.isEmpty()) {
+            procesados(0);
+            args.push_back(Nodos{Cadena(tipo)});
+            return Llamada(QStringLiteral("sqlsrv_abs"), std::move(args), Valor::Numero);
+        }
+    }
     if (nombre == QLatin1String("ISNULL") && args.size() == 2) {
         // The result takes the type of the first argument: the second is
         // converted to it (cut to a varchar's length, an int's whole part).
@@ -231,8 +241,10 @@ Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
         exige(2, 3);
         const QString tipo = TipoDe(args[0]);
         args[0] = Nodos{Cadena(tipo)};
-        const QString origen = TipoNumericoExacto(args[1]);
+        QString origen = TipoNumericoExacto(args[1]);
         procesados(1);
+        if (origen.isEmpty() && ValorDeTipo(tipo) == Valor::Texto)
+            origen = TipoExactoEscrito(args[1]);
         ATextoDeNumero(tipo, origen, args[1], args.size() > 2 ? &args[2] : nullptr);
         return Llamada(QStringLiteral("sqlsrv_convert"), std::move(args), ValorDeTipo(tipo));
     }
@@ -247,8 +259,10 @@ Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
             NoTraducible(QStringLiteral("CAST sin AS"));
         const QString tipo = TipoDe(Nodos(a.begin() + long(as) + 1, a.end()));
         Nodos valor(a.begin(), a.begin() + long(as));
-        const QString origen = TipoNumericoExacto(valor);
+        QString origen = TipoNumericoExacto(valor);
         Procesa(valor);
+        if (origen.isEmpty() && ValorDeTipo(tipo) == Valor::Texto)
+            origen = TipoExactoEscrito(valor);
         ATextoDeNumero(tipo, origen, valor, nullptr);
         std::vector<Nodos> nuevos{Nodos{Cadena(tipo)}, valor};
         return Llamada(QStringLiteral("sqlsrv_convert"), std::move(nuevos), ValorDeTipo(tipo));

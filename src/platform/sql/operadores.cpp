@@ -59,6 +59,38 @@ Nodo Agrupa(Nodos v, Valor valor)
     return Grupo(std::move(v), valor);
 }
 
+// The type whose range the result of arithmetic must keep: "int" or
+// "bigint" (SQLite's integers are 64 bits wide), "float" or "real" (SQLite's
+// doubles run on to infinity); empty for any other.
+QString TipoQueDesborda(const Nodos& t)
+{
+    const QString n = TipoDeExpresion(t, 0, t.size(), 0).numero;
+    return n == QLatin1String("int") || n == QLatin1String("bigint") || n == QLatin1String("float") ||
+                   n == QLatin1String("real")
+               ? n
+               : QString();
+}
+
+// Whether a term computes anything: a "*", "/" or "%", or a "-" before
+// anything but a number written (-5 is a constant).
+bool Calcula(const Nodos& t)
+{
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        if (EsSim(t[k], "*") || EsSim(t[k], "/") || EsSim(t[k], "%"))
+            return true;
+        if (EsSim(t[k], "-") && k + 1 < t.size() &&
+            !(t[k + 1].tipo == Nodo::Tipo::Tok && t[k + 1].tok.clase == Clase::Numero))
+            return true;
+    }
+    return false;
+}
+
+// A result kept within its type's range: SQL Server's 8115 past it.
+Nodo EnRango(Nodos valor, const QString& tipo)
+{
+    return Llamada(QStringLiteral("sqlsrv_entero"), {std::move(valor), Nodos{Cadena(tipo)}}, Valor::Numero);
+}
+
 // "+" by T-SQL's rule: a text with a text concatenates, numbers add; where
 // the types are known only at run time, sqlsrv_plus decides (and
 // sqlsrv_minus for "-", which also takes days off a date).
@@ -88,8 +120,24 @@ void ProcesaSumas(Nodos& v)
                 terminos.back().push_back(n);
             }
         }
-        if (!hayOperador || terminos.back().empty())
+        if (terminos.back().empty())
             continue;
+        // Products, quotients and negations keep their type's range.
+        for (Nodos& t : terminos) {
+            if (!Calcula(t))
+                continue;
+            const QString tipo = TipoQueDesborda(t);
+            if (!tipo.isEmpty())
+                t = Nodos{EnRango(std::move(t), tipo)};
+        }
+        if (!hayOperador) {
+            if (terminos[0].size() == 1 && hasta - desde > 1) {
+                v.erase(v.begin() + long(desde), v.begin() + long(hasta));
+                v.insert(v.begin() + long(desde), terminos[0][0]);
+                k = desde + 1;
+            }
+            continue;
+        }
         // A char(n) column is its text padded to n, as SQL Server keeps it;
         // a column of a number type adds (k + '4' is 5, not '14').
         for (Nodos& t : terminos) {
@@ -145,11 +193,11 @@ void ProcesaSumas(Nodos& v)
                 valor = acumulado.valor;
             }
         }
-        // Integers add within their type: SQLite's are 64 bits wide.
-        const QString entero = TipoDeExpresion(Nodos{acumulado}, 0, 1, 0).numero;
-        if (entero == QLatin1String("int") || entero == QLatin1String("bigint"))
-            acumulado = Llamada(QStringLiteral("sqlsrv_entero"), {Nodos{std::move(acumulado)}, Nodos{Cadena(entero)}},
-                                Valor::Numero);
+        // Integers add within their type (SQLite's are 64 bits wide), floats
+        // short of infinity.
+        const QString tipo = TipoQueDesborda(Nodos{acumulado});
+        if (!tipo.isEmpty())
+            acumulado = EnRango(Nodos{std::move(acumulado)}, tipo);
         v.erase(v.begin() + long(desde), v.begin() + long(hasta));
         v.insert(v.begin() + long(desde), acumulado);
         k = desde + 1;
@@ -282,7 +330,9 @@ void ProcesaLike(Nodos& v)
         if (ld == lh)
             continue;
         Nodos lado(v.begin() + long(ld), v.begin() + long(lh));
-        const QString origen = TipoNumericoExacto(lado);
+        QString origen = TipoNumericoExacto(lado);
+        if (origen.isEmpty())
+            origen = TipoExactoEscrito(lado);
         if (origen.isEmpty())
             continue;
         ATextoDeNumero(QStringLiteral("varchar"), origen, lado, nullptr);
@@ -400,15 +450,6 @@ void CasoSimpleABuscado(Nodos& h)
 
 // ------------------------------------------------------------------ division
 
-// A number type with its precision and scale, as SQL Server types the
-// operands of "/"; an empty base when not known, a scale of -1 when only
-// the base is.
-struct TipoDecimal {
-    QString base;
-    int precision = -1;
-    int escala = -1;
-};
-
 TipoDecimal ConEscala(const QString& declarado)
 {
     TipoDecimal r;
@@ -472,6 +513,34 @@ TipoDecimal TipoDeOperando(const Nodos& v, std::size_t desde, std::size_t hasta)
                 return ConEscala(args[i][0].tok.texto);
             return {};
         }
+        if (n.tipo == Nodo::Tipo::Grupo && !n.llamada && !n.hijos.empty() &&
+            (EsTok(n.hijos[0], "SELECT") || EsTok(n.hijos[0], "WITH")))
+            return ConEscala(n.tipoSql);
+        if (n.tipo == Nodo::Tipo::Caso) {
+            // Its results, once they meet in one type: the highest of them.
+            TipoDecimal r;
+            const Nodos& h = n.hijos;
+            for (std::size_t k = 0; k < h.size(); ++k) {
+                if (!EsTok(h[k], "THEN") && !EsTok(h[k], "ELSE"))
+                    continue;
+                std::size_t fin = k + 1;
+                while (fin < h.size() && !EsTok(h[fin], "WHEN") && !EsTok(h[fin], "ELSE"))
+                    ++fin;
+                const bool nulo = fin == k + 2 && (EsTok(h[k + 1], "NULL") || (h[k + 1].tipo == Nodo::Tipo::Crudo &&
+                                                                              h[k + 1].crudo == QLatin1String("NULL")));
+                if (nulo) {
+                    k = fin - 1;
+                    continue;
+                }
+                const TipoDecimal t = TipoDeOperando(h, k + 1, fin);
+                if (t.base.isEmpty())
+                    return {};
+                if (Precedencia(t.base) > Precedencia(r.base))
+                    r = t;
+                k = fin - 1;
+            }
+            return r;
+        }
         if (n.tipo == Nodo::Tipo::Grupo && !n.llamada && !n.hijos.empty() && !EsTok(n.hijos[0], "SELECT") &&
             !EsTok(n.hijos[0], "WITH"))
             return TipoDeOperando(n.hijos, 0, n.hijos.size());
@@ -480,6 +549,26 @@ TipoDecimal TipoDeOperando(const Nodos& v, std::size_t desde, std::size_t hasta)
     if (r.base == QLatin1String("decimal"))
         r.precision = r.escala = -1;
     return r;
+}
+
+QString TipoEscrito(const Nodos& v, std::size_t desde, std::size_t hasta)
+{
+    const TipoDecimal t = TipoDeOperando(v, desde, hasta);
+    if (t.base == QLatin1String("decimal"))
+        return t.escala < 0 ? QString() : QStringLiteral("decimal(%1,%2)").arg(t.precision).arg(t.escala);
+    if (!t.base.isEmpty())
+        return t.base;
+    const Operando o = TipoDeExpresion(v, desde, hasta, 0);
+    return o.texto ? QStringLiteral("varchar") : o.fecha ? QStringLiteral("datetime") : QString();
+}
+
+QString TipoExactoEscrito(const Nodos& v)
+{
+    const QString tipo = TipoEscrito(v, 0, v.size());
+    const QString base = BaseDeTipo(tipo);
+    return base == QLatin1String("money") || base == QLatin1String("smallmoney") || base == QLatin1String("decimal")
+               ? tipo
+               : QString();
 }
 
 bool EsEnteroDeDivision(const TipoDecimal& t)
@@ -562,14 +651,34 @@ void ProcesaDivisiones(Nodos& v)
                 ++rh;
             if (bien && rh < v.size() && EsOperando(v[rh]) && !EsOperadorAritmetico(v[rh])) {
                 ++rh;
-                std::optional<Nodo> llamada =
-                    Division(Nodos(v.begin() + long(ld), v.begin() + long(k)), Nodos(v.begin() + long(k) + 1, v.begin() + long(rh)),
-                             TipoDeOperando(v, ld, k), TipoDeOperando(v, k + 1, rh));
+                Nodos a(v.begin() + long(ld), v.begin() + long(k)), b(v.begin() + long(k) + 1, v.begin() + long(rh));
+                TipoDecimal ta = TipoDeOperando(v, ld, k), tb = TipoDeOperando(v, k + 1, rh);
+                // A text divided by a number, or a number by a text, is read
+                // as the number's type (m / '3' divides money by money).
+                const bool textoA = ta.base.isEmpty() && !tb.base.isEmpty() && TipoDeExpresion(v, ld, k, 0).texto;
+                const bool textoB = tb.base.isEmpty() && !ta.base.isEmpty() && TipoDeExpresion(v, k + 1, rh, 0).texto;
+                auto alTipo = [](Nodos& lado, TipoDecimal& t, const TipoDecimal& otro) {
+                    lado = Nodos{ComoNumero(std::move(lado), otro.base)};
+                    t = otro;
+                };
+                if (textoA)
+                    alTipo(a, ta, tb);
+                if (textoB)
+                    alTipo(b, tb, ta);
+                std::optional<Nodo> llamada = Division(a, b, ta, tb);
                 if (llamada) {
                     v.erase(v.begin() + long(ld), v.begin() + long(rh));
                     v.insert(v.begin() + long(ld), std::move(*llamada));
                     k = ld;
                     continue;
+                }
+                if (textoA || textoB) {
+                    // Integers: SQLite's "/" with the text read as one.
+                    a.push_back(v[k]);
+                    a.insert(a.end(), b.begin(), b.end());
+                    v.erase(v.begin() + long(ld), v.begin() + long(rh));
+                    v.insert(v.begin() + long(ld), a.begin(), a.end());
+                    k = ld + a.size() - b.size() - 1;
                 }
             }
         }

@@ -120,7 +120,7 @@ struct ColumnasUnidas {
 };
 
 Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::vector<int>* dinero, bool union_,
-                          const QStringList* destino, ColumnasUnidas unidas = {})
+                          const QStringList* destino, ColumnasUnidas unidas = {}, QString* tipoUnico = nullptr)
 {
     std::size_t k = 1;
     const bool distinto = k < v.size() && EsTok(v[k], "DISTINCT");
@@ -170,6 +170,8 @@ Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::v
         } else {
             Procesa(it);
         }
+        if (tipoUnico && items.size() == 1)
+            *tipoUnico = TipoEscrito(it, 0, FinDeExpresion(it));
         if (union_) {
             const std::size_t finExpr = FinDeExpresion(it);
             const Operando tipo = TipoDeExpresion(it, 0, finExpr, 0);
@@ -236,7 +238,8 @@ Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::v
     return r;
 }
 
-Nodos TraduceSelect(Nodos v, QString* destinoInto, std::vector<int>* dinero, const QStringList* destino)
+Nodos TraduceSelect(Nodos v, QString* destinoInto, std::vector<int>* dinero, const QStringList* destino,
+                    QString* tipoUnico)
 {
     std::size_t inicio = 0;
     Nodos r;
@@ -297,7 +300,8 @@ Nodos TraduceSelect(Nodos v, QString* destinoInto, std::vector<int>* dinero, con
             NoTraducible(QStringLiteral("consulta sin SELECT"));
         Nodos t = TraduceSelectSimple(std::move(parte), p == 0 ? destinoInto : nullptr, partes.size() == 1,
                                       p == 0 ? dinero : nullptr, partes.size() > 1, destino,
-                                      {nullptr, aNumero[p].isEmpty() ? nullptr : &aNumero[p]});
+                                      {nullptr, aNumero[p].isEmpty() ? nullptr : &aNumero[p]},
+                                      partes.size() == 1 ? tipoUnico : nullptr);
         r.insert(r.end(), t.begin(), t.end());
     }
     return r;

@@ -269,6 +269,76 @@ Operando TipoDeCaso(const Nodos& h, int nivel)
     return Junta(resultados);
 }
 
+// CASE ... END (rewritten) gives one type, the highest of its results' by
+// precedence: a text result is read as the number type the others give
+// (THEN '1.5' ELSE 1 fails with 245), a number result as a decimal of the
+// others' scale, as money or as a float, and a date's results as dates.
+void ResultadoDeCaso(Nodo& caso)
+{
+    Nodos& h = caso.hijos;
+    std::vector<std::pair<std::size_t, std::size_t>> ramas;
+    for (std::size_t k = 0; k < h.size(); ++k) {
+        if (!EsTok(h[k], "THEN") && !EsTok(h[k], "ELSE"))
+            continue;
+        std::size_t fin = k + 1;
+        while (fin < h.size() && !EsTok(h[fin], "WHEN") && !EsTok(h[fin], "ELSE"))
+            ++fin;
+        if (fin > k + 1)
+            ramas.push_back({k + 1, fin});
+        k = fin - 1;
+    }
+    if (ramas.size() < 2)
+        return;  // one result, or it and NULL: nothing to meet
+    std::vector<Operando> tipos;
+    for (const auto& [d, f] : ramas)
+        tipos.push_back(TipoDeExpresion(h, d, f, 0));
+    const Operando r = Junta(tipos);
+    const bool numero = !r.numero.isEmpty() && !r.fecha;
+    if (!numero && !r.fecha)
+        return;
+    // The type each result is converted to: decimal with the precision and
+    // scale that hold every result (SQL Server's rule for CASE and UNION).
+    QString destino = r.fecha ? QStringLiteral("datetime") : r.numero;
+    if (r.numero == QLatin1String("decimal") && !r.fecha) {
+        int enteras = 0, escala = 0;
+        for (std::size_t i = 0; i < ramas.size() && !destino.isEmpty(); ++i) {
+            if (tipos[i].nulo || tipos[i].texto)
+                continue;
+            const TipoDecimal t = TipoDeOperando(h, ramas[i].first, ramas[i].second);
+            if (t.escala < 0)
+                destino.clear();  // a scale not known: the values stay as they are
+            enteras = std::max(enteras, t.precision - t.escala);
+            escala = std::max(escala, t.escala);
+        }
+        if (!destino.isEmpty())
+            destino = QStringLiteral("decimal(%1,%2)").arg(std::min(38, enteras + escala)).arg(escala);
+    }
+    for (std::size_t i = ramas.size(); i-- > 0;) {
+        const Operando& t = tipos[i];
+        const auto [d, f] = ramas[i];
+        Nodos valor(h.begin() + long(d), h.begin() + long(f));
+        Nodo nuevo;
+        if (numero && t.texto) {
+            nuevo = ComoNumero(std::move(valor), r.numero);
+        } else {
+            if (destino.isEmpty() || t.nulo)
+                continue;
+            if (r.fecha) {
+                if (!t.texto && t.numero.isEmpty())
+                    continue;  // a date already
+            } else if (Precedencia(r.numero) <= Precedencia(QStringLiteral("bigint"))) {
+                continue;  // integers widen as they are
+            } else if (r.numero == QLatin1String("decimal") ? TipoEscrito(h, d, f) == destino : t.numero == r.numero) {
+                continue;
+            }
+            nuevo = Llamada(QStringLiteral("sqlsrv_convert"), {Nodos{Cadena(destino)}, std::move(valor)}, ValorDeTipo(destino));
+        }
+        h.erase(h.begin() + long(d), h.begin() + long(f));
+        h.insert(h.begin() + long(d), std::move(nuevo));
+    }
+    caso.valor = r.fecha ? Valor::Fecha : Valor::Numero;
+}
+
 // A call as the rewrites leave it (sqlsrv_convert('int', x), ifnull(a, b), ...).
 Operando TipoDeLlamada(const Nodo& n, int nivel)
 {
@@ -291,7 +361,7 @@ Operando TipoDeLlamada(const Nodo& n, int nivel)
             return {};
         return DeTipoDeclarado(args[0][0].tok.texto);
     }
-    if (f == QLatin1String("sqlsrv_entero")) {
+    if (f == QLatin1String("sqlsrv_entero") || f == QLatin1String("sqlsrv_abs")) {
         if (args.size() != 2 || args[1].size() != 1 || args[1][0].tipo != Nodo::Tipo::Tok || args[1][0].tok.clase != Clase::Cadena)
             return {};
         return DeTipoDeclarado(args[1][0].tok.texto);
@@ -379,6 +449,8 @@ Operando TipoDeNodo(const Nodo& n, int nivel)
             return TipoDeLlamada(n, nivel);
         if (!n.hijos.empty() && !EsTok(n.hijos[0], "SELECT") && !EsTok(n.hijos[0], "WITH"))
             r = TipoDeExpresion(n.hijos, 0, n.hijos.size(), nivel + 1);
+        else if (!n.tipoSql.isEmpty())
+            r = DeTipoDeclarado(n.tipoSql);  // a scalar subquery: its one column's type
         break;
     }
     if (!r.Conocido()) {

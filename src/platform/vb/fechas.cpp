@@ -107,6 +107,26 @@ QDateTime FechaHoraDesde(double s)
     return QDateTime(p.fecha, QTime(0, 0).addSecs(p.segundos));
 }
 
+double SerialConMilis(const QDateTime& fechaHora)
+{
+    const qint64 dias = origen().daysTo(fechaHora.date());
+    const double fraccion = double(fechaHora.time().msecsSinceStartOfDay()) / 86400000.0;
+    return dias >= 0 ? double(dias) + fraccion : double(dias) - fraccion;
+}
+
+QDateTime FechaHoraConMilisDesde(double s)
+{
+    if (!std::isfinite(s) || s < -657434.0 || s >= 2958466.0)
+        Raise(errores::Desbordamiento);
+    double dias = std::trunc(s);
+    qint64 ms = qint64(std::llround(std::fabs(s - dias) * 86400000.0));
+    if (ms >= 86400000) {
+        ms -= 86400000;
+        dias += 1;
+    }
+    return QDateTime(origen().addDays(qint64(dias)), QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
 FechaYHora PartesDeSerial(double s)
 {
     const Partes p = partes(s);

@@ -16,6 +16,10 @@ class Variant;
 double SerialDesde(const QDateTime& fechaHora);
 double SerialDesde(const QDate& fecha);
 QDateTime FechaHoraDesde(double serial);
+// The same keeping milliseconds, for a database's date and time, which holds
+// them (VB itself shows and takes apart whole seconds).
+double SerialConMilis(const QDateTime& fechaHora);
+QDateTime FechaHoraConMilisDesde(double serial);
 
 double DateSerial(int anio, int mes, int dia);  // months and days beyond range roll over; years 0-29 -> 20xx, 30-99 -> 19xx
 double TimeSerial(int hora, int minuto, int segundo);

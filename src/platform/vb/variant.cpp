@@ -245,7 +245,7 @@ double Variant::toDate() const
 
 QDateTime Variant::toDateTime() const
 {
-    return FechaHoraDesde(toDate());
+    return FechaHoraConMilisDesde(toDate());
 }
 
 QByteArray Variant::toBytes() const

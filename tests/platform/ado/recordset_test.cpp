@@ -101,9 +101,11 @@ TEST_F(AdoRecordset, FechasGuardadasAMedianocheYConMilisegundos)
     rs.Open(QStringLiteral("SELECT fecha_hora FROM TA_COTIZACION ORDER BY Moneda2"), base.conexion());
     EXPECT_EQ(rs.Fields(QStringLiteral("fecha_hora")).Value().toDate(), vb::DateSerial(2026, 3, 5));
     rs.MoveNext();
-    // The date keeps whole seconds, as a VB date does.
-    EXPECT_EQ(rs.Fields(QStringLiteral("fecha_hora")).Value().toDateTime(),
-              QDateTime(QDate(2026, 3, 6), QTime(8, 5, 9)));
+    // The date keeps the milliseconds the database holds; VB takes it apart
+    // in whole seconds.
+    const vb::Variant fecha = rs.Fields(QStringLiteral("fecha_hora")).Value();
+    EXPECT_EQ(fecha.toDateTime(), QDateTime(QDate(2026, 3, 6), QTime(8, 5, 9, 250)));
+    EXPECT_EQ(vb::Second(fecha.toDate()), 9);
 }
 
 TEST_F(AdoRecordset, LosTiposDeclaradosDanElTipoDelValor)

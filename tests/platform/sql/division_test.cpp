@@ -40,6 +40,19 @@ const CasoValor kDivisiones[] = {
     // int by int cuts toward zero, as it always did.
     {"EnteroPorEnteroCorta", "i / 2", "2", "integer", nullptr, 0, 1},
     {"EnteroNegativoCortaHaciaCero", "-7 / 2", "-3", "integer", nullptr, 0, 1, CasoValor::Ambos},
+    // A scalar subquery has the type of its one column.
+    {"SubconsultaDeDineroPorEntero", "(SELECT m FROM FUENTE WHERE id = 4) / 3", "41666.6666", "real", nullptr, 0, 4,
+     CasoValor::SoloTexto},
+    {"SubconsultaDecimalPorEntero", "(SELECT d FROM FUENTE WHERE id = 4) / 3", "106.666666666666666", "real", nullptr, 0, 4,
+     CasoValor::SoloTexto},
+    {"EnteroPorSubconsultaDeDinero", "300000 / (SELECT m FROM FUENTE WHERE id = 4)", "2.4", "real", nullptr, 0, 4,
+     CasoValor::SoloTexto},
+    // A text is read as the type of the number it meets.
+    {"DineroPorTexto", "m / '3'", "41666.6666", "real", nullptr, 0, 4},
+    {"TextoPorDinero", "'250000' / m", "2", "integer", nullptr, 0, 4},
+    {"EnteroPorTexto", "i / '2'", "2", "integer", nullptr, 0, 1},
+    {"EnteroPorTextoDecimalFalla", "i / '2.5'", nullptr, nullptr,
+     "Conversion failed when converting the varchar value '2.5' to data type int.", 245, 1},
     {"DineroPorCero", "m / 0", nullptr, nullptr, "Divide by zero error encountered.", 8134, 4},
     {"DecimalPorCeroEnColumna", "d / (i - 3)", nullptr, nullptr, "Divide by zero error encountered.", 8134, 4},
 };

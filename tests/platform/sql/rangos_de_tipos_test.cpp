@@ -1,8 +1,9 @@
-// Values at and past the ends of SQL Server's types: a conversion, a sum of
-// integers, a date moved past datetime's last day, a year alone read as a
-// date, smalldatetime's range and minutes, a text past a float's range and
-// a decimal matched by LIKE give SQL Server's answer, or its error and
-// nothing stored, whichever path the value takes: a plain SELECT, INSERT
+// Values at and past the ends of SQL Server's types: a conversion, a sum,
+// product, quotient, negation or ABS of integers, float arithmetic, a date
+// moved past datetime's last day, datetime's ticks of 1/300 s, a year alone
+// read as a date, smalldatetime's range and minutes, a text past a float's
+// range and a money or decimal value matched by LIKE give SQL Server's
+// answer, or its error and nothing stored, whichever path the value takes: a plain SELECT, INSERT
 // VALUES bound and kept as text, INSERT ... SELECT, UPDATE and the
 // recordset's AddNew and Update.
 
@@ -57,6 +58,35 @@ const CasoRango kCasos[] = {
      "Arithmetic overflow error converting expression to data type bigint.", false},
     {"SumaDeColumnaEnteraPasadaDeRango", "i + 2147483647", nullptr, nullptr, 8115,
      "Arithmetic overflow error converting expression to data type int.", true},
+    // Products, quotients, negations and ABS keep their integer type's range.
+    {"ProductoDeEnterosPasadoDeRango", "2147483647 * 2", nullptr, nullptr, 8115,
+     "Arithmetic overflow error converting expression to data type int.", false},
+    {"ProductoDeEnterosEnElBorde", "1073741823 * 2", "2147483646", "integer", 0, nullptr, false},
+    {"ProductoDeColumnaEnteraPasadoDeRango", "i * 2147483647", nullptr, nullptr, 8115,
+     "Arithmetic overflow error converting expression to data type int.", true},
+    {"ProductoDentroDeUnaSumaPasadoDeRango", "2147483647 * 2 - 2147483647", nullptr, nullptr, 8115,
+     "Arithmetic overflow error converting expression to data type int.", false},
+    {"ProductoDeBigintPasadoDeRango", "CAST(4611686018427387904 AS bigint) * 2", nullptr, nullptr, 8115,
+     "Arithmetic overflow error converting expression to data type bigint.", false},
+    {"CocienteDelMenorEnteroPasadoDeRango", "CAST(-2147483648 AS int) / -1", nullptr, nullptr, 8115,
+     "Arithmetic overflow error converting expression to data type int.", false},
+    {"NegacionDelMenorEnteroPasadaDeRango", "-CAST(-2147483648 AS int)", nullptr, nullptr, 8115,
+     "Arithmetic overflow error converting expression to data type int.", false},
+    {"NegacionDeColumnaEntera", "-i", "-5", "integer", 0, nullptr, true},
+    {"AbsDelMenorEnteroPasadoDeRango", "ABS(CAST(-2147483648 AS int))", nullptr, nullptr, 8115,
+     "Arithmetic overflow error converting expression to data type int.", false},
+    {"AbsDelMenorBigintPasadoDeRango", "ABS(CAST(-9223372036854775808 AS bigint))", nullptr, nullptr, 8115,
+     "Arithmetic overflow error converting expression to data type bigint.", false},
+    {"AbsDeEnteroEnElBorde", "ABS(CAST(-2147483647 AS int))", "2147483647", "integer", 0, nullptr, false},
+    {"AbsDeColumnaEntera", "ABS(i - 7)", "2", "integer", 0, nullptr, true},
+    // A float past its range: SQL Server's 8115, not infinity.
+    {"ProductoDeFlotantesPasadoDeRango", "CAST(1e308 AS float) * 10", nullptr, nullptr, 8115,
+     "Arithmetic overflow error converting expression to data type float.", false},
+    {"SumaDeFlotantesPasadaDeRango", "CAST(1e308 AS float) + CAST(1e308 AS float)", nullptr, nullptr, 8115,
+     "Arithmetic overflow error converting expression to data type float.", false},
+    {"CocienteDeFlotantesPasadoDeRango", "CAST(1e308 AS float) / CAST(1e-10 AS float)", nullptr, nullptr, 8115,
+     "Arithmetic overflow error converting expression to data type float.", false},
+    {"ProductoDeFlotantesEnElBorde", "CAST(1e307 AS float) * 10", "1.0e+308", "real", 0, nullptr, false},
     // datetime: 1753 to 9999, by a sum of days and by DATEADD.
     {"FechaMasUnDiaPasadaDeRango", "CAST('99991231' AS datetime) + 1", nullptr, nullptr, 8115,
      "Arithmetic overflow error converting expression to data type datetime.", false},
@@ -98,6 +128,27 @@ const CasoRango kCasos[] = {
     {"DineroLikeSinCeros", "CASE WHEN m LIKE '10.5' THEN 1 ELSE 0 END", "0", "integer", 0, nullptr, true},
     {"DineroLikeConComodin", "CASE WHEN m LIKE '10%' THEN 1 ELSE 0 END", "1", "integer", 0, nullptr, true},
     {"EnteroLikeSigueIgual", "CASE WHEN i LIKE '5' THEN 1 ELSE 0 END", "1", "integer", 0, nullptr, true},
+    {"DecimalConvertidoLikeSinDecimales", "CASE WHEN CAST(5 AS decimal(10,2)) LIKE '5' THEN 1 ELSE 0 END", "0", "integer", 0,
+     nullptr, false},
+    {"DecimalConvertidoLikeConSuEscala", "CASE WHEN CAST(5 AS decimal(10,2)) LIKE '5.00' THEN 1 ELSE 0 END", "1", "integer", 0,
+     nullptr, false},
+    {"CocienteDeDineroLikeConDosDecimales", "CASE WHEN CAST(10 AS money) / 4 LIKE '2.50' THEN 1 ELSE 0 END", "1", "integer", 0,
+     nullptr, false},
+    {"ProductoDeDineroLikeSinCeros", "CASE WHEN m * 2 LIKE '21' THEN 1 ELSE 0 END", "0", "integer", 0, nullptr, true},
+    {"CasoDecimalLikeConSuEscala", "CASE WHEN CASE WHEN i = 5 THEN 1 ELSE 2.5 END LIKE '1.0' THEN 1 ELSE 0 END", "1",
+     "integer", 0, nullptr, true},
+    // datetime keeps ticks of 1/300 s: .999 is the next second, .998 is .997.
+    {"DatetimeRedondeaAlDiaSiguiente", "CAST('2024-01-01 23:59:59.999' AS datetime)", "2024-01-02 00:00:00", "text", 0, nullptr,
+     false},
+    {"DatetimeRedondeaAlTickDeAbajo", "CAST('2024-01-01 10:00:00.998' AS datetime)", "2024-01-01 10:00:00.997", "text", 0,
+     nullptr, false},
+    {"DatetimeRedondeaAlTickDeArriba", "CAST('2024-01-01 10:00:00.992' AS datetime)", "2024-01-01 10:00:00.993", "text", 0,
+     nullptr, false},
+    {"DatetimeRedondeaAlTickExacto", "CAST('2024-01-01 10:00:00.991' AS datetime)", "2024-01-01 10:00:00.990", "text", 0,
+     nullptr, false},
+    {"DatetimeRedondeaFueraDeRango", "CAST('9999-12-31 23:59:59.999' AS datetime)", nullptr, nullptr, 242,
+     "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.", false},
+    {"DatetimeEnUnTick", "CAST('2024-01-01 10:00:00.123' AS datetime)", "2024-01-01 10:00:00.123", "text", 0, nullptr, false},
 };
 
 class RangoDeTipo : public ::testing::TestWithParam<CasoRango> {};
@@ -156,6 +207,11 @@ const Valor kValores[] = {
     {"dt", "CAST('99991231' AS datetime) + 1", 8115, nullptr},
     {"dt", "DATEADD(day, 1, '99991231')", 517, nullptr},
     {"dt", "'2024'", 0, "text:2024-01-01 00:00:00"},
+    {"dt", "'2024-01-01 23:59:59.999'", 0, "text:2024-01-02 00:00:00"},
+    {"dt", "'2024-01-01 10:00:00.998'", 0, "text:2024-01-01 10:00:00.997"},
+    {"dt", "'2024-01-01 10:00:00.123'", 0, "text:2024-01-01 10:00:00.123"},
+    {"dt", "'9999-12-31 23:59:59.999'", 242, nullptr},
+    {"dt", "'9999-12-31 23:59:59.998'", 0, "text:9999-12-31 23:59:59.997"},
     {"dt", "CAST('2024' AS datetime)", 0, "text:2024-01-01 00:00:00"},
     {"sd", "'20790607'", 242, nullptr},
     {"sd", "'18991231'", 242, nullptr},
@@ -264,6 +320,35 @@ TEST(ValoresEnSusRangos, FechaComparadaConUnAnioSolo)
             ks << rs.Fields().Item(0).Value().toString();
         EXPECT_EQ(ks.join(u',').toStdString(), c.claves) << c.condicion;
     }
+}
+
+// A datetime's milliseconds through the recordset: read from a column and
+// from an expression, written back by AddNew, and kept when Update changes
+// another field of their row.
+TEST(ValoresEnSusRangos, ElRecordsetConservaLosMilisegundosDeUnaFecha)
+{
+    BasePrueba base;
+    base.ejecuta(QStringLiteral("CREATE TABLE F (k int NOT NULL PRIMARY KEY, FECHA datetime NULL, N int NULL)\n"
+                                "INSERT INTO F (k, FECHA, N) VALUES (1, '2024-03-01 10:20:30.123', 0)"));
+    {
+        ado::Recordset expresion;
+        expresion.Open(QStringLiteral("SELECT CAST('2024-03-01 10:20:30.457' AS datetime) AS v"), base.conexion());
+        EXPECT_EQ(expresion.Fields(0L).Value().toDateTime().time().msec(), 457);
+    }
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT k, FECHA, N FROM F"), base.conexion(), ado::adOpenKeyset, ado::adLockOptimistic);
+    const vb::Variant leida = rs.Fields(QStringLiteral("FECHA")).Value();
+    EXPECT_EQ(leida.toDateTime().time().msec(), 123);
+    rs.Fields(QStringLiteral("N")).setValue(vb::Variant(1));
+    rs.Update();
+    rs.AddNew();
+    rs.Fields(QStringLiteral("k")).setValue(vb::Variant(2));
+    rs.Fields(QStringLiteral("FECHA")).setValue(leida);
+    rs.Update();
+    rs.Close();
+    EXPECT_EQ(FilasCrudas(base.ruta(), QStringLiteral("SELECT k, FECHA, N FROM F ORDER BY k")),
+              (QStringList{QStringLiteral("integer:1|text:2024-03-01 10:20:30.123|integer:1"),
+                           QStringLiteral("integer:2|text:2024-03-01 10:20:30.123|null:")}));
 }
 
 }  // namespace

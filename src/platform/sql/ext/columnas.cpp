@@ -321,6 +321,14 @@ bool Necesita(const ClaseColumna& c, sqlite3_value* v, int& numero, const char*&
             }
             return true;
         }
+        // A datetime written past its last tick rounds out of its range.
+        FechaHora f;
+        if (!c.minuto && tipo == SQLITE_TEXT && LeeFechaHora(Texto(v), f) && EnRangoDatetime(f) &&
+            !EnRangoDatetime(AlTick(f))) {
+            numero = 242;
+            texto = kFechaFueraDeRango;
+            return false;
+        }
     }
     if (!c.rechazo.empty() && (numero = Rechazo(c.rechazo, v, texto)) != 0)
         return false;
@@ -329,9 +337,14 @@ bool Necesita(const ClaseColumna& c, sqlite3_value* v, int& numero, const char*&
         std::string r;
         if (FechaArreglada(v, false, r))
             return true;
-        // A smalldatetime keeps no seconds.
+        // A smalldatetime keeps no seconds, a datetime no milliseconds
+        // between its ticks.
         FechaHora f;
-        return c.minuto && tipo == SQLITE_TEXT && LeeFechaHora(Texto(v), f) && (f.segundo != 0 || f.milis != 0);
+        if (tipo != SQLITE_TEXT || !LeeFechaHora(Texto(v), f))
+            return false;
+        if (c.minuto)
+            return f.segundo != 0 || f.milis != 0;
+        return c.dias && AlTick(f).milis != f.milis;
     }
     case ClaseColumna::Escala: {
         if (tipo == SQLITE_FLOAT) {
@@ -484,8 +497,22 @@ void FnRevisaCambios(sqlite3_context* ctx, int argc, sqlite3_value** argv) { Rev
 // is days from 1900.
 void FnFijaFecha(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
+    if (SinCambio(argc, argv, 2))
+        return sqlite3_result_value(ctx, argv[0]);
     std::string r;
-    if (SinCambio(argc, argv, 2) || !FechaArreglada(argv[0], true, r))
+    if (!FechaArreglada(argv[0], true, r)) {
+        if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
+            return sqlite3_result_value(ctx, argv[0]);
+        r = Texto(argv[0]);
+    }
+    // Rounded to its ticks of 1/300 s.
+    FechaHora f;
+    if (LeeFechaHora(r, f)) {
+        const FechaHora t = AlTick(f);
+        if (t.milis != f.milis || t.segundo != f.segundo)
+            r = TextoFecha(t);
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && r == Texto(argv[0]))
         return sqlite3_result_value(ctx, argv[0]);
     DevuelveTexto(ctx, r);
 }

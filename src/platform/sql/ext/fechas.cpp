@@ -296,6 +296,18 @@ bool EnRangoSmalldatetime(const FechaHora& f)
     return ms >= DiasDesdeCivil(1900, 1, 1) * kMsDia && ms < DiasDesdeCivil(2079, 6, 7) * kMsDia;
 }
 
+FechaHora AlTick(FechaHora f)
+{
+    // A datetime keeps three hundredths of a second: .998 is .997, .999 the
+    // next second, and the milliseconds shown are the tick's, rounded.
+    const int ticks = (f.milis * 3 + 5) / 10;
+    const int milis = (ticks * 10 + 1) / 3;
+    if (milis == f.milis)
+        return f;
+    f.milis = 0;
+    return DesdeMilis(AMilis(f) + milis);
+}
+
 FechaHora AlMinuto(FechaHora f)
 {
     // 29.998 seconds or less go down, 29.999 or more up.

@@ -115,6 +115,7 @@ const Funcion kFunciones[] = {
     {"sqlsrv_convert", 2, true, FnConvert},
     {"sqlsrv_convert", 3, true, FnConvert},
     {"sqlsrv_entero", 2, true, FnEntero},
+    {"sqlsrv_abs", 2, true, FnAbsEntero},
     {"sqlsrv_escala", 2, true, FnEscala},
     {"sqlsrv_divisor", 1, true, FnDivisor},
     {"sqlsrv_division", 6, true, FnDivision},

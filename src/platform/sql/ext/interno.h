@@ -60,6 +60,8 @@ void ErrorConversionFecha(sqlite3_context* ctx, sqlite3_value* v);
 bool EnRangoDatetime(const FechaHora& f);
 bool EnRangoSmalldatetime(const FechaHora& f);
 FechaHora AlMinuto(FechaHora f);
+// A datetime's value: rounded to its ticks of 1/300 s.
+FechaHora AlTick(FechaHora f);
 // SQL Server's error for a value past a date type's range: 242 for a text,
 // 8115 for any other value.
 void ErrorFueraDeRango(sqlite3_context* ctx, sqlite3_value* v, const char* tipo);
@@ -115,6 +117,7 @@ void FnPlus(sqlite3_context*, int, sqlite3_value**);
 void FnMinus(sqlite3_context*, int, sqlite3_value**);
 void FnConvert(sqlite3_context*, int, sqlite3_value**);
 void FnEntero(sqlite3_context*, int, sqlite3_value**);
+void FnAbsEntero(sqlite3_context*, int, sqlite3_value**);
 void FnFijaMinuto(sqlite3_context*, int, sqlite3_value**);
 void FnEscala(sqlite3_context*, int, sqlite3_value**);
 void FnDivisor(sqlite3_context*, int, sqlite3_value**);

@@ -585,8 +585,15 @@ void FnEntero(sqlite3_context* ctx, int, sqlite3_value** argv)
     const int tv = sqlite3_value_type(argv[0]);
     if (tv != SQLITE_INTEGER && tv != SQLITE_FLOAT)
         return sqlite3_result_value(ctx, argv[0]);
-    long double menor = 0, mayor = 0;
     const std::string tipo = Texto(argv[1]);
+    if (tipo == "float" || tipo == "real") {
+        // A float past its range: the double SQLite computed is infinite.
+        if (tv == SQLITE_INTEGER || std::isfinite(sqlite3_value_double(argv[0])))
+            return sqlite3_result_value(ctx, argv[0]);
+        const std::string m = "sqlsrv 8115: Arithmetic overflow error converting expression to data type " + tipo + ".";
+        return sqlite3_result_error(ctx, m.c_str(), -1);
+    }
+    long double menor = 0, mayor = 0;
     RangoEntero(tipo, menor, mayor);
     const long double x = tv == SQLITE_INTEGER ? (long double)sqlite3_value_int64(argv[0])
                                                : (long double)sqlite3_value_double(argv[0]);
@@ -594,6 +601,25 @@ void FnEntero(sqlite3_context* ctx, int, sqlite3_value** argv)
         return sqlite3_result_value(ctx, argv[0]);
     const std::string m = "sqlsrv 8115: Arithmetic overflow error converting expression to data type " + tipo + ".";
     sqlite3_result_error(ctx, m.c_str(), -1);
+}
+
+// sqlsrv_abs(value, type): ABS of an int or bigint; SQL Server's 8115 for
+// the type's least value, whose opposite the type does not hold.
+void FnAbsEntero(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int tv = sqlite3_value_type(argv[0]);
+    if (tv == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    if (tv != SQLITE_INTEGER)
+        return sqlite3_result_double(ctx, std::fabs(sqlite3_value_double(argv[0])));
+    const std::string tipo = Texto(argv[1]);
+    const std::int64_t x = sqlite3_value_int64(argv[0]);
+    const bool fuera = x == INT64_MIN || (tipo == "int" && (x < 0 ? -x : x) > INT32_MAX);
+    if (fuera) {
+        const std::string m = "sqlsrv 8115: Arithmetic overflow error converting expression to data type " + tipo + ".";
+        return sqlite3_result_error(ctx, m.c_str(), -1);
+    }
+    sqlite3_result_int64(ctx, x < 0 ? -x : x);
 }
 
 void FnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -646,6 +672,8 @@ void FnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             if (!EnRangoSmalldatetime(f))
                 return ErrorFueraDeRango(ctx, v, "smalldatetime");
         }
+        if (n == "datetime")
+            f = AlTick(f);
         if (n == "datetime" && !EnRangoDatetime(f))
             return ErrorFueraDeRango(ctx, v, "datetime");
         if (n == "time")
@@ -895,6 +923,10 @@ void FnDivision(sqlite3_context* ctx, int, sqlite3_value** argv)
         const long double x = static_cast<long double>(a) / static_cast<long double>(b);
         if (dinero && DineroDesborda(ctx, tipo, x))
             return;
+        if ((tipo == "float" || tipo == "real") && !std::isfinite(double(x))) {
+            const std::string m = "sqlsrv 8115: Arithmetic overflow error converting expression to data type " + tipo + ".";
+            return sqlite3_result_error(ctx, m.c_str(), -1);
+        }
         return sqlite3_result_double(ctx, double(x));
     }
     q /= rawB;  // toward zero
