@@ -9,6 +9,7 @@
 #include "invariantes_viaje.h"
 #include "lookup/lib_clscons3.h"
 #include "lookup/lib_frmcons3.h"
+#include "support/espera_bloqueo.h"
 #include "support/mensajes_guionados.h"
 #include "trips/lista_documentos.h"
 
@@ -33,7 +34,7 @@ public:
     QStringList textos;
 };
 
-class TotalesTrasAcciones : public PruebaVentana, public ::testing::WithParamInterface<unsigned> {
+class AccionesSobreViajes : public PruebaVentana {
 protected:
     void SetUp() override
     {
@@ -87,6 +88,8 @@ private:
     Lib_ClsCons3::Presentacion consulta_;
     ui::ServicioMensajes* anterior_ = nullptr;
 };
+
+class TotalesTrasAcciones : public AccionesSobreViajes, public ::testing::WithParamInterface<unsigned> {};
 
 TEST_P(TotalesTrasAcciones, CadaViajeGuardaLoQueSusDocumentosSuman)
 {
@@ -193,5 +196,59 @@ TEST_P(TotalesTrasAcciones, CadaViajeGuardaLoQueSusDocumentosSuman)
 }
 
 INSTANTIATE_TEST_SUITE_P(Semillas, TotalesTrasAcciones, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+
+// Each action run while another program holds the database's write lock
+// until the wait runs out: the operator is told, and nothing of the
+// documents, their stock or any trip's totals changed.
+TEST_F(AccionesSobreViajes, ConLaBaseOcupadaNingunaAccionCambiaNada)
+{
+    base_->ejecuta(QStringLiteral("INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, fecha, vehiculo, ANULADO, Total_kilos, "
+                                  "Total_bultos, Total_m3) VALUES ('VJ', '000100000070X', GETDATE(), 'AB123CD', 0, 0, 0, 0)"));
+    const auto estado = [&] {
+        return base_->filas(QStringLiteral("SELECT IDCOMPROBANTE + ' ' + TCO_ORIGEN + ' ' + IDCOMPROBANTE_ORIGEN FROM "
+                                           "MV_APLICACION WHERE TC = 'VJ' ORDER BY ID"))
+               + base_->filas(QStringLiteral("SELECT TC + ' ' + IDCOMPROBANTE + ' ' + CAST(IDREPARTO AS varchar(4)) + ' ' "
+                                             "+ ISNULL(IDPALM, '') FROM V_MV_CPTE ORDER BY TC, IDCOMPROBANTE, IDCOMPLEMENTO"))
+               + base_->filas(QStringLiteral("SELECT TC + ' ' + IdComprobante + ' ' + ISNULL(ControladoPor, '') FROM "
+                                             "V_MV_STOCK ORDER BY TC, IdComprobante, Secuencia"))
+               + base_->filas(QStringLiteral("SELECT IDCOMPROBANTE, Total_kilos, Total_bultos, Total_m3 FROM MV_VIAJES "
+                                             "ORDER BY IDCOMPROBANTE"));
+    };
+    ASSERT_EQ(TotalesFalsos(), QStringList());
+    const QStringList antes = estado();
+    for (const char* accion : {"Pendiente", "Mover Zona", "Mover", "escaneo"}) {
+        SCOPED_TRACE(accion);
+        frmReparto& v = Carga();
+        Valida("NUMERO", QStringLiteral("1"));
+        for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
+            v.ListView1->ListItems(i).setSelected(v.ListView1->ListItems(i).SubItems(2) == QLatin1String("000100000090A"));
+        gDB->gCnn.setCommandTimeout(1);
+        mensajes_.textos.clear();
+        {
+            CerrojoAjeno cerrojo(base_->ruta());
+            const QString que = QLatin1String(accion);
+            if (que == QLatin1String("Pendiente")) {
+                v.CmdPendiente->click();
+            } else if (que == QLatin1String("Mover Zona")) {
+                elegido_ = QStringLiteral("OESTE");
+                v.CmdMoverZona->click();
+            } else if (que == QLatin1String("Mover")) {
+                elegido_ = QStringLiteral("000100000070X");
+                v.CmdMover->click();
+            } else {
+                Valida("NUMERO", QStringLiteral("70"));
+                Campo("BTC")->setText(QStringLiteral("FC"));
+                Campo("BSUCURSAL")->setText(QStringLiteral("0001"));
+                Campo("BNUMERO")->setText(QStringLiteral("00000090"));
+                Campo("BLETRA")->setText(QStringLiteral("A"));
+                v.CmdBuscar->click();
+            }
+        }
+        EXPECT_EQ(estado(), antes);
+        EXPECT_EQ(TotalesFalsos(), QStringList());
+        EXPECT_FALSE(mensajes_.textos.filter(QStringLiteral("ocupada"), Qt::CaseInsensitive).isEmpty())
+            << mensajes_.textos.join(QLatin1Char('\n')).toStdString();
+    }
+}
 
 } // namespace
