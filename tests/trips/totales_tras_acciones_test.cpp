@@ -251,4 +251,44 @@ TEST_F(AccionesSobreViajes, ConLaBaseOcupadaNingunaAccionCambiaNada)
     }
 }
 
+// A document that older data left linked to an annulled trip, scanned into
+// an open one: it joins it, and the annulled trip, which carries nothing,
+// keeps totals of zero instead of losing the document's figures below it.
+TEST_F(AccionesSobreViajes, UnDocumentoDeUnViajeAnuladoNoLeDejaTotalesNegativos)
+{
+    const QString anulado = QStringLiteral("000100000003X");
+    const QString destino = QStringLiteral("000100000070X");
+    base_->ejecuta(QStringLiteral("INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, fecha, vehiculo, ANULADO, Total_kilos, "
+                                  "Total_bultos, Total_m3) VALUES ('VJ', '%1', GETDATE(), 'AB123CD', 0, 0, 0, 0)")
+                       .arg(destino));
+    const QString desde = base_->valor(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE TC = 'VJ' AND "
+                                                      "IDCOMPROBANTE_ORIGEN = '000100000047A'"))
+                              .toString();
+    ASSERT_FALSE(desde.isEmpty());
+    ASSERT_EQ(TotalesGuardados(*base_, anulado), QStringLiteral("0 0 0"));
+    base_->ejecuta(QStringLiteral("UPDATE MV_APLICACION SET SUCURSAL = '0001', NUMERO = '00000003', IDCOMPROBANTE = "
+                                  "'%1' WHERE TC = 'VJ' AND IDCOMPROBANTE_ORIGEN = '000100000047A'")
+                       .arg(anulado));
+    base_->ejecuta(QStringLiteral("UPDATE V_MV_STOCK SET ControladoPor = 'VJ %1' WHERE TC = 'RM' AND IdComprobante = "
+                                  "'000100000047A'")
+                       .arg(anulado));
+    FijaTotales(desde);
+    frmReparto& v = Carga();
+    Valida("NUMERO", QStringLiteral("70"));
+    ASSERT_EQ(v.ClaveMostrada, destino);
+    Campo("BTC")->setText(QStringLiteral("RM"));
+    Campo("BSUCURSAL")->setText(QStringLiteral("0001"));
+    Campo("BNUMERO")->setText(QStringLiteral("00000047"));
+    Campo("BLETRA")->setText(QStringLiteral("A"));
+    v.CmdBuscar->click();
+
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE TC = 'VJ' AND "
+                                          "IDCOMPROBANTE_ORIGEN = '000100000047A'")),
+              QStringList{destino})
+        << mensajes_.textos.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(TotalesGuardados(*base_, anulado), QStringLiteral("0 0 0"));
+    EXPECT_EQ(TotalesFalsos(), QStringList());
+    EXPECT_EQ(Infracciones(*base_), QStringList());
+}
+
 } // namespace
