@@ -213,16 +213,18 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
         // Read with the change: the other trip may have been finalised on
         // another workstation while the question was on screen.
         QString finalizadoYa;
+        bool anulado = false;
         {
             ado::Recordset rsOtro;
-            QString sqlOtro = QStringLiteral("select fecha_finalizacion from mv_viajes where tc = 'VJ' and "
-                                             "idcomprobante = ")
+            QString sqlOtro = QStringLiteral("select fecha_finalizacion, isnull(anulado, 0) as anulado from mv_viajes "
+                                             "where tc = 'VJ' and idcomprobante = ")
                               + Literal(otro);
             gDB->AbrirRecordset(sqlOtro, rsOtro, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
             if (ado::HayFila(rsOtro)) {
                 const vb::Variant fin = rsOtro["fecha_finalizacion"].Value();
                 if (!fin.isNull())
                     finalizadoYa = fin.toString();
+                anulado = rsOtro["anulado"].Value().toLong() != 0;
             }
             gDB->CierraRecordset(rsOtro);
         }
@@ -242,27 +244,36 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
             vb::MsgBox(error);
             return QString();
         }
-        Registra(Btc, bIdCpte, QStringLiteral("(MANUAL) Updateando a -1"));
-        const QString espera = QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE TC = ") + Literal(Btc)
-                               + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(bIdCpte)
-                               + QStringLiteral(" AND IDCOMPLEMENTO = 0");
-        if (!Ejecuta(espera, error)) {
+        // Another workstation took it off that trip meanwhile: where it is
+        // now, its state, stock and trips' totals are not this scan's to
+        // change (the link below is refused while it is on another trip).
+        if (borradas == 0) {
             transaccion.Deshacer();
-            Registra(Btc, bIdCpte, QStringLiteral("(MANUAL HUBO ERROR) Updateando a -1"));
-            vb::MsgBox(error, vb::vbCritical, QStringLiteral("Al poner -1"));
-            return QString();
+        } else {
+            Registra(Btc, bIdCpte, QStringLiteral("(MANUAL) Updateando a -1"));
+            const QString espera = QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE TC = ") + Literal(Btc)
+                                   + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(bIdCpte)
+                                   + QStringLiteral(" AND IDCOMPLEMENTO = 0");
+            if (!Ejecuta(espera, error)) {
+                transaccion.Deshacer();
+                Registra(Btc, bIdCpte, QStringLiteral("(MANUAL HUBO ERROR) Updateando a -1"));
+                vb::MsgBox(error, vb::vbCritical, QStringLiteral("Al poner -1"));
+                return QString();
+            }
+            // That trip's totals lose what its link added, and only when the
+            // link was there to go; links doubled by older data, or left on
+            // an annulled trip (which carries nothing), are counted again
+            // over the trip.
+            const QString totales = borradas == 1 && !anulado
+                                        ? SentenciaRestaDelViaje(otro, Btc, bIdCpte, QStringLiteral("0"))
+                                        : SentenciaTotalesViaje(otro);
+            if (!Ejecuta(SentenciaLiberaStock(otro, Btc, bIdCpte), error) || !Ejecuta(totales, error)) {
+                transaccion.Deshacer();
+                vb::MsgBox(error);
+                return QString();
+            }
+            transaccion.Confirmar();
         }
-        // That trip's totals lose what its link added, and only when the
-        // link was there to go; links doubled by older data are counted
-        // again over the trip.
-        const QString totales = borradas == 1 ? SentenciaRestaDelViaje(otro, Btc, bIdCpte, QStringLiteral("0"))
-                                              : SentenciaTotalesViaje(otro);
-        if (!Ejecuta(SentenciaLiberaStock(otro, Btc, bIdCpte), error) || !Ejecuta(totales, error)) {
-            transaccion.Deshacer();
-            vb::MsgBox(error);
-            return QString();
-        }
-        transaccion.Confirmar();
     }
 
     bool enViajeMostrado = false;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QStyledItemDelegate>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,4 +117,95 @@ TEST(DelegadoLista, LosTextosGuardadosTienenTope)
     }
     EXPECT_GT(mayor, 0);
     EXPECT_LE(mayor, DelegadoLista::kTextosGuardados);
+}
+
+// The list changed as the window changes it (a row's text changed in place,
+// rows taken out and added, a column made narrower and wider again, the
+// list sorted and scrolled, another font, texts with spaces around them in
+// the columns aligned left and right) looks after every change as the style
+// draws it: no kept text is shown for a cell whose text, room or font
+// changed.
+TEST(DelegadoLista, TrasCadaCambioSeVeComoLaDibujaElEstilo)
+{
+    QWidget ventana;
+    ventana.resize(700, 540);
+    auto* propia = new ListaDocumentos(&ventana);
+    auto* estilo = new ListaDocumentos(&ventana);
+    propia->setGeometry(0, 0, 700, 260);
+    estilo->setGeometry(0, 270, 700, 260);
+    for (ListaDocumentos* l : {propia, estilo}) {
+        Llena(*l);
+        for (int i = 0; i < 30; ++i) {
+            ElementoLista fila = l->ListItems().Add();
+            fila.setSubItems(1, i % 2 ? QStringLiteral("FC   ") : QStringLiteral("  RM"));
+            fila.setSubItems(2, QStringLiteral("0002%1B").arg(i + 1, 8, 10, QLatin1Char('0')));
+            fila.setSubItems(3, QStringLiteral("CLIENTE %1 ").arg(i * 7));
+            fila.setSubItems(4, i % 3 ? QString::number(99.25 * i, 'f', 2) : QStringLiteral("PARCIAL   "));
+            fila.setSubItems(5, QStringLiteral(" IMPAGO "));
+        }
+    }
+    estilo->setItemDelegate(new QStyledItemDelegate(estilo));
+    ventana.show();
+    QApplication::processEvents();
+
+    const auto igual = [&](const char* paso) {
+        SCOPED_TRACE(paso);
+        // Each drawn with the focus, as the other was.
+        propia->setFocus();
+        QApplication::processEvents();
+        const QImage a = Dibujo(*propia);
+        estilo->setFocus();
+        QApplication::processEvents();
+        const QImage b = Dibujo(*estilo);
+        ASSERT_EQ(a.size(), b.size());
+        long n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                n += a.pixel(x, y) != b.pixel(x, y);
+        EXPECT_EQ(n, 0);
+    };
+    const auto aAmbas = [&](const std::function<void(ListaDocumentos&)>& cambio) {
+        cambio(*propia);
+        cambio(*estilo);
+    };
+    igual("al empezar");
+    for (int paso = 0; paso < 2; ++paso) {
+        aAmbas([](ListaDocumentos& l) {
+            l.ListItems(2).setSubItems(3, QStringLiteral("OTRO NOMBRE MUCHO MAS LARGO QUE EL ANTERIOR"));
+            l.ListItems(3).setSubItems(4, QStringLiteral("123456789.50"));
+        });
+        igual("un texto cambiado en su sitio");
+        aAmbas([](ListaDocumentos& l) { l.ListItems().Remove(1); });
+        igual("una fila quitada arriba");
+        aAmbas([](ListaDocumentos& l) {
+            ElementoLista fila = l.ListItems().Add();
+            fila.setSubItems(1, QStringLiteral("NC"));
+            fila.setSubItems(3, QStringLiteral("KIOSCO EL SOL"));
+        });
+        igual("una fila agregada");
+        for (int ancho : {700, 520, 460, 400, 300, 1500, 3000}) {
+            aAmbas([&](ListaDocumentos& l) {
+                l.ColumnHeaders().setWidth(3, ancho);
+                l.ColumnHeaders().setWidth(4, ancho);
+                l.ColumnHeaders().setWidth(5, ancho / 2);
+            });
+            igual(QStringLiteral("columnas de %1").arg(ancho).toUtf8().constData());
+        }
+        aAmbas([](ListaDocumentos& l) {
+            l.setSortKey(3);
+            l.setSorted(true);
+        });
+        igual("ordenada");
+        aAmbas([](ListaDocumentos& l) { l.scrollToBottom(); });
+        igual("al final");
+        aAmbas([&](ListaDocumentos& l) {
+            QFont letra = l.font();
+            letra.setPointSize(paso ? letra.pointSize() - 2 : letra.pointSize() + 3);
+            letra.setBold(!paso);
+            l.setFont(letra);
+        });
+        igual("otra letra");
+        aAmbas([](ListaDocumentos& l) { l.scrollToTop(); });
+        igual("al principio");
+    }
 }

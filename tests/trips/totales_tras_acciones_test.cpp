@@ -1,0 +1,294 @@
+// Every trip's stored totals equal what its linked documents' own headers
+// add up after any run of the daily actions on stored trips ("Pendiente",
+// "Mover Zona", "Mover" and a scan), on the demo with older data mixed in: a
+// document linked twice to its trip, a partial delivery beside its whole
+// document, documents without kilos or with zero figures.
+
+#include "prueba_ventana.h"
+
+#include "invariantes_viaje.h"
+#include "lookup/lib_clscons3.h"
+#include "lookup/lib_frmcons3.h"
+#include "support/espera_bloqueo.h"
+#include "support/mensajes_guionados.h"
+#include "trips/lista_documentos.h"
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <random>
+
+inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
+
+namespace {
+
+using namespace invariantes_viaje;
+
+// Every question answered yes, every message written down.
+class MensajesQueAceptan : public MensajesGuionados {
+public:
+    int Mensaje(const QString& texto, int, const QString&) override
+    {
+        textos << texto;
+        return vb::vbYes;
+    }
+    QStringList textos;
+};
+
+class AccionesSobreViajes : public PruebaVentana {
+protected:
+    void SetUp() override
+    {
+        PruebaVentana::SetUp();
+        gUnidadNegocio = QStringLiteral("   1");
+        impresion_ = frmReparto::fijaMuestraImpresion([](FrmImpresion&) {});
+        consulta_ = Lib_ClsCons3::EstablecePresentacion([this](Lib_FrmCons3& w) { w.ValorDevuelto = elegido_; });
+        anterior_ = ui::instalaServicio(&mensajes_);
+    }
+    void TearDown() override
+    {
+        ui::instalaServicio(anterior_);
+        Lib_ClsCons3::EstablecePresentacion(consulta_);
+        frmReparto::fijaMuestraImpresion(impresion_);
+        PruebaVentana::TearDown();
+    }
+
+    // The open trips a test shows by their number alone.
+    QStringList Abiertos()
+    {
+        return base_->filas(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_VIAJES WHERE TC = 'VJ' AND ISNULL(ANULADO, 0) = 0 "
+                                           "AND FECHA_FINALIZACION IS NULL AND IDCOMPROBANTE LIKE '0001%X' ORDER BY "
+                                           "IDCOMPROBANTE"));
+    }
+    // Each trip whose stored totals are not what its documents add up.
+    QStringList TotalesFalsos()
+    {
+        QStringList fallas;
+        for (const QString& viaje : base_->filas(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_VIAJES WHERE TC = 'VJ' AND "
+                                                                 "ISNULL(ANULADO, 0) = 0"))) {
+            const QString guardados = TotalesGuardados(*base_, viaje);
+            const QString suman = TotalesDeSusDocumentos(*base_, viaje);
+            if (guardados != suman)
+                fallas << viaje + QStringLiteral(" guarda ") + guardados + QStringLiteral(" y suma ") + suman;
+        }
+        return fallas;
+    }
+    void FijaTotales(const QString& viaje)
+    {
+        const QStringList suma = TotalesDeSusDocumentos(*base_, viaje).split(QLatin1Char(' '));
+        base_->ejecuta(QStringLiteral("UPDATE MV_VIAJES SET Total_kilos = %1, Total_bultos = %2, Total_m3 = %3 WHERE "
+                                      "TC = 'VJ' AND IDCOMPROBANTE = '%4'")
+                           .arg(suma.value(0), suma.value(1), suma.value(2), viaje));
+    }
+
+    QString elegido_;
+    MensajesQueAceptan mensajes_;
+
+private:
+    frmReparto::MuestraModal impresion_;
+    Lib_ClsCons3::Presentacion consulta_;
+    ui::ServicioMensajes* anterior_ = nullptr;
+};
+
+class TotalesTrasAcciones : public AccionesSobreViajes, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(TotalesTrasAcciones, CadaViajeGuardaLoQueSusDocumentosSuman)
+{
+    Configura(QStringLiteral("IncluirEntregaParcialEnReparto"), QStringLiteral("SI"));
+    for (const char* viaje : {"000100000070X", "000100000071X"})
+        base_->ejecuta(QStringLiteral("INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, fecha, vehiculo, ANULADO, Total_kilos, "
+                                      "Total_bultos, Total_m3) VALUES ('VJ', '%1', GETDATE(), 'AB123CD', 0, 0, 0, 0)")
+                           .arg(QLatin1String(viaje)));
+    // Older data: a document linked twice to its trip, a partial delivery
+    // beside its whole document, and figures left empty or at zero.
+    base_->ejecuta(QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, "
+                                  "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, "
+                                  "IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN) SELECT CUENTA, 'VJ', SUCURSAL, NUMERO, "
+                                  "LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, "
+                                  "IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, NULL FROM MV_APLICACION WHERE TC = 'VJ' AND "
+                                  "IDCOMPROBANTE = '000100000001X' AND TCO_ORIGEN = 'FC' AND IDCOMPROBANTE_ORIGEN = "
+                                  "'000100000090A'"));
+    base_->ejecuta(QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, "
+                                  "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, "
+                                  "IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN) SELECT CUENTA, 'VJ', SUCURSAL, NUMERO, "
+                                  "LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, 0, IDCOMPROBANTE, "
+                                  "IDCOMPROBANTE_ORIGEN, '7' FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = "
+                                  "'000100000001X' AND TCO_ORIGEN = 'FC' AND IDCOMPROBANTE_ORIGEN <> '000100000090A' "
+                                  "AND ID = (SELECT MIN(ID) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = "
+                                  "'000100000001X' AND TCO_ORIGEN = 'FC' AND IDCOMPROBANTE_ORIGEN <> '000100000090A')"));
+    base_->ejecuta(QStringLiteral("UPDATE V_MV_CPTE SET KG = NULL, BL = NULL WHERE IDCOMPLEMENTO = 0 AND "
+                                  "SUBSTRING(IDCOMPROBANTE, 12, 1) IN ('1', '4')"));
+    base_->ejecuta(QStringLiteral("UPDATE V_MV_CPTE SET KG = 0, M3 = 0 WHERE IDCOMPLEMENTO = 0 AND "
+                                  "SUBSTRING(IDCOMPROBANTE, 12, 1) IN ('2', '7')"));
+    base_->ejecuta(QStringLiteral("UPDATE V_MV_CPTE SET KG = 12.3456, BL = 0.0001, M3 = 1.1 WHERE IDCOMPLEMENTO = 0 AND "
+                                  "SUBSTRING(IDCOMPROBANTE, 12, 1) IN ('3')"));
+    for (const QString& viaje : base_->filas(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_VIAJES WHERE TC = 'VJ' AND "
+                                                             "ISNULL(ANULADO, 0) = 0")))
+        FijaTotales(viaje);
+    ASSERT_EQ(TotalesFalsos(), QStringList());
+    const QStringList abiertos = Abiertos();
+    ASSERT_GE(abiertos.size(), 3) << abiertos.join(QLatin1Char(' ')).toStdString();
+
+    std::mt19937 azar(GetParam());
+    auto uno = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(azar)); };
+    QStringList hecho;
+    int movidos = 0;
+    for (int paso = 0; paso < 60; ++paso) {
+        const QString viaje = abiertos.value(uno(int(abiertos.size())));
+        const QString antes = base_->filas(QStringLiteral("SELECT IDCOMPROBANTE + ' ' + TCO_ORIGEN + ' ' + "
+                                                          "IDCOMPROBANTE_ORIGEN FROM MV_APLICACION WHERE TC = 'VJ' "
+                                                          "ORDER BY ID"))
+                                  .join(QLatin1Char(' '));
+        frmReparto& v = Carga();
+        Valida("NUMERO", QString::number(viaje.mid(4, 8).toLong()));
+        ASSERT_EQ(v.ClaveMostrada, viaje);
+        const int accion = uno(4);
+        QString que;
+        if (accion < 3) {
+            std::vector<long> filas;
+            for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
+                if (!v.ListView1->ListItems(i).SubItems(2).trimmed().isEmpty())
+                    filas.push_back(i);
+            if (filas.empty())
+                continue;
+            const long elegida = filas[std::size_t(uno(int(filas.size())))];
+            for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
+                v.ListView1->ListItems(i).setSelected(i == elegida);
+            const QString documento = v.ListView1->ListItems(elegida).SubItems(2);
+            if (accion == 0) {
+                que = QStringLiteral("Pendiente ") + documento;
+                v.CmdPendiente->click();
+            } else if (accion == 1) {
+                que = QStringLiteral("Mover Zona ") + documento;
+                elegido_ = QStringLiteral("OESTE");
+                v.CmdMoverZona->click();
+            } else {
+                QStringList otros = abiertos;
+                otros.removeAll(viaje);
+                elegido_ = otros.value(uno(int(otros.size())));
+                que = QStringLiteral("Mover ") + documento + QStringLiteral(" a ") + elegido_;
+                v.CmdMover->click();
+            }
+        } else {
+            const QStringList documentos = base_->filas(
+                QStringLiteral("SELECT TC, SUCURSAL, NUMERO, LETRA FROM V_MV_CPTE WHERE IDCOMPLEMENTO = 0 AND "
+                               "ISNULL(ANULADA, 0) = 0 AND TC IN ('FC', 'RM') AND IDREPARTO IN (-1, -2) ORDER BY TC, "
+                               "IDCOMPROBANTE"));
+            const QStringList d = documentos.value(uno(int(documentos.size()))).split(QLatin1Char('\t'));
+            que = QStringLiteral("escaneo ") + d.join(QLatin1Char(' '));
+            Campo("BTC")->setText(d.value(0));
+            Campo("BSUCURSAL")->setText(d.value(1));
+            Campo("BNUMERO")->setText(d.value(2));
+            Campo("BLETRA")->setText(d.value(3));
+            v.CmdBuscar->click();
+        }
+        hecho << viaje + QStringLiteral(": ") + que;
+        movidos += antes != base_->filas(QStringLiteral("SELECT IDCOMPROBANTE + ' ' + TCO_ORIGEN + ' ' + "
+                                                         "IDCOMPROBANTE_ORIGEN FROM MV_APLICACION WHERE TC = 'VJ' "
+                                                         "ORDER BY ID"))
+                                .join(QLatin1Char(' '));
+        const QStringList falsos = TotalesFalsos();
+        ASSERT_EQ(falsos, QStringList()) << hecho.join(QLatin1Char('\n')).toStdString() << "\nmensajes:\n"
+                                         << mensajes_.textos.join(QLatin1Char('\n')).toStdString();
+    }
+    // The run moved documents, not only tried to.
+    EXPECT_GE(movidos, 15) << hecho.join(QLatin1Char('\n')).toStdString() << "\nmensajes:\n"
+                           << mensajes_.textos.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Semillas, TotalesTrasAcciones, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+
+// Each action run while another program holds the database's write lock
+// until the wait runs out: the operator is told, and nothing of the
+// documents, their stock or any trip's totals changed.
+TEST_F(AccionesSobreViajes, ConLaBaseOcupadaNingunaAccionCambiaNada)
+{
+    base_->ejecuta(QStringLiteral("INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, fecha, vehiculo, ANULADO, Total_kilos, "
+                                  "Total_bultos, Total_m3) VALUES ('VJ', '000100000070X', GETDATE(), 'AB123CD', 0, 0, 0, 0)"));
+    const auto estado = [&] {
+        return base_->filas(QStringLiteral("SELECT IDCOMPROBANTE + ' ' + TCO_ORIGEN + ' ' + IDCOMPROBANTE_ORIGEN FROM "
+                                           "MV_APLICACION WHERE TC = 'VJ' ORDER BY ID"))
+               + base_->filas(QStringLiteral("SELECT TC + ' ' + IDCOMPROBANTE + ' ' + CAST(IDREPARTO AS varchar(4)) + ' ' "
+                                             "+ ISNULL(IDPALM, '') FROM V_MV_CPTE ORDER BY TC, IDCOMPROBANTE, IDCOMPLEMENTO"))
+               + base_->filas(QStringLiteral("SELECT TC + ' ' + IdComprobante + ' ' + ISNULL(ControladoPor, '') FROM "
+                                             "V_MV_STOCK ORDER BY TC, IdComprobante, Secuencia"))
+               + base_->filas(QStringLiteral("SELECT IDCOMPROBANTE, Total_kilos, Total_bultos, Total_m3 FROM MV_VIAJES "
+                                             "ORDER BY IDCOMPROBANTE"));
+    };
+    ASSERT_EQ(TotalesFalsos(), QStringList());
+    const QStringList antes = estado();
+    for (const char* accion : {"Pendiente", "Mover Zona", "Mover", "escaneo"}) {
+        SCOPED_TRACE(accion);
+        frmReparto& v = Carga();
+        Valida("NUMERO", QStringLiteral("1"));
+        for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
+            v.ListView1->ListItems(i).setSelected(v.ListView1->ListItems(i).SubItems(2) == QLatin1String("000100000090A"));
+        gDB->gCnn.setCommandTimeout(1);
+        mensajes_.textos.clear();
+        {
+            CerrojoAjeno cerrojo(base_->ruta());
+            const QString que = QLatin1String(accion);
+            if (que == QLatin1String("Pendiente")) {
+                v.CmdPendiente->click();
+            } else if (que == QLatin1String("Mover Zona")) {
+                elegido_ = QStringLiteral("OESTE");
+                v.CmdMoverZona->click();
+            } else if (que == QLatin1String("Mover")) {
+                elegido_ = QStringLiteral("000100000070X");
+                v.CmdMover->click();
+            } else {
+                Valida("NUMERO", QStringLiteral("70"));
+                Campo("BTC")->setText(QStringLiteral("FC"));
+                Campo("BSUCURSAL")->setText(QStringLiteral("0001"));
+                Campo("BNUMERO")->setText(QStringLiteral("00000090"));
+                Campo("BLETRA")->setText(QStringLiteral("A"));
+                v.CmdBuscar->click();
+            }
+        }
+        EXPECT_EQ(estado(), antes);
+        EXPECT_EQ(TotalesFalsos(), QStringList());
+        EXPECT_FALSE(mensajes_.textos.filter(QStringLiteral("ocupada"), Qt::CaseInsensitive).isEmpty())
+            << mensajes_.textos.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// A document that older data left linked to an annulled trip, scanned into
+// an open one: it joins it, and the annulled trip, which carries nothing,
+// keeps totals of zero instead of losing the document's figures below it.
+TEST_F(AccionesSobreViajes, UnDocumentoDeUnViajeAnuladoNoLeDejaTotalesNegativos)
+{
+    const QString anulado = QStringLiteral("000100000003X");
+    const QString destino = QStringLiteral("000100000070X");
+    base_->ejecuta(QStringLiteral("INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, fecha, vehiculo, ANULADO, Total_kilos, "
+                                  "Total_bultos, Total_m3) VALUES ('VJ', '%1', GETDATE(), 'AB123CD', 0, 0, 0, 0)")
+                       .arg(destino));
+    const QString desde = base_->valor(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE TC = 'VJ' AND "
+                                                      "IDCOMPROBANTE_ORIGEN = '000100000047A'"))
+                              .toString();
+    ASSERT_FALSE(desde.isEmpty());
+    ASSERT_EQ(TotalesGuardados(*base_, anulado), QStringLiteral("0 0 0"));
+    base_->ejecuta(QStringLiteral("UPDATE MV_APLICACION SET SUCURSAL = '0001', NUMERO = '00000003', IDCOMPROBANTE = "
+                                  "'%1' WHERE TC = 'VJ' AND IDCOMPROBANTE_ORIGEN = '000100000047A'")
+                       .arg(anulado));
+    base_->ejecuta(QStringLiteral("UPDATE V_MV_STOCK SET ControladoPor = 'VJ %1' WHERE TC = 'RM' AND IdComprobante = "
+                                  "'000100000047A'")
+                       .arg(anulado));
+    FijaTotales(desde);
+    frmReparto& v = Carga();
+    Valida("NUMERO", QStringLiteral("70"));
+    ASSERT_EQ(v.ClaveMostrada, destino);
+    Campo("BTC")->setText(QStringLiteral("RM"));
+    Campo("BSUCURSAL")->setText(QStringLiteral("0001"));
+    Campo("BNUMERO")->setText(QStringLiteral("00000047"));
+    Campo("BLETRA")->setText(QStringLiteral("A"));
+    v.CmdBuscar->click();
+
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE TC = 'VJ' AND "
+                                          "IDCOMPROBANTE_ORIGEN = '000100000047A'")),
+              QStringList{destino})
+        << mensajes_.textos.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(TotalesGuardados(*base_, anulado), QStringLiteral("0 0 0"));
+    EXPECT_EQ(TotalesFalsos(), QStringList());
+    EXPECT_EQ(Infracciones(*base_), QStringList());
+}
+
+} // namespace
