@@ -225,6 +225,7 @@ std::optional<std::size_t> ConvierteTextos(Nodos& v, const std::vector<std::pair
     QString tipo;
     bool fecha = false, fechaSinColumna = false, numerosAFecha = true;
     QString tipoFecha = QStringLiteral("datetime");
+    QString baseColumna;  // a date column's type: a text meets it in that type
     for (const auto& l : lados) {
         clases.push_back(ClaseDe(v, l.first, l.second));
         numeros.push_back(!clases.back().numero.isEmpty() && !TipoDeExpresion(v, l.first, l.second, 0).numero.isEmpty());
@@ -239,6 +240,7 @@ std::optional<std::size_t> ConvierteTextos(Nodos& v, const std::vector<std::pair
                                          .section(QLatin1Char(' '), 0, 0);
                 if (base == QLatin1String("date"))
                     tipoFecha = base;
+                baseColumna = base;
                 if (base == QLatin1String("date") || base == QLatin1String("datetime2") || base == QLatin1String("time"))
                     numerosAFecha = false;
             }
@@ -265,8 +267,19 @@ std::optional<std::size_t> ConvierteTextos(Nodos& v, const std::vector<std::pair
                 const QByteArray u = v[d].tok.texto.toUtf8();
                 FechaHora f;
                 if (LeeFechaHora(u.constData(), std::size_t(u.size()), f)) {
-                    if (fechaSinColumna)
+                    if (fechaSinColumna) {
                         FechaLiteral(v, d, h, Valor::Fecha);
+                    } else if (!clases[i].fecha) {
+                        // The text becomes the column's type first, so it
+                        // matches the value that type stored for it.
+                        const FechaHora r = baseColumna == QLatin1String("datetime")        ? funciones::AlTick(f)
+                                            : baseColumna == QLatin1String("smalldatetime") ? funciones::AlMinuto(f)
+                                                                                            : f;
+                        if (TextoFecha(r) != TextoFecha(f)) {
+                            v[d].tok.texto = QString::fromStdString(TextoFecha(r));
+                            perdidos = i == 0 ? std::size_t(0) : perdidos.value_or(0);
+                        }
+                    }
                     continue;
                 }
             }

@@ -322,6 +322,41 @@ TEST(ValoresEnSusRangos, FechaComparadaConUnAnioSolo)
     }
 }
 
+// A date column compared with a text: the text is read in the column's type
+// first, so it finds the row that type stored for the same text (datetime's
+// tick, smalldatetime's minute), as SQL Server converts it.
+TEST(ValoresEnSusRangos, FechaComparadaConElTextoQueLaGuardo)
+{
+    BasePrueba base;
+    base.ejecuta(QStringLiteral("CREATE TABLE F (k int NOT NULL PRIMARY KEY, FECHA datetime NULL, SD smalldatetime NULL)"));
+    base.ejecuta(QStringLiteral("INSERT INTO F (k, FECHA, SD) VALUES (1, '2024-01-01 10:00:00.005', '2024-03-01 10:20:29'), "
+                                "(2, '2024-01-01 10:00:00.998', '2024-03-01 10:20:30'), (3, '2024-01-01 23:59:59.999', NULL)"));
+    struct Caso {
+        const char* condicion;
+        const char* claves;
+    };
+    const Caso casos[] = {
+        {"FECHA = '2024-01-01 10:00:00.005'", "1"},
+        {"FECHA = '2024-01-01 10:00:00.007'", "1"},
+        {"FECHA <> '2024-01-01 10:00:00.005'", "2,3"},
+        {"FECHA = '2024-01-01 10:00:00.998'", "2"},
+        {"FECHA IN ('2024-01-01 10:00:00.998', '2024-01-01 23:59:59.999')", "2,3"},
+        {"FECHA = '2024-01-02'", "3"},
+        {"FECHA > '2024-01-01 10:00:00.006'", "2,3"},
+        {"SD = '2024-03-01 10:20:29'", "1"},
+        {"SD = '2024-03-01 10:20:30'", "2"},
+        {"SD = '2024-03-01 10:20'", "1"},
+    };
+    for (const Caso& c : casos) {
+        QStringList ks;
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT k FROM F WHERE %1 ORDER BY k").arg(QString::fromUtf8(c.condicion)), base.conexion());
+        for (; !rs.EOF_(); rs.MoveNext())
+            ks << rs.Fields().Item(0).Value().toString();
+        EXPECT_EQ(ks.join(u',').toStdString(), c.claves) << c.condicion;
+    }
+}
+
 // A datetime's milliseconds through the recordset: read from a column and
 // from an expression, written back by AddNew, and kept when Update changes
 // another field of their row.

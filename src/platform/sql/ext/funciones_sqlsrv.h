@@ -40,6 +40,13 @@ bool EsFormaDeFecha(const char* texto, std::size_t largo);
 // The stored form of a date (see above).
 std::string TextoFecha(const FechaHora& f);
 
+// A date as smalldatetime keeps it (its whole minute) and as datetime keeps it
+// (its ticks of 1/300 s).
+namespace funciones {
+FechaHora AlMinuto(FechaHora f);
+FechaHora AlTick(FechaHora f);
+}  // namespace funciones
+
 // A number rounded to `escala` decimals, half away from zero, on its decimal
 // text, as SQL Server rounds a value converted to money or decimal(p, s): a
 // text as written; a double through the shortest text that reads back as the
