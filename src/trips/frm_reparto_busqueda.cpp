@@ -199,7 +199,7 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
             return QString();
         Registra(Btc, bIdCpte, QStringLiteral("(MANUAL) Quitando de Aplicacion. VJ") + otro);
         QString error;
-        QString borra = QStringLiteral("DELETE MV_APLICACION WHERE TC = 'VJ' AND SUCURSAL = ")
+        const QString borra = QStringLiteral("DELETE MV_APLICACION WHERE TC = 'VJ' AND SUCURSAL = ")
                         + Literal(vb::Mid(otro, 1, 4)) + QStringLiteral(" AND NUMERO = ")
                         + Literal(vb::Mid(otro, 5, 8)) + QStringLiteral(" AND LETRA = ")
                         + Literal(vb::Mid(otro, 13, 1)) + QStringLiteral(" AND TCO_ORIGEN = ") + Literal(Btc)
@@ -213,7 +213,7 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
         // Read with the change: the other trip may have been finalised on
         // another workstation while the question was on screen.
         QString finalizadoYa;
-        bool anulado = false;
+        bool otroAnulado = false;
         {
             ado::Recordset rsOtro;
             QString sqlOtro = QStringLiteral("select fecha_finalizacion, isnull(anulado, 0) as anulado from mv_viajes "
@@ -224,7 +224,7 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
                 const vb::Variant fin = rsOtro["fecha_finalizacion"].Value();
                 if (!fin.isNull())
                     finalizadoYa = fin.toString();
-                anulado = rsOtro["anulado"].Value().toLong() != 0;
+                otroAnulado = rsOtro["anulado"].Value().toLong() != 0;
             }
             gDB->CierraRecordset(rsOtro);
         }
@@ -235,11 +235,8 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
                        vb::vbCritical, kTituloAviso);
             return QString();
         }
-        gDB->gCnn.Errors().Clear();
         long borradas = 0;
-        gDB->EjecutaConsultaSQL(borra, borradas);
-        error = PrimerError();
-        if (!error.isEmpty()) {
+        if (!Ejecuta(borra, error, borradas)) {
             transaccion.Deshacer();
             vb::MsgBox(error);
             return QString();
@@ -264,7 +261,7 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
             // link was there to go; links doubled by older data, or left on
             // an annulled trip (which carries nothing), are counted again
             // over the trip.
-            const QString totales = borradas == 1 && !anulado
+            const QString totales = borradas == 1 && !otroAnulado
                                         ? SentenciaRestaDelViaje(otro, Btc, bIdCpte, QStringLiteral("0"))
                                         : SentenciaTotalesViaje(otro);
             if (!Ejecuta(SentenciaLiberaStock(otro, Btc, bIdCpte), error) || !Ejecuta(totales, error)) {

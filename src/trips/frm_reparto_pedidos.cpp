@@ -261,11 +261,9 @@ void frmReparto::cmdFinalizar_Click()
                   // Only an open trip: one another workstation finalised or
                   // annulled while it was shown here stays as it is.
                   + QStringLiteral(" AND ISNULL(ANULADO, 0) = 0 AND FECHA_FINALIZACION IS NULL");
-    gDB->gCnn.Errors().Clear();
     long cambiadas = 0;
-    gDB->EjecutaConsultaSQL(sql, cambiadas);
-    const QString error = PrimerError();
-    if (!error.isEmpty()) {
+    QString error;
+    if (!Ejecuta(sql, error, cambiadas)) {
         vb::MsgBox(error);
         return;
     }

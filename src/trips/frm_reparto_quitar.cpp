@@ -134,11 +134,9 @@ bool frmReparto::Quitar(QString& Cpte, QString& TC, bool& sinaviso)
                     + QStringLiteral(" AND NUMERO_ORIGEN = ") + Literal(numero) + QStringLiteral(" AND LETRA_ORIGEN = ")
                     + Literal(letra) + QStringLiteral(" AND ISNULL(IDCOMPLEMENTO_ORIGEN, '0') = ")
                     + Literal(parcial ? complemento : QStringLiteral("0"));
-    gDB->gCnn.Errors().Clear();
     long borradas = 0;
-    gDB->EjecutaConsultaSQL(borra, borradas);
-    const QString errorBorra = PrimerError();
-    if (!errorBorra.isEmpty()) {
+    QString errorBorra;
+    if (!Ejecuta(borra, errorBorra, borradas)) {
         transaccion.Deshacer();
         Registra(TC, Cpte, QStringLiteral("Error al quitar de aplicacion."));
         vb::MsgBox(errorBorra);

@@ -33,6 +33,15 @@ bool Ejecuta(QString sentencia, QString& Error)
     return gDB->gCnn.Errors().Count() == 0;
 }
 
+bool Ejecuta(QString sentencia, QString& Error, long& Filas)
+{
+    gDB->gCnn.Errors().Clear();
+    Filas = 0;
+    gDB->EjecutaConsultaSQL(sentencia, Filas);
+    Error = PrimerError();
+    return gDB->gCnn.Errors().Count() == 0;
+}
+
 qint32 NativoPrimerError()
 {
     const ado::Errors& errores = gDB->gCnn.Errors();

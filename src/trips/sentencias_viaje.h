@@ -18,6 +18,8 @@ QString PrimerError();
 // Runs one statement or script on gDB after clearing the error list; false
 // with the database's description in Error when it failed.
 bool Ejecuta(QString sentencia, QString& Error);
+// The same, with the rows the statement changed in Filas.
+bool Ejecuta(QString sentencia, QString& Error, long& Filas);
 // The native error number of the first error on gDB's connection, or 0.
 qint32 NativoPrimerError();
 // One action-log row of a document: a modification, complement "0", no
