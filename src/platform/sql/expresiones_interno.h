@@ -103,6 +103,9 @@ Operando Junta(const std::vector<Operando>& valores);
 // CASE ... END already rewritten: its results converted to the one type
 // SQL Server gives them.
 void ResultadoDeCaso(Nodo& caso);
+// Where each result of a CASE (its THEN and ELSE expressions) lies among the
+// CASE's children: [from, to) for each.
+std::vector<std::pair<std::size_t, std::size_t>> RamasDeCaso(const Nodos& h);
 Nodo ComoNumero(Nodos valor, const QString& tipo);
 bool EsDinero(const Operando& o);
 // The operand a side [desde, hasta) of a comparison is.

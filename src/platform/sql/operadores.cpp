@@ -533,24 +533,18 @@ TipoDecimal TipoDeOperando(const Nodos& v, std::size_t desde, std::size_t hasta)
             // Its results, once they meet in one type: the highest of them.
             TipoDecimal r;
             const Nodos& h = n.hijos;
-            for (std::size_t k = 0; k < h.size(); ++k) {
-                if (!EsTok(h[k], "THEN") && !EsTok(h[k], "ELSE"))
+            for (const auto& [inicio, fin] : RamasDeCaso(h)) {
+                const Nodo& primero = h[inicio];
+                const bool nulo = fin == inicio + 1
+                                  && (EsTok(primero, "NULL")
+                                      || (primero.tipo == Nodo::Tipo::Crudo && primero.crudo == QLatin1String("NULL")));
+                if (nulo)
                     continue;
-                std::size_t fin = k + 1;
-                while (fin < h.size() && !EsTok(h[fin], "WHEN") && !EsTok(h[fin], "ELSE"))
-                    ++fin;
-                const bool nulo = fin == k + 2 && (EsTok(h[k + 1], "NULL") || (h[k + 1].tipo == Nodo::Tipo::Crudo &&
-                                                                              h[k + 1].crudo == QLatin1String("NULL")));
-                if (nulo) {
-                    k = fin - 1;
-                    continue;
-                }
-                const TipoDecimal t = TipoDeOperando(h, k + 1, fin);
+                const TipoDecimal t = TipoDeOperando(h, inicio, fin);
                 if (t.base.isEmpty())
                     return {};
                 if (Precedencia(t.base) > Precedencia(r.base))
                     r = t;
-                k = fin - 1;
             }
             return r;
         }

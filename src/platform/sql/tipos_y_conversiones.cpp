@@ -273,9 +273,8 @@ Operando TipoDeCaso(const Nodos& h, int nivel)
 // precedence: a text result is read as the number type the others give
 // (THEN '1.5' ELSE 1 fails with 245), a number result as a decimal of the
 // others' scale, as money or as a float, and a date's results as dates.
-void ResultadoDeCaso(Nodo& caso)
+std::vector<std::pair<std::size_t, std::size_t>> RamasDeCaso(const Nodos& h)
 {
-    Nodos& h = caso.hijos;
     std::vector<std::pair<std::size_t, std::size_t>> ramas;
     for (std::size_t k = 0; k < h.size(); ++k) {
         if (!EsTok(h[k], "THEN") && !EsTok(h[k], "ELSE"))
@@ -287,6 +286,13 @@ void ResultadoDeCaso(Nodo& caso)
             ramas.push_back({k + 1, fin});
         k = fin - 1;
     }
+    return ramas;
+}
+
+void ResultadoDeCaso(Nodo& caso)
+{
+    Nodos& h = caso.hijos;
+    const auto ramas = RamasDeCaso(h);
     if (ramas.size() < 2)
         return;  // one result, or it and NULL: nothing to meet
     std::vector<Operando> tipos;
