@@ -2,9 +2,13 @@
 
 #include "common/frm_msgbox.h"
 #include "platform/correo/zu_email.h"
+#include "platform/reportes/dll_print.h"
+#include "platform/reportes/salida_grabada.h"
+#include "support/base_prueba.h"
 #include "support/servidor_local.h"
 #include "support/sin_libcurl.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -217,6 +221,97 @@ TEST_F(CorreoPrueba, CadaFallaMuestraSuPropiaCausaYQuedaRegistrada)
     EXPECT_EQ(base_->filas("SELECT Para, status, CuentaEmail FROM v_ma_emailmov ORDER BY ID"),
               (QStringList{"rechazado@example.com\tERROR AL ENVIAR: \tadmin@example.com",
                            "c@example.com\tERROR AL ENVIAR: \tadmin@example.com"}));
+}
+
+namespace {
+
+QString Sha256(const QString& ruta)
+{
+    QFile f(ruta);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
+    return QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex());
+}
+
+// The test sales report run once to a file of export type `tipo`, as the
+// document runs make their attachments.
+void CorreReporte(const QString& ruta, int tipo)
+{
+    const QString carpeta = QStringLiteral(REPARTO_SOURCE_DIR "/tests/platform/reportes");
+    BasePrueba base;
+    QFile datos(carpeta + QStringLiteral("/datos_prueba.sql"));
+    ASSERT_TRUE(datos.open(QIODevice::ReadOnly));
+    base.ejecuta(QString::fromUtf8(datos.readAll()));
+    DatosDePrueba hook(base.conexion());
+    DLL_Print print;
+    print.pPathSistema = carpeta;
+    print.Destino = print.DestinoArchivo();
+    print.PropiedadReporte(QStringLiteral("PrintFileName"), vb::Variant(ruta));
+    print.PropiedadReporte(QStringLiteral("PrintFileType"), vb::Variant(qint32(tipo)));
+    print.Reporte(QStringLiteral("ventas_prueba"), {QString()}, QString(), QString());
+    ASSERT_TRUE(QFileInfo::exists(ruta)) << ruta.toStdString();
+}
+
+} // namespace
+
+// Each attachment arrives under its own name, accents and all, as a reader
+// decodes it (RFC 2231's filename*, and RFC 2047's name= for older
+// readers), with the type of what it holds; a workbook that the setting
+// "XLS" names ".XLS" goes as ".XLSX". The headers stay ASCII, in short lines.
+TEST_F(CorreoPrueba, LosAdjuntosLleganConSuNombreYSuTipo)
+{
+    const QString pdf = carpeta_.filePath(QString::fromUtf8("guía real ñ.pdf"));
+    CorreReporte(pdf, reportes::kTipoPdf);
+    const QString hoja = carpeta_.filePath("C0011.XLS");
+    CorreReporte(hoja, reportes::kTipoHojaCalculo);
+    const QString largo = carpeta_.filePath(QString::fromUtf8(
+        "Liquidación de comisiones del período enero a diciembre, año 2024, sucursal Ñuñoa (copia \"B\").pdf"));
+    ASSERT_TRUE(QFile::copy(pdf, largo));
+    const QString pagina = carpeta_.filePath(QString::fromUtf8("página.htm"));
+    Escribe(pagina, QString::fromUtf8("<HTML><BODY>Año</BODY></HTML>").toLatin1());
+    const QString texto = carpeta_.filePath("notas.txt");
+    Escribe(texto, "sin acentos");
+
+    ServidorLocal& s = Servidor();
+    FrmEnviar& v = Ventana("c@example.com");
+    v.txtAttach->setText(QStringList{pdf, hoja, largo, pagina, texto}.join(u';'));
+    EXPECT_TRUE(v.EnviarZuMail());
+    const QJsonArray adjuntos = s.LeeJson()["adjuntos"].toArray();
+
+    struct Esperado {
+        QString ruta;
+        QString nombre;
+        QString tipo;
+        QString charset;
+    };
+    const Esperado esperados[] = {
+        {pdf, QString::fromUtf8("guía real ñ.pdf"), "application/pdf", {}},
+        {hoja, "C0011.XLSX", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", {}},
+        {largo, QFileInfo(largo).fileName(), "application/pdf", {}},
+        {pagina, QString::fromUtf8("página.htm"), "text/html", "windows-1252"},
+        {texto, "notas.txt", "text/plain", {}},
+    };
+    ASSERT_EQ(adjuntos.size(), int(std::size(esperados)));
+    for (int i = 0; i < adjuntos.size(); ++i) {
+        const Esperado& e = esperados[i];
+        const QJsonObject a = adjuntos[i].toObject();
+        SCOPED_TRACE(e.nombre.toStdString());
+        EXPECT_EQ(a["nombre"].toString(), e.nombre);
+        EXPECT_EQ(a["nombre_tipo"].toString(), e.nombre);
+        EXPECT_EQ(a["tipo"].toString(), e.tipo);
+        EXPECT_EQ(a["charset"].toString(), e.charset);
+        EXPECT_EQ(a["sha256"].toString(), Sha256(e.ruta));
+        const QString encabezados = a["encabezados"].toString();
+        // Lines of at most 78 characters, but for one that holds a long
+        // type alone (the standards' hard limit is 998).
+        static const QRegularExpression soloTipo(QStringLiteral("^Content-Type: [^;\\s]+;?$"));
+        for (const QString& linea : encabezados.split(QStringLiteral("\r\n"))) {
+            EXPECT_LE(linea.size(), soloTipo.match(linea).hasMatch() ? 998 : 78) << linea.toStdString();
+            for (const QChar c : linea)
+                EXPECT_TRUE(c.unicode() >= 0x20 && c.unicode() < 0x7F) << linea.toStdString();
+        }
+    }
+    // The file keeps the name the document run gave it.
+    EXPECT_TRUE(QFileInfo::exists(hoja));
 }
 
 TEST_F(CorreoPrueba, LaFechaDelMensajeLlevaLaZonaEnNumeros)
