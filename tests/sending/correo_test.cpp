@@ -1,6 +1,10 @@
 #include "entorno_envio.h"
 
 #include "common/frm_msgbox.h"
+#include "pages/detail/frm_cons_cpte_vtas_detalle.h"
+#include "pages/detail/secciones_detalle.h"
+#include "pages/detail/secciones_documento.h"
+#include "pages/detail/secciones_relacionadas.h"
 #include "platform/correo/zu_email.h"
 #include "platform/reportes/dll_print.h"
 #include "platform/reportes/salida_grabada.h"
@@ -9,6 +13,7 @@
 #include "support/sin_libcurl.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -16,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimeZone>
 
 namespace {
@@ -312,6 +318,102 @@ TEST_F(CorreoPrueba, LosAdjuntosLleganConSuNombreYSuTipo)
     }
     // The file keeps the name the document run gave it.
     EXPECT_TRUE(QFileInfo::exists(hoja));
+}
+
+namespace {
+
+// A page's innermost table rows (those holding no table or row of their
+// own), each as the texts of its cells without the empty ones at its ends:
+// markup and blanks out, the page's entities read.
+QList<QStringList> FilasDePagina(const QString& html)
+{
+    static const QRegularExpression fila(QStringLiteral("<tr\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression celda(QStringLiteral("<t[dh]\\b[^>]*>(.*?)</t[dh]>"),
+                                          QRegularExpression::CaseInsensitiveOption
+                                              | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression marca(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression numerica(QStringLiteral("&#(\\d+);"));
+    QList<QStringList> filas;
+    for (auto it = fila.globalMatch(html); it.hasNext();) {
+        const qsizetype inicio = it.next().capturedEnd();
+        const qsizetype fin = html.indexOf(QLatin1String("</tr"), inicio, Qt::CaseInsensitive);
+        if (fin < 0)
+            continue;
+        const QString cuerpo = html.mid(inicio, fin - inicio);
+        if (cuerpo.contains(QLatin1String("<tr"), Qt::CaseInsensitive)
+            || cuerpo.contains(QLatin1String("<table"), Qt::CaseInsensitive))
+            continue;
+        QStringList textos;
+        for (auto c = celda.globalMatch(cuerpo); c.hasNext();) {
+            QString t = c.next().captured(1).replace(marca, QStringLiteral(" "));
+            for (auto n = numerica.globalMatch(t); n.hasNext();) {
+                const auto m = n.next();
+                t.replace(m.captured(0), QChar(m.captured(1).toInt()));
+            }
+            t.replace(QLatin1String("&nbsp;"), QLatin1String(" "), Qt::CaseInsensitive)
+                .replace(QLatin1String("&lt;"), QLatin1String("<"))
+                .replace(QLatin1String("&gt;"), QLatin1String(">"))
+                .replace(QLatin1String("&quot;"), QLatin1String("\""))
+                .replace(QLatin1String("&amp;"), QLatin1String("&"));
+            t.replace(QChar::Nbsp, u' ');
+            textos << t.simplified();
+        }
+        while (!textos.isEmpty() && textos.first().isEmpty())
+            textos.removeFirst();
+        while (!textos.isEmpty() && textos.last().isEmpty())
+            textos.removeLast();
+        if (!textos.isEmpty())
+            filas << textos;
+    }
+    return filas;
+}
+
+} // namespace
+
+// A document's page goes with its text as the plain part: each row of its
+// tables on one line, its cells' texts in order between tabs (a value under
+// its heading), and never two blank lines in a row.
+TEST_F(CorreoPrueba, ElTextoDeUnaPaginaLlevaCadaFilaEnUnaLinea)
+{
+    // The page as the program writes it: the document's sections and those
+    // of its related documents.
+    QString ruta = carpeta_.filePath(FrmConsCpteVtasDetalle::NombrePagina());
+    {
+        seccionesDetalle() = SeccionesDetalle();
+        InstalaSeccionesDocumento(seccionesDetalle());
+        InstalaSeccionesRelacionadas(seccionesDetalle());
+        const auto sinSecciones = qScopeGuard([] { seccionesDetalle() = SeccionesDetalle(); });
+        FrmConsCpteVtasDetalle detalle;
+        detalle.Generar(ruta, "FC", "0001", "00000055", "A", true);
+    }
+    const QList<QStringList> filas = FilasDePagina(archivos::LeeLineas(ruta).join(QString()));
+    ASSERT_GE(filas.size(), 10);
+
+    ServidorLocal& s = Servidor();
+    FrmEnviar& v = FrmEnviarCompartida();
+    QString cuenta = "A001";
+    v.EnviarMail_Especial(cuenta, ruta);
+    v.PonCampo("De", "ventas@example.com");
+    v.PonCampo("Para", "c@example.com");
+    v.PonCampo("Asunto", "Factura 55");
+    EXPECT_TRUE(v.EnviarZuMail());
+    QString texto = s.LeeJson()["texto"].toString().remove(u'\r');
+    if (texto.endsWith(u'\n'))
+        texto.chop(1);
+    const QStringList lineas = texto.split(u'\n');
+
+    for (const QStringList& f : filas)
+        EXPECT_TRUE(lineas.contains(f.join(u'\t'))) << f.join(u'|').toStdString() << "\nen\n" << texto.toStdString();
+    // An article's row, whole.
+    EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(), [](const QString& l) {
+        return l.startsWith(QLatin1String("1001\t")) && l.contains(QLatin1String("ACEITE GIRASOL 1.5 L"));
+    })) << texto.toStdString();
+    ASSERT_FALSE(lineas.isEmpty());
+    EXPECT_FALSE(lineas.first().trimmed().isEmpty());
+    EXPECT_FALSE(lineas.last().trimmed().isEmpty());
+    for (int i = 1; i < lineas.size(); ++i)
+        EXPECT_FALSE(lineas[i].trimmed().isEmpty() && lineas[i - 1].trimmed().isEmpty())
+            << "dos lineas en blanco antes de la " << i << "\n" << texto.toStdString();
 }
 
 TEST_F(CorreoPrueba, LaFechaDelMensajeLlevaLaZonaEnNumeros)
