@@ -655,6 +655,45 @@ TEST(ArchivosDeTrabajo, NombresLineasYUtf8)
     EXPECT_EQ(FrmEnviar::EntreComillas("di \"hola\""), "\"di \"\"hola\"\"\"");
 }
 
+// A line the companion writes in two pieces is read whole once its end has
+// come (never "lin" and "ea dos"); a last line without an end is read once
+// the program has ended; the two channels each keep their own lines.
+TEST(ArchivosDeTrabajo, UnaLineaQueLlegaEnDosLecturasNoSeParte)
+{
+    QProcess p;
+    p.start("/bin/sh", {"-c", "printf 'uno\\nlin'; read x; printf 'ea dos\\r\\n'; printf 'err' >&2; read y; printf 'fin'"});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    const auto espera = [&p](QProcess::ProcessChannel canal, qint64 bytes) {
+        const QProcess::ProcessChannel anterior = p.readChannel();
+        p.setReadChannel(canal);
+        while (p.bytesAvailable() < bytes && p.waitForReadyRead(10000)) {
+        }
+        const qint64 hay = p.bytesAvailable();
+        p.setReadChannel(anterior);
+        return hay >= bytes;
+    };
+    QString salida = "antes\r\n";
+    QString errores;
+    ASSERT_TRUE(espera(QProcess::StandardOutput, 7));  // "uno\nlin"
+    FrmEnviar::LeerSalidaProceso(p, salida, errores);
+    EXPECT_EQ(salida, "antes\r\nuno\r\n");
+
+    p.write("\n");
+    ASSERT_TRUE(espera(QProcess::StandardOutput, 11));  // "lin" and "ea dos\r\n"
+    ASSERT_TRUE(espera(QProcess::StandardError, 3));
+    FrmEnviar::LeerSalidaProceso(p, salida, errores);
+    EXPECT_EQ(salida, "antes\r\nuno\r\nlinea dos\r\n");
+    EXPECT_EQ(errores, "");
+
+    p.write("\n");
+    ASSERT_TRUE(p.waitForFinished(10000));
+    FrmEnviar::LeerSalidaProceso(p, salida, errores);
+    EXPECT_EQ(salida, "antes\r\nuno\r\nlinea dos\r\nfin\r\n");
+    EXPECT_EQ(errores, "err\r\n");
+    FrmEnviar::LeerSalidaProceso(p, salida, errores);
+    EXPECT_EQ(salida, "antes\r\nuno\r\nlinea dos\r\nfin\r\n");
+}
+
 // --- The Outlook companion ------------------------------------------------------------------
 
 namespace {
