@@ -720,6 +720,7 @@ int cFTP::PideListado(bool mlsd, QByteArray& datos)
 cDirList* cFTP::GetDirectoryListing(const QString& sFilter)
 {
     // Refused while a request runs, the last listing stays.
+    listadoFallido_ = true;
     const Uso uso(this, QStringLiteral("FtpFindFirstFile"));
     if (!uso)
         return nullptr;
@@ -744,6 +745,7 @@ cDirList* cFTP::GetDirectoryListing(const QString& sFilter)
         RegistraErrorFTP(r, QStringLiteral("FtpFindFirstFile"));
         return nullptr;
     }
+    listadoFallido_ = false;
     const QString filtro = sFilter.trimmed();
     const bool todos = filtro.isEmpty() || filtro == QStringLiteral("*.*") || filtro == QStringLiteral("*");
     const QRegularExpression patron(QRegularExpression::wildcardToRegularExpression(filtro),

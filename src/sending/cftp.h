@@ -153,6 +153,9 @@ public:
     // The listing (also in Directory); nullptr for an empty one or a failure.
     // MLSD, or LIST on a server that does not know MLSD.
     cDirList* GetDirectoryListing(const QString& sFilter);
+    // Whether the last GetDirectoryListing failed, its cause then in
+    // GetLastErrorMessage; an empty folder is no failure.
+    bool ListadoFallido() const { return listadoFallido_; }
     void SetTransferASCII();
     void SetTransferBinary();
     void SetModeActive();
@@ -196,6 +199,7 @@ private:
     int codigoLibcurl_ = 0;
     QString avisoModo_;
     int codigoUltimo_ = 0; // libcurl code of the last command run
+    bool listadoFallido_ = false;
     bool enCurso_ = false;  // libcurl runs a request (its callbacks pump events)
     int usos_ = 0;          // operations under way, the outer ones included
     bool cerrar_ = false;   // CloseConnection came while an operation ran

@@ -165,7 +165,8 @@ void FrmEnviar::VerificarContacto()
         r.paso([&] { TxtNombre->setFocus(); });
     }
     r.paso([&] {
-        if (gParametroAdicional == QStringLiteral("Email_Prueba")) {
+        // Compared as text: any letter case.
+        if (gParametroAdicional.compare(QStringLiteral("Email_Prueba"), Qt::CaseInsensitive) == 0) {
             PonCampo(QStringLiteral("Asunto"), QStringLiteral("MENSAJE DE PRUEBA VEXA NOR"));
             PonCampo(QStringLiteral("Mensaje"),
                      QStringLiteral("Este es un mensaje de prueba para ajustar el envio de e-mail, si lo recibe le agradecira responder. \r\n"

@@ -5,6 +5,7 @@
 
 #include "sending/configuracion_envios.h"
 #include "sending/frm_enviar_interno.h"
+#include "sending/texto_pagina.h"
 
 #include "common/estilo_css.h"
 #include "data/estado_inicio.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTextDocument>
 
 namespace {
 
@@ -32,16 +32,6 @@ const QString kAvisoOperador = QStringLiteral("Aviso al operador");
 bool EsPagina(const QString& texto)
 {
     return texto.contains(QLatin1String("<html"), Qt::CaseInsensitive);
-}
-
-// A page's text as a reader shows it, line by line, without its markup.
-QString TextoDePagina(const QString& html)
-{
-    QTextDocument documento;
-    documento.setHtml(html);
-    QString texto = documento.toPlainText();
-    texto.replace(QChar::Nbsp, u' ');
-    return texto.replace(u'\n', kCrLf);
 }
 
 // Typed text cleaned as the mail component takes it, line by line: each line
@@ -272,7 +262,7 @@ bool FrmEnviar::EnviarZuMail()
             mCuerpoHTML = pagina ? texto
                                  : gFunciones->LimpiaCaracteres(ConvierteTextoAHTML(mensaje).replace(
                                        QString::fromUtf8("ï¿½"), QStringLiteral("a")));
-            const QString textoPlano = pagina ? TextoDePagina(texto) : TextoLimpio(texto);
+            const QString textoPlano = pagina ? envio::TextoDePagina(texto) : TextoLimpio(texto);
             QWidget* cajaMensaje = Campo(QStringLiteral("Mensaje"));
             if (!cajaMensaje->isHidden()) {
                 correo->MensajeTexto = textoPlano;

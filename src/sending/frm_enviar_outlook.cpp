@@ -117,20 +117,29 @@ void FrmEnviar::AppendLogFile(const QString& logPath, const QString& texto)
 
 void FrmEnviar::LeerSalidaProceso(QProcess& proceso, QString& salida, QString& errores)
 {
-    // Only what is already there: the wait never hangs on a silent program.
-    const auto lineas = [](const QByteArray& bytes) {
-        QString texto = QString::fromLocal8Bit(bytes);
-        texto.replace(kCrLf, QStringLiteral("\n"));
-        QString resultado;
-        QStringList partes = texto.split(QLatin1Char('\n'));
-        if (!partes.isEmpty() && partes.last().isEmpty())
-            partes.removeLast();
-        for (const QString& l : partes)
-            resultado += l + kCrLf;
-        return resultado;
+    // Only what is already there, so that the wait never hangs on a silent
+    // program; and only whole lines while the program runs: a line that
+    // arrives in two reads waits for its end. Once the program has ended, its
+    // last line goes even without an end.
+    const bool termino = proceso.state() == QProcess::NotRunning;
+    const auto linea = [](QByteArray bytes) {
+        if (bytes.endsWith('\n'))
+            bytes.chop(1);
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+        return QString::fromLocal8Bit(bytes) + kCrLf;
     };
-    salida += lineas(proceso.readAllStandardOutput());
-    errores += lineas(proceso.readAllStandardError());
+    const auto lee = [&](QProcess::ProcessChannel canal, QString& destino) {
+        proceso.setReadChannel(canal);
+        while (proceso.canReadLine())
+            destino += linea(proceso.readLine());
+        if (termino && proceso.bytesAvailable() > 0)
+            destino += linea(proceso.readAll());
+    };
+    const QProcess::ProcessChannel anterior = proceso.readChannel();
+    lee(QProcess::StandardOutput, salida);
+    lee(QProcess::StandardError, errores);
+    proceso.setReadChannel(anterior);
 }
 
 // --- The page -----------------------------------------------------------------------

@@ -302,7 +302,8 @@ void frmMainFTP::cmdRefresh_Click()
 
 void frmMainFTP::CargaListado()
 {
-    TxtDir->setText(mFTP->GetFTPDirectory().trimmed());
+    const QString directorio = mFTP->GetFTPDirectory().trimmed();
+    TxtDir->setText(directorio);
     mFTP->GetDirectoryListing(QStringLiteral("*.*"));
     lv->clear();
     const QIcon carpeta = style()->standardIcon(QStyle::SP_DirIcon);
@@ -327,6 +328,13 @@ void frmMainFTP::CargaListado()
             e->setText(3, atributos);
         }
     }
+    // A connected listing that failed is told, so that ".." alone is never
+    // taken for an empty folder. Without a connection (no current folder)
+    // the caption already says so.
+    if (mFTP->ListadoFallido() && !directorio.isEmpty())
+        vb::MsgBox(Falla(QStringLiteral("No se pudo leer el contenido del directorio %1 del servidor.").arg(directorio),
+                         *mFTP),
+                   vb::vbOKOnly, Titulo());
 }
 
 QTreeWidgetItem* frmMainFTP::Entrada(const QString& texto) const

@@ -39,16 +39,34 @@ QString NombreEquipo()
     return nombre.isEmpty() ? QSysInfo::machineHostName() : nombre;
 }
 
+// Why `direccion` is not a bare https origin ("https://host[:port]": no
+// user, path, query or fragment), in the operator's words; empty when it is.
+QString MotivoNoOrigenHttps(const QString& direccion)
+{
+    const QString soloOrigen = QStringLiteral(" (solo se admite https://servidor[:puerto])");
+    const QUrl url(direccion, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return QStringLiteral("no es una direccion valida");
+    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("no es https");
+    if (!url.userInfo().isEmpty())
+        return QStringLiteral("lleva usuario o clave") + soloOrigen;
+    if (!(url.path().isEmpty() || url.path() == QLatin1String("/")))
+        return QStringLiteral("lleva la ruta ") + url.path() + soloOrigen;
+    if (url.hasQuery())
+        return QStringLiteral("lleva una consulta (?") + url.query() + QLatin1Char(')') + soloOrigen;
+    if (url.hasFragment())
+        return QStringLiteral("lleva un fragmento (#") + url.fragment() + QLatin1Char(')') + soloOrigen;
+    return {};
+}
+
 // "https://host:port" in one spelling, or empty when `direccion` is not a
-// bare https origin (no user, path, query or fragment).
+// bare https origin.
 QString OrigenHttps(const QString& direccion)
 {
-    const QUrl url(direccion, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0
-        || url.host().isEmpty() || !url.userInfo().isEmpty()
-        || !(url.path().isEmpty() || url.path() == QLatin1String("/")) || url.hasQuery()
-        || url.hasFragment())
+    if (!MotivoNoOrigenHttps(direccion).isEmpty())
         return {};
+    const QUrl url(direccion, QUrl::StrictMode);
     return QStringLiteral("https://") + url.host().toLower() + QLatin1Char(':')
            + QString::number(url.port(443));
 }
@@ -60,10 +78,13 @@ QString MotivoDestinoNoPermitido(const QString& base)
     if (configurado.isEmpty())
         return QStringLiteral("no hay direccion de VexaCore configurada en este puesto "
                               "(tb417mw.ini, [VexaGestion] ServidorVexaCore).");
-    const QString origen = OrigenHttps(configurado);
-    if (origen.isEmpty())
-        return QStringLiteral("la direccion de VexaCore configurada no es https: ") + configurado;
-    if (OrigenHttps(base) != origen)
+    if (const QString motivo = MotivoNoOrigenHttps(configurado); !motivo.isEmpty()) {
+        // A user and password written into the address are not shown.
+        const QUrl url(configurado);
+        const QString mostrado = url.userInfo().isEmpty() ? configurado : url.toString(QUrl::RemoveUserInfo);
+        return QStringLiteral("la direccion de VexaCore configurada ") + motivo + QStringLiteral(": ") + mostrado;
+    }
+    if (OrigenHttps(base) != OrigenHttps(configurado))
         return QStringLiteral("las claves solo se envian por https a la direccion de VexaCore "
                               "configurada: ") + configurado;
     return {};

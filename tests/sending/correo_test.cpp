@@ -1,10 +1,19 @@
 #include "entorno_envio.h"
 
 #include "common/frm_msgbox.h"
+#include "pages/detail/frm_cons_cpte_vtas_detalle.h"
+#include "pages/detail/secciones_detalle.h"
+#include "pages/detail/secciones_documento.h"
+#include "pages/detail/secciones_relacionadas.h"
 #include "platform/correo/zu_email.h"
+#include "platform/reportes/dll_print.h"
+#include "platform/reportes/salida_grabada.h"
+#include "support/base_prueba.h"
 #include "support/servidor_local.h"
 #include "support/sin_libcurl.h"
 
+#include <QCryptographicHash>
+#include <algorithm>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -12,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimeZone>
 
 namespace {
@@ -217,6 +227,193 @@ TEST_F(CorreoPrueba, CadaFallaMuestraSuPropiaCausaYQuedaRegistrada)
     EXPECT_EQ(base_->filas("SELECT Para, status, CuentaEmail FROM v_ma_emailmov ORDER BY ID"),
               (QStringList{"rechazado@example.com\tERROR AL ENVIAR: \tadmin@example.com",
                            "c@example.com\tERROR AL ENVIAR: \tadmin@example.com"}));
+}
+
+namespace {
+
+QString Sha256(const QString& ruta)
+{
+    QFile f(ruta);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
+    return QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex());
+}
+
+// The test sales report run once to a file of export type `tipo`, as the
+// document runs make their attachments.
+void CorreReporte(const QString& ruta, int tipo)
+{
+    const QString carpeta = QStringLiteral(REPARTO_SOURCE_DIR "/tests/platform/reportes");
+    BasePrueba base;
+    QFile datos(carpeta + QStringLiteral("/datos_prueba.sql"));
+    ASSERT_TRUE(datos.open(QIODevice::ReadOnly));
+    base.ejecuta(QString::fromUtf8(datos.readAll()));
+    DatosDePrueba hook(base.conexion());
+    DLL_Print print;
+    print.pPathSistema = carpeta;
+    print.Destino = print.DestinoArchivo();
+    print.PropiedadReporte(QStringLiteral("PrintFileName"), vb::Variant(ruta));
+    print.PropiedadReporte(QStringLiteral("PrintFileType"), vb::Variant(qint32(tipo)));
+    print.Reporte(QStringLiteral("ventas_prueba"), {QString()}, QString(), QString());
+    ASSERT_TRUE(QFileInfo::exists(ruta)) << ruta.toStdString();
+}
+
+} // namespace
+
+// Each attachment arrives under its own name, accents and all, as a reader
+// decodes it (RFC 2231's filename*, and RFC 2047's name= for older
+// readers), with the type of what it holds; a workbook that the setting
+// "XLS" names ".XLS" goes as ".XLSX". The headers stay ASCII, in short lines.
+TEST_F(CorreoPrueba, LosAdjuntosLleganConSuNombreYSuTipo)
+{
+    const QString pdf = carpeta_.filePath(QString::fromUtf8("guía real ñ.pdf"));
+    CorreReporte(pdf, reportes::kTipoPdf);
+    const QString hoja = carpeta_.filePath("C0011.XLS");
+    CorreReporte(hoja, reportes::kTipoHojaCalculo);
+    const QString largo = carpeta_.filePath(QString::fromUtf8(
+        "Liquidación de comisiones del período enero a diciembre, año 2024, sucursal Ñuñoa (copia \"B\").pdf"));
+    ASSERT_TRUE(QFile::copy(pdf, largo));
+    const QString pagina = carpeta_.filePath(QString::fromUtf8("página.htm"));
+    Escribe(pagina, QString::fromUtf8("<HTML><BODY>Año</BODY></HTML>").toLatin1());
+    const QString texto = carpeta_.filePath("notas.txt");
+    Escribe(texto, "sin acentos");
+
+    ServidorLocal& s = Servidor();
+    FrmEnviar& v = Ventana("c@example.com");
+    v.txtAttach->setText(QStringList{pdf, hoja, largo, pagina, texto}.join(u';'));
+    EXPECT_TRUE(v.EnviarZuMail());
+    const QJsonArray adjuntos = s.LeeJson()["adjuntos"].toArray();
+
+    struct Esperado {
+        QString ruta;
+        QString nombre;
+        QString tipo;
+        QString charset;
+    };
+    const Esperado esperados[] = {
+        {pdf, QString::fromUtf8("guía real ñ.pdf"), "application/pdf", {}},
+        {hoja, "C0011.XLSX", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", {}},
+        {largo, QFileInfo(largo).fileName(), "application/pdf", {}},
+        {pagina, QString::fromUtf8("página.htm"), "text/html", "windows-1252"},
+        {texto, "notas.txt", "text/plain", {}},
+    };
+    ASSERT_EQ(adjuntos.size(), int(std::size(esperados)));
+    for (int i = 0; i < adjuntos.size(); ++i) {
+        const Esperado& e = esperados[i];
+        const QJsonObject a = adjuntos[i].toObject();
+        SCOPED_TRACE(e.nombre.toStdString());
+        EXPECT_EQ(a["nombre"].toString(), e.nombre);
+        EXPECT_EQ(a["nombre_tipo"].toString(), e.nombre);
+        EXPECT_EQ(a["tipo"].toString(), e.tipo);
+        EXPECT_EQ(a["charset"].toString(), e.charset);
+        EXPECT_EQ(a["sha256"].toString(), Sha256(e.ruta));
+        const QString encabezados = a["encabezados"].toString();
+        // Lines of at most 78 characters, but for one that holds a long
+        // type alone (the standards' hard limit is 998).
+        static const QRegularExpression soloTipo(QStringLiteral("^Content-Type: [^;\\s]+;?$"));
+        for (const QString& linea : encabezados.split(QStringLiteral("\r\n"))) {
+            EXPECT_LE(linea.size(), soloTipo.match(linea).hasMatch() ? 998 : 78) << linea.toStdString();
+            for (const QChar c : linea)
+                EXPECT_TRUE(c.unicode() >= 0x20 && c.unicode() < 0x7F) << linea.toStdString();
+        }
+    }
+    // The file keeps the name the document run gave it.
+    EXPECT_TRUE(QFileInfo::exists(hoja));
+}
+
+namespace {
+
+// A page's innermost table rows (those holding no table or row of their
+// own), each as the texts of its cells without the empty ones at its ends:
+// markup and blanks out, the page's entities read.
+QList<QStringList> FilasDePagina(const QString& html)
+{
+    static const QRegularExpression fila(QStringLiteral("<tr\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression celda(QStringLiteral("<t[dh]\\b[^>]*>(.*?)</t[dh]>"),
+                                          QRegularExpression::CaseInsensitiveOption
+                                              | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression marca(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression numerica(QStringLiteral("&#(\\d+);"));
+    QList<QStringList> filas;
+    for (auto it = fila.globalMatch(html); it.hasNext();) {
+        const qsizetype inicio = it.next().capturedEnd();
+        const qsizetype fin = html.indexOf(QLatin1String("</tr"), inicio, Qt::CaseInsensitive);
+        if (fin < 0)
+            continue;
+        const QString cuerpo = html.mid(inicio, fin - inicio);
+        if (cuerpo.contains(QLatin1String("<tr"), Qt::CaseInsensitive)
+            || cuerpo.contains(QLatin1String("<table"), Qt::CaseInsensitive))
+            continue;
+        QStringList textos;
+        for (auto c = celda.globalMatch(cuerpo); c.hasNext();) {
+            QString t = c.next().captured(1).replace(marca, QStringLiteral(" "));
+            for (auto n = numerica.globalMatch(t); n.hasNext();) {
+                const auto m = n.next();
+                t.replace(m.captured(0), QChar(m.captured(1).toInt()));
+            }
+            t.replace(QLatin1String("&nbsp;"), QLatin1String(" "), Qt::CaseInsensitive)
+                .replace(QLatin1String("&lt;"), QLatin1String("<"))
+                .replace(QLatin1String("&gt;"), QLatin1String(">"))
+                .replace(QLatin1String("&quot;"), QLatin1String("\""))
+                .replace(QLatin1String("&amp;"), QLatin1String("&"));
+            t.replace(QChar::Nbsp, u' ');
+            textos << t.simplified();
+        }
+        while (!textos.isEmpty() && textos.first().isEmpty())
+            textos.removeFirst();
+        while (!textos.isEmpty() && textos.last().isEmpty())
+            textos.removeLast();
+        if (!textos.isEmpty())
+            filas << textos;
+    }
+    return filas;
+}
+
+} // namespace
+
+// A document's page goes with its text as the plain part: each row of its
+// tables on one line, its cells' texts in order between tabs (a value under
+// its heading), and never two blank lines in a row.
+TEST_F(CorreoPrueba, ElTextoDeUnaPaginaLlevaCadaFilaEnUnaLinea)
+{
+    // The page as the program writes it: the document's sections and those
+    // of its related documents.
+    QString ruta = carpeta_.filePath(FrmConsCpteVtasDetalle::NombrePagina());
+    {
+        seccionesDetalle() = SeccionesDetalle();
+        InstalaSeccionesDocumento(seccionesDetalle());
+        InstalaSeccionesRelacionadas(seccionesDetalle());
+        const auto sinSecciones = qScopeGuard([] { seccionesDetalle() = SeccionesDetalle(); });
+        FrmConsCpteVtasDetalle detalle;
+        detalle.Generar(ruta, "FC", "0001", "00000055", "A", true);
+    }
+    const QList<QStringList> filas = FilasDePagina(archivos::LeeLineas(ruta).join(QString()));
+    ASSERT_GE(filas.size(), 10);
+
+    ServidorLocal& s = Servidor();
+    FrmEnviar& v = FrmEnviarCompartida();
+    QString cuenta = "A001";
+    v.EnviarMail_Especial(cuenta, ruta);
+    v.PonCampo("De", "ventas@example.com");
+    v.PonCampo("Para", "c@example.com");
+    v.PonCampo("Asunto", "Factura 55");
+    EXPECT_TRUE(v.EnviarZuMail());
+    QString texto = s.LeeJson()["texto"].toString().remove(u'\r');
+    if (texto.endsWith(u'\n'))
+        texto.chop(1);
+    const QStringList lineas = texto.split(u'\n');
+
+    for (const QStringList& f : filas)
+        EXPECT_TRUE(lineas.contains(f.join(u'\t'))) << f.join(u'|').toStdString() << "\nen\n" << texto.toStdString();
+    // An article's row, whole.
+    EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(), [](const QString& l) {
+        return l.startsWith(QLatin1String("1001\t")) && l.contains(QLatin1String("ACEITE GIRASOL 1.5 L"));
+    })) << texto.toStdString();
+    ASSERT_FALSE(lineas.isEmpty());
+    EXPECT_FALSE(lineas.first().trimmed().isEmpty());
+    EXPECT_FALSE(lineas.last().trimmed().isEmpty());
+    for (int i = 1; i < lineas.size(); ++i)
+        EXPECT_FALSE(lineas[i].trimmed().isEmpty() && lineas[i - 1].trimmed().isEmpty())
+            << "dos lineas en blanco antes de la " << i << "\n" << texto.toStdString();
 }
 
 TEST_F(CorreoPrueba, LaFechaDelMensajeLlevaLaZonaEnNumeros)
@@ -456,6 +653,45 @@ TEST(ArchivosDeTrabajo, NombresLineasYUtf8)
     ASSERT_TRUE(c.open(QIODevice::ReadOnly));
     EXPECT_EQ(c.readAll(), QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("Año").toUtf8());
     EXPECT_EQ(FrmEnviar::EntreComillas("di \"hola\""), "\"di \"\"hola\"\"\"");
+}
+
+// A line the companion writes in two pieces is read whole once its end has
+// come (never "lin" and "ea dos"); a last line without an end is read once
+// the program has ended; the two channels each keep their own lines.
+TEST(ArchivosDeTrabajo, UnaLineaQueLlegaEnDosLecturasNoSeParte)
+{
+    QProcess p;
+    p.start("/bin/sh", {"-c", "printf 'uno\\nlin'; read x; printf 'ea dos\\r\\n'; printf 'err' >&2; read y; printf 'fin'"});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    const auto espera = [&p](QProcess::ProcessChannel canal, qint64 bytes) {
+        const QProcess::ProcessChannel anterior = p.readChannel();
+        p.setReadChannel(canal);
+        while (p.bytesAvailable() < bytes && p.waitForReadyRead(10000)) {
+        }
+        const qint64 hay = p.bytesAvailable();
+        p.setReadChannel(anterior);
+        return hay >= bytes;
+    };
+    QString salida = "antes\r\n";
+    QString errores;
+    ASSERT_TRUE(espera(QProcess::StandardOutput, 7));  // "uno\nlin"
+    FrmEnviar::LeerSalidaProceso(p, salida, errores);
+    EXPECT_EQ(salida, "antes\r\nuno\r\n");
+
+    p.write("\n");
+    ASSERT_TRUE(espera(QProcess::StandardOutput, 11));  // "lin" and "ea dos\r\n"
+    ASSERT_TRUE(espera(QProcess::StandardError, 3));
+    FrmEnviar::LeerSalidaProceso(p, salida, errores);
+    EXPECT_EQ(salida, "antes\r\nuno\r\nlinea dos\r\n");
+    EXPECT_EQ(errores, "");
+
+    p.write("\n");
+    ASSERT_TRUE(p.waitForFinished(10000));
+    FrmEnviar::LeerSalidaProceso(p, salida, errores);
+    EXPECT_EQ(salida, "antes\r\nuno\r\nlinea dos\r\nfin\r\n");
+    EXPECT_EQ(errores, "err\r\n");
+    FrmEnviar::LeerSalidaProceso(p, salida, errores);
+    EXPECT_EQ(salida, "antes\r\nuno\r\nlinea dos\r\nfin\r\n");
 }
 
 // --- The Outlook companion ------------------------------------------------------------------

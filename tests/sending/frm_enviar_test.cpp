@@ -415,6 +415,38 @@ TEST_F(ContactosEnvio, LasCajasDelContactoMuestranSusDatosOSusAvisos)
     EXPECT_EQ(v.TxtTelefono->text(), "Ingrese el Celular");
 }
 
+// The start-up value "Email_Prueba", in any letter case, loads the test
+// message; any other value leaves the message alone.
+TEST_F(ContactosEnvio, ElMensajeDePruebaVieneConEmailPruebaEnCualquierCaso)
+{
+    const struct {
+        const char* valor;
+        bool prueba;
+    } casos[] = {{"Email_Prueba", true}, {"EMAIL_PRUEBA", true}, {"email_prueba", true},
+                 {"Email_Prueba2", false}, {"", false}};
+    const QString anterior = gParametroAdicional;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        gParametroAdicional = QString::fromLatin1(c.valor);
+        FrmEnviar& v = FrmEnviarCompartida();
+        v.AseguraCarga();
+        v.PonCampo("Asunto", "FACTURA 12");
+        v.PonCampo("Mensaje", "Hola");
+        v.VerificarContacto();
+        if (c.prueba) {
+            EXPECT_EQ(v.TextoCampo("Asunto"), "MENSAJE DE PRUEBA VEXA NOR");
+            EXPECT_TRUE(v.TextoCampo("Mensaje").startsWith("Este es un mensaje de prueba para ajustar el envio de e-mail"))
+                << v.TextoCampo("Mensaje").toStdString();
+            EXPECT_TRUE(v.TextoCampo("Mensaje").endsWith("\r\nProgracion Vexa Nor")) << v.TextoCampo("Mensaje").toStdString();
+        } else {
+            EXPECT_EQ(v.TextoCampo("Asunto"), "FACTURA 12");
+            EXPECT_EQ(v.TextoCampo("Mensaje"), "Hola");
+        }
+        LiberaFrmEnviar();
+    }
+    gParametroAdicional = anterior;
+}
+
 TEST_F(ContactosEnvio, UnDestinatarioNuevoSeGuardaAunqueHayaContactosSinDireccion)
 {
     base_->ejecuta("INSERT INTO MA_CONTACTOS (Nombre_y_Apellido, email) VALUES ('SIN DIRECCION', '')");

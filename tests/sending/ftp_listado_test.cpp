@@ -1,12 +1,20 @@
 // Listings by LIST as vsftpd gives them: names with blanks, links, folders
-// entered by name; and the dates of lines without a year.
+// entered by name; the dates of lines without a year; and the browser
+// window before a server whose listing fails.
 
 #include <gtest/gtest.h>
 
 #include "sending/cftp.h"
+#include "sending/frm_main_ftp.h"
+#include "support/mensajes_guionados.h"
+#include "support/servidor_local.h"
 #include "support/servidor_vsftpd.h"
 
 #include "platform/vb/fechas.h"
+#include "platform/vb/registro.h"
+
+#include <QLineEdit>
+#include <QTreeWidget>
 
 #include <QDateTime>
 #include <QFile>
@@ -100,4 +108,66 @@ TEST(ListadoVsftpd, NombresConBlancosEnlacesYCarpetas)
     ASSERT_TRUE(ftp.SetFTPDirectory(".."));
     EXPECT_EQ(ftp.GetFTPDirectory(), "/");
     cFTP::EstableceCertificados(QString());
+}
+
+// A server whose listing fails (the data connection closes after MLSD, or
+// after LIST where MLSD is unknown): the connected window says which folder
+// could not be read and the server's reply, at the connection and at each
+// refresh, instead of showing ".." alone as an empty folder. The connection
+// itself stands: its caption, and its settings kept.
+TEST(NavegadorListadoFallido, DiceQueNoSePudoLeerElDirectorioYPorQue)
+{
+    // Plain FTP: this test server's data connections do not carry TLS.
+    QFile::remove(vb::ArchivoRegistro());
+    vb::SaveSetting("VEVARUrarovu", "Settings", "PermitirSinTLS", "SI");
+    MensajesGuionados& mensajes = MensajesGuionados::instancia();
+    QTemporaryDir raiz;
+    QFile archivo(raiz.filePath("f.txt"));
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.write("abc");
+    archivo.close();
+    // What could not be done, then its cause: the server's reply, or the
+    // data connection cut before that reply came (either may come first).
+    const auto esElFallo = [](const QString& texto) {
+        const QStringList lineas = texto.split(QStringLiteral("\r\n"));
+        return lineas.size() == 2 && lineas[0] == "No se pudo leer el contenido del directorio / del servidor."
+               && (lineas[1] == QString::fromUtf8("el servidor respondió: 426 Connection closed; transfer aborted.")
+                   || lineas[1].startsWith(QString::fromUtf8("se cortó la conexión con el servidor (")));
+    };
+    for (const char* modo : {"mlsd", "todo"}) {
+        SCOPED_TRACE(modo);
+        ServidorLocal servidor("servidor_ftp.py", {raiz.path(), "u", "clave", "--listado-roto", modo});
+        ASSERT_TRUE(servidor.escucha());
+        mensajes.reinicia();
+        frmMainFTP v;
+        v.Puerto = servidor.puerto();
+        v.txtServer->setText("127.0.0.1");
+        v.txtUser->setText("u");
+        v.txtPassword->setText("clave");
+        mensajes.esperaMensajes(1);
+        v.cmdConnect_Click();
+        ASSERT_EQ(mensajes.textos().size(), 1);
+        EXPECT_TRUE(esElFallo(mensajes.textos()[0])) << mensajes.textos()[0].toStdString();
+        EXPECT_TRUE(v.windowTitle().startsWith("Conectado a 127.0.0.1 como u a la hora: ")) << v.windowTitle().toStdString();
+        EXPECT_EQ(mensajes.mensajes()[0].estilo, vb::vbOKOnly);
+        EXPECT_EQ(v.TxtDir->text(), "/");
+        ASSERT_EQ(v.lv->topLevelItemCount(), 1);
+        EXPECT_EQ(v.lv->topLevelItem(0)->text(0), "..");
+        EXPECT_EQ(vb::GetSetting("VEVARUrarovu", "Settings", "Server"), "127.0.0.1");
+        EXPECT_EQ(vb::GetSetting("VEVARUrarovu", "Settings", "User"), "u");
+
+        mensajes.esperaMensajes(1);
+        v.cmdRefresh_Click();
+        ASSERT_EQ(mensajes.textos().size(), 2);
+        EXPECT_TRUE(esElFallo(mensajes.textos()[1])) << mensajes.textos()[1].toStdString();
+        EXPECT_EQ(v.lv->topLevelItemCount(), 1);
+        mensajes.verificaSinPendientes();
+    }
+    // Without a connection the caption says it: a refresh adds no message.
+    frmMainFTP v;
+    mensajes.reinicia();
+    v.cmdRefresh_Click();
+    EXPECT_TRUE(mensajes.mensajes().isEmpty());
+    EXPECT_EQ(v.lv->topLevelItemCount(), 1);
+    QFile::remove(vb::ArchivoRegistro());
 }

@@ -235,6 +235,16 @@ TEST_F(SignOn, LasClavesSoloVanPorHttpsALaDireccionConfigurada)
          "ServidorVexaCore)."},
         {"configurada por http", "http://127.0.0.1" + puerto, "http://127.0.0.1" + puerto,
          "la direccion de VexaCore configurada no es https: http://127.0.0.1" + puerto},
+        // An https address refused for what it carries says what that is.
+        {"configurada con una ruta", servidor.base() + "/vexacore", servidor.base(),
+         "la direccion de VexaCore configurada lleva la ruta /vexacore (solo se admite "
+         "https://servidor[:puerto]): " + servidor.base() + "/vexacore"},
+        {"configurada con una consulta", servidor.base() + "/?t=1", servidor.base(),
+         "la direccion de VexaCore configurada lleva una consulta (?t=1) (solo se admite "
+         "https://servidor[:puerto]): " + servidor.base() + "/?t=1"},
+        {"configurada con usuario y clave", "https://juan:escondida@127.0.0.1" + puerto, servidor.base(),
+         "la direccion de VexaCore configurada lleva usuario o clave (solo se admite "
+         "https://servidor[:puerto]): https://127.0.0.1" + puerto},
         {"el menu pide http", servidor.base(), "http://127.0.0.1" + puerto,
          "las claves solo se envian por https a la direccion de VexaCore configurada: "
              + servidor.base()},
@@ -261,6 +271,7 @@ TEST_F(SignOn, LasClavesSoloVanPorHttpsALaDireccionConfigurada)
                       + QStringLiteral("Detalle: ") + c.detalle)
             << c.nombre;
         ExpectSinClaves(mensajes_.mensajes()[0].texto);
+        EXPECT_FALSE(mensajes_.mensajes()[0].texto.contains(QLatin1String("escondida"))) << c.nombre;
     }
     EXPECT_TRUE(grabador_.inicios.isEmpty());
 

@@ -1,10 +1,14 @@
 """An FTP server on the loopback address for the tests (pyftpdlib).
 
-    python3 servidor_ftp.py ROOT USER PASSWORD [--tls CERT KEY]
+    python3 servidor_ftp.py ROOT USER PASSWORD [--tls CERT KEY] [--listado-roto mlsd|todo]
 
 Serves ROOT to USER with PASSWORD (full rights) on 127.0.0.1 at a free
 port above 32767 and prints "PUERTO n". With --tls it offers explicit TLS
 (AUTH TLS) with the given certificate; clients may also stay in plain FTP.
+With --listado-roto the listings fail as a server whose data side breaks:
+the data connection closes before anything goes through it and the reply
+is 426; "mlsd" breaks MLSD alone, "todo" answers MLSD as unknown (500) and
+breaks LIST.
 """
 import socket
 import sys
@@ -29,6 +33,34 @@ else:
     manejador = FTPHandler
 manejador.authorizer = autorizador
 manejador.passive_ports = None
+
+if "--listado-roto" in sys.argv[4:]:
+    roto = sys.argv[sys.argv.index("--listado-roto") + 1]
+
+    class ListadoRoto(manejador):
+        def corta(self):
+            # The data connection closes before the listing goes through it.
+            if self.data_channel is not None:
+                self.respond("125 Data connection already open. Transfer starting.")
+                self.data_channel.close()
+            else:
+                self.respond("150 File status okay. About to open data connection.")
+                self._shutdown_connecting_dtp()
+            self.respond("426 Connection closed; transfer aborted.")
+
+        def ftp_MLSD(self, path):
+            if roto == "todo":
+                self.respond('500 Command "MLSD" not understood.')
+            else:
+                self.corta()
+
+        def ftp_LIST(self, path):
+            if roto == "todo":
+                self.corta()
+            else:
+                super().ftp_LIST(path)
+
+    manejador = ListadoRoto
 
 
 def puerto_libre():

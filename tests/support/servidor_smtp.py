@@ -10,11 +10,14 @@ recipient whose address begins with "rechazado@" is refused with 550, as a
 server refuses a mailbox it does not have. Prints one JSON line per message
 accepted: the envelope (from, to), the headers Subject (decoded), From,
 Reply-To, To, Date (as sent) and every Message-ID, the first text and HTML
-parts and every one of each, and each attachment's file name and SHA-256.
+parts and every one of each, and each attachment's file name and SHA-256,
+its content type and charset, the name an older reader takes from
+Content-Type's name= and its headers as they came.
 """
 import email
 import email.header
 import email.policy
+import email.utils
 import hashlib
 import json
 import socket
@@ -63,13 +66,25 @@ class Guarda:
         textos = []
         htmls = []
         adjuntos = []
-        for parte in mensaje.walk():
-            if parte.is_multipart():
-                continue
+        # The same message parsed again keeps each header as it came.
+        tal_cual = email.message_from_bytes(envelope.content, policy=email.policy.compat32)
+        hojas = [p for p in mensaje.walk() if not p.is_multipart()]
+        hojas_tal_cual = [p for p in tal_cual.walk() if not p.is_multipart()]
+        for parte, cruda in zip(hojas, hojas_tal_cual):
             nombre = parte.get_filename()
             if nombre:
                 datos = parte.get_payload(decode=True) or b""
-                adjuntos.append({"nombre": nombre, "sha256": hashlib.sha256(datos).hexdigest()})
+                # The name as an older reader takes it: Content-Type's name=
+                # with its RFC 2047 encoded words decoded.
+                nombre_tipo = cruda.get_param("name")
+                if nombre_tipo is not None:
+                    nombre_tipo = str(email.header.make_header(email.header.decode_header(
+                        email.utils.collapse_rfc2231_value(nombre_tipo))))
+                adjuntos.append({
+                    "nombre": nombre, "sha256": hashlib.sha256(datos).hexdigest(),
+                    "tipo": parte.get_content_type(), "charset": parte.get_content_charset(),
+                    "nombre_tipo": nombre_tipo,
+                    "encabezados": "\r\n".join("%s: %s" % (k, v) for k, v in cruda.raw_items())})
             elif parte.get_content_type() == "text/plain":
                 textos.append(parte.get_content())
                 texto = texto if texto is not None else textos[-1]

@@ -1,5 +1,7 @@
 #include "platform/correo/zu_email.h"
 
+#include "platform/correo/adjuntos.h"
+
 #include "platform/curl/libcurl.h"
 #include "platform/files/archivos.h"
 #include "platform/vb/error.h"
@@ -281,12 +283,16 @@ bool ZuEmail::Enviar()
     p = api.mime_addpart(mensaje.get());
     api.mime_subparts(p, alternativas);
     api.mime_type(p, "multipart/alternative");
+    // Each attachment by its kind, under a name the readers decode.
     for (const QString& archivo : adjuntos_) {
         p = api.mime_addpart(mensaje.get());
         const QByteArray ruta = QFile::encodeName(archivo);
         api.mime_filedata(p, ruta.constData());
-        api.mime_filename(p, QFileInfo(archivo).fileName().toUtf8().constData());
-        api.mime_type(p, "application/octet-stream");
+        const QString nombre = adjuntos::NombreParaEnviar(archivo);
+        api.mime_type(p, adjuntos::ContentType(adjuntos::TipoDe(archivo).mime, nombre).constData());
+        Lista disposicion;
+        Agrega(disposicion, adjuntos::ContentDisposition(nombre));
+        api.mime_headers(p, disposicion.release(), 1);
         api.mime_encoder(p, "base64");
     }
     api.easy_setopt(c, CURLOPT_MIMEPOST, mensaje.get());

@@ -21,7 +21,8 @@
 // connects, starts TLS and logs in, True only then; SinConexionSegura tells
 // that it failed because the server offers no TLS. Enviar sends one UTF-8
 // MIME message (a Message-ID, encoded subject, From, Reply-To, To, a text
-// and an HTML alternative, the attachments by file name) in one transfer,
+// and an HTML alternative, each attachment by its kind under its encoded
+// name: platform/correo/adjuntos.h) in one transfer,
 // True when the server accepted it; it raises 0x8004020D without a sender,
 // 0x80040211 when the server refuses the sender, a recipient or the data,
 // 0x80040213 when it cannot connect, and 5 otherwise, each with the cause

@@ -50,7 +50,8 @@ bool Abre(const QString& archivo, Funciones& f, QString& motivo)
            && resuelve("curl_mime_free", f.mime_free) && resuelve("curl_mime_addpart", f.mime_addpart)
            && resuelve("curl_mime_data", f.mime_data) && resuelve("curl_mime_filedata", f.mime_filedata)
            && resuelve("curl_mime_filename", f.mime_filename) && resuelve("curl_mime_type", f.mime_type)
-           && resuelve("curl_mime_encoder", f.mime_encoder) && resuelve("curl_mime_subparts", f.mime_subparts);
+           && resuelve("curl_mime_encoder", f.mime_encoder) && resuelve("curl_mime_subparts", f.mime_subparts)
+           && resuelve("curl_mime_headers", f.mime_headers);
 }
 
 } // namespace

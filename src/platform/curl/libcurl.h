@@ -41,6 +41,7 @@ struct Funciones {
     decltype(&::curl_mime_type) mime_type = nullptr;
     decltype(&::curl_mime_encoder) mime_encoder = nullptr;
     decltype(&::curl_mime_subparts) mime_subparts = nullptr;
+    decltype(&::curl_mime_headers) mime_headers = nullptr;
 };
 
 // Loads libcurl, resolves the table and runs curl_global_init, the first
