@@ -61,7 +61,8 @@ void ClsCmnCptes::ActualizaBuchon(const QString& TC, const QString& SucNroLetra,
     pon("IdComplemento", [&] { return QString::number(gFunciones->ValorEntero(vb::Variant(IdComplemento))); });
     pon("Tipo_accion", [&] { return QString::fromLatin1(lEsAlta ? "'A'" : lEsModificacion ? "'M'" : "'B'"); });
     pon("FECHAHORA",
-        [&] { return Citado(vb::Format(vb::Variant::Fecha(vb::Now()), FmtFechaHora())); });
+        // The four-digit year: the database's own reading of two never decides.
+        [&] { return Citado(vb::Format(vb::Variant::Fecha(vb::Now()), QStringLiteral("dd/mm/yyyy hh:mm"))); });
     pon("Usuario", [&] { return Citado(gUsuarioLogeado); });
     pon("PC", [&] { return Citado(gSistema->NombrePC()); });
     pon("SYSTEMUSER", [&] { return Citado(NombrePrograma()); });

@@ -113,7 +113,9 @@ void ActualizaNumeroComprobante(const QString& TC, const QString& Sistema, const
                 rutina.paso([&] {
                     QString sql = QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + letra +
                                   QStringLiteral("_ULTIMO_NRO = ") + siguiente + QStringLiteral(", FechaHora_Modificacion = ") +
-                                  gDB->SQLValue(vb::Variant(vb::Format(vb::Variant(QDateTime::currentDateTime()), FmtFechaHora())),
+                                  // The four-digit year: the database's own reading of two never decides.
+                                  gDB->SQLValue(vb::Variant(vb::Format(vb::Variant::Fecha(vb::Now()),
+                                                                       QStringLiteral("dd/mm/yyyy hh:mm"))),
                                                 QStringLiteral("'"))
                                       .toString() +
                                   donde + SoloSiSube(letra, siguiente);

@@ -33,8 +33,9 @@ QString Citado(const QString& texto)
 QString FechaHoraActual()
 {
     const vb::Variant ahora = vb::Variant::Fecha(vb::Now());
-    // The "dd/mm/yy hh:mm" form the database converts.
-    return vb::Format(ahora, QStringLiteral("dd/mm/yy hh:mm"));
+    // The form the database converts, with the four-digit year: its own
+    // reading of two never decides.
+    return vb::Format(ahora, QStringLiteral("dd/mm/yyyy hh:mm"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/formatos.h"
 #include "data/campos_valores.h"
 #include "data/db_dll.h"
+#include "data/fechas_base.h"
 #include "platform/vb/fechas.h"
 #include "platform/vb/format.h"
 #include "platform/vb/locale.h"
@@ -10,7 +11,6 @@
 #include "platform/vb/variant.h"
 #include "platform/vexanor/vexanor.h"
 
-#include <QRegularExpression>
 #include <unordered_set>
 
 namespace {
@@ -70,15 +70,8 @@ QString DesdePorDefecto(double fechaServidor)
 
 QString LiteralFechaPendientes(const QString& texto)
 {
-    static const QRegularExpression separador(QStringLiteral("[/.-]"));
-    const vb::Variant valor(texto);
-    if (texto.contains(separador) && vb::IsDate(valor)) {
-        const QDateTime fecha = vb::FechaHoraDesde(vb::CDate(valor));
-        const bool conHora = fecha.time() != QTime(0, 0);
-        return QStringLiteral("'")
-            + fecha.toString(conHora ? QStringLiteral("yyyyMMdd HH:mm:ss") : QStringLiteral("yyyyMMdd"))
-            + QStringLiteral("'");
-    }
+    if (const std::optional<double> fecha = LeeFechaAlmacenable(texto))
+        return LiteralFecha(*fecha);
     return Literal(texto);
 }
 

@@ -27,10 +27,10 @@ enum class VariantePendientes { Pedidos, OtrosComprobantes, EntregasParciales };
 // search's start date when none is typed ("dd/mm/yy").
 QString DesdePorDefecto(double fechaServidor);
 
-// A date filter as an SQL literal: a text that reads as a date (day first)
-// becomes the unambiguous 'yyyymmdd' (with the time when it has one), so the
-// server's date settings cannot swap day and month; any other text goes in
-// escaped, for the server to refuse.
+// A date filter as an SQL literal: a text that reads as a date, as the trip's
+// date is read (LeeFechaAlmacenable), becomes LiteralFecha's 'yyyymmdd' (with
+// the time when it has one), its four-digit year and day order fixed; any
+// other text goes in escaped, for the server to refuse.
 QString LiteralFechaPendientes(const QString& texto);
 
 // The search's condition, " WHERE " included when it holds anything.

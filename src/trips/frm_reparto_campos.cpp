@@ -7,6 +7,7 @@
 #include "controls/utildex.h"
 #include "common/formatos.h"
 #include "data/db_dll.h"
+#include "data/fechas_base.h"
 #include "lookup/def_qconsulta.h"
 #include "lookup/lib_clscons3.h"
 #include "platform/files/archivos.h"
@@ -35,11 +36,11 @@ namespace {
 const QString kTituloAviso = QStringLiteral("Aviso al operador...");
 const QString kFechaComprometidaInvalida = QStringLiteral("Debe informar una Fecha Comprometida Valida");
 
-// A committed-date filter holds nothing or a real day: "31/02/2026" would
-// silently find no document.
+// A committed-date filter holds nothing or a date read as the trip's date is:
+// "31/02/2026" would silently find no document, "16/12" none the database reads.
 bool FechaFiltroAceptable(const QString& texto)
 {
-    return texto.trimmed().isEmpty() || vb::IsDate(vb::Variant(texto.trimmed()));
+    return texto.trimmed().isEmpty() || LeeFechaAlmacenable(texto.trimmed()).has_value();
 }
 
 bool Es(const QString& a, const char* b)

@@ -26,6 +26,11 @@ using namespace ventana_vb;
 namespace {
 
 constexpr int kAltoCampo = 285;
+// The dates the operator types (the trip's and the pool's filters) take a
+// text of any length (Qt's own limit): a longer one, a date and a time
+// pasted, reaches the date check whole and is judged there, instead of being
+// cut to a day it did not say.
+constexpr int kLargoFecha = 32767;
 
 template <typename T>
 T* Crea(QWidget* padre, const char* nombre)
@@ -319,9 +324,9 @@ void frmReparto::CreaFiltros(QWidget* contenedor)
     Coloca(lblDescChofer, 3600, 210, 3150, kAltoCampo);
 
     Etiqueta(filtros, QStringLiteral("Fecha  Comprometida : "), 120, 480, 2400);
-    CreaCampo(filtros, 1, "Fecha_desde", "fecha", 10, 2640, 480, 1200);
+    CreaCampo(filtros, 1, "Fecha_desde", "fecha", kLargoFecha, 2640, 480, 1200);
     Etiqueta(filtros, QStringLiteral("Hasta:"), 4350, 495, 650);
-    CreaCampo(filtros, 2, "Fecha_Hasta", "fecha", 10, 5040, 495, 1200);
+    CreaCampo(filtros, 2, "Fecha_Hasta", "fecha", kLargoFecha, 5040, 495, 1200);
 
     Etiqueta(filtros, QStringLiteral("Zona:"), 120, 765, 2400);
     CreaCampo(filtros, 31, "Zona_Desde", "ZONA", 25, 2640, 765, 1600);
@@ -374,7 +379,7 @@ void frmReparto::CreaEncabezado(QWidget* contenedor)
     Coloca(LblDescVehiculo, 2280, 690, 2300, kAltoCampo);
 
     Etiqueta(cabecera, QStringLiteral("Fecha Reparto:"), 4620, 180, 1290);
-    CreaCampo(cabecera, 14, "Fecha", "fecha", 10, 5940, 180, 1200);
+    CreaCampo(cabecera, 14, "Fecha", "fecha", kLargoFecha, 5940, 180, 1200);
     Etiqueta(cabecera, QStringLiteral("Precinto:"), 4620, 420, 1290);
     CreaCampo(cabecera, 15, "PRECINTO", "", 30, 5940, 420, 3600);
     Etiqueta(cabecera, QStringLiteral("Observaciones:"), 4620, 705, 1290);

@@ -9,6 +9,7 @@
 #include "common/frm_impresion.h"
 #include "common/guion_transaccion.h"
 #include "data/db_dll.h"
+#include "data/fechas_base.h"
 #include "data/transaccion_bd.h"
 #include "documents/caja_edicion_qt.h"
 #include "documents/clscmncptes.h"
@@ -30,6 +31,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <cmath>
+#include <optional>
 
 using namespace sentencias_viaje;
 
@@ -78,11 +81,15 @@ void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
     // are the types and line limit its stock rows read when made directly.
     const ConfiguracionRetenida configuracion;
     const filas_stock::LecturasDelViaje lecturasStock;
+    // The trip's day, read once: the header, its documents and their stock
+    // take it in one form, with its four-digit year.
     QString fecha;
     bool fechaValida = false;
     r.paso([&] {
-        fecha = CampoPorDataField(QStringLiteral("Fecha"))->text();
-        fechaValida = vb::IsDate(vb::Variant(fecha));
+        const std::optional<double> leida = LeeFechaAlmacenable(CampoPorDataField(QStringLiteral("Fecha"))->text());
+        fechaValida = leida.has_value();
+        if (fechaValida)
+            fecha = vb::TextoFecha(std::trunc(*leida));
     });
     if (!r.activa())
         return;
@@ -114,7 +121,7 @@ void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
             contador + kCR
             + QStringLiteral(" insert into mv_VIAJES (TC,IDCOMPROBANTE, fecha,vehiculo, chofer,Nombre_chofer, "
                              "Precinto,Observaciones, Total_kilos, Total_bultos, Total_m3)")
-            + QStringLiteral("values('VJ', ") + Literal(clave) + QStringLiteral(",  ") + Literal(fecha)
+            + QStringLiteral("values('VJ', ") + Literal(clave) + QStringLiteral(",  ") + LiteralFecha(fecha)
             + QStringLiteral(" ,  ") + Literal(campo("vehiculo")) + QStringLiteral(" , ")
             + gDB->SQLValue(gFunciones->TextoSQL(campo("Chofer"), 4), QStringLiteral("'")).toString()
             + QStringLiteral(" , ") + Literal(campo("Nombre_chofer")) + QStringLiteral(" , ")
@@ -357,11 +364,10 @@ frmReparto::Asignacion frmReparto::AsignaDocumento(const ElementoLista& fila, co
                           + Literal(vb::Mid(idCpte, 13, 1)) + QStringLiteral(" , ") + Numero(importe)
                           + QStringLiteral(" , ") + Literal(clave) + QStringLiteral(" , ") + Literal(idCpte)
                           + QStringLiteral(" , ") + Literal(complemento) + QStringLiteral(") ");
-    const QString fechaEntrega = vb::Format(vb::Variant::Fecha(vb::CDate(vb::Variant(fecha))), QStringLiteral("DD/MM/YYYY"));
     // The header of what the link carries goes on the trip: the document's
     // own for a whole document, the complement's (when it has one) for a
     // partial delivery; the other complements keep their state.
-    const QString actualiza = QStringLiteral(" Update v_mv_cpte set fechaEntrega = ") + Literal(fechaEntrega)
+    const QString actualiza = QStringLiteral(" Update v_mv_cpte set fechaEntrega = ") + LiteralFecha(fecha)
                               + QStringLiteral(", IdReparto=-2 ") + QStringLiteral(" where tc = ") + Literal(tc)
                               + QStringLiteral(" and idcomprobante = ") + Literal(idCpte)
                               + QStringLiteral(" and idcomplemento = ") + Numero(complemento);

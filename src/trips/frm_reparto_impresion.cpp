@@ -6,6 +6,7 @@
 
 #include "data/db_dll.h"
 #include "data/estado_inicio.h"
+#include "data/fechas_base.h"
 #include "platform/errors/rutina.h"
 #include "platform/files/archivos.h"
 #include "platform/reportes/dll_print.h"
@@ -20,6 +21,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -83,8 +86,12 @@ void frmReparto::ImprimirViaje(const QString& Tipo, int Destino, bool Excluir)
         NombreReporteViaje = QStringLiteral("V_MV_VIAJE_MODCTACTE");
         seleccion = QStringLiteral("{VT_VIAJESCTA.NRO_VIAJE} = '") + gFunciones->TextoSQL(clave) + u'\'';
         if (Excluir) {
-            const QString fecha = vb::Format(vb::Variant::Fecha(vb::CDate(vb::Variant(CampoTexto(*this, "Fecha")))),
-                                             QStringLiteral("Short Date"));
+            // The trip's day as the save reads it, so the statement leaves out
+            // the day the trip and its documents were stored with.
+            const std::optional<double> dia = LeeFechaAlmacenable(CampoTexto(*this, "Fecha"));
+            if (!dia)
+                vb::Raise(vb::errores::TiposNoCoinciden);
+            const QString fecha = vb::Format(vb::Variant::Fecha(std::trunc(*dia)), QStringLiteral("Short Date"));
             seleccion = QStringLiteral(" {VE_CPTES_SALDOS_TODOS_MONEDA.FECHA}<> cdate('") + fecha
                         + QStringLiteral("') AND  ") + seleccion;
         }

@@ -8,9 +8,11 @@
 #include "common/frm_menus.h"
 #include "data/campos_valores.h"
 #include "data/db_dll.h"
+#include "data/fechas_base.h"
 #include "lookup/lib_clscons3.h"
 #include "platform/errors/rutina.h"
 #include "platform/ui/mensajes.h"
+#include "platform/vb/fechas.h"
 #include "platform/vb/format.h"
 #include "platform/vb/texto.h"
 #include "platform/vexanor/vexanor.h"
@@ -73,13 +75,13 @@ QString frmReparto::FiltroPedidos()
     auto agrega = [&](const QString& condicion) {
         filtro += (filtro.isEmpty() ? QStringLiteral(" ") : QStringLiteral(" AND ")) + condicion;
     };
-    if (campo("FECHA_DESDE")->text().trimmed().isEmpty()) {
-        const QDate hoy = QDate::currentDate();
-        campo("FECHA_DESDE")->setText(vb::Format(vb::Variant(QDate(hoy.year(), hoy.month(), 1)), FmtFecha()));
-    }
+    const double hoy = vb::Date_();
+    if (campo("FECHA_DESDE")->text().trimmed().isEmpty())
+        campo("FECHA_DESDE")->setText(
+            vb::Format(vb::Variant::Fecha(vb::DateSerial(vb::Year(hoy), vb::Month(hoy), 1)), FmtFecha()));
     const QString desde = campo("FECHA_DESDE")->text().trimmed();
     const QString hasta = campo("FECHA_HASTA")->text().trimmed();
-    campo("Fecha")->setText(vb::Format(vb::Variant(QDate::currentDate()), FmtFecha()));
+    campo("Fecha")->setText(vb::Format(vb::Variant::Fecha(hoy), FmtFecha()));
     if (!desde.isEmpty())
         agrega(QStringLiteral(" CPTE.FechaEstInicio >=  ") + LiteralFechaPendientes(desde) + QStringLiteral(" "));
     if (!hasta.isEmpty())
@@ -158,7 +160,7 @@ void frmReparto::InsertarPedido()
             const QString id = pedido.trimmed();
             const QString lote =
                 QStringLiteral("BEGIN TRANSACTION") + kCR + QStringLiteral(" Update v_mv_cpte set fechaEntrega = ")
-                + Literal(CampoPorDataField(QStringLiteral("Fecha"))->text()) + QStringLiteral(", IdReparto=-2 ")
+                + LiteralFecha(CampoPorDataField(QStringLiteral("Fecha"))->text()) + QStringLiteral(", IdReparto=-2 ")
                 + QStringLiteral(" where tc = 'NP' and idcomprobante = ") + Literal(pedido) + kCR
                 + QStringLiteral(" insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, "
                                  "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, "

@@ -388,7 +388,7 @@ void frmReparto::CargarCPTE()
         filtros.fechaDesde = CampoPorDataField(QStringLiteral("FECHA_DESDE"))->text().trimmed();
         filtros.fechaHasta = CampoPorDataField(QStringLiteral("FECHA_HASTA"))->text().trimmed();
     });
-    r.paso([&] { CampoPorDataField(QStringLiteral("Fecha"))->setText(vb::Format(vb::Variant(QDate::currentDate()), FmtFecha())); });
+    r.paso([&] { CampoPorDataField(QStringLiteral("Fecha"))->setText(vb::Format(vb::Variant::Fecha(vb::Date_()), FmtFecha())); });
     r.paso([&] {
         filtros.tipos = FComprobantes(false);
         filtros.chofer = CampoPorDataField(QStringLiteral("CHOFER_Desde"))->text().trimmed();
@@ -506,7 +506,7 @@ void frmReparto::CargarCPTE()
     }
     r.paso([&] { gDisplay->CartelCerrar(); });
     r.paso([&] {
-        CampoPorDataField(QStringLiteral("FechaEntrega"))->setText(vb::Format(vb::Variant(QDate::currentDate()), FmtFecha()));
+        CampoPorDataField(QStringLiteral("FechaEntrega"))->setText(vb::Format(vb::Variant::Fecha(vb::Date_()), FmtFecha()));
     });
     r.paso([&] { AsignarNumeroComprobante(); });
     r.paso([&] { CmdCargarCptes->setEnabled(true); });

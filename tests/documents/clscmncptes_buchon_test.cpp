@@ -7,6 +7,7 @@
 #include "data/estado_inicio.h"
 #include "documents/clscmncptes.h"
 #include "documents/selector_comprobantes.h"
+#include "platform/vb/fechas.h"
 
 #include <QDialog>
 #include <QVariant>
@@ -53,6 +54,19 @@ TEST_F(Buchon, UnaFilaDeAccionPorLlamada)
                                           "ProcesoLote, Cuenta FROM V_MV_CPTEACCIONES ORDER BY ID")),
               (QStringList{"RM\t000100000001X\t3\tA\tO'Neil\tLOTE\t1120", "RM\t000100000001X\t3\tM\tO'Neil\tLOTE\t1120",
                            "RM\t000100000001X\t3\tB\tO'Neil\tLOTE\t1120"}));
+}
+
+TEST_F(Buchon, LaFilaLlevaElAnioDelRelojEnCuatroCifras)
+{
+    // 2051 written with two digits would read as 1951.
+    base_->ejecuta(QStringLiteral("DELETE FROM V_MV_CPTEACCIONES"));
+    const vb::Reloj anterior = vb::EstableceReloj([] { return QDateTime(QDate(2051, 5, 6), QTime(10, 20)); });
+    QString sentencia;
+    cptes_.ActualizaBuchon(QStringLiteral("RM"), QStringLiteral("000100000001X"), QStringLiteral("0"), true, false,
+                           false, sentencia, QString(), QString(), QString());
+    vb::EstableceReloj(anterior);
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT FECHAHORA FROM V_MV_CPTEACCIONES")),
+              QStringList{QStringLiteral("2051-05-06 10:20:00")});
 }
 
 TEST_F(Buchon, LaSentenciaSinCorrerla)

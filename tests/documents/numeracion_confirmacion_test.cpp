@@ -1,6 +1,7 @@
 #include "entorno_numeracion.h"
 
 #include "common/guion_transaccion.h"
+#include "platform/vb/fechas.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,17 @@ TEST_F(ConfirmaViaje, SinActualizarContadorSoloElControl)
     QString letra = "X", sql;
     ActualizaNumeroComprobante("VJ", "ventas", "0003", "42", letra, true, sql, true, true);
     EXPECT_EQ(sql, "\r\n" + kControl41 + "\r\n");
+}
+
+TEST_F(ConfirmaViaje, LaModificacionSeSellaConElAnioDelRelojEnCuatroCifras)
+{
+    // 2051 written with two digits would read as 1951.
+    const vb::Reloj anterior = vb::EstableceReloj([] { return QDateTime(QDate(2051, 5, 6), QTime(10, 20)); });
+    QString letra = "X", sql;
+    ActualizaNumeroComprobante("VJ", "ventas", "0003", "42", letra, false, sql, true, false);
+    vb::EstableceReloj(anterior);
+    EXPECT_EQ(Valor("SELECT FechaHora_Modificacion FROM V_TA_CPTE WHERE CODIGO = 'VJ' AND TALONARIO = 2"),
+              "06/05/2051 10:20:00");
 }
 
 TEST_F(ConfirmaViaje, ModoDirectoActualizaElTalonario)

@@ -4,6 +4,7 @@
 
 #include "data/ajustes_instalacion.h"
 #include "platform/vexanor/cls_funciones.h"
+#include "platform/vb/fechas.h"
 #include "support/variable_entorno.h"
 
 #include <QTemporaryDir>
@@ -78,6 +79,18 @@ TEST_F(AccesoUsuario, UnInicioEscribeSuFilaYLaSalidaLaCierra)
     EXPECT_FALSE(base_->valor("SELECT Ingreso FROM CONTROL_ACCESO").toString().isEmpty());
     RegistraEgresoTarea();
     EXPECT_EQ(base_->valor("SELECT COUNT(*) FROM CONTROL_ACCESO WHERE EGRESO IS NULL").toString(), "0");
+}
+
+TEST_F(AccesoUsuario, ElIngresoYLaSalidaLlevanElAnioDelRelojEnCuatroCifras)
+{
+    // 2051 written with two digits would read as 1951.
+    const vb::Reloj anterior = vb::EstableceReloj([] { return QDateTime(QDate(2051, 5, 6), QTime(10, 20)); });
+    gUsuarioLogeado = QStringLiteral("pepe");
+    RegistraIngresoTarea(QStringLiteral("reparto"));
+    RegistraEgresoTarea();
+    vb::EstableceReloj(anterior);
+    EXPECT_EQ(base_->filas("SELECT Ingreso, EGRESO FROM CONTROL_ACCESO"),
+              QStringList({"2051-05-06 10:20:00\t2051-05-06 10:20:00"}));
 }
 
 TEST_F(AccesoUsuario, LaTareaEsElNombreDelDerechoQueNombraAlPrograma)

@@ -163,6 +163,17 @@ TEST_F(ImpresionViaje, LaCuentaCorrientePuedeDejarFueraLaFechaDelViaje)
         {"fecha de dos cifras y tipo en minusculas", QStringLiteral("ctacte"), QStringLiteral("05/01/27"), true,
          QStringLiteral(" {VE_CPTES_SALDOS_TODOS_MONEDA.FECHA}<> cdate('05/01/2027') AND  "
                         "{VT_VIAJESCTA.NRO_VIAJE} = '000100000001X'")},
+        // Two digits name the year the trip was stored with: 00-49 this
+        // century, 50-99 the last.
+        {"dos cifras del 2030", QStringLiteral("CtaCTe"), QStringLiteral("15/03/30"), true,
+         QStringLiteral(" {VE_CPTES_SALDOS_TODOS_MONEDA.FECHA}<> cdate('15/03/2030') AND  "
+                        "{VT_VIAJESCTA.NRO_VIAJE} = '000100000001X'")},
+        {"dos cifras del 2049", QStringLiteral("CtaCTe"), QStringLiteral("31/12/49"), true,
+         QStringLiteral(" {VE_CPTES_SALDOS_TODOS_MONEDA.FECHA}<> cdate('31/12/2049') AND  "
+                        "{VT_VIAJESCTA.NRO_VIAJE} = '000100000001X'")},
+        {"dos cifras del 1950", QStringLiteral("CtaCTe"), QStringLiteral("01/01/50"), true,
+         QStringLiteral(" {VE_CPTES_SALDOS_TODOS_MONEDA.FECHA}<> cdate('01/01/1950') AND  "
+                        "{VT_VIAJESCTA.NRO_VIAJE} = '000100000001X'")},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);

@@ -4,6 +4,7 @@
 #include "platform/vb/locale.h"
 #include "platform/vb/partes_fecha.h"
 #include "platform/vb/variant.h"
+#include "platform/vb/ventana_anios.h"
 
 #include <QRegularExpression>
 #include <QTime>
@@ -69,11 +70,7 @@ qint64 lineal(const Partes& p)
 
 int anioVentana(int anio)
 {
-    if (anio >= 0 && anio <= 29)
-        return anio + 2000;
-    if (anio >= 30 && anio <= 99)
-        return anio + 1900;
-    return anio;
+    return anio >= 0 && anio <= 99 ? AnioDeDosCifras(anio) : anio;
 }
 
 QDate sumaMeses(const QDate& f, qint64 meses)
@@ -297,7 +294,7 @@ std::optional<double> leeFecha(const QString& texto)
                 anio = p2.toInt();
                 dia = 1;
             } else {
-                anio = QDate::currentDate().year();
+                anio = Ahora().date().year();
                 const bool mesPrimero = locale().ordenFecha == Locale::OrdenFecha::MesDiaAnio;
                 dia = (mesPrimero ? p2 : p1).toInt();
                 mes = (mesPrimero ? p1 : p2).toInt();

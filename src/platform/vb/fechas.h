@@ -21,7 +21,9 @@ QDateTime FechaHoraDesde(double serial);
 double SerialConMilis(const QDateTime& fechaHora);
 QDateTime FechaHoraConMilisDesde(double serial);
 
-double DateSerial(int anio, int mes, int dia);  // months and days beyond range roll over; years 0-29 -> 20xx, 30-99 -> 19xx
+// Months and days beyond range roll over; a year 0-99 is read as two digits
+// (AnioDeDosCifras: 0-49 -> 20xx, 50-99 -> 19xx).
+double DateSerial(int anio, int mes, int dia);
 double TimeSerial(int hora, int minuto, int segundo);
 double Now();
 // The clock Now, Date_ and Time_ read (the system's unless a test fixes
@@ -48,7 +50,9 @@ qint64 DateDiff(const QString& intervalo, double desde, double hasta, int primer
 
 // A text that reads as a date or time: dd/mm/yyyy, dd/mm/yy, dd/mm, yyyy-mm-dd,
 // with "/", "-" or "." between the parts and an optional hh:mm[:ss] [AM|PM];
-// or a time alone. Impossible dates ("31/02/2024") are not dates.
+// or a time alone. Impossible dates ("31/02/2024") are not dates. A year of
+// one or two digits goes through AnioDeDosCifras; dd/mm takes the year of the
+// clock below.
 // A Date value is a date too; other types are not.
 bool IsDate(const Variant& valor);
 // The serial of such a text (raises 13 when it is not one), of a Date, or

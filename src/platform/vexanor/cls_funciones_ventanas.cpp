@@ -1,6 +1,8 @@
 #include "platform/vexanor/cls_funciones.h"
 
 #include "platform/vb/fechas.h"
+#include "platform/vb/partes_fecha.h"
+#include "platform/vb/variant.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -10,6 +12,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <cmath>
 
 namespace {
 
@@ -19,12 +22,10 @@ QString CalendarioModal(const QString& inicial)
     dialogo.setWindowTitle(QStringLiteral("Fecha"));
     auto* calendario = new QCalendarWidget(&dialogo);
     calendario->setGridVisible(true);
-    const QDate dia = QDate::fromString(inicial.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    const QDate corta = QDate::fromString(inicial.trimmed(), QStringLiteral("dd/MM/yy")).addYears(100);
-    if (dia.isValid())
-        calendario->setSelectedDate(dia);
-    else if (corta.isValid())
-        calendario->setSelectedDate(corta);
+    // The initial date read as every date text is, two-digit years included.
+    const vb::Variant valor(inicial.trimmed());
+    if (vb::IsDate(valor) && std::trunc(vb::CDate(valor)) != 0)
+        calendario->setSelectedDate(vb::PartesDeSerial(vb::CDate(valor)).fecha);
     auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
     QObject::connect(botones, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
     QObject::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);

@@ -3,6 +3,8 @@
 
 #include "interno.h"
 
+#include "../../vb/ventana_anios.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -104,7 +106,8 @@ struct Lector {
     }
 };
 
-int AnioDeDos(int y) { return y < 50 ? 2000 + y : 1900 + y; }
+// The program's own rule, so that a two-digit year reads alike on both sides.
+int AnioDeDos(int y) { return vb::AnioDeDosCifras(y); }
 
 bool LeeHora(Lector& l, FechaHora& f)
 {
