@@ -94,7 +94,8 @@ TEST_F(ExportarReporteTest, ElReporteGuardadoSeExportaSinBaseAPdfYHojaDeCalculo)
     ExportarArchivo(origen, hoja, formato);
     const QString celdas = CeldasHoja(hoja);
     EXPECT_EQ(celdas, CeldasHoja(Salida(QStringLiteral("directa.xlsx"))));
-    EXPECT_TRUE(celdas.contains(QStringLiteral("H5 n 1500.5"))) << celdas.toStdString();
+    // The amount under its heading "Importe" (I3).
+    EXPECT_TRUE(celdas.contains(QStringLiteral("I5 n 1500.5"))) << celdas.toStdString();
     EXPECT_TRUE(mensajes_.mensajes().isEmpty());
 }
 

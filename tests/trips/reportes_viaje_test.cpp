@@ -160,8 +160,8 @@ TEST_F(ReportesDelViaje, ImprimirViajeEnPantallaYEnHojaDeCalculo)
     v.ImprimirViaje(QStringLiteral("Consolidado"), gPrint->DestinoArchivo(), false);
     const QString hoja = Carpeta() + QStringLiteral("/Consolidado_000100000001X.xlsx");
     const QStringList celdas = CeldasHoja(hoja).split(u'\n');
-    for (const char* celda : {"B5 s 000100000001X", "A7 s 1001", "D7 s ACEITE GIRASOL 1.5 L", "I7 n 18", "A10 s 3001",
-                              "I10 n 5.5", "C11 n 4"})
+    for (const char* celda : {"B5 s 000100000001X", "A6 s Articulo", "H6 s Cantidad", "A7 s 1001",
+                              "C7 s ACEITE GIRASOL 1.5 L", "H7 n 18", "A10 s 3001", "H10 n 5.5", "D11 n 4"})
         EXPECT_TRUE(celdas.contains(QString::fromUtf8(celda))) << celda;
     EXPECT_EQ(abiertos_, QStringList{QFileInfo(Carpeta()).absoluteFilePath()});
     EXPECT_EQ(QDir(Carpeta()).entryList(QDir::Files), QStringList{QStringLiteral("Consolidado_000100000001X.xlsx")});

@@ -11,6 +11,8 @@
 
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace reportes {
@@ -97,6 +99,7 @@ public:
 
         const int niveles = int(d_.grupos.size());
         std::vector<int> inicio(std::size_t(niveles), 0);
+        abiertos_.assign(std::size_t(niveles), std::nullopt);
         for (int i = 0; i < total; ++i) {
             const auto& fila = datos_.filas[std::size_t(i)];
             int cambia = niveles;
@@ -110,21 +113,30 @@ public:
                         cambia = k;
                         break;
                     }
-                for (int k = niveles - 1; k >= cambia; --k)
-                    agrega(d_.grupos[std::size_t(k)].pie,
-                           Contexto{&datos_, &anterior, inicio[std::size_t(k)], i});
+                // A footer still belongs to its group: a page it starts
+                // repeats the group's header too.
+                for (int k = niveles - 1; k >= cambia; --k) {
+                    agrega(d_.grupos[std::size_t(k)].pie, Contexto{&datos_, &anterior, inicio[std::size_t(k)], i},
+                           Abiertos(k + 1));
+                    abiertos_[std::size_t(k)].reset();
+                }
             }
             for (int k = cambia; k < niveles; ++k) {
                 inicio[std::size_t(k)] = i;
-                agrega(d_.grupos[std::size_t(k)].encabezado,
-                       Contexto{&datos_, &fila, i, finDeGrupo(i, k, columnasGrupo)});
+                abiertos_[std::size_t(k)] = agrega(d_.grupos[std::size_t(k)].encabezado,
+                                                   Contexto{&datos_, &fila, i, finDeGrupo(i, k, columnasGrupo)},
+                                                   Abiertos(k), true);
             }
-            agrega(d_.detalle, Contexto{&datos_, &fila, i, i + 1});
+            if (cambia < niveles || !detalleAbiertos_)
+                detalleAbiertos_ = Abiertos(niveles);
+            agrega(d_.detalle, Contexto{&datos_, &fila, i, i + 1}, detalleAbiertos_);
         }
         if (total > 0)
-            for (int k = niveles - 1; k >= 0; --k)
+            for (int k = niveles - 1; k >= 0; --k) {
                 agrega(d_.grupos[std::size_t(k)].pie,
-                       Contexto{&datos_, &datos_.filas.back(), inicio[std::size_t(k)], total});
+                       Contexto{&datos_, &datos_.filas.back(), inicio[std::size_t(k)], total}, Abiertos(k + 1));
+                abiertos_[std::size_t(k)].reset();
+            }
         agrega(d_.pieReporte, Contexto{&datos_, datos_.filas.empty() ? nullptr : &datos_.filas.back(), 0, total});
 
         return pagina(primera, total);
@@ -262,6 +274,8 @@ private:
             x.y = e.y;
             x.ancho = e.ancho;
             x.alto = e.alto;
+            x.anchoDisponible = e.anchoDisponible;
+            x.formato = e.formato;
             x.alineacion = e.alineacion;
             x.negrita = e.negrita;
             x.tamano = e.tamano;
@@ -289,8 +303,10 @@ private:
                 x.totalPaginas = true;
                 break;
             case ElementoDefinido::Tipo::Fecha:
+                if (x.formato.isEmpty())
+                    x.formato = QStringLiteral("dd/mm/yyyy");
                 x.valor = vb::Variant(p_.ahora);
-                x.texto = vb::Format(x.valor, e.formato.isEmpty() ? QStringLiteral("dd/mm/yyyy") : e.formato);
+                x.texto = vb::Format(x.valor, x.formato);
                 break;
             case ElementoDefinido::Tipo::Suma:
                 x.valor = suma(c, columna(c, e.campo));
@@ -315,19 +331,41 @@ private:
         return r;
     }
 
-    void agrega(const BandaDefinida& b, const Contexto& c)
+    // The headers of the groups open at the outermost `niveles` levels, as
+    // indexes of the body's bands (a header of height 0 has none).
+    std::shared_ptr<const std::vector<std::size_t>> Abiertos(int niveles) const
+    {
+        auto r = std::make_shared<std::vector<std::size_t>>();
+        for (int k = 0; k < niveles; ++k)
+            if (abiertos_[std::size_t(k)])
+                r->push_back(*abiertos_[std::size_t(k)]);
+        return r;
+    }
+
+    // Adds a band to the body (the band itself, then its sub-reports);
+    // the index of the band when it takes room. `repetir`: the headers a
+    // page it starts on repeats first; `encabezado`: a group's header.
+    std::optional<std::size_t> agrega(const BandaDefinida& b, const Contexto& c,
+                                      const std::shared_ptr<const std::vector<std::size_t>>& repetir = {},
+                                      bool encabezado = false)
     {
         if (b.vacia())
-            return;
-        if (b.alto > 0)
+            return std::nullopt;
+        std::optional<std::size_t> indice;
+        if (b.alto > 0) {
+            indice = cuerpo_.size();
             cuerpo_.push_back(coloca(b, c));
+            lugares_.push_back({repetir, encabezado});
+        }
         for (const ElementoDefinido& e : b.elementos)
             if (e.tipo == ElementoDefinido::Tipo::Subreporte)
-                subreporte(e, c);
+                subreporte(e, c, repetir);
+        return indice;
     }
 
     // The sub-report's bands for one parent row, shifted by the element's x.
-    void subreporte(const ElementoDefinido& e, const Contexto& padre)
+    void subreporte(const ElementoDefinido& e, const Contexto& padre,
+                    const std::shared_ptr<const std::vector<std::size_t>>& repetir)
     {
         const SubreporteDefinido* sub = d_.subreporte(e.texto);
         if (!sub)
@@ -358,13 +396,17 @@ private:
             return b;
         };
         const std::vector<vb::Variant>* primera = datos.filas.empty() ? nullptr : &datos.filas.front();
+        auto pon = [&](BandaColocada b) {
+            cuerpo_.push_back(desplaza(std::move(b)));
+            lugares_.push_back({repetir, false});
+        };
         if (sub->encabezado.alto > 0)
-            cuerpo_.push_back(desplaza(coloca(sub->encabezado, Contexto{&datos, primera, 0, total})));
+            pon(coloca(sub->encabezado, Contexto{&datos, primera, 0, total}));
         if (sub->detalle.alto > 0)
             for (int i = 0; i < total; ++i)
-                cuerpo_.push_back(desplaza(coloca(sub->detalle, Contexto{&datos, &datos.filas[std::size_t(i)], i, i + 1})));
+                pon(coloca(sub->detalle, Contexto{&datos, &datos.filas[std::size_t(i)], i, i + 1}));
         if (sub->pie.alto > 0)
-            cuerpo_.push_back(desplaza(coloca(sub->pie, Contexto{&datos, primera, 0, total})));
+            pon(coloca(sub->pie, Contexto{&datos, primera, 0, total}));
     }
 
     ReporteCompuesto pagina(const std::vector<vb::Variant>* primera, int total)
@@ -408,12 +450,41 @@ private:
         };
         PaginaReporte actual = nueva();
         const double inicioCuerpo = arriba + altoEncabezado;
+        const double finCuerpo = abajo - altoPie;
         double y = inicioCuerpo;
-        for (const BandaColocada& b : cuerpo_) {
-            if (y + b.alto > abajo - altoPie && y > inicioCuerpo) {
+        // Where the page's own bands begin, after the headers it repeats.
+        double inicioPagina = inicioCuerpo;
+        const std::size_t cantidad = cuerpo_.size();
+        for (std::size_t i = 0; i < cantidad; ++i) {
+            const BandaColocada& b = cuerpo_[i];
+            const Lugar& lugar = lugares_[i];
+            // A group's header goes with the first band after it (and the
+            // headers of inner groups between): never alone at a page's foot.
+            double necesario = b.alto;
+            if (lugar.encabezado) {
+                std::size_t j = i + 1;
+                while (j < cantidad && lugares_[j].encabezado)
+                    necesario += cuerpo_[j++].alto;
+                if (j < cantidad)
+                    necesario += cuerpo_[j].alto;
+            }
+            if (y + necesario > finCuerpo && y > inicioPagina) {
                 cierra(actual);
                 actual = nueva();
                 y = inicioCuerpo;
+                // The headers of the groups that go on over the page, when
+                // they leave room for the band.
+                if (lugar.repetir) {
+                    double alto = 0;
+                    for (std::size_t k : *lugar.repetir)
+                        alto += cuerpo_[k].alto;
+                    if (y + alto + b.alto <= finCuerpo)
+                        for (std::size_t k : *lugar.repetir) {
+                            pon(actual, cuerpo_[k], y);
+                            y += cuerpo_[k].alto;
+                        }
+                }
+                inicioPagina = y;
             }
             pon(actual, b, y);
             y += b.alto;
@@ -422,6 +493,7 @@ private:
         // The pages hold copies; the bands themselves go to the spreadsheet.
         std::move(cuerpo_.begin(), cuerpo_.end(), std::back_inserter(r.bandas));
         cuerpo_.clear();
+        lugares_.clear();
         const int paginas = int(r.paginas.size());
         for (int i = 0; i < paginas; ++i)
             for (ElementoPagina& x : r.paginas[std::size_t(i)].elementos) {
@@ -464,6 +536,15 @@ private:
     mutable std::unordered_map<ClaveTexto, QString, HashClaveTexto> textos_;
     QMap<QString, QString> sqlSubreportes_;
     std::vector<BandaColocada> cuerpo_;
+    // Of each band of the body: the group headers a page it starts repeats.
+    struct Lugar {
+        std::shared_ptr<const std::vector<std::size_t>> repetir;
+        bool encabezado = false;  // a group's header
+    };
+    std::vector<Lugar> lugares_;
+    // Per group level, the body's band of the open group's header.
+    std::vector<std::optional<std::size_t>> abiertos_;
+    std::shared_ptr<const std::vector<std::size_t>> detalleAbiertos_;
 };
 
 QString Numero(double v)

@@ -21,8 +21,12 @@ struct ElementoPagina {
     enum class Tipo { Texto, Linea, Imagen };
     Tipo tipo = Tipo::Texto;
     double x = 0, y = 0, ancho = 0, alto = 0;  // millimetres on the page (or band)
+    // Without `ancho`: the room up to the next element of its line (0: up
+    // to the page's edge).
+    double anchoDisponible = 0;
     QString texto;         // what is printed
     vb::Variant valor;     // the typed value behind a field, sum or count
+    QString formato;       // the pattern `texto` was written with, if any
     Alineacion alineacion = Alineacion::Izquierda;
     bool negrita = false;
     double tamano = 9;

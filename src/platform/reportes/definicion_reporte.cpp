@@ -8,9 +8,58 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace reportes {
 
 namespace {
+
+bool EsTexto(ElementoDefinido::Tipo t)
+{
+    switch (t) {
+    case ElementoDefinido::Tipo::Linea:
+    case ElementoDefinido::Tipo::Imagen:
+    case ElementoDefinido::Tipo::Subreporte:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The height an element takes on its line: its own, or a line of its font
+// (DejaVu Sans spaces its lines 1.164 times the size).
+double AltoEnLinea(const ElementoDefinido& e)
+{
+    return e.alto > 0 ? e.alto : e.tamano * 25.4 / 72.0 * 1.164;
+}
+
+// Each text's room on its line: up to the left edge of the next text or
+// picture beside it (their heights overlap). A box reaching past that edge
+// is cut there; a text without a width gets that room.
+void AjustaCajas(BandaDefinida& b)
+{
+    constexpr double kHolgura = 0.001;
+    for (ElementoDefinido& e : b.elementos) {
+        if (!EsTexto(e.tipo))
+            continue;
+        const double arriba = e.y, abajo = e.y + AltoEnLinea(e);
+        double siguiente = -1;
+        for (const ElementoDefinido& o : b.elementos) {
+            if (&o == &e || !(EsTexto(o.tipo) || o.tipo == ElementoDefinido::Tipo::Imagen))
+                continue;
+            if (o.x <= e.x + kHolgura || o.y >= abajo - kHolgura || o.y + AltoEnLinea(o) <= arriba + kHolgura)
+                continue;
+            if (siguiente < 0 || o.x < siguiente)
+                siguiente = o.x;
+        }
+        if (siguiente < 0)
+            continue;
+        if (e.ancho > 0)
+            e.ancho = std::min(e.ancho, siguiente - e.x);
+        else
+            e.anchoDisponible = siguiente - e.x;
+    }
+}
 
 class Lectura {
 public:
@@ -164,6 +213,7 @@ public:
             falla(QStringLiteral("\"elementos\" de la banda \"%1\" debe ser una lista").arg(nombre));
         for (const QJsonValue& e : elementos.toArray())
             b.elementos.push_back(elemento(e));
+        AjustaCajas(b);
         return b;
     }
 

@@ -28,6 +28,10 @@ struct ElementoDefinido {
     Alineacion alineacion = Alineacion::Izquierda;
     bool negrita = false;
     double tamano = 9;  // points
+    // A text without `ancho`: the room up to the next element of its line
+    // (0: up to the page's edge). A text never prints over its neighbour:
+    // a box that reaches into the next element's is cut where that begins.
+    double anchoDisponible = 0;
 };
 
 struct BandaDefinida {

@@ -9,7 +9,6 @@
 #include <QDateTime>
 #include <cmath>
 #include <map>
-#include <set>
 #include <xlsxwriter.h>
 
 namespace reportes {
@@ -75,28 +74,150 @@ void Verifica(const Xlsx& x, lxw_error error, const QString& ruta)
         NoSeEscribio(ruta, QString::fromUtf8(x.lxw_strerror(error)));
 }
 
+// The spreadsheet's number format of a Format pattern: the same codes,
+// minutes written as the spreadsheet writes them ("n" is "m" there), the
+// named formats as the patterns they stand for. `fecha`: a pattern of
+// dates or times; `hora`: one that shows the time of day.
+struct FormatoCelda {
+    QString codigo;  // empty: the cell's own (General)
+    bool fecha = false;
+    bool hora = false;
+};
+
+FormatoCelda FormatoDe(const QString& patron)
+{
+    static const std::map<QString, FormatoCelda> nombrados = {
+        {QStringLiteral("general number"), {}},
+        {QStringLiteral("currency"), {QStringLiteral("#,##0.00"), false, false}},
+        {QStringLiteral("fixed"), {QStringLiteral("0.00"), false, false}},
+        {QStringLiteral("standard"), {QStringLiteral("#,##0.00"), false, false}},
+        {QStringLiteral("percent"), {QStringLiteral("0.00%"), false, false}},
+        {QStringLiteral("scientific"), {QStringLiteral("0.00E+00"), false, false}},
+        {QStringLiteral("short date"), {QStringLiteral("dd/mm/yyyy"), true, false}},
+        {QStringLiteral("medium date"), {QStringLiteral("dd-mmm-yy"), true, false}},
+        {QStringLiteral("long date"), {QStringLiteral("dddd, d \\d\\e mmmm \\d\\e yyyy"), true, false}},
+        {QStringLiteral("short time"), {QStringLiteral("hh:mm"), true, true}},
+        {QStringLiteral("medium time"), {QStringLiteral("hh:mm AM/PM"), true, true}},
+        {QStringLiteral("long time"), {QStringLiteral("hh:mm:ss"), true, true}},
+    };
+    const QString p = patron.trimmed();
+    if (p.isEmpty())
+        return {};
+    const auto nombrado = nombrados.find(p.toLower());
+    if (nombrado != nombrados.end())
+        return nombrado->second;
+    FormatoCelda f;
+    bool numero = false;
+    bool comillas = false;
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        const QChar c = p[i];
+        if (comillas) {
+            comillas = c != u'"';
+            f.codigo += c;
+            continue;
+        }
+        if (c == u'"') {
+            comillas = true;
+            f.codigo += c;
+            continue;
+        }
+        if (c == u'\\' && i + 1 < p.size()) {
+            f.codigo += c;
+            f.codigo += p[++i];
+            continue;
+        }
+        switch (c.toLower().unicode()) {
+        case u'0':
+        case u'#':
+            numero = true;
+            break;
+        case u'd':
+        case u'y':
+            f.fecha = true;
+            break;
+        case u'm':
+            f.fecha = true;
+            break;
+        case u'h':
+        case u's':
+            f.fecha = f.hora = true;
+            break;
+        case u'n':
+            f.fecha = f.hora = true;
+            f.codigo += c.isUpper() ? u'M' : u'm';
+            continue;
+        default:
+            break;
+        }
+        f.codigo += c;
+    }
+    if (numero)
+        f.fecha = f.hora = false;
+    else if (f.codigo.contains(QLatin1String("ampm"), Qt::CaseInsensitive))
+        f.codigo.replace(QLatin1String("ampm"), QLatin1String("AM/PM"), Qt::CaseInsensitive);
+    return f;
+}
+
+// The cell formats of one workbook, each made once.
+class FormatosLibro {
+public:
+    FormatosLibro(const Xlsx& x, lxw_workbook* libro) : x_(x), libro_(libro) {}
+    lxw_format* operator()(const QString& codigo)
+    {
+        if (codigo.isEmpty())
+            return nullptr;
+        auto it = formatos_.find(codigo);
+        if (it == formatos_.end()) {
+            lxw_format* f = x_.workbook_add_format(libro_);
+            x_.format_set_num_format(f, codigo.toUtf8().constData());
+            it = formatos_.emplace(codigo, f).first;
+        }
+        return it->second;
+    }
+
+private:
+    const Xlsx& x_;
+    lxw_workbook* libro_;
+    std::map<QString, lxw_format*> formatos_;
+};
+
+// A value as its report prints it: a number in the number format of its
+// pattern, a date in its date format (the day alone when the pattern shows
+// no time of day), a text as it prints.
 void EscribeCelda(const Xlsx& x, lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t col, const ElementoPagina& e,
-                  lxw_format* moneda, lxw_format* fecha, lxw_format* fechaHora)
+                  FormatosLibro& formatos)
 {
     const vb::Variant& v = e.valor;
+    const FormatoCelda f = FormatoDe(e.formato);
     switch (v.tipo()) {
     case vb::Variant::Tipo::Integer:
     case vb::Variant::Tipo::Long:
     case vb::Variant::Tipo::Decimal:
     case vb::Variant::Tipo::Double:
-        x.worksheet_write_number(hoja, fila, col, v.toDouble(), nullptr);
+    case vb::Variant::Tipo::Currency: {
+        QString codigo = f.fecha ? QString() : f.codigo;
+        if (codigo.isEmpty() && e.formato.trimmed().isEmpty() && v.tipo() == vb::Variant::Tipo::Currency)
+            codigo = QStringLiteral("#,##0.00");
+        x.worksheet_write_number(hoja, fila, col, v.toDouble(), formatos(codigo));
         return;
-    case vb::Variant::Tipo::Currency:
-        x.worksheet_write_number(hoja, fila, col, v.toDouble(), moneda);
-        return;
+    }
     case vb::Variant::Tipo::Boolean:
         x.worksheet_write_boolean(hoja, fila, col, v.toBool() ? 1 : 0, nullptr);
         return;
     case vb::Variant::Tipo::Date: {
         const QDateTime t = v.toDateTime();
-        lxw_datetime dt{t.date().year(), t.date().month(), t.date().day(),
-                        t.time().hour(), t.time().minute(), double(t.time().second())};
-        x.worksheet_write_datetime(hoja, fila, col, &dt, t.time() == QTime(0, 0) ? fecha : fechaHora);
+        // Without a pattern of its own, a date shows its time when it has one.
+        const bool conHora = f.fecha ? f.hora : t.time() != QTime(0, 0);
+        const QString codigo = f.fecha ? f.codigo
+                               : conHora ? QStringLiteral("dd/mm/yyyy hh:mm")
+                                         : QStringLiteral("dd/mm/yyyy");
+        lxw_datetime dt{t.date().year(), t.date().month(), t.date().day(), 0, 0, 0};
+        if (conHora) {
+            dt.hour = t.time().hour();
+            dt.min = t.time().minute();
+            dt.sec = double(t.time().second()) + t.time().msec() / 1000.0;
+        }
+        x.worksheet_write_datetime(hoja, fila, col, &dt, formatos(codigo));
         return;
     }
     case vb::Variant::Tipo::Null:
@@ -108,6 +229,25 @@ void EscribeCelda(const Xlsx& x, lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t 
     }
     if (!e.texto.isEmpty())
         x.worksheet_write_string(hoja, fila, col, e.texto.toUtf8().constData(), nullptr);
+}
+
+// The column of a printed text: the edge it is aligned on. Texts of one
+// column line up there, so a heading and the values under it share it
+// whatever their widths, and two fields of different lines that only
+// begin at the same place as a right-aligned one do not.
+struct Ancla {
+    long decimas = 0;
+    int lado = 0;  // 0 left edge, 1 centre, 2 right edge
+    bool operator<(const Ancla& o) const { return decimas != o.decimas ? decimas < o.decimas : lado < o.lado; }
+};
+
+Ancla AnclaDe(const ElementoPagina& e)
+{
+    if (e.ancho > 0 && e.alineacion == Alineacion::Derecha)
+        return {Decimas(e.x + e.ancho), 2};
+    if (e.ancho > 0 && e.alineacion == Alineacion::Centro)
+        return {Decimas(e.x + e.ancho / 2), 1};
+    return {Decimas(e.x), 0};
 }
 
 // The sheet named after its report, as a spreadsheet takes a name: at most
@@ -127,15 +267,15 @@ QString NombreHoja(const QString& titulo)
 
 void EscribeHojaCalculo(const ReporteCompuesto& reporte, const QString& ruta)
 {
-    // Columns: every left edge a text takes, in order.
-    std::set<long> bordes;
+    // Columns: every edge a text is aligned on, left to right.
+    std::map<Ancla, lxw_col_t> columnas;
     for (const BandaColocada& b : reporte.bandas)
         for (const ElementoPagina& e : b.elementos)
             if (e.tipo == ElementoPagina::Tipo::Texto)
-                bordes.insert(Decimas(e.x));
-    std::map<long, lxw_col_t> columnas;
-    for (long borde : bordes)
-        columnas.emplace(borde, lxw_col_t(columnas.size()));
+                columnas.emplace(AnclaDe(e), 0);
+    lxw_col_t siguiente = 0;
+    for (auto& [ancla, columna] : columnas)
+        columna = siguiente++;
 
     const Xlsx& x = CargaXlsx();
     if (!x.motivo.isEmpty())
@@ -147,12 +287,7 @@ void EscribeHojaCalculo(const ReporteCompuesto& reporte, const QString& ruta)
             Verifica(x, LXW_ERROR_CREATING_XLSX_FILE, ruta);
         const QByteArray nombreHoja = NombreHoja(reporte.titulo).toUtf8();
         lxw_worksheet* hoja = x.workbook_add_worksheet(libro, nombreHoja.isEmpty() ? nullptr : nombreHoja.constData());
-        lxw_format* moneda = x.workbook_add_format(libro);
-        x.format_set_num_format(moneda, "#,##0.00");
-        lxw_format* fecha = x.workbook_add_format(libro);
-        x.format_set_num_format(fecha, "dd/mm/yyyy");
-        lxw_format* fechaHora = x.workbook_add_format(libro);
-        x.format_set_num_format(fechaHora, "dd/mm/yyyy hh:mm");
+        FormatosLibro formatos(x, libro);
         lxw_row_t fila = 0;
         for (const BandaColocada& b : reporte.bandas) {
             std::map<long, std::vector<const ElementoPagina*>> lineas;
@@ -161,7 +296,7 @@ void EscribeHojaCalculo(const ReporteCompuesto& reporte, const QString& ruta)
                     lineas[Decimas(e.y)].push_back(&e);
             for (const auto& [y, elementos] : lineas) {
                 for (const ElementoPagina* e : elementos)
-                    EscribeCelda(x, hoja, fila, columnas.at(Decimas(e->x)), *e, moneda, fecha, fechaHora);
+                    EscribeCelda(x, hoja, fila, columnas.at(AnclaDe(*e)), *e, formatos);
                 ++fila;
             }
         }

@@ -4,6 +4,7 @@
 #include "platform/memoria/monticulo.h"
 #include "platform/reportes/dll_print.h"
 #include "platform/vb/error.h"
+#include "platform/vb/variant.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QRawFont>
 #include <QStorageInfo>
 #include <QTemporaryFile>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
 #include <array>
@@ -224,10 +226,25 @@ public:
         }
         if (e.texto.isEmpty())
             return;
-        const Fuente& f = Busca(std::max(1, int(std::lround(e.tamano * 254.0 / 72.0))), e.negrita);
-        const double ancho = e.ancho > 0 ? e.ancho * kUnidad : std::max(1.0, anchoPagina_ * kUnidad - x);
-        const double alto = e.alto > 0 ? e.alto * kUnidad : f.alto;
+        int pixeles = std::max(1, int(std::lround(e.tamano * 254.0 / 72.0)));
+        const Fuente* fuente = &Busca(pixeles, e.negrita);
+        const double ancho = e.ancho > 0            ? e.ancho * kUnidad
+                             : e.anchoDisponible > 0 ? e.anchoDisponible * kUnidad
+                                                     : std::max(1.0, anchoPagina_ * kUnidad - x);
+        const double alto = e.alto > 0 ? e.alto * kUnidad : fuente->alto;
         const QRectF caja(x, y, ancho, alto);
+        // A number or a date cut would read as another one: one wider than
+        // its box prints whole, in the largest size that fits.
+        if (EsCifra(e.valor)) {
+            const double natural = AnchoDe(*fuente, e.texto);
+            if (natural > ancho) {
+                pixeles = std::max(1, int(std::floor(pixeles * ancho / natural)));
+                while (pixeles > 1 && AnchoDe(Busca(pixeles, e.negrita), e.texto) > ancho)
+                    --pixeles;
+                fuente = &Busca(pixeles, e.negrita);
+            }
+        }
+        const Fuente& f = *fuente;
         if (PintaLlano(f, caja, e.alineacion, e.texto))
             return;
         Qt::Alignment alineacion = Qt::AlignLeft;
@@ -236,7 +253,14 @@ public:
         else if (e.alineacion == Alineacion::Centro)
             alineacion = Qt::AlignHCenter;
         Usa(f.fuente);
-        p_.drawText(caja, int(alineacion | Qt::AlignTop | Qt::TextSingleLine), e.texto);
+        const int banderas = int(alineacion | Qt::AlignTop | Qt::TextSingleLine);
+        const QFontMetricsF medidas(f.fuente, p_.device());
+        const double natural = medidas.horizontalAdvance(e.texto);
+        if (natural <= caja.width()) {
+            p_.drawText(caja, banderas, e.texto);
+            return;
+        }
+        PintaCortado(medidas, caja, e.alineacion, e.texto, natural);
     }
 
 private:
@@ -298,13 +322,119 @@ private:
             p_.drawGlyphRun(donde, glifosTexto);
             return true;
         }
-        // A text that does not fit is cut at its box, as a text in the box
+        // A text that does not fit prints, where the box places it, the
+        // characters that lie wholly in the box: the page and the file's
+        // text hold the same, never a hidden rest over the next column. A
+        // box lower than a line cuts it at its foot, as a text in the box
         // is: the box intersected with the clip there is, for this text only.
+        if (!CabeDeAncho(caja, donde.x(), ancho)) {
+            QList<quint32> vistos;
+            QList<QPointF> lugaresVistos;
+            for (qsizetype i = 0; i < glifos.size(); ++i) {
+                const double desdeGlifo = donde.x() + lugares[i].x();
+                if (CabeDeAncho(caja, desdeGlifo, m.avance[texto[i].unicode()])) {
+                    vistos.append(glifos[i]);
+                    lugaresVistos.append(lugares[i]);
+                }
+            }
+            if (vistos.isEmpty())
+                return true;
+            glifosTexto.setGlyphIndexes(vistos);
+            glifosTexto.setPositions(lugaresVistos);
+        }
         p_.save();
         p_.setClipRect(caja, Qt::IntersectClip);
         p_.drawGlyphRun(donde, glifosTexto);
         p_.restore();
         return true;
+    }
+
+    static bool EsCifra(const vb::Variant& v)
+    {
+        switch (v.tipo()) {
+        case vb::Variant::Tipo::Integer:
+        case vb::Variant::Tipo::Long:
+        case vb::Variant::Tipo::Decimal:
+        case vb::Variant::Tipo::Double:
+        case vb::Variant::Tipo::Currency:
+        case vb::Variant::Tipo::Date:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // How wide a text prints in a font: from the measures of its plain
+    // characters when it is made of them, else as the font measures it here.
+    double AnchoDe(const Fuente& f, const QString& texto) const
+    {
+        if (f.medidas) {
+            const MedidasLlanas& m = *f.medidas;
+            double ancho = 0;
+            char16_t anterior = 0;
+            bool llano = true;
+            for (const QChar c : texto) {
+                const char16_t u = c.unicode();
+                if (!CaracterLlano(u)) {
+                    llano = false;
+                    break;
+                }
+                if (anterior && m.ajustados[anterior * 128u + u])
+                    ancho += m.ajuste.at(anterior * 128u + u);
+                ancho += m.avance[u];
+                anterior = u;
+            }
+            if (llano)
+                return ancho;
+        }
+        return QFontMetricsF(f.fuente, p_.device()).horizontalAdvance(texto);
+    }
+
+    // Whether what begins at `desde` and is `ancho` wide lies within the
+    // box's left and right edges (a hair of rounding allowed).
+    static bool CabeDeAncho(const QRectF& caja, double desde, double ancho)
+    {
+        constexpr double kHolgura = 1.0 / 64;
+        return desde >= caja.left() - kHolgura && desde + ancho <= caja.right() + kHolgura;
+    }
+
+    // A text of the general path wider than its box: placed as the box
+    // places it, the characters that lie wholly in the box painted, the
+    // others left out of the page and its text.
+    void PintaCortado(const QFontMetricsF& medidas, const QRectF& caja, Alineacion alineacion, const QString& texto,
+                      double natural)
+    {
+        double inicio = caja.x();
+        if (alineacion == Alineacion::Derecha)
+            inicio = caja.right() - natural;
+        else if (alineacion == Alineacion::Centro)
+            inicio = caja.x() + (caja.width() - natural) / 2;
+        QTextBoundaryFinder letras(QTextBoundaryFinder::Grapheme, texto);
+        qsizetype primero = -1, ultimo = -1;
+        double antes = 0;  // where the first one visible begins, from the text's start
+        qsizetype desde = 0;
+        double x0 = 0;
+        while (letras.toNextBoundary() >= 0) {
+            const qsizetype hasta = letras.position();
+            const double x1 = medidas.horizontalAdvance(texto.left(hasta));
+            if (CabeDeAncho(caja, inicio + x0, x1 - x0)) {
+                if (primero < 0) {
+                    primero = desde;
+                    antes = x0;
+                }
+                ultimo = hasta;
+            }
+            desde = hasta;
+            x0 = x1;
+        }
+        if (primero < 0)
+            return;
+        p_.save();
+        p_.setClipRect(caja, Qt::IntersectClip);
+        p_.drawText(QRectF(inicio + antes, caja.y(), natural, caja.height()),
+                    int(Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip),
+                    texto.mid(primero, ultimo - primero));
+        p_.restore();
     }
 
     const Fuente& Busca(int pixeles, bool negrita)

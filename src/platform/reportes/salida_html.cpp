@@ -35,7 +35,8 @@ QString Texto(const ElementoPagina& e, double anchoPagina)
         else if (e.alineacion == Alineacion::Centro)
             estilo += QStringLiteral(";text-align:center");
     } else {
-        estilo += QStringLiteral(";width:") + Mm(std::max(1.0, anchoPagina - e.x));
+        estilo += QStringLiteral(";width:")
+                  + Mm(e.anchoDisponible > 0 ? e.anchoDisponible : std::max(1.0, anchoPagina - e.x));
     }
     estilo += QStringLiteral(";font-size:") + QString::number(e.tamano, 'g', 4) + QStringLiteral("pt");
     if (e.negrita)
@@ -80,6 +81,7 @@ void EscribeHtml(const ReporteCompuesto& reporte, const QString& ruta)
                        ".linea { position: absolute; left: 0; width: 100%; height: 0; }\n"
                        ".linea span, .linea img, .linea svg { position: absolute; top: 0; margin: 0; "
                        "white-space: pre; overflow: visible; }\n"
+                       ".linea span { overflow: hidden; }\n"
                        "</style>\n</head>\n<body>\n")
                        .arg(Escapa(reporte.titulo));
     for (const PaginaReporte& pagina : reporte.paginas) {

@@ -14,9 +14,11 @@
 #include <QDate>
 #include <QDir>
 #include <QImage>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 namespace {
@@ -142,10 +144,24 @@ TEST_F(Reportes, LaHojaDeCalculoTieneUnaFilaPorLineaYCeldasConTipo)
     AArchivo(ruta, vb::Variant(qint32(25)));
     print_.Reporte(QStringLiteral("ventas_prueba"), {QString()}, {}, kConexion);
     const QStringList celdas = CeldasHoja(ruta).split(u'\n');
-    for (const char* celda : {"A1 s Sin nombre", "A3 s Comprobante", "H3 s Importe", "C4 s ALMACEN SUR",
-                              "A5 s 000100001234A", "D5 n 45365.4375", "E5 n 120", "H5 n 1500.5", "B6 s ACEITE 1 L",
-                              "E6 n 10", "G9 n 2", "H9 n 1750.5"})
+    // Each text in the column of the edge it is aligned on: the amounts and
+    // their totals under "Importe", the lines' quantities in a column of
+    // their own (not under "Asiento", which begins where they end).
+    for (const char* celda : {"A1 s Sin nombre", "A3 s Comprobante", "I3 s Importe", "C4 s ALMACEN SUR",
+                              "A5 s 000100001234A", "D5 n 45365.4375", "E5 n 120", "I5 n 1500.5", "B6 s ACEITE 1 L",
+                              "F6 n 10", "H9 n 2", "I9 n 1750.5", "I14 n 1850.49"})
         EXPECT_TRUE(celdas.contains(QString::fromUtf8(celda))) << celda;
+    EXPECT_EQ(celdas.filter(QRegularExpression(QStringLiteral("^E\\d+ "))),
+              (QStringList{QStringLiteral("E3 s Asiento"), QStringLiteral("E5 n 120"), QStringLiteral("E8 n 121"),
+                           QStringLiteral("E11 n 122")}));
+    // Numbers and dates in the formats their fields print with.
+    std::map<QString, QString> formatos;
+    for (const CeldaHoja& c : CeldasConFormato(ruta))
+        formatos[QStringLiteral("%1%2").arg(QChar(u'A' + c.columna)).arg(c.fila + 1)] = c.formato;
+    EXPECT_EQ(formatos[QStringLiteral("D5")], QStringLiteral("dd/mm/yyyy hh:mm"));
+    EXPECT_EQ(formatos[QStringLiteral("I5")], QStringLiteral("#,##0.00"));
+    EXPECT_EQ(formatos[QStringLiteral("I9")], QStringLiteral("#,##0.00"));
+    EXPECT_EQ(formatos[QStringLiteral("E5")], QStringLiteral("General"));
     EXPECT_EQ(ArchivosDeSalida(), QStringList{QStringLiteral("VIAJES_X.xls")});
 }
 

@@ -1,7 +1,8 @@
 // The text of a report's PDF and where it stands, read back with poppler's
 // pdftotext and pdftoppm: every row's texts in order, left-aligned texts
 // starting at their box, right-aligned ones ending at it, centred ones
-// centred in it, and a text wider than its box cut at the box's edge.
+// centred in it, and a text wider than its box cut at the box's edge, the
+// file holding only the characters that show.
 
 #include "herramientas_prueba.h"
 #include "salida_grabada.h"
@@ -83,7 +84,9 @@ std::vector<std::vector<Palabra>> LineasPdf(const QString& pdf)
         const auto m = it.next();
         Palabra p{m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
                   m.captured(4).toDouble(), m.captured(5)};
-        p.texto.replace(QStringLiteral("&apos;"), QStringLiteral("'")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        p.texto.replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
         porLinea[std::lround(p.yMin * 10)].push_back(p);
     }
     std::vector<std::vector<Palabra>> lineas;
@@ -195,9 +198,14 @@ TEST_F(TextoDelPdf, UnTextoMasAnchoQueSuCajaSeCortaEnElBorde)
     const QString pdf = Pdf();
     const auto lineas = LineasPdf(pdf);
     ASSERT_EQ(lineas.size(), 2u);
-    // The whole text is in the file; past the box's edge nothing is painted.
-    EXPECT_EQ(lineas[0][1].texto, largo);
-    EXPECT_GT(lineas[0][1].xMax, Puntos(kMargen + kDetalleX + kDetalleAncho) + 20);
+    // The file holds the characters that fit, up to less than one from the
+    // box's edge; past the edge nothing is painted.
+    const double ancho = lineas[0][1].xMax - lineas[0][1].xMin;
+    const double letra = ancho / double(lineas[0][1].texto.size());
+    EXPECT_TRUE(largo.startsWith(lineas[0][1].texto));
+    EXPECT_LE(lineas[0][1].xMax, Puntos(kMargen + kDetalleX + kDetalleAncho) + 0.01);
+    EXPECT_GT(lineas[0][1].xMax, Puntos(kMargen + kDetalleX + kDetalleAncho) - letra);
+    EXPECT_LT(lineas[0][1].texto.size(), largo.size());
 
     const QString imagen = carpeta_.filePath(QStringLiteral("pagina"));
     EjecutaPrograma(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-gray"),
@@ -219,6 +227,28 @@ TEST_F(TextoDelPdf, UnTextoMasAnchoQueSuCajaSeCortaEnElBorde)
     EXPECT_EQ(oscuros(borde + 0.2, kMargen + kImporteX), 0);  // nothing after it
 }
 
+// An amount wider than its box: cut, it would read as another amount; it
+// prints whole, smaller, inside its box.
+TEST_F(TextoDelPdf, UnImporteMasAnchoQueSuCajaSeImprimeEnteroYMasChico)
+{
+    // The amount's box narrowed to 20 mm, ending where it did.
+    QFile f(carpeta_.filePath(QStringLiteral("texto_pdf.rpt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(kDefinicion).replace(R"("x": 95, "ancho": 40)", R"("x": 115, "ancho": 20)"));
+    f.close();
+    const qint64 enorme = 1234567890123;  // centavos: 12.345.678.901,23
+    Inserta({{QStringLiteral("A1"), QStringLiteral("grande"), enorme}, {QStringLiteral("A2"), QStringLiteral("chico"), 12345}});
+    const auto lineas = LineasPdf(Pdf());
+    ASSERT_EQ(lineas.size(), 2u);
+    const Palabra& grande = lineas[0][2];
+    const Palabra& chico = lineas[1][2];
+    EXPECT_EQ(grande.texto, ImporteEsperado(enorme));
+    EXPECT_GE(grande.xMin, Puntos(kMargen + 115) - 0.01);
+    EXPECT_NEAR(grande.xMax, Puntos(kMargen + kImporteX + kImporteAncho), 0.05);
+    EXPECT_LT(grande.yMax - grande.yMin, chico.yMax - chico.yMin);
+    EXPECT_EQ(chico.texto, ImporteEsperado(12345));
+}
+
 // Texts painted by the report against the same texts painted by Qt's own
 // text in a box (font, size, box and alignment as a report gives them):
 // every word at the same place, whatever path the report takes for it.
@@ -226,7 +256,8 @@ TEST_F(TextoDelPdf, UnTextoMasAnchoQueSuCajaSeCortaEnElBorde)
 // ("AV", "LT", "TA", runs of them as in "AVATAWA"), small letters,
 // accents, spaces at either end, boxes the text just fits, overflows (to
 // either side, or both when centred) or is centred in with an odd margin,
-// and boxes lower than a line.
+// and boxes lower than a line. A text wider than its box prints, where Qt
+// places it, the characters that lie wholly in the box.
 TEST(TextoDelPdfEnSuCaja, CadaTextoQuedaDondeLoPoneQtEnSuCaja)
 {
     struct Caso {
@@ -266,41 +297,54 @@ TEST(TextoDelPdfEnSuCaja, CadaTextoQuedaDondeLoPoneQtEnSuCaja)
         {"AVATAWAYALTVLWPATAFATOVAWAYA RTY.T,V.", 150, A::Izquierda, false, 9},
         {"AVATAWAYALTVLWPATAFATOVAWAYA", 60, A::Derecha, true, 9},
         {"LTA WAVE \"TAV\" 'AT' Y.", 22, A::Centro, false, 10},
+        {"Ñandú árbol camión pingüino", 20, A::Izquierda, false, 9},
+        {"Ñandú árbol camión pingüino", 20, A::Derecha, true, 9},
     };
     QTemporaryDir carpeta;
     ASSERT_TRUE(carpeta.isValid());
-    reportes::ReporteCompuesto reporte;
-    reporte.paginas.emplace_back();
-    double y = 10;
-    for (const Caso& c : casos) {
+    const auto elemento = [&](std::size_t i) {
         reportes::ElementoPagina e;
-        e.x = 10 + (&c - casos) % 2 * 3.3;
-        e.y = y;
+        const Caso& c = casos[i];
+        // Far enough from the page's left edge for what runs out of its
+        // box to the left to stay on the page (and in pdftotext's text).
+        e.x = 50 + i % 2 * 3.3;
+        e.y = 10 + double(i) * 7.25;
         e.ancho = c.ancho;
         e.texto = QString::fromUtf8(c.texto);
         e.alineacion = c.alineacion;
         e.negrita = c.negrita;
         e.tamano = c.tamano;
         e.alto = c.alto;
-        reporte.paginas.front().elementos.push_back(e);
-        y += 7.25;
-    }
-    const QString delReporte = carpeta.filePath(QStringLiteral("reporte.pdf"));
-    reportes::EscribePdf(reporte, delReporte);
-
-    const QString deQt = carpeta.filePath(QStringLiteral("qt.pdf"));
-    {
-        QPdfWriter pdf(deQt);
+        return e;
+    };
+    const auto fuenteDe = [](const reportes::ElementoPagina& e) {
+        QFont fuente(QStringLiteral("DejaVu Sans"));
+        fuente.setPixelSize(int(std::lround(e.tamano * 254.0 / 72.0)));
+        fuente.setBold(e.negrita);
+        return fuente;
+    };
+    // The cases `cuales` painted by the report, and by Qt in their boxes.
+    const auto delReporte = [&](const std::vector<std::size_t>& cuales, const QString& nombre) {
+        reportes::ReporteCompuesto reporte;
+        reporte.paginas.emplace_back();
+        for (std::size_t i : cuales)
+            reporte.paginas.front().elementos.push_back(elemento(i));
+        const QString pdf = carpeta.filePath(nombre);
+        reportes::EscribePdf(reporte, pdf);
+        return pdf;
+    };
+    const auto deQt = [&](const std::vector<std::size_t>& cuales, const QString& nombre) {
+        const QString ruta = carpeta.filePath(nombre);
+        QPdfWriter pdf(ruta);
         pdf.setResolution(600);
-        pdf.setPageSize(QPageSize(QSizeF(reporte.anchoPagina, reporte.altoPagina), QPageSize::Millimeter));
+        pdf.setPageSize(QPageSize(QSizeF(210, 297), QPageSize::Millimeter));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter p(&pdf);
         p.scale(600 / 25.4 / 10, 600 / 25.4 / 10);
         p.setPen(QPen(Qt::black));
-        for (const reportes::ElementoPagina& e : reporte.paginas.front().elementos) {
-            QFont fuente(QStringLiteral("DejaVu Sans"));
-            fuente.setPixelSize(int(std::lround(e.tamano * 254.0 / 72.0)));
-            fuente.setBold(e.negrita);
+        for (std::size_t i : cuales) {
+            const reportes::ElementoPagina e = elemento(i);
+            const QFont fuente = fuenteDe(e);
             p.setFont(fuente);
             const Qt::Alignment alineacion = e.alineacion == A::Derecha ? Qt::AlignRight
                 : e.alineacion == A::Centro                            ? Qt::AlignHCenter
@@ -308,10 +352,31 @@ TEST(TextoDelPdfEnSuCaja, CadaTextoQuedaDondeLoPoneQtEnSuCaja)
             p.drawText(QRectF(e.x * 10, e.y * 10, e.ancho * 10, e.alto > 0 ? e.alto * 10 : QFontMetricsF(fuente).height()),
                        int(alineacion | Qt::AlignTop | Qt::TextSingleLine), e.texto);
         }
+        return ruta;
+    };
+    // Which texts Qt lets run past their box (and then cuts there).
+    std::vector<std::size_t> todos;
+    for (std::size_t i = 0; i < std::size(casos); ++i)
+        todos.push_back(i);
+    const std::vector<std::vector<Palabra>> lineasQt = LineasPdf(deQt(todos, QStringLiteral("todos.pdf")));
+    QString vistas;
+    for (const auto& l : lineasQt)
+        for (const Palabra& p : l)
+            vistas += QStringLiteral("%1 %2 %3\n").arg(p.yMin).arg(p.xMin).arg(p.texto);
+    ASSERT_EQ(lineasQt.size(), std::size(casos)) << vistas.toStdString();
+    std::vector<std::size_t> caben, pasan;
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        const reportes::ElementoPagina e = elemento(i);
+        const bool pasa = lineasQt[i].front().xMin < Puntos(e.x) - 0.01 || lineasQt[i].back().xMax > Puntos(e.x + e.ancho) + 0.01;
+        (pasa ? pasan : caben).push_back(i);
     }
-    const std::vector<Palabra> esperadas = PalabrasPdf(deQt);
-    const std::vector<Palabra> pintadas = PalabrasPdf(delReporte);
-    ASSERT_GT(esperadas.size(), std::size(casos));
+    ASSERT_GE(caben.size(), 15u);
+    ASSERT_GE(pasan.size(), 8u);
+
+    // What fits: the same words at the same places, the same pixels.
+    const std::vector<Palabra> esperadas = PalabrasPdf(deQt(caben, QStringLiteral("qt.pdf")));
+    const std::vector<Palabra> pintadas = PalabrasPdf(delReporte(caben, QStringLiteral("reporte.pdf")));
+    ASSERT_GT(esperadas.size(), caben.size());
     ASSERT_EQ(pintadas.size(), esperadas.size());
     for (size_t i = 0; i < esperadas.size(); ++i) {
         const Palabra& a = esperadas[i];
@@ -322,17 +387,69 @@ TEST(TextoDelPdfEnSuCaja, CadaTextoQuedaDondeLoPoneQtEnSuCaja)
         EXPECT_NEAR(b.yMin, a.yMin, 0.001) << a.texto.toStdString();
         EXPECT_NEAR(b.yMax, a.yMax, 0.001) << a.texto.toStdString();
     }
-
-    // What Qt cuts at the box's edge the report cuts too.
     const QString imagenQt = carpeta.filePath(QStringLiteral("qt"));
     const QString imagenReporte = carpeta.filePath(QStringLiteral("reporte"));
-    for (const auto& [pdf, imagen] : {std::pair{deQt, imagenQt}, std::pair{delReporte, imagenReporte}})
+    for (const auto& [pdf, imagen] : {std::pair{carpeta.filePath(QStringLiteral("qt.pdf")), imagenQt},
+                                      std::pair{carpeta.filePath(QStringLiteral("reporte.pdf")), imagenReporte}})
         EjecutaPrograma(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"),
                                                      QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, imagen});
     const QImage a(imagenQt + QStringLiteral(".png")), b(imagenReporte + QStringLiteral(".png"));
     ASSERT_FALSE(a.isNull());
     ASSERT_EQ(a.size(), b.size());
     EXPECT_TRUE(a == b);
+
+    // What does not fit: the characters wholly in the box, where Qt puts
+    // them (a left-aligned text begins, a right-aligned one ends, where
+    // Qt's does), up to less than a character from each edge it was cut at;
+    // nothing painted outside the box.
+    const QString cortados = delReporte(pasan, QStringLiteral("cortados.pdf"));
+    const std::vector<std::vector<Palabra>> lineas = LineasPdf(cortados);
+    ASSERT_EQ(lineas.size(), pasan.size());
+    const QString imagenCortados = carpeta.filePath(QStringLiteral("cortados"));
+    EjecutaPrograma(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-gray"),
+                                                 QStringLiteral("-png"), QStringLiteral("-singlefile"), cortados,
+                                                 imagenCortados});
+    const QImage pagina(imagenCortados + QStringLiteral(".png"));
+    ASSERT_FALSE(pagina.isNull());
+    for (std::size_t k = 0; k < pasan.size(); ++k) {
+        const reportes::ElementoPagina e = elemento(pasan[k]);
+        SCOPED_TRACE(e.texto.toStdString());
+        const std::vector<Palabra>& linea = lineas[k];
+        const std::vector<Palabra>& deQtLinea = lineasQt[pasan[k]];
+        QStringList palabras;
+        for (const Palabra& p : linea)
+            palabras << p.texto;
+        const QString visible = palabras.join(u' ');
+        EXPECT_TRUE(e.texto.contains(visible)) << visible.toStdString();
+        const double izquierda = Puntos(e.x), derecha = Puntos(e.x + e.ancho);
+        const double letra = Puntos(QFontMetricsF(fuenteDe(e)).horizontalAdvance(u'W') / 10.0);
+        EXPECT_GE(linea.front().xMin, izquierda - 0.01);
+        EXPECT_LE(linea.back().xMax, derecha + 0.01);
+        if (e.alineacion != A::Derecha) {
+            EXPECT_LT(derecha - linea.back().xMax, letra);
+        }
+        if (e.alineacion == A::Izquierda) {
+            EXPECT_NEAR(linea.front().xMin, deQtLinea.front().xMin, 0.001);
+            EXPECT_TRUE(e.texto.startsWith(visible));
+        } else {
+            EXPECT_LT(linea.front().xMin - izquierda, letra);
+        }
+        if (e.alineacion == A::Derecha) {
+            EXPECT_NEAR(linea.back().xMax, deQtLinea.back().xMax, 0.001);
+            EXPECT_TRUE(e.texto.endsWith(visible));
+        }
+        // Outside the box, on the text's line: white.
+        const double puntosPorMm = 254 / 25.4;
+        int oscuros = 0;
+        const int arriba = int(std::floor(e.y * puntosPorMm)), abajo = int(std::ceil((e.y + 4) * puntosPorMm));
+        for (int y = arriba; y <= abajo; ++y)
+            for (int x = 0; x < pagina.width(); ++x) {
+                const double mm = x / puntosPorMm;
+                if (mm < e.x - 0.2 || mm > e.x + e.ancho + 0.2)
+                    oscuros += qGray(pagina.pixel(x, y)) < 128;
+            }
+        EXPECT_EQ(oscuros, 0);
+    }
 }
 
 } // namespace
