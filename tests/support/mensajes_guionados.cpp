@@ -1,5 +1,7 @@
 #include "support/mensajes_guionados.h"
 
+#include "platform/ado/avisos.h"
+
 #include <gtest/gtest.h>
 
 MensajesGuionados& MensajesGuionados::instancia()
@@ -75,6 +77,8 @@ void MensajesGuionados::reinicia()
 
 int MensajesGuionados::Mensaje(const QString& texto, int estilo, const QString& titulo)
 {
+    // A box on screen waits for the operator: the action under way ends.
+    ado::TerminaAccion();
     mensajes_.append({texto, estilo, titulo});
     if (respuestas_.empty()) {
         ADD_FAILURE() << "Mensaje inesperado: \"" << texto.toStdString() << "\" (estilo " << estilo
@@ -91,6 +95,7 @@ namespace {
 template <typename T>
 std::optional<T> siguiente(std::deque<std::optional<T>>& cola, const QString& pedido)
 {
+    ado::TerminaAccion();
     if (cola.empty()) {
         ADD_FAILURE() << "Dialogo inesperado: " << pedido.toStdString();
         return std::nullopt;

@@ -171,7 +171,7 @@ Falla ProveedorSqlite::falla(int codigo, const QString& mensaje)
             return FallaDe(NumeroAdoDe(nativos::BloqueoAgotado), nativos::BloqueoAgotado, QStringLiteral("HYT00"),
                            QStringLiteral("La base de datos esta ocupada por otro puesto: se espero %1 segundos sin "
                                           "poder grabar. Intente de nuevo cuando termine (%2).")
-                               .arg((esperaMaximaMs_ + 999) / 1000)
+                               .arg((esperadoEnLaAccion() + 500) / 1000)
                                .arg(mensaje),
                            kFuente);
         case SQLITE_FULL:
