@@ -8,6 +8,7 @@
 
 #include "platform/ado/avisos.h"
 #include "platform/ado/base_embebida.h"
+#include "platform/ado/cerrojos_sqlite.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/preapertura.h"
 #include "platform/files/archivos.h"
@@ -34,6 +35,8 @@ const char* const kPreparacion[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchrono
 // one thread at a time uses a handle.
 int AbreArchivo(const QString& ruta, sqlite3** db)
 {
+    // Its locks stay whatever else in the process opens and closes the file.
+    CerrojosSqliteDelProceso();
     *db = nullptr;
     return sqlite3_open_v2(QFile::encodeName(ruta).constData(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                            nullptr);

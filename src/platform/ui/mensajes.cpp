@@ -162,10 +162,9 @@ std::optional<QString> MensajesQt::Entrada(const QString& prompt, const QString&
 
 namespace {
 
-// Every file dialog of the program is Qt's own, never the desktop's: the
-// desktop's dialogs (and Qt's own provider of icons) read the files they
-// list to tell their kind, and a file this process holds open must not be
-// opened and closed by anything but its owner (see IconosPorNombre).
+// Every file dialog of the program is Qt's own, never the desktop's, with
+// icons and kinds told by name (IconosPorNombre): the list reads none of the
+// files it shows.
 void PreparaDialogo(QFileDialog& d)
 {
     static IconosPorNombre iconos;
