@@ -77,8 +77,6 @@ void MensajesGuionados::reinicia()
 
 int MensajesGuionados::Mensaje(const QString& texto, int estilo, const QString& titulo)
 {
-    // A box on screen waits for the operator: the action under way ends.
-    ado::TerminaAccion();
     mensajes_.append({texto, estilo, titulo});
     if (respuestas_.empty()) {
         ADD_FAILURE() << "Mensaje inesperado: \"" << texto.toStdString() << "\" (estilo " << estilo
@@ -95,6 +93,8 @@ namespace {
 template <typename T>
 std::optional<T> siguiente(std::deque<std::optional<T>>& cola, const QString& pedido)
 {
+    // A dialog on screen waits for the operator: the action under way ends
+    // (message boxes end it in vb::MsgBox).
     ado::TerminaAccion();
     if (cola.empty()) {
         ADD_FAILURE() << "Dialogo inesperado: " << pedido.toStdString();

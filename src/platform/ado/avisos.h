@@ -31,10 +31,10 @@ using AvisoEspera = std::function<void(const EsperaBloqueo&)>;
 // not free at once fails at once, so an action that meets a lock in several
 // statements (its own, a retry, the log of its failure) waits once in all.
 // The number of the action under way; the application's event loop ends an
-// action by itself.
+// action by itself, and so does every message box (vb::MsgBox).
 quint64 AccionEnCurso();
-// Ends the action under way: for a stand-in of a dialog that waits for the
-// operator without an event loop (tests).
+// Ends the action under way: the program waits for the operator (also for
+// a stand-in of a dialog that has no event loop, in tests).
 void TerminaAccion();
 // Sets the hook; returns the one it replaces.
 AvisoEspera EstableceAvisoEspera(AvisoEspera aviso);

@@ -22,6 +22,8 @@
 #include <memory>
 #include <vector>
 
+inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
+
 namespace {
 
 class EsperaDeBloqueos : public ::testing::Test {
@@ -62,13 +64,15 @@ protected:
             const bool ultimo = i + 1 == avisos.size();
             EXPECT_EQ(avisos[i].terminada, ultimo) << "aviso " << i;
             EXPECT_EQ(avisos[i].maximoMs, 1000) << "aviso " << i;
-            if (i > desde)
+            if (i > desde) {
                 EXPECT_GE(avisos[i].esperadoMs, avisos[i - 1].esperadoMs) << "aviso " << i;
+            }
         }
         EXPECT_GE(avisos[desde].esperadoMs, 300);
         EXPECT_EQ(avisos.back().agotada, agotada);
-        if (agotada)
+        if (agotada) {
             EXPECT_GE(avisos.back().esperadoMs, 1000);
+        }
     }
 
     BasePrueba base_;
