@@ -26,23 +26,23 @@ namespace {
 const QString kCr = QStringLiteral("\r");
 const QString kCrLf = QStringLiteral("\r\n");
 
-std::function<void()>& finPrograma()
+std::function<void(int)>& finPrograma()
 {
-    static std::function<void()> fin;
+    static std::function<void(int)> fin;
     return fin;
 }
 
 } // namespace
 
-void TerminaPrograma()
+void TerminaPrograma(int estado)
 {
     if (finPrograma())
-        finPrograma()();
+        finPrograma()(estado);
     else
-        std::_Exit(0);
+        std::_Exit(estado);
 }
 
-std::function<void()> EstableceFinPrograma(std::function<void()> fin)
+std::function<void(int)> EstableceFinPrograma(std::function<void(int)> fin)
 {
     return std::exchange(finPrograma(), std::move(fin));
 }

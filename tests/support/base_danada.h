@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-struct FinDelPrograma {};
+struct FinDelPrograma {
+    int estado = 0;  // the exit status the program ended with
+};
 
 // Overwrites page `numero` (from 1) of the file; the file's connections
 // in this process closed.
