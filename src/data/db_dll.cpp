@@ -132,18 +132,21 @@ QString DB_Dll::TextoErrorConexion() const
     if (gCnn.Errors().Count() > 0)
         primero = gCnn.Errors().Item(0);
     DB_Dll& principal = *gDB;
+    // A full disk is no matter of user, password or server.
+    const QString consejos = primero.NativeError == ado::nativos::BaseLlena
+        ? QStringLiteral("Libere lugar en el disco donde esta la base de datos y vuelva a intentarlo.") + kCrLf
+        : QStringLiteral("1. Verifique el Usuario, contrase\u00f1a y base de datos") + kCrLf
+            + QStringLiteral("2. Verifique el nombre del servidor, quizas necesite agregarle el nombre "
+                             "de la instancia, por ejemplo : ")
+            + principal.gServidor + QStringLiteral("\\VEXANOR") + kCrLf
+            + QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") + principal.gUsuario
+            + QStringLiteral(" existe") + kCrLf;
     return QStringLiteral(" Estado de Sql: ") + primero.SQLState + kCr
         + QStringLiteral("Numero de Error: ") + QString::number(primero.Number) + kCr
         + QStringLiteral("Descripcion: ") + log_errores::OcultaClaves(primero.Description) + kCr
         + QStringLiteral("Codigo Nativo: ") + QString::number(primero.NativeError) + kCr + kCrLf
         + QStringLiteral("Nombre de Proceso: ") + NombrePrograma() + kCr + kCrLf
-        + kCrLf
-        + QStringLiteral("1. Verifique el Usuario, contrase\u00f1a y base de datos") + kCrLf
-        + QStringLiteral("2. Verifique el nombre del servidor, quizas necesite agregarle el nombre "
-                         "de la instancia, por ejemplo : ")
-        + principal.gServidor + QStringLiteral("\\VEXANOR") + kCrLf
-        + QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") + principal.gUsuario
-        + QStringLiteral(" existe") + kCrLf
+        + kCrLf + consejos
         + kCrLf + kCrLf + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
 }
 

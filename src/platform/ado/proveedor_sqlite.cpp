@@ -182,8 +182,10 @@ void ProveedorSqlite::abre(const CadenaConexion& cadena, const QString&, const Q
         } catch (const Falla& f) {
             cierra();
             Falla g = f;
-            // A damaged file says so; any other failure here is a refused open.
-            if (g.entradas.front().NativeError != nativos::BaseDanada) {
+            // A damaged file and a full disk say so; any other failure here
+            // is a refused open.
+            if (g.entradas.front().NativeError != nativos::BaseDanada
+                && g.entradas.front().NativeError != nativos::BaseLlena) {
                 g.entradas.front().Number = errores::E_FAIL;
                 g.entradas.front().NativeError = nativos::BaseNoDisponible;
             }

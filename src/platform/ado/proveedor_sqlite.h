@@ -99,6 +99,7 @@ private:
     static Falla Junta(std::optional<Falla>&& antes, const Falla& nueva);
     bool esIndiceUnico(const QString& mensaje);
     Falla falla(int codigo, const QString& mensaje);
+    Falla discoLleno(const QString& mensaje);
 
     // reading results (proveedor_sqlite_lectura.cpp)
     void corre(sqlite3_stmt* st, const AlResultado* alResultado, bool guardada = true, const std::vector<int>& dinero = {},
