@@ -39,15 +39,26 @@ QString NombreEquipo()
     return nombre.isEmpty() ? QSysInfo::machineHostName() : nombre;
 }
 
+// Why `url` is not a bare https origin (an https address with a host and
+// nothing after it but an optional "/"); empty when it is one.
+QString FaltaAlOrigenHttps(const QUrl& url)
+{
+    if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0
+        || url.host().isEmpty())
+        return QStringLiteral("no es https");
+    if (!url.userInfo().isEmpty())
+        return QStringLiteral("lleva usuario o clave, y debe ser solo https://servidor[:puerto]");
+    if (!(url.path().isEmpty() || url.path() == QLatin1String("/")) || url.hasQuery() || url.hasFragment())
+        return QStringLiteral("lleva una ruta despues del servidor, y debe ser solo https://servidor[:puerto]");
+    return {};
+}
+
 // "https://host:port" in one spelling, or empty when `direccion` is not a
 // bare https origin (no user, path, query or fragment).
 QString OrigenHttps(const QString& direccion)
 {
     const QUrl url(direccion, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0
-        || url.host().isEmpty() || !url.userInfo().isEmpty()
-        || !(url.path().isEmpty() || url.path() == QLatin1String("/")) || url.hasQuery()
-        || url.hasFragment())
+    if (!FaltaAlOrigenHttps(url).isEmpty())
         return {};
     return QStringLiteral("https://") + url.host().toLower() + QLatin1Char(':')
            + QString::number(url.port(443));
@@ -60,9 +71,10 @@ QString MotivoDestinoNoPermitido(const QString& base)
     if (configurado.isEmpty())
         return QStringLiteral("no hay direccion de VexaCore configurada en este puesto "
                               "(tb417mw.ini, [VexaGestion] ServidorVexaCore).");
+    const QString falta = FaltaAlOrigenHttps(QUrl(configurado, QUrl::StrictMode));
+    if (!falta.isEmpty())
+        return QStringLiteral("la direccion de VexaCore configurada ") + falta + QStringLiteral(": ") + configurado;
     const QString origen = OrigenHttps(configurado);
-    if (origen.isEmpty())
-        return QStringLiteral("la direccion de VexaCore configurada no es https: ") + configurado;
     if (OrigenHttps(base) != origen)
         return QStringLiteral("las claves solo se envian por https a la direccion de VexaCore "
                               "configurada: ") + configurado;

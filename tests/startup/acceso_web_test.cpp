@@ -235,6 +235,16 @@ TEST_F(SignOn, LasClavesSoloVanPorHttpsALaDireccionConfigurada)
          "ServidorVexaCore)."},
         {"configurada por http", "http://127.0.0.1" + puerto, "http://127.0.0.1" + puerto,
          "la direccion de VexaCore configurada no es https: http://127.0.0.1" + puerto},
+        // An https address refused for what follows its server says so.
+        {"configurada con una ruta", servidor.base() + "/vexacore", servidor.base(),
+         "la direccion de VexaCore configurada lleva una ruta despues del servidor, y debe ser solo "
+         "https://servidor[:puerto]: " + servidor.base() + "/vexacore"},
+        {"configurada con una consulta", servidor.base() + "/?x=1", servidor.base(),
+         "la direccion de VexaCore configurada lleva una ruta despues del servidor, y debe ser solo "
+         "https://servidor[:puerto]: " + servidor.base() + "/?x=1"},
+        {"configurada con usuario", "https://juan@127.0.0.1" + puerto, servidor.base(),
+         "la direccion de VexaCore configurada lleva usuario o clave, y debe ser solo "
+         "https://servidor[:puerto]: https://juan@127.0.0.1" + puerto},
         {"el menu pide http", servidor.base(), "http://127.0.0.1" + puerto,
          "las claves solo se envian por https a la direccion de VexaCore configurada: "
              + servidor.base()},
