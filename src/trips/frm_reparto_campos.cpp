@@ -388,6 +388,19 @@ void frmReparto::ConsultarCampo()
         ConsultaTabla(tag, descripcion, clave, extra, true, QString());
         valor = clave.trimmed();
     }
+    // A value longer than the box would be cut by it into another code (the
+    // driver 12345 into 1234, someone else): it is refused whole and the box
+    // keeps what it had.
+    if (valor.size() > campo->maxLength()) {
+        vb::MsgBox(QStringLiteral("El valor elegido \"%1\" tiene %2 caracteres y este campo admite %3: "
+                                  "el campo queda como estaba.")
+                       .arg(valor)
+                       .arg(valor.size())
+                       .arg(campo->maxLength()),
+                   vb::vbInformation, kTituloAviso);
+        campo->setFocus();
+        return;
+    }
     campo->setText(valor);
     // Validated as if Enter had been pressed in it.
     int codigo = 13;
