@@ -343,6 +343,44 @@ void frmReparto::VerificaChoferEnViaje()
 
 // ---------------------------------------------------------------- lookups
 
+namespace {
+
+QString MensajeNoCabe(const QString& valor, int largo)
+{
+    return QStringLiteral("El valor elegido \"%1\" tiene %2 caracteres y este campo admite %3: "
+                          "el campo queda como estaba.")
+        .arg(valor)
+        .arg(valor.size())
+        .arg(largo);
+}
+
+} // namespace
+
+void frmReparto::RechazaCodigoCortado(QLineEdit* campo)
+{
+    // The box reports an insert it could not take whole after taking what
+    // fits: the text before it is the one its last change left.
+    connect(campo, &QLineEdit::textChanged, campo,
+            [campo](const QString& texto) { campo->setProperty("TextoAnterior", texto); });
+    connect(campo, &QLineEdit::inputRejected, this, [this, campo] {
+        const QString antes = campo->property("TextoAnterior").toString();
+        // A key past a full box takes nothing and changes nothing.
+        if (campo->text() == antes)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, campo, antes] {
+                campo->setText(antes);
+                vb::MsgBox(QStringLiteral("El texto pegado tiene mas caracteres de los que admite este campo (%1): "
+                                          "el campo queda como estaba.")
+                               .arg(campo->maxLength()),
+                           vb::vbInformation, kTituloAviso);
+                campo->setFocus();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void frmReparto::ConsultarCampo()
 {
     QLineEdit* campo = txtfields(IndiceCampoActual);
@@ -392,12 +430,7 @@ void frmReparto::ConsultarCampo()
     // driver 12345 into 1234, someone else): it is refused whole and the box
     // keeps what it had.
     if (valor.size() > campo->maxLength()) {
-        vb::MsgBox(QStringLiteral("El valor elegido \"%1\" tiene %2 caracteres y este campo admite %3: "
-                                  "el campo queda como estaba.")
-                       .arg(valor)
-                       .arg(valor.size())
-                       .arg(campo->maxLength()),
-                   vb::vbInformation, kTituloAviso);
+        vb::MsgBox(MensajeNoCabe(valor, campo->maxLength()), vb::vbInformation, kTituloAviso);
         campo->setFocus();
         return;
     }

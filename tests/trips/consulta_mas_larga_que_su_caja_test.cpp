@@ -1,7 +1,8 @@
 // F5 on a trip header box whose box is shorter than the code its lookup
-// returns: the code is refused with a message and the box, with what hangs
-// on it (the driver's name, the vehicle's plate and capacity), stays as it
-// was; the box never cuts the code into another driver's or vehicle's.
+// returns, or such a code pasted into it: the code is refused with a message
+// and the box, with what hangs on it (the driver's name, the vehicle's plate
+// and capacity), stays as it was; the box never cuts the code into another
+// driver's or vehicle's.
 
 #include "prueba_ventana.h"
 
@@ -9,7 +10,9 @@
 #include "lookup/lib_frmcons3.h"
 #include "support/mensajes_guionados.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,6 +138,45 @@ TEST_F(ConsultaMasLargaQueSuCaja, ElCodigoQueNoCabeSeRechazaYLaCajaQuedaComoEsta
     EXPECT_EQ(Guardado("chofer").trimmed(), QStringLiteral("1"));
     EXPECT_EQ(Guardado("Nombre_chofer"), QStringLiteral("GOMEZ"));
     EXPECT_EQ(Guardado("vehiculo"), QStringLiteral("AB123CD"));
+}
+
+TEST_F(ConsultaMasLargaQueSuCaja, UnCodigoPegadoQueNoCabeSeRechazaEntero)
+{
+    base_->ejecuta(QStringLiteral("INSERT INTO MA_CHOFERES (CODIGO, APELLIDO, NOMBRES) VALUES ('12345', 'LARGO', 'ANA')"));
+    base_->ejecuta(QStringLiteral("INSERT INTO MA_CHOFERES (CODIGO, APELLIDO, NOMBRES) VALUES ('1234', 'CORTO', 'LUIS')"));
+    frmReparto& v = Carga();
+    v.UtilDex1_click(QStringLiteral("NUEVO"));
+    Valida("NUMERO", QStringLiteral("50"));
+    Valida("CHOFER", QStringLiteral("1"));
+    QLineEdit* chofer = Campo("CHOFER");
+
+    // Pasted over the whole box: refused whole, the box as it was.
+    MensajesGuionados::instancia().responde(vb::vbOK);
+    QGuiApplication::clipboard()->setText(QStringLiteral("12345"));
+    chofer->setFocus();
+    chofer->selectAll();
+    chofer->paste();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MensajesGuionados::instancia().textos(),
+              QStringList{QStringLiteral("El texto pegado tiene mas caracteres de los que admite este campo (4): el "
+                                         "campo queda como estaba.")});
+    EXPECT_EQ(chofer->text(), QStringLiteral("1"));
+    Valida("CHOFER", chofer->text());
+    EXPECT_EQ(Campo("NOMBRE_CHOFER")->text(), QStringLiteral("GOMEZ"));
+
+    // Typing stops at the box's end, as always, with no message; a code
+    // that fits is pasted as it is.
+    MensajesGuionados::instancia().reinicia();
+    chofer->clear();
+    QTest::keyClicks(chofer, QStringLiteral("12345"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chofer->text(), QStringLiteral("1234"));
+    chofer->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("2"));
+    chofer->paste();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chofer->text(), QStringLiteral("2"));
+    EXPECT_EQ(MensajesGuionados::instancia().textos(), QStringList());
 }
 
 TEST_F(ConsultaMasLargaQueSuCaja, UnCodigoQueCabeSeTomaComoAntes)
