@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QValidator>
 
 using namespace ventana_vb;
 using sentencias_viaje::EstadoViaje;
@@ -364,9 +365,18 @@ void frmReparto::RechazaCodigoCortado(QLineEdit* campo)
             [campo](const QString& texto) { campo->setProperty("TextoAnterior", texto); });
     connect(campo, &QLineEdit::inputRejected, this, [this, campo] {
         const QString antes = campo->property("TextoAnterior").toString();
-        // A key past a full box takes nothing and changes nothing.
-        if (campo->text() == antes)
+        // Only an insert cut at the box's end: a key past a full box changes
+        // nothing, and a text the box's digits check refuses is undone by
+        // the box itself.
+        const QString cortado = campo->text();
+        if (cortado == antes || cortado.size() != campo->maxLength())
             return;
+        if (const QValidator* validador = campo->validator()) {
+            QString texto = cortado;
+            int posicion = 0;
+            if (validador->validate(texto, posicion) == QValidator::Invalid)
+                return;
+        }
         QMetaObject::invokeMethod(
             this,
             [this, campo, antes] {
