@@ -1,10 +1,10 @@
 #include "common/comandera.h"
 
-#include "data/estado_inicio.h"
 #include "platform/files/archivos.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/texto.h"
 #include "platform/vexanor/cls_funciones.h"
+#include "platform/vexanor/cls_sistema.h"
 
 #include <QFile>
 
@@ -91,7 +91,12 @@ void ObtieneComandera(bool& Encontrado, const QString& Impresora)
     if (!archivo.open(QIODevice::ReadWrite) && !archivo.open(QIODevice::ReadOnly))
         return;
 
-    const QString estacion = vb::Trim(gClaveEstacion);
+    // The station's names whole, as the file's preparers write them: not the
+    // program's workstation key, which is cut to 50 characters (a long host
+    // name and user would never find their record). A key longer than the
+    // record's 254 characters cannot be stored whole and finds nothing, rather
+    // than the record of another station that shares its first 254.
+    const QString estacion = vb::Trim(gSistema->NombrePC() + QLatin1Char('|') + gSistema->UsuarioWindows());
     const qint64 registros = archivo.size() / RegistroComandera::kLargo;
     for (qint64 n = 1; n <= registros; ++n) {
         gRegistroComandera = RegistroComandera();

@@ -49,8 +49,8 @@ qint32 PuertoComandera(const QString& campo);
 // The record ObtieneComandera leaves for the order-ticket printing.
 extern RegistroComandera gRegistroComandera;
 
-// Finds this workstation's record (key gClaveEstacion, letter case ignored)
-// that names a printer: the first one when Impresora is empty, else the first
+// Finds this workstation's record (key: computer name, "|", user name, the
+// whole trimmed and never cut; letter case ignored) that names a printer: the first one when Impresora is empty, else the first
 // for that printer (letter case ignored). Sets Encontrado to true when found
 // and never to false; gRegistroComandera then holds the record, else the last
 // record read (cleared when none). A missing file is created empty. Errors

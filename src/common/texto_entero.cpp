@@ -3,11 +3,15 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionHeader>
 #include <QVariant>
+
+#include <cmath>
 
 namespace {
 
@@ -39,8 +43,18 @@ bool Cabe(QWidget* control, const QFont& fuente)
     }
     auto* etiqueta = qobject_cast<QLabel*>(control);
     const int m = etiqueta->margin();
-    const QRectF lugar = QRectF(etiqueta->contentsRect()).adjusted(m, m, -m, -m);
+    QRectF lugar = QRectF(etiqueta->contentsRect()).adjusted(m, m, -m, -m);
     const QFontMetricsF medida(fuente, etiqueta);
+    // A framed label without an indent of its own keeps half an "x" from its
+    // frame on the side its text is aligned to.
+    double sangria = etiqueta->indent();
+    if (sangria < 0)
+        sangria = etiqueta->frameWidth() > 0 ? QFontMetrics(fuente, etiqueta).horizontalAdvance(QLatin1Char('x')) / 2 - m
+                                             : 0;
+    if (etiqueta->alignment() & Qt::AlignLeft)
+        lugar.setLeft(lugar.left() + sangria);
+    if (etiqueta->alignment() & Qt::AlignRight)
+        lugar.setRight(lugar.right() - sangria);
     if (etiqueta->wordWrap())
         return medida.boundingRect(lugar, Qt::TextWordWrap | int(etiqueta->alignment()), etiqueta->text()).height()
                <= lugar.height();
@@ -74,6 +88,80 @@ void MuestraTextoEntero(QWidget* control)
         fuente.setPointSizeF(fuente.pointSizeF() - 0.5);
     if (control->font() != fuente)
         control->setFont(fuente);
+}
+
+QFont LetraQueCabe(const QFont& diseno, const QString& texto, double ancho, const QWidget* dispositivo)
+{
+    QFont fuente = diseno;
+    if (fuente.pointSizeF() <= 0)
+        return fuente;
+    while (QFontMetricsF(fuente, dispositivo).horizontalAdvance(texto) > ancho
+           && fuente.pointSizeF() - 0.5 >= kPuntosMinimosTexto)
+        fuente.setPointSizeF(fuente.pointSizeF() - 0.5);
+    return fuente;
+}
+
+void MuestraCabecerasEnteras(QHeaderView* cabecera)
+{
+    if (!cabecera)
+        return;
+    for (int seccion = 0; seccion < cabecera->count(); ++seccion)
+        MuestraCabeceraEntera(cabecera, seccion);
+}
+
+double LugarDeCabecera(const QHeaderView* cabecera, int seccion, int tamano, const QString& texto)
+{
+    const Qt::Orientation orientacion = cabecera->orientation();
+    QStyleOptionHeader opcion;
+    opcion.initFrom(cabecera);
+    opcion.orientation = orientacion;
+    if (orientacion == Qt::Horizontal)
+        opcion.state |= QStyle::State_Horizontal;
+    opcion.section = seccion;
+    opcion.text = texto;
+    opcion.rect = orientacion == Qt::Horizontal ? QRect(0, 0, tamano, cabecera->height())
+                                                : QRect(0, 0, cabecera->width(), tamano);
+    // The header draws an ascending order's arrow pointing down.
+    if (cabecera->isSortIndicatorShown() && cabecera->sortIndicatorSection() == seccion)
+        opcion.sortIndicator = cabecera->sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                                    : QStyleOptionHeader::SortUp;
+    return cabecera->style()->subElementRect(QStyle::SE_HeaderLabel, &opcion, cabecera).width();
+}
+
+int TamanoParaCabecera(const QHeaderView* cabecera, int seccion, const QString& texto, int tamano)
+{
+    QFont minima = cabecera->font();
+    if (minima.pointSizeF() > kPuntosMinimosTexto)
+        minima.setPointSizeF(kPuntosMinimosTexto);
+    const double falta = QFontMetricsF(minima, cabecera).horizontalAdvance(texto)
+                         - LugarDeCabecera(cabecera, seccion, tamano, texto);
+    return falta > 0 ? tamano + int(std::ceil(falta)) : tamano;
+}
+
+void MuestraCabeceraEntera(QHeaderView* cabecera, int seccion)
+{
+    QAbstractItemModel* modelo = cabecera ? cabecera->model() : nullptr;
+    if (!modelo || seccion < 0 || seccion >= cabecera->count())
+        return;
+    const int tamano = cabecera->sectionSize(seccion);
+    if (cabecera->isSectionHidden(seccion) || tamano <= 0)
+        return;
+    const Qt::Orientation orientacion = cabecera->orientation();
+    const QString texto = modelo->headerData(seccion, orientacion, Qt::DisplayRole).toString();
+    const QFont propia = cabecera->font();
+    // A heading that the smallest letter does not show whole widens its
+    // section by what it lacks.
+    if (cabecera->sectionResizeMode(seccion) == QHeaderView::Interactive) {
+        const int necesario = TamanoParaCabecera(cabecera, seccion, texto, tamano);
+        if (necesario > tamano)
+            cabecera->resizeSection(seccion, necesario);
+    }
+    const QFont fuente =
+        LetraQueCabe(propia, texto, LugarDeCabecera(cabecera, seccion, cabecera->sectionSize(seccion), texto), cabecera);
+    // The header's own letter is no letter of the section's.
+    const QVariant nueva = fuente == propia ? QVariant() : QVariant(fuente);
+    if (modelo->headerData(seccion, orientacion, Qt::FontRole) != nueva)
+        modelo->setHeaderData(seccion, orientacion, nueva, Qt::FontRole);
 }
 
 void MuestraTextosEnteros(QWidget* ventana, TextosDe cuales)

@@ -1,5 +1,7 @@
 #include "documents/vista_grilla.h"
 
+#include "common/texto_entero.h"
+
 #include "platform/vb/conversion.h"
 #include "platform/vb/variant.h"
 
@@ -83,7 +85,21 @@ QVariant ModeloGrilla::headerData(int seccion, Qt::Orientation orientacion, int 
         return QAbstractTableModel::headerData(seccion, orientacion, rol);
     if (rol == Qt::DisplayRole)
         return grilla_.TextMatrix(0, seccion);
+    if (rol == Qt::FontRole)
+        return letrasCabecera_.contains(seccion) ? QVariant(letrasCabecera_.value(seccion)) : QVariant();
     return {};
+}
+
+bool ModeloGrilla::setHeaderData(int seccion, Qt::Orientation orientacion, const QVariant& valor, int rol)
+{
+    if (orientacion != Qt::Horizontal || rol != Qt::FontRole || seccion < 0)
+        return false;
+    if (valor.isValid())
+        letrasCabecera_.insert(seccion, valor.value<QFont>());
+    else
+        letrasCabecera_.remove(seccion);
+    emit headerDataChanged(orientacion, seccion, seccion);
+    return true;
 }
 
 void ModeloGrilla::Actualiza(int cambios)
@@ -115,6 +131,8 @@ VistaGrilla::VistaGrilla(const QString& nombre, QWidget* padre)
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int seccion) { MuestraCabeceraEntera(horizontalHeader(), seccion); });
     grilla_.SetObservador([this](int cambios) { Cambio(cambios); });
     grilla_.SetWidth(PixelesATwips(width()));
     AplicaAnchos();
@@ -153,6 +171,9 @@ void VistaGrilla::Cambio(int cambios)
     }
     if (cambios & (GrillaTexto::CambioEstructura | GrillaTexto::CambioColumnas))
         AplicaAnchos();
+    if (cambios & (GrillaTexto::CambioEstructura | GrillaTexto::CambioColumnas | GrillaTexto::CambioCeldas
+                   | GrillaTexto::CambioFuente))
+        AjustaCabeceras();
     if (cambios & (GrillaTexto::CambioEstructura | GrillaTexto::CambioActual))
         AplicaActual();
 }
@@ -165,6 +186,20 @@ void VistaGrilla::AplicaAnchos()
         if (ancho > 0)
             setColumnWidth(int(c), TwipsAPixeles(ancho));
     }
+}
+
+void VistaGrilla::AjustaCabeceras()
+{
+    // A change of cells is measured only when it changed a heading.
+    QStringList cabeceras;
+    if (modelo_.FilasCabecera() > 0)
+        for (long c = 0; c < grilla_.Cols(); ++c)
+            cabeceras << grilla_.TextMatrix(0, c);
+    if (cabeceras == cabecerasMedidas_ && font() == letraMedida_)
+        return;
+    cabecerasMedidas_ = cabeceras;
+    letraMedida_ = font();
+    MuestraCabecerasEnteras(horizontalHeader());
 }
 
 void VistaGrilla::AplicaActual()

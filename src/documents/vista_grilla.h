@@ -2,7 +2,9 @@
 // VistaGrilla: a window's view of one GrillaTexto, in place of the flexible
 // grid control. Row 0 of the grid is the view's column header; widths come
 // in twips (15 to the pixel at 96 dpi) and a width of 0 hides the column;
-// alignments and cell colours show; the current cell follows the grid's
+// alignments and cell colours show; a heading wider than its column is
+// drawn in a smaller letter, and one the smallest letter does not show whole
+// widens its column on screen; the current cell follows the grid's
 // Row and Col and the grid follows the operator's clicks. Cells are not
 // typed into here: the host window's edit box does that.
 
@@ -10,7 +12,10 @@
 #include "documents/medidor_texto.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
+#include <QHash>
 #include <QPointer>
+#include <QStringList>
 #include <QTableView>
 
 // The grid as a Qt table model: rows below the header row.
@@ -23,6 +28,9 @@ public:
     int columnCount(const QModelIndex& padre = {}) const override;
     QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;
     QVariant headerData(int seccion, Qt::Orientation orientacion, int rol = Qt::DisplayRole) const override;
+    // Takes a heading's letter (FontRole); the texts stay the grid's.
+    bool setHeaderData(int seccion, Qt::Orientation orientacion, const QVariant& valor,
+                       int rol = Qt::EditRole) override;
 
     // The grid rows shown as the header: 1 when the grid has fixed rows.
     long FilasCabecera() const { return cabecera_; }
@@ -35,6 +43,7 @@ private:
     void TomaDimensiones();
 
     GrillaTexto& grilla_;
+    QHash<int, QFont> letrasCabecera_;
     long cabecera_ = 0;
     int filas_ = 0;
     int columnas_ = 0;
@@ -62,11 +71,16 @@ protected:
 private:
     void Cambio(int cambios);
     void AplicaAnchos();
+    // Each heading whole in its column (a smaller letter where it is wider).
+    void AjustaCabeceras();
     void AplicaActual();
 
     GrillaTexto grilla_;
     ModeloGrilla modelo_;
     bool sincronizando_ = false;
+    // The headings and letter AjustaCabeceras last measured.
+    QStringList cabecerasMedidas_;
+    QFont letraMedida_;
 };
 
 // Measures texts in a widget's font, in twips.

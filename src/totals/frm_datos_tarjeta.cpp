@@ -1,5 +1,6 @@
 #include "totals/frm_datos_tarjeta.h"
 
+#include "common/texto_entero.h"
 #include "common/ventana_fija.h"
 #include "controls/utildex.h"
 #include "platform/ui/mensajes.h"
@@ -137,6 +138,8 @@ void FrmDatosTarjeta::Carga()
         return;
     cargada_ = true;
     Form_Load();
+    // Every caption whole in the design's places.
+    MuestraTextosEnteros(this);
 }
 
 void FrmDatosTarjeta::showEvent(QShowEvent* evento)

@@ -4,6 +4,7 @@
 #include "totals/frm_mv_ventas_totales_interno.h"
 
 #include "common/formatos.h"
+#include "common/texto_entero.h"
 #include "controls/utildex.h"
 #include "data/tratamiento_errores.h"
 #include "platform/vb/error.h"
@@ -51,6 +52,9 @@ void FrmMvVentasTotales::Carga()
     ConectaEntradaRapida();
     qApp->installEventFilter(this);
     Form_Load();
+    // Every caption whole in the design's places, once the load has put in
+    // the quick buttons' and the sections' own.
+    MuestraTextosEnteros(this);
 }
 
 ControlesTotales& FrmMvVentasTotales::Controles()

@@ -91,9 +91,13 @@ UCTecladoNum::UCTecladoNum(QWidget* padre) : QWidget(padre)
     QFont negrita = fuente;
     negrita.setBold(true);
     TxtImporte_->setFont(negrita);
+    // The box only gathers the keys: it is drawn, text and caret alike, in
+    // the keypad's own colour, so no empty box shows under the "3".
     QPalette oculto = TxtImporte_->palette();
-    oculto.setColor(QPalette::Base, ColorQt(kColorNormal));
-    oculto.setColor(QPalette::Text, ColorQt(kColorNormal));
+    for (QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (QPalette::ColorRole rol : {QPalette::Base, QPalette::Window, QPalette::Text, QPalette::Highlight,
+                                        QPalette::HighlightedText})
+            oculto.setColor(grupo, rol, ColorQt(kColorFondo));
     TxtImporte_->setPalette(oculto);
     TxtImporte_->setFrame(false);
     TxtImporte_->installEventFilter(this);

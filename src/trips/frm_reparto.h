@@ -162,6 +162,9 @@ public:
     void txtfields_LostFocus(int Index);
     void CampoValida(QLineEdit* Campo);
     void ConsultarCampo();
+    // A code pasted or dropped into a lookup box longer than the box takes
+    // is refused whole with a message, as one chosen in its lookup is.
+    void RechazaCodigoCortado(QLineEdit* campo);
     void VerificaChoferEnViaje();
     // The header's vehicle and driver checked again before a save: a value
     // the field check refuses is never stored. Shows the field's message,

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QValidator>
 
 using namespace ventana_vb;
 using sentencias_viaje::EstadoViaje;
@@ -344,6 +345,53 @@ void frmReparto::VerificaChoferEnViaje()
 
 // ---------------------------------------------------------------- lookups
 
+namespace {
+
+QString MensajeNoCabe(const QString& valor, int largo)
+{
+    return QStringLiteral("El valor elegido \"%1\" tiene %2 caracteres y este campo admite %3: "
+                          "el campo queda como estaba.")
+        .arg(valor)
+        .arg(valor.size())
+        .arg(largo);
+}
+
+} // namespace
+
+void frmReparto::RechazaCodigoCortado(QLineEdit* campo)
+{
+    // The box reports an insert it could not take whole after taking what
+    // fits: the text before it is the one its last change left.
+    connect(campo, &QLineEdit::textChanged, campo,
+            [campo](const QString& texto) { campo->setProperty("TextoAnterior", texto); });
+    connect(campo, &QLineEdit::inputRejected, this, [this, campo] {
+        const QString antes = campo->property("TextoAnterior").toString();
+        // Only an insert cut at the box's end: a key past a full box changes
+        // nothing, and a text the box's digits check refuses is undone by
+        // the box itself.
+        const QString cortado = campo->text();
+        if (cortado == antes || cortado.size() != campo->maxLength())
+            return;
+        if (const QValidator* validador = campo->validator()) {
+            QString texto = cortado;
+            int posicion = 0;
+            if (validador->validate(texto, posicion) == QValidator::Invalid)
+                return;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, campo, antes] {
+                campo->setText(antes);
+                vb::MsgBox(QStringLiteral("El texto pegado tiene mas caracteres de los que admite este campo (%1): "
+                                          "el campo queda como estaba.")
+                               .arg(campo->maxLength()),
+                           vb::vbInformation, kTituloAviso);
+                campo->setFocus();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void frmReparto::ConsultarCampo()
 {
     QLineEdit* campo = txtfields(IndiceCampoActual);
@@ -388,6 +436,14 @@ void frmReparto::ConsultarCampo()
         QString descripcion, clave, extra;
         ConsultaTabla(tag, descripcion, clave, extra, true, QString());
         valor = clave.trimmed();
+    }
+    // A value longer than the box would be cut by it into another code (the
+    // driver 12345 into 1234, someone else): it is refused whole and the box
+    // keeps what it had.
+    if (valor.size() > campo->maxLength()) {
+        vb::MsgBox(MensajeNoCabe(valor, campo->maxLength()), vb::vbInformation, kTituloAviso);
+        campo->setFocus();
+        return;
     }
     campo->setText(valor);
     // Validated as if Enter had been pressed in it.

@@ -233,6 +233,8 @@ QLineEdit* frmReparto::CreaCampo(QWidget* contenedor, int Index, const char* Dat
     for (const char* numerico : {"NUMERO", "SUCURSAL", "UNegocio"})
         if (qstricmp(DataField, numerico) == 0)
             campo->setValidator(new QRegularExpressionValidator(kSoloDigitos, campo));
+    if (qstrlen(Tag) > 0)
+        RechazaCodigoCortado(campo);
     Coloca(campo, izquierda, arriba, ancho, kAltoCampo);
     campos_.insert(Index, campo);
     return campo;

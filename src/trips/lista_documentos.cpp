@@ -1,6 +1,7 @@
 #include "trips/lista_documentos.h"
 
 #include "common/formatos.h"
+#include "common/texto_entero.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/error.h"
 #include "trips/delegado_lista.h"
@@ -156,26 +157,22 @@ public:
         if (rol == Qt::DisplayRole)
             return e.texto;
         if (rol == Qt::FontRole)
-            return FuenteQueCabe(e.texto, Px(e.ancho));
+            return FuenteQueCabe(seccion, e.texto, lista_->header()->sectionSize(seccion));
         return {};
     }
 
-    // A header keeps its column's width: a caption wider than it is written
-    // in a smaller letter, down to a readable size.
-    QVariant FuenteQueCabe(const QString& texto, int ancho) const
+    // A header keeps its column's width: a caption wider than the room the
+    // style gives it there is written in a smaller letter, down to a
+    // readable size.
+    QVariant FuenteQueCabe(int seccion, const QString& texto, int ancho) const
     {
-        constexpr double kMinima = 6.0;
-        constexpr int kMargen = 8;
-        QFont fuente = lista_->header()->font();
-        if (fuente.pointSizeF() <= 0 || ancho <= 0)
+        const QHeaderView* cabecera = lista_->header();
+        const QFont propia = cabecera->font();
+        if (propia.pointSizeF() <= 0 || ancho <= 0)
             return {};
-        bool cambio = false;
-        while (QFontMetrics(fuente).horizontalAdvance(texto.trimmed()) + kMargen > ancho
-               && fuente.pointSizeF() - 0.5 >= kMinima) {
-            fuente.setPointSizeF(fuente.pointSizeF() - 0.5);
-            cambio = true;
-        }
-        return cambio ? QVariant(fuente) : QVariant();
+        const QFont fuente =
+            LetraQueCabe(propia, texto.trimmed(), LugarDeCabecera(cabecera, seccion, ancho, texto), cabecera);
+        return fuente == propia ? QVariant() : QVariant(fuente);
     }
 
     bool EsColumnaImporte(int columna) const
@@ -681,8 +678,9 @@ void ListaDocumentos::AplicaAnchos()
     for (std::size_t i = 0; i < modelo_->encabezados.size(); ++i) {
         const int ancho = modelo_->encabezados[i].ancho;
         setColumnHidden(int(i), ancho <= 0);
+        // Never narrower than its heading in the smallest letter.
         if (ancho > 0)
-            setColumnWidth(int(i), Px(ancho));
+            setColumnWidth(int(i), TamanoParaCabecera(header(), int(i), modelo_->encabezados[i].texto.trimmed(), Px(ancho)));
     }
 }
 

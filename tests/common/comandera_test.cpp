@@ -1,6 +1,7 @@
 #include "common/comandera.h"
 
 #include "data/estado_inicio.h"
+#include "platform/vexanor/cls_sistema.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,14 +31,19 @@ protected:
         homeAnterior_ = qgetenv("REPARTO_HOME");
         qputenv("REPARTO_HOME", carpeta_.path().toLocal8Bit());
         claveAnterior_ = gClaveEstacion;
-        gClaveEstacion = "PC-DEPOSITO|JUAN";
+        estacionAnterior_ = clsSistema::fijaEstacion(clsSistema::Estacion{"PC-DEPOSITO", "JUAN"});
         gRegistroComandera = RegistroComandera();
     }
     void TearDown() override
     {
         qputenv("REPARTO_HOME", homeAnterior_);
         gClaveEstacion = claveAnterior_;
+        clsSistema::fijaEstacion(estacionAnterior_);
         gRegistroComandera = RegistroComandera();
+    }
+    static void Estacion(const QString& nombrePC, const QString& usuario)
+    {
+        clsSistema::fijaEstacion(clsSistema::Estacion{nombrePC, usuario});
     }
     QString Ruta() const { return QDir(carpeta_.path()).filePath("Comanderas.cfg"); }
     void Escribe(const QByteArray& bytes) const
@@ -52,6 +58,7 @@ protected:
 private:
     QByteArray homeAnterior_;
     QString claveAnterior_;
+    std::optional<clsSistema::Estacion> estacionAnterior_;
 };
 
 } // namespace
@@ -117,11 +124,55 @@ TEST_F(Comanderas, ChoiceOfTheWorkstationRecord)
 
 TEST_F(Comanderas, WorkstationKeyWithBlanksAround)
 {
-    gClaveEstacion = " PC-DEPOSITO|JUAN ";
+    Estacion(" PC-DEPOSITO", "JUAN ");
     Escribe(Registro("PC-DEPOSITO|JUAN", "Cocina"));
     bool encontrado = false;
     ObtieneComandera(encontrado, "");
     EXPECT_TRUE(encontrado);
+}
+
+TEST_F(Comanderas, UnaEstacionDeNombresLargosEncuentraSuComanderaPorSuClaveEntera)
+{
+    // Linux host names reach 64 characters; the record keeps 254.
+    const QString host = QStringLiteral("deposito-central-") + QString(47, QLatin1Char('h'));
+    ASSERT_EQ(host.size(), 64);
+    const QString usuario = QStringLiteral("operador.turno.noche");
+    const QString clave = host + QLatin1Char('|') + usuario;
+    // The program's workstation key is upper-cased and cut to 50: it names
+    // another station here, and takes no part in the search.
+    gClaveEstacion = clave.toUpper().left(50);
+    const QString largaDe254 = QString(64, QLatin1Char('p')) + QLatin1Char('|') + QString(189, QLatin1Char('u'));
+    const QString largaDe255 = largaDe254 + QLatin1Char('u');
+    ASSERT_EQ(largaDe254.size(), 254);
+
+    struct Caso {
+        const char* nombre;
+        QString host;
+        QString usuario;
+        bool encontrado;
+        const char* impresora;  // of the record taken
+    };
+    const Caso casos[] = {
+        {"57 characters or more, in any case", host.toUpper(), usuario, true, "Cocina larga"},
+        {"a key of exactly 254 characters", largaDe254.section('|', 0, 0), largaDe254.section('|', 1), true,
+         "Barra 254"},
+        // A key the record cannot hold whole is no record's, not even the one
+        // that holds its first 254 characters.
+        {"a key of 255 characters", largaDe255.section('|', 0, 0), largaDe255.section('|', 1), false, ""},
+    };
+    // First, a record keyed by the cut key: not this station's.
+    Escribe(Registro(clave.left(50).toLatin1(), "Caja cortada")
+            + Registro(clave.toLatin1(), "Cocina larga")
+            + Registro(largaDe254.toLatin1(), "Barra 254"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Estacion(c.host, c.usuario);
+        bool encontrado = false;
+        ObtieneComandera(encontrado, "");
+        EXPECT_EQ(encontrado, c.encontrado);
+        if (c.encontrado)
+            EXPECT_EQ(ValorCampoComandera(gRegistroComandera.Impresora), QLatin1String(c.impresora));
+    }
 }
 
 TEST_F(Comanderas, FieldsAtTheirOffsets)

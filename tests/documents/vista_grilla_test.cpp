@@ -3,12 +3,14 @@
 #include "entorno_grillas.h"
 
 #include "documents/caja_edicion_qt.h"
+#include "common/texto_entero.h"
 #include "documents/vista_grilla.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QStyleOptionHeader>
 #include <gtest/gtest.h>
 
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -109,6 +111,52 @@ TEST(VistaGrilla, ColoresYAnchosSeVen)
     g.SetColWidth(1, 1500);
     EXPECT_FALSE(vista.isColumnHidden(1));
     EXPECT_EQ(vista.columnWidth(1), 100);
+}
+
+TEST(VistaGrilla, CadaCabeceraSeVeEnteraEnSuColumna)
+{
+    VistaGrilla vista(QStringLiteral("MSFlexGrid2"));
+    vista.resize(600, 200);
+    GrillaTexto& g = vista.grilla();
+    g.SetRows(2);
+    g.SetCols(3);
+    // A heading that fits, one a little wider than its column, one that not
+    // even the smallest letter shows in its column.
+    const QString titulos[] = {QStringLiteral("Cpte"), QStringLiteral("Vencimiento"), QStringLiteral("Autorizacion/Bco.Destino")};
+    const QFontMetricsF propia(vista.horizontalHeader()->font());
+    const int anchos[] = {int(propia.horizontalAdvance(titulos[0])) + 40, int(propia.horizontalAdvance(titulos[1]) * 0.85),
+                          int(propia.horizontalAdvance(titulos[2]) * 0.3)};
+    for (int c = 0; c < 3; ++c) {
+        g.SetColWidth(c, anchos[c] * GrillaTexto::kTwipsPorPixel);
+        g.SetTextArray(c, titulos[c]);
+    }
+
+    const QHeaderView* cabecera = vista.horizontalHeader();
+    const auto letra = [&](int c) {
+        const QVariant propiaDeSeccion = vista.model()->headerData(c, Qt::Horizontal, Qt::FontRole);
+        return propiaDeSeccion.isValid() ? propiaDeSeccion.value<QFont>() : cabecera->font();
+    };
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE(c);
+        QStyleOptionHeader opcion;
+        opcion.initFrom(cabecera);
+        opcion.state |= QStyle::State_Horizontal;
+        opcion.rect = QRect(0, 0, cabecera->sectionSize(c), cabecera->height());
+        const int lugar = cabecera->style()->subElementRect(QStyle::SE_HeaderLabel, &opcion, cabecera).width();
+        EXPECT_LE(QFontMetricsF(letra(c)).horizontalAdvance(titulos[c]), lugar + 0.5);
+        EXPECT_GE(letra(c).pointSizeF(), kPuntosMinimosTexto);
+    }
+    EXPECT_EQ(letra(0), cabecera->font());
+    EXPECT_EQ(cabecera->sectionSize(0), anchos[0]);
+    EXPECT_LT(letra(1).pointSizeF(), cabecera->font().pointSizeF());
+    EXPECT_EQ(cabecera->sectionSize(1), anchos[1]);
+    // The last one, in the smallest letter, widened its column.
+    EXPECT_DOUBLE_EQ(letra(2).pointSizeF(), kPuntosMinimosTexto);
+    EXPECT_GT(cabecera->sectionSize(2), anchos[2]);
+
+    // A heading made shorter gets the header's letter back.
+    g.SetTextArray(1, QStringLiteral("Vto"));
+    EXPECT_EQ(letra(1), cabecera->font());
 }
 
 TEST(VistaGrilla, AlineacionesVB)

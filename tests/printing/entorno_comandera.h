@@ -7,6 +7,7 @@
 #include "../data/entorno_datos.h"
 #include "common/comandera.h"
 #include "platform/vb/fechas.h"
+#include "platform/vexanor/cls_sistema.h"
 #include "printing/impresion_comandera.h"
 #include "startup/configuracion_precargada.h"
 #include "support/archivos_esperados.h"
@@ -67,6 +68,7 @@ protected:
         ASSERT_TRUE(gDB->gOpenFlag);
         gDB->gEsAdmin = true;
         gClaveEstacion = QStringLiteral("CAJA1|MOZO");
+        estacionAnterior_ = clsSistema::fijaEstacion(clsSistema::Estacion{QStringLiteral("CAJA1"), QStringLiteral("MOZO")});
         gRegistroComandera = RegistroComandera();
         relojAnterior_ = vb::EstableceReloj([] { return QDateTime(QDate(2025, 3, 14), QTime(21, 5, 42)); });
         ASSERT_TRUE(pty_.valido());
@@ -81,6 +83,7 @@ protected:
         QFile::remove(RutaComanderas());
         vb::EstableceReloj(relojAnterior_);
         gRegistroComandera = RegistroComandera();
+        clsSistema::fijaEstacion(estacionAnterior_);
         RestableceConfiguracionPrecargada();
         PruebaDatos::TearDown();
         base_.reset();
@@ -119,6 +122,7 @@ protected:
 
 private:
     vb::Reloj relojAnterior_;
+    std::optional<clsSistema::Estacion> estacionAnterior_;
 
     // Settings, waiters, articles (kitchen "C", bar "B", both, none, a
     // weighed one) and the orders the tickets print:

@@ -233,3 +233,30 @@ TEST(TecladoNumerico, TrasOkElAnfitrionPasaAlCampoQueSigueAlTeclado)
     EXPECT_EQ(QApplication::focusWidget(), a.despues);
     EXPECT_EQ(UCTecladoNum::ColorDe(a.teclado->CmdAceptar()), UCTecladoNum::kColorNormal);
 }
+
+TEST(UCTecladoNum, LaCajaQueJuntaLasTeclasNoSeVeSobreElTeclado)
+{
+    UCTecladoNum t;
+    t.show();
+    t.PulsaTecla(1);
+    t.PulsaTecla(2);
+    t.PulsaTecla(3);
+    ASSERT_EQ(t.Texto(), QStringLiteral("123"));
+    t.TxtImporte()->setFocus();
+    t.TxtImporte()->selectAll();
+    // Where the box lies (under the "3", beside the "0") every pixel is the
+    // keypad's own colour: no box, text, caret or selection shows.
+    const QRect caja = t.TxtImporte()->geometry();
+    const QImage imagen = t.grab().toImage();
+    const QColor fondo(UCTecladoNum::kColorFondo & 0xFF, (UCTecladoNum::kColorFondo >> 8) & 0xFF,
+                       (UCTecladoNum::kColorFondo >> 16) & 0xFF);
+    int distintos = 0;
+    for (int y = caja.top(); y <= caja.bottom(); ++y)
+        for (int x = caja.left(); x <= caja.right(); ++x)
+            if (imagen.pixelColor(x * imagen.devicePixelRatio(), y * imagen.devicePixelRatio()).rgb() != fondo.rgb())
+                ++distintos;
+    EXPECT_EQ(distintos, 0);
+    // It still takes the keys.
+    QTest::keyClick(t.TxtImporte(), Qt::Key_4);
+    EXPECT_EQ(t.Texto(), QStringLiteral("4"));
+}

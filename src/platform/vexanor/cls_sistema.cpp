@@ -23,15 +23,32 @@ constexpr long kEntregado = 42;      // above 32: handed over
 constexpr long kNoEncontrado = 2;    // ERROR_FILE_NOT_FOUND
 constexpr long kSinAsociacion = 31;  // SE_ERR_NOASSOC
 
+std::optional<clsSistema::Estacion>& estacionFijada()
+{
+    static std::optional<clsSistema::Estacion> e;
+    return e;
+}
+
 } // namespace
+
+std::optional<clsSistema::Estacion> clsSistema::fijaEstacion(std::optional<Estacion> nueva)
+{
+    std::optional<Estacion> antes = estacionFijada();
+    estacionFijada() = std::move(nueva);
+    return antes;
+}
 
 QString clsSistema::NombrePC() const
 {
+    if (estacionFijada())
+        return estacionFijada()->nombrePC;
     return QSysInfo::machineHostName();
 }
 
 QString clsSistema::UsuarioWindows() const
 {
+    if (estacionFijada())
+        return estacionFijada()->usuario;
     if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_name)
         return QString::fromLocal8Bit(pw->pw_name);
     return qEnvironmentVariable("USER");

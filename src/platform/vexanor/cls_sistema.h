@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 class clsSistema {
 public:
@@ -29,6 +30,14 @@ public:
     // starts xdg-open with an argument list); tests put their own.
     using Abridor = std::function<bool(const QUrl&)>;
     static Abridor fijaAbridor(Abridor nuevo);
+
+    // The computer and user names NombrePC and UsuarioWindows give in place
+    // of the system's (tests play another workstation); none: the system's.
+    struct Estacion {
+        QString nombrePC;
+        QString usuario;
+    };
+    static std::optional<Estacion> fijaEstacion(std::optional<Estacion> nueva);
 };
 
 extern vexanor::Compartida<clsSistema> gSistema;

@@ -1,6 +1,7 @@
 // lanza-dialogos: opens the small modal dialogs that the suite's document
 // windows show (perceptions per province, serials and lots of a line, print
-// options), so that they can be walked on a display. It signs in with the
+// options, the totals with their payments, and the currency window with its
+// keypad), so that they can be walked on a display. It signs in with the
 // parameter string of its command line (as `reparto` does) and shows a
 // caller window with one button per dialog; after each use it writes what
 // the caller reads back on its label and on standard output.
@@ -19,6 +20,8 @@
 #include "documents/clscmncptes.h"
 #include "documents/grilla_texto.h"
 #include "startup/verifica_conexion.h"
+#include "totals/frm_cotiz.h"
+#include "totals/frm_mv_ventas_totales.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -119,6 +122,29 @@ int main(int argc, char* argv[])
                         .arg(FrmImpresion::Marcada(dialogo->ChkFormato) ? 1 : 0);
         dialogo->Form_Unload();
         informa(QStringLiteral("Aceptar=%1").arg(Si(dialogo->Aceptar)) + elegidos);
+    });
+
+    // A cash sale of 1210 (1000 and its VAT at 21%), as a sales window
+    // hands it over: the window opens on its payments.
+    boton(QStringLiteral("Abrir Totales"), [&] {
+        FrmMvVentasTotales totales;
+        totales.pParcial = 1000;
+        totales.pNetoGravado = 1000;
+        totales.pSubtotal = 1000;
+        totales.pAlicIVA = QStringLiteral("21");
+        totales.pImporteIVA = 210;
+        totales.pTotal = 1210;
+        totales.pCondicionIVA = QStringLiteral("1");
+        totales.pEsFacturaContado = true;
+        totales.Show(1);
+        informa(QStringLiteral("pAcepto=%1 pTotal=%2").arg(Si(totales.pAcepto), totales.pTotal.toString()));
+    });
+    boton(QStringLiteral("Abrir Cotizacion"), [&] {
+        FrmCotiz cotizacion;
+        cotizacion.Carga();
+        cotizacion.exec();
+        informa(QStringLiteral("Cancelar=%1 Moneda=[%2] Cotizacion=%3")
+                    .arg(Si(cotizacion.Cancelar), cotizacion.Moneda, cotizacion.Cotizacion.toString()));
     });
 
     columna->addWidget(resultado);
