@@ -170,8 +170,9 @@ TEST_F(Comanderas, UnaEstacionDeNombresLargosEncuentraSuComanderaPorSuClaveEnter
         bool encontrado = false;
         ObtieneComandera(encontrado, "");
         EXPECT_EQ(encontrado, c.encontrado);
-        if (c.encontrado)
+        if (c.encontrado) {
             EXPECT_EQ(ValorCampoComandera(gRegistroComandera.Impresora), QLatin1String(c.impresora));
+        }
     }
 }
 
