@@ -63,6 +63,16 @@ void CadaSeleccionada(ListaDocumentos* lista, const bool& detener,
     }
 }
 
+// A row of a stored trip's list in the order variant that stands for a
+// document made from the trip's order (the order's type and key in
+// sub-items 14 and 15): not itself linked to the trip, so no sign that
+// anything left it.
+bool FilaDerivada(const frmReparto& v, const ElementoLista& fila)
+{
+    return v.UsaPedidos && v.EsViajeExistente && v.ListView1->ColumnHeaders().Count() > 16
+           && !fila.SubItems(14).trimmed().isEmpty();
+}
+
 // The rows of the documents that left the stored trip on screen taken out
 // of its list. No row is left selected, as when the trip is shown afresh: a
 // second click does not take out the document that moved up.
@@ -251,7 +261,7 @@ void frmReparto::CmdPendiente_Click()
             // A document that stayed on the trip keeps its row; one another
             // workstation took off leaves the list too, and the operator is
             // told where it is.
-            if (salida == Salida::NoEstaba)
+            if (salida == Salida::NoEstaba && !FilaDerivada(*this, fila))
                 noEstaban << tc.trimmed() + QLatin1Char(' ') + clave.trimmed();
             else if (salida != Salida::Salio)
                 return;
@@ -307,7 +317,7 @@ void frmReparto::CmdMoverZona_Click()
                     Registra(tc, clave, registro);
                 } else {
                     const Salida salida = SacaDelViajeMostrado(clave, tc, zona, registro);
-                    if (salida == Salida::NoEstaba)
+                    if (salida == Salida::NoEstaba && !FilaDerivada(*this, fila))
                         noEstaban << tc.trimmed() + QLatin1Char(' ') + clave.trimmed();
                     else if (salida != Salida::Salio)
                         return;
@@ -371,8 +381,10 @@ void frmReparto::CmdMover_Click()
             const QString desde = EsViajeNuevo ? QString() : ClaveComoSeEscribio();
             const Salida salida = MueveAViaje(clave, tc, destino, desde);
             if (salida == Salida::NoEstaba) {
-                noEstaban << tc.trimmed() + QLatin1Char(' ') + clave.trimmed();
-                Blanquea(fila);
+                if (!FilaDerivada(*this, fila)) {
+                    noEstaban << tc.trimmed() + QLatin1Char(' ') + clave.trimmed();
+                    Blanquea(fila);
+                }
                 continue;
             }
             if (salida != Salida::Salio)
