@@ -1,12 +1,14 @@
 // The annulment of a trip of 300 documents, and "Mover" of one of them to
-// another trip, killed (kill -9) at moments drawn at random over their run:
-// whatever point they stopped at, the file is sound and every trip
-// invariant holds over every row (each document on one trip or in the
-// pool, never on neither nor on an annulled trip; every trip's stored
-// totals those of its documents), and annulling again finishes an
-// interrupted annulment.
+// another trip, killed (kill -9) at moments drawn at random over their run,
+// and the annulment stopped by a disk that fills up: whatever point they
+// stopped at, the file is sound and every trip invariant holds over every
+// row (each document on one trip or in the pool, never on neither nor on an
+// annulled trip; every trip's stored totals those of its documents), the
+// operator is told once how far the annulment got, and annulling again
+// finishes it.
 
 #include "crece_demo.h"
+#include "disco_lleno.h"
 #include "estacion_hija.h"
 #include "invariantes_viaje.h"
 #include "marca_pozo.h"
@@ -302,6 +304,55 @@ TEST_F(AccionesCortadas, UnMoverCortadoDejaCadaDocumentoEnUnoDeLosDosViajes)
             EXPECT_EQ(destino, 1);
         }
     });
+}
+
+TEST_F(AccionesCortadas, UnDiscoLlenoDetieneLaAnulacionConUnMensajeYAnularDeNuevoLaTermina)
+{
+    PreparaModelo();
+    base_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Demo, QStringLiteral("LLENO"));
+    Copia(modelo_->ruta(), base_->ruta());
+    disco_lleno::Disco disco;
+    MensajesQueAceptan avisos;
+    ui::ServicioMensajes* anterior = ui::instalaServicio(&avisos);
+    frmReparto& v = Abre(base_->ruta());
+    Valida(v, "NUMERO", QStringLiteral("50"));
+    ASSERT_EQ(v.ListView1->ListItems().Count(), kDocumentos);
+    // The disk fills up once a stretch or two of the annulment is written.
+    ASSERT_EQ(disco_lleno::Disco::VaciaBitacora(base_->ruta().toUtf8().constData()), SQLITE_OK);
+    disco.QuedanLibres(400 * 1024);
+    avisos.textos.clear();
+    v.UtilDex1_click(QStringLiteral("BORRAR"));
+    disco.QuedanLibres(-1);
+
+    const long quedan = Enlaces(*base_, kViaje);
+    EXPECT_GT(quedan, 0);
+    EXPECT_LT(quedan, kDocumentos);
+    // The question, then one message: why it stopped, how many went back to
+    // the pool, and that annulling again finishes it.
+    ASSERT_EQ(avisos.textos.size(), 2) << avisos.textos.join(QStringLiteral("\n---\n")).toStdString();
+    const QString texto = avisos.textos[1];
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("La anulacion del viaje %1 se detuvo: No queda lugar en el disco").arg(kViaje)))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("Se liberaron %1 de %2 comprobantes del viaje %3, que no fue anulado. Anule "
+                                              "el viaje nuevamente para terminar.")
+                                   .arg(kDocumentos - quedan)
+                                   .arg(kDocumentos)
+                                   .arg(kViaje)))
+        << texto.toStdString();
+    EXPECT_EQ(base_->valor(QStringLiteral("SELECT ANULADO FROM MV_VIAJES WHERE IDCOMPROBANTE = '%1'").arg(kViaje)).toInt(), 0);
+    // The window shows what is left on the trip.
+    EXPECT_EQ(v.ListView1->ListItems().Count(), quedan);
+    CompruebaArchivo();
+
+    avisos.textos.clear();
+    v.UtilDex1_click(QStringLiteral("BORRAR"));
+    EXPECT_EQ(avisos.textos, QStringList{QStringLiteral("Confirma la baja de este Viaje?")});
+    EXPECT_EQ(base_->valor(QStringLiteral("SELECT ANULADO FROM MV_VIAJES WHERE IDCOMPROBANTE = '%1'").arg(kViaje)).toInt(), 1);
+    EXPECT_EQ(Enlaces(*base_, kViaje), 0);
+    ventana_.reset();
+    LiberaInstanciasDB();
+    ui::instalaServicio(anterior);
+    CompruebaArchivo();
 }
 
 } // namespace
