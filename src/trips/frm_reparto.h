@@ -398,6 +398,9 @@ private:
     // ImpresionFallida set, not the save failed.
     void ImprimeTrasGrabar();
     bool ImpresionFallida = false;
+    // The last save stopped before its last document (the database failed,
+    // or another workstation closed the trip): no print choice follows.
+    bool GrabacionDetenida = false;
     std::unique_ptr<class CajaEdicionQt> cajas_[3];
 public:
     // ==== end of trip save ====

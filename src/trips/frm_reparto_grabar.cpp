@@ -56,6 +56,7 @@ void frmReparto::EjecutaLote(const QStringList& Sentencias, bool SilenciaClaveDu
 void frmReparto::GrabarViaje(bool SinImprimir)
 {
     HuboError = false;
+    GrabacionDetenida = false;
     CampoRechazado = nullptr;
     errores::Rutina r([this](const vb::ErrorVB& error) {
         gFunciones->PunteroEspera(false);
@@ -203,6 +204,10 @@ void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
     // The ticked rows the save did not reach stay off it too.
     for (; siguiente < marcadas.size(); ++siguiente)
         fuera.push_back(marcadas[siguiente]);
+    // The trip is stored with what went on it; a save the database (or the
+    // trip's closing elsewhere) stopped prints nothing: the window shows the
+    // trip as it stands instead.
+    GrabacionDetenida = !detenido.isEmpty();
     if (!fuera.empty())
         AvisaPendientes(clave, unidos, long(marcadas.size()), detenido, fuera);
 }
@@ -491,7 +496,7 @@ frmReparto::Asignacion frmReparto::AsignaDocumento(const FilaMarcada& fila, cons
 void frmReparto::ImprimeTrasGrabar()
 {
     ImpresionFallida = false;
-    if (HuboError)
+    if (HuboError || GrabacionDetenida)
         return;
     // The trip is stored whatever its papers do: a paper that fails is told
     // through the save's error dialog (retry, skip it, or leave the rest)
