@@ -158,7 +158,7 @@ void Valida(frmReparto& v, const char* dataField, const QString& texto)
 }
 
 // A new trip `numero` of `cuantos` documents of the pool, spread over it.
-void GrabaViaje(frmReparto& v, const QString& numero, long cuantos)
+long GrabaViaje(frmReparto& v, const QString& numero, long cuantos)
 {
     v.UtilDex1_click(QStringLiteral("NUEVO"));
     Valida(v, "NUMERO", numero);
@@ -167,6 +167,7 @@ void GrabaViaje(frmReparto& v, const QString& numero, long cuantos)
     if (v.HuboError)
         qFatal("the save of trip %s failed", qPrintable(numero));
     std::printf("  trip %s saved with %ld documents\n", qPrintable(numero), marcadas);
+    return marcadas;
 }
 
 // Selects the list's row `i` and no other.
@@ -298,7 +299,8 @@ void PreparaAnulacion(const QString& ruta)
     {
         Ventana w;
         for (const auto& [numero, tamano] : kAnulados)
-            GrabaViaje(w.v, numero, tamano);
+            if (GrabaViaje(w.v, numero, tamano) != tamano)
+                qFatal("the pool had too few documents for trip %s", qPrintable(numero));
     }
     Cierra();
 }
@@ -351,6 +353,7 @@ QString Crea(const QTemporaryDir& home, const char* nombre, int pendientes, int 
 
 int main(int argc, char** argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir home;
     PreparaBench(home);
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
@@ -408,7 +411,9 @@ int main(int argc, char** argv)
             int total = 0;
             for (const auto& [numero, tamano] : kAnulados)
                 total += tamano;
-            const QString ruta = Crea(home, "ANULACION", total + 200, 0, 0);
+            // About a third of the pool's rows are partial deliveries or
+            // orders, which the trips leave out.
+            const QString ruta = Crea(home, "ANULACION", total * 3 / 2 + 200, 0, 0);
             PreparaAnulacion(ruta);
             MensajesQueAceptan acepta;
             ui::instalaServicio(&acepta);
