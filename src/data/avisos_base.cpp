@@ -51,7 +51,7 @@ void AvisaDano(const QString& ruta, const QString& mensaje)
     // Told once: every later read of the file fails the same way.
     if (!std::exchange(danoAvisado(), true))
         vb::MsgBox(TextoBaseDanada(ruta, mensaje), vb::vbCritical, QStringLiteral("Aviso al Operador"));
-    TerminaPrograma();
+    TerminaPrograma(kSalidaConFalla);
 }
 
 } // namespace

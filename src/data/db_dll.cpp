@@ -26,23 +26,23 @@ namespace {
 const QString kCr = QStringLiteral("\r");
 const QString kCrLf = QStringLiteral("\r\n");
 
-std::function<void()>& finPrograma()
+std::function<void(int)>& finPrograma()
 {
-    static std::function<void()> fin;
+    static std::function<void(int)> fin;
     return fin;
 }
 
 } // namespace
 
-void TerminaPrograma()
+void TerminaPrograma(int estado)
 {
     if (finPrograma())
-        finPrograma()();
+        finPrograma()(estado);
     else
-        std::_Exit(0);
+        std::_Exit(estado);
 }
 
-std::function<void()> EstableceFinPrograma(std::function<void()> fin)
+std::function<void(int)> EstableceFinPrograma(std::function<void(int)> fin)
 {
     return std::exchange(finPrograma(), std::move(fin));
 }
@@ -132,18 +132,21 @@ QString DB_Dll::TextoErrorConexion() const
     if (gCnn.Errors().Count() > 0)
         primero = gCnn.Errors().Item(0);
     DB_Dll& principal = *gDB;
+    // A full disk is no matter of user, password or server.
+    const QString consejos = primero.NativeError == ado::nativos::BaseLlena
+        ? QStringLiteral("Libere lugar en el disco donde esta la base de datos y vuelva a intentarlo.") + kCrLf
+        : QStringLiteral("1. Verifique el Usuario, contrase\u00f1a y base de datos") + kCrLf
+            + QStringLiteral("2. Verifique el nombre del servidor, quizas necesite agregarle el nombre "
+                             "de la instancia, por ejemplo : ")
+            + principal.gServidor + QStringLiteral("\\VEXANOR") + kCrLf
+            + QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") + principal.gUsuario
+            + QStringLiteral(" existe") + kCrLf;
     return QStringLiteral(" Estado de Sql: ") + primero.SQLState + kCr
         + QStringLiteral("Numero de Error: ") + QString::number(primero.Number) + kCr
         + QStringLiteral("Descripcion: ") + log_errores::OcultaClaves(primero.Description) + kCr
         + QStringLiteral("Codigo Nativo: ") + QString::number(primero.NativeError) + kCr + kCrLf
         + QStringLiteral("Nombre de Proceso: ") + NombrePrograma() + kCr + kCrLf
-        + kCrLf
-        + QStringLiteral("1. Verifique el Usuario, contrase\u00f1a y base de datos") + kCrLf
-        + QStringLiteral("2. Verifique el nombre del servidor, quizas necesite agregarle el nombre "
-                         "de la instancia, por ejemplo : ")
-        + principal.gServidor + QStringLiteral("\\VEXANOR") + kCrLf
-        + QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") + principal.gUsuario
-        + QStringLiteral(" existe") + kCrLf
+        + kCrLf + consejos
         + kCrLf + kCrLf + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
 }
 

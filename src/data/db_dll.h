@@ -248,6 +248,11 @@ void LiberaInstanciasDB();
 // journal table too. Read by the SQL rewriting.
 extern bool gConfidencialidad;
 
-// Ends the program at once (a refused reconnect). Tests install a double.
-void TerminaPrograma();
-std::function<void()> EstableceFinPrograma(std::function<void()> fin);
+// Ends the program at once (a refused reconnect) with `estado` as its exit
+// status: 0 when it ends as the operator asked, kSalidaConFalla when it
+// cannot go on (a damaged database, a sign-in that could not be recorded),
+// so that a script or service that started it sees the failure. Tests
+// install a double.
+inline constexpr int kSalidaConFalla = 1;
+void TerminaPrograma(int estado = 0);
+std::function<void(int estado)> EstableceFinPrograma(std::function<void(int estado)> fin);

@@ -90,7 +90,7 @@ bool UsuarioValido(QString& Usuario, QString& Password)
     return valido;
 }
 
-void RegistraIngresoTarea(const QString& Formulario)
+bool RegistraIngresoTarea(const QString& Formulario)
 {
     errores::Rutina rutina = errores::Rutina::silenciosa();
     QString nombre;
@@ -118,7 +118,7 @@ void RegistraIngresoTarea(const QString& Formulario)
         }
     });
     if (!registra)
-        return;
+        return true;
     if (consultaTareas) {
         ado::Recordset rs;
         rutina.paso([&] {
@@ -140,9 +140,10 @@ void RegistraIngresoTarea(const QString& Formulario)
     }
     // The suite's main program keeps no access record.
     if (MismoTexto(NombrePrograma(), QStringLiteral("TB417MW")))
-        return;
+        return true;
 
     bool huboError = false;
+    bool escrita = false;
     rutina.paso([&] {
         const QString sql = QStringLiteral("INSERT INTO Control_Acceso (Maquina,Usuario,Formulario,Tarea,Ingreso,"
                                            "NombreUsuario) VALUES (")
@@ -161,6 +162,7 @@ void RegistraIngresoTarea(const QString& Formulario)
             gDB->EjecutaConsultaSQL(sentencia);
             huboError = gDB->gCnn.Errors().Count() > 0;
         }
+        escrita = !huboError;
     });
     rutina.paso([&] {
         if (huboError)
@@ -172,6 +174,7 @@ void RegistraIngresoTarea(const QString& Formulario)
             gIdControlAcceso = rs[QStringLiteral("ID")].Value().toLong();
         gDB->CierraRecordset(rs);
     });
+    return escrita;
 }
 
 void RegistraEgresoTarea()

@@ -34,8 +34,10 @@ QList<ProgramaHermano>& ProgramasHermanos();
 
 // Writes the CONTROL_ACCESO row of this start and keeps its ID in
 // gIdControlAcceso. `Formulario` empty: the executable name. Silent step by
-// step; a failed insert shows the script runner's message.
-void RegistraIngresoTarea(const QString& Formulario);
+// step; a failed insert shows the script runner's message. False when the
+// row was not written (a program that keeps none answers true): the start
+// is then not recorded, and the caller does not let the user in.
+bool RegistraIngresoTarea(const QString& Formulario);
 
 // Stamps the exit time on this start's row; a failure shows its description.
 void RegistraEgresoTarea();

@@ -375,14 +375,23 @@ void Arranque::Ejecuta()
             return;
     }
     const float t = SegundosDesdeMedianoche();
+    bool registrada = true;
     rutina_.paso([&] {
         RegistraTraza(QStringLiteral("VerificaConexion UsuarioValido ok"), t,
                       QStringLiteral("Usuario=") + gUsuarioLogeado);
         if (sesionNueva)
-            RegistraIngresoTarea(QString());
+            registrada = RegistraIngresoTarea(QString());
         RegistraTraza(QStringLiteral("VerificaConexion RegistraIngresoTarea"), t);
     });
     CierraCartel();
+    // A start whose access row could not be written (another workstation
+    // held the database past the time-out, a full disk) lets nobody in: the
+    // operator has read why in the script runner's message.
+    if (!registrada) {
+        terminado_ = true;
+        TerminaPrograma(kSalidaConFalla);
+        return;
+    }
     RegistraTraza(QStringLiteral("VerificaConexion fin"), inicio_);
 }
 

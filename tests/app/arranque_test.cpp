@@ -123,7 +123,8 @@ TEST_F(Arranque, LaGuiaDeCargaAbreTrasElIngresoYEscapeTerminaElProgramaConSuSali
     }
     frmReparto::fijaConexion(anterior);
 
-    EXPECT_EQ(finesDePrograma, 1);
+    // Ended as the operator asked: status 0.
+    EXPECT_EQ(estadosDeFin, std::vector<int>{0});
     EXPECT_EQ(base_->filas(QStringLiteral("SELECT Usuario, EGRESO IS NOT NULL FROM CONTROL_ACCESO")),
               QStringList{QStringLiteral("OPERADOR\t1")});
     EXPECT_EQ(base_->filas(QStringLiteral("SELECT CLAVE FROM TA_CONFIGURACION WHERE CLAVE = 'SENC_TC'")),

@@ -1,11 +1,13 @@
 // A damaged database file is no lost connection: the operator is told once
 // that the file is damaged, where it is and what to do, and the program
-// ends; nothing is retried.
+// ends with a failure status; nothing is retried.
 
 #include "data/avisos_base.h"
 #include "entorno_datos.h"
 #include "support/base_danada.h"
 #include "support/base_prueba.h"
+
+#include <functional>
 
 namespace {
 
@@ -36,7 +38,18 @@ protected:
     void ComoElPrograma()
     {
         InstalaAvisosBase();
-        EstableceFinPrograma([] { throw FinDelPrograma{}; });
+        EstableceFinPrograma([](int estado) { throw FinDelPrograma{estado}; });
+    }
+    // The exit status the program ends with while `accion` runs; -1 when
+    // it does not end.
+    static int EstadoAlTerminar(const std::function<void()>& accion)
+    {
+        try {
+            accion();
+        } catch (const FinDelPrograma& fin) {
+            return fin.estado;
+        }
+        return -1;
     }
     void CompruebaAviso()
     {
@@ -73,7 +86,8 @@ TEST_F(BaseDanadaEnLectura, UnaTablaDanadaSeDiceUnaVezYTerminaElPrograma)
     Dana(QStringLiteral("MA_CHOFERES"));
     ComoElPrograma();
     mensajes.esperaMensajes(1);
-    EXPECT_THROW(Choferes(), FinDelPrograma);
+    // The program ends with a failure status, for whatever started it.
+    EXPECT_EQ(EstadoAlTerminar([&] { Choferes(); }), kSalidaConFalla);
     CompruebaAviso();
 }
 
@@ -82,7 +96,8 @@ TEST_F(BaseDanadaEnLectura, UnArchivoQueNoEsUnaBaseSeDiceAlAbrirlo)
     Dana(QString());
     ComoElPrograma();
     mensajes.esperaMensajes(1);
-    EXPECT_THROW(Choferes(), FinDelPrograma);
+    // The program ends with a failure status, for whatever started it.
+    EXPECT_EQ(EstadoAlTerminar([&] { Choferes(); }), kSalidaConFalla);
     CompruebaAviso();
 }
 
@@ -100,3 +115,23 @@ TEST_F(BaseDanadaEnLectura, SinElAvisoUnaTablaDanadaNoSeTomaPorConexionPerdida)
     EXPECT_EQ(db_->llamadasReintenta, 0);
     EXPECT_EQ(finesDePrograma, 0);
 }
+
+// The program's end itself: the process ends at once with the status given.
+class FinDelProceso : public ::testing::TestWithParam<int> {};
+
+TEST_P(FinDelProceso, SaleConElEstadoDado)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const int estado = GetParam();
+    EXPECT_EXIT(
+        {
+            EstableceFinPrograma({});
+            TerminaPrograma(estado);
+        },
+        ::testing::ExitedWithCode(estado), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Estados, FinDelProceso, ::testing::Values(0, kSalidaConFalla),
+                         [](const ::testing::TestParamInfo<int>& estado) {
+                             return estado.param == 0 ? std::string("ComoPidioElOperador") : std::string("ConFalla");
+                         });

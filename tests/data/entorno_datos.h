@@ -63,7 +63,10 @@ protected:
         RestableceEstadoInicio();
         gConfidencialidad = false;
         LiberaInstanciasDB();
-        finAnterior_ = EstableceFinPrograma([this] { ++finesDePrograma; });
+        finAnterior_ = EstableceFinPrograma([this](int estado) {
+            ++finesDePrograma;
+            estadosDeFin.push_back(estado);
+        });
         dialogoAnterior_ = EstableceDialogoConexion([this](DatosDialogoConexion& datos) {
             dialogosVistos.push_back(datos);
             if (respuestasDialogo.empty()) {
@@ -131,10 +134,11 @@ protected:
 
     MensajesGuionados& mensajes = MensajesGuionados::instancia();
     int finesDePrograma = 0;
+    std::vector<int> estadosDeFin;  // the exit status of each end, in order
     std::deque<std::optional<DatosDialogoConexion>> respuestasDialogo; // nullopt: cancelled
     std::vector<DatosDialogoConexion> dialogosVistos;
 
 private:
-    std::function<void()> finAnterior_;
+    std::function<void(int)> finAnterior_;
     DialogoConexion dialogoAnterior_;
 };

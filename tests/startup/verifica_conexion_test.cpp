@@ -365,7 +365,7 @@ TEST_F(VerificaConexionPrueba, UnaBaseDanadaSeDiceUnaVezAlEntrarYTerminaElProgra
     base_->conexion().Close();
     DanaTabla(base_->ruta(), QStringLiteral("TA_USUARIOS"));
     InstalaAvisosBase();
-    EstableceFinPrograma([] { throw FinDelPrograma{}; });
+    EstableceFinPrograma([](int estado) { throw FinDelPrograma{estado}; });
     mensajes.esperaMensajes(1);
     EXPECT_THROW(Verifica(Linea(QStringLiteral("EMP"), QStringLiteral("PEPE"), QStringLiteral("clave"))), FinDelPrograma);
     QuitaAvisosBase();

@@ -1,9 +1,9 @@
 #pragma once
 // A damaged database file, as a failing disk or a torn copy leaves it: the
 // first page of one table overwritten. Every connection of this process to
-// the file must be closed before (a descriptor of the file closed here would
-// drop SQLite's locks); the write-ahead log is emptied into the file first,
-// so that the damaged page is the one every connection reads.
+// the file must be closed before (none may hold a page of it in memory); the
+// write-ahead log is emptied into the file first, so that the damaged page
+// is the one every connection reads.
 //
 // The program ends after telling the operator of the damage; a test that
 // plays it ends the program with FinDelPrograma, which no routine of the
@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-struct FinDelPrograma {};
+struct FinDelPrograma {
+    int estado = 0;  // the exit status the program ended with
+};
 
 // Overwrites page `numero` (from 1) of the file; the file's connections
 // in this process closed.

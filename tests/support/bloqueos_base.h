@@ -1,10 +1,13 @@
 #pragma once
-// The POSIX locks this process holds on an embedded database (the file, its
-// -wal and -shm), as /proc/locks shows them, and another process's visit to
+// The locks this process holds on an embedded database (the file, its -wal
+// and -shm), as the kernel shows them for each of the process's descriptors
+// (/proc/self/fdinfo: POSIX locks and open-file-description locks alike,
+// which /proc/locks cannot tell by process), and another process's visit to
 // it: a visitor that opens and closes the file deletes the WAL when it finds
 // nobody else holding the database, which is what happens once this process
 // has lost its locks.
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -15,8 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// One line per lock: which file ("", "-wal", "-shm"), kind, read or write and
-// range; sorted, so that two lists compare as sets.
+// One line per lock: which file ("base", "-wal", "-shm"), kind (POSIX or
+// OFDLCK), read or write and range; sorted, so that two lists compare as sets.
 inline QStringList BloqueosDeLaBase(const QString& ruta)
 {
     QMap<quint64, QString> sufijos;
@@ -25,21 +28,28 @@ inline QStringList BloqueosDeLaBase(const QString& ruta)
         if (::stat(QFile::encodeName(ruta + sufijo).constData(), &st) == 0)
             sufijos.insert(quint64(st.st_ino), sufijo.isEmpty() ? QStringLiteral("base") : sufijo);
     }
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return {QStringLiteral("(no se puede leer /proc/locks)")};
-    const QString pid = QString::number(::getpid());
     QStringList r;
-    // "1: POSIX  ADVISORY  READ 1234 08:01:5678 128 128"
-    for (const QByteArray& linea : locks.readAll().split('\n')) {
-        const QStringList c = QString::fromLatin1(linea).simplified().split(u' ');
-        if (c.size() < 8 || c.contains(QStringLiteral("->")) || c[4] != pid)
+    const QDir descriptores(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : descriptores.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(descriptores.filePath(fd)).constData(), &st) != 0
+            || !sufijos.contains(quint64(st.st_ino)))
             continue;
-        const quint64 inodo = c[5].section(u':', 2).toULongLong();
-        if (sufijos.contains(inodo))
-            r << QStringLiteral("%1 %2 %3 %4-%5").arg(sufijos.value(inodo), c[1], c[3], c[6], c[7]);
+        QFile info(QStringLiteral("/proc/self/fdinfo/") + fd);
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        // "lock:\t1: OFDLCK ADVISORY  READ -1 08:01:5678 128 128"
+        for (const QByteArray& linea : info.readAll().split('\n')) {
+            if (!linea.startsWith("lock:"))
+                continue;
+            const QStringList c = QString::fromLatin1(linea.mid(5)).simplified().split(u' ');
+            if (c.size() < 8 || c.contains(QStringLiteral("->")))
+                continue;
+            r << QStringLiteral("%1 %2 %3 %4-%5").arg(sufijos.value(quint64(st.st_ino)), c[1], c[3], c[6], c[7]);
+        }
     }
     std::sort(r.begin(), r.end());
+    r.removeDuplicates();
     return r;
 }
 

@@ -1,5 +1,7 @@
 #include "support/mensajes_guionados.h"
 
+#include "platform/ado/avisos.h"
+
 #include <gtest/gtest.h>
 
 MensajesGuionados& MensajesGuionados::instancia()
@@ -91,6 +93,9 @@ namespace {
 template <typename T>
 std::optional<T> siguiente(std::deque<std::optional<T>>& cola, const QString& pedido)
 {
+    // A dialog on screen waits for the operator: the action under way ends
+    // (message boxes end it in vb::MsgBox).
+    ado::TerminaAccion();
     if (cola.empty()) {
         ADD_FAILURE() << "Dialogo inesperado: " << pedido.toStdString();
         return std::nullopt;

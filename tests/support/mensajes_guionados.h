@@ -2,6 +2,8 @@
 // The scripted message service every test runs with: it records each message
 // box (text, style, title) and dialog, answers from queues the test fills,
 // and fails the test on a message nobody queued or an answer left unused.
+// Each dialog ends the program's action under way, as one on screen does
+// (ado::AccionEnCurso; message boxes end it in vb::MsgBox).
 
 #include "platform/ui/mensajes.h"
 

@@ -275,7 +275,7 @@ TEST_F(GrabacionInterrumpida, UnaBaseDanadaDuranteLaGrabacionSeDiceUnaVezYNoDeja
     base_->conexion().Close();
     DanaTabla(base_->ruta(), QStringLiteral("MV_VIAJES"));
     InstalaAvisosBase();
-    EstableceFinPrograma([] { throw FinDelPrograma{}; });
+    EstableceFinPrograma([](int estado) { throw FinDelPrograma{estado}; });
     MensajesGuionados::instancia().esperaMensajes(1);
     EXPECT_THROW(ventana_->UtilDex1_click(QStringLiteral("GRABAR")), FinDelPrograma);
     QuitaAvisosBase();

@@ -8,6 +8,7 @@
 
 #include "platform/ado/avisos.h"
 #include "platform/ado/base_embebida.h"
+#include "platform/ado/cerrojos_sqlite.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/preapertura.h"
 #include "platform/files/archivos.h"
@@ -34,6 +35,8 @@ const char* const kPreparacion[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchrono
 // one thread at a time uses a handle.
 int AbreArchivo(const QString& ruta, sqlite3** db)
 {
+    // Its locks stay whatever else in the process opens and closes the file.
+    CerrojosSqliteDelProceso();
     *db = nullptr;
     return sqlite3_open_v2(QFile::encodeName(ruta).constData(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
@@ -179,8 +182,10 @@ void ProveedorSqlite::abre(const CadenaConexion& cadena, const QString&, const Q
         } catch (const Falla& f) {
             cierra();
             Falla g = f;
-            // A damaged file says so; any other failure here is a refused open.
-            if (g.entradas.front().NativeError != nativos::BaseDanada) {
+            // A damaged file and a full disk say so; any other failure here
+            // is a refused open.
+            if (g.entradas.front().NativeError != nativos::BaseDanada
+                && g.entradas.front().NativeError != nativos::BaseLlena) {
                 g.entradas.front().Number = errores::E_FAIL;
                 g.entradas.front().NativeError = nativos::BaseNoDisponible;
             }
@@ -249,11 +254,22 @@ int ProveedorSqlite::espera(int veces)
 {
     // A wait shorter than this passes unseen.
     constexpr qint64 kAvisoTrasMs = 300;
-    if (veces == 0) {
+    if (!reloj_.isValid())
         reloj_.start();
-        ultimoAviso_ = -1;
+    const qint64 ahora = reloj_.elapsed();
+    if (veces == 0) {
+        // A new wait: the action's earlier ones (another statement, a retry,
+        // the log of a failure) count against the same time-out.
+        if (const quint64 accion = AccionEnCurso(); accion != accion_) {
+            accion_ = accion;
+            esperadoMs_ = 0;
+            ultimoAviso_ = -1;
+        }
+    } else {
+        esperadoMs_ += ahora - marca_;
     }
-    const qint64 pasado = reloj_.elapsed();
+    marca_ = ahora;
+    const qint64 pasado = esperadoMs_;
     // Nothing may leave SQLite's handler but its answer.
     const auto avisa = [&](bool terminada) {
         enAviso_ = !terminada;
@@ -275,8 +291,18 @@ int ProveedorSqlite::espera(int veces)
         avisada_ = true;
         avisa(false);
     }
-    sqlite3_sleep(int(qMin<qint64>(veces < 10 ? 5 : 20, esperaMaximaMs_ - reloj_.elapsed()) + 1));
+    // Telling the program may have taken a while: it is part of the wait.
+    esperadoMs_ += reloj_.elapsed() - marca_;
+    marca_ = reloj_.elapsed();
+    if (esperadoMs_ >= esperaMaximaMs_)
+        return 1;  // the next call gives up, and says so
+    sqlite3_sleep(int(qMin<qint64>(veces < 10 ? 5 : 20, esperaMaximaMs_ - esperadoMs_) + 1));
     return 1;
+}
+
+qint64 ProveedorSqlite::esperadoEnLaAccion() const
+{
+    return accion_ == AccionEnCurso() ? esperadoMs_ : 0;
 }
 
 void ProveedorSqlite::exigeSinAviso() const
@@ -295,7 +321,7 @@ void ProveedorSqlite::terminaEspera()
         return;
     avisada_ = false;
     try {
-        AvisaEspera({long(reloj_.elapsed()), esperaMaximaMs_, true, false});
+        AvisaEspera({long(esperadoMs_), esperaMaximaMs_, true, false});
     } catch (...) {
     }
 }

@@ -55,10 +55,13 @@ private:
     // opening, the file, transactions (proveedor_sqlite.cpp)
     void verificaArchivo();
     // A wait for another program's lock: SQLite's busy handler, which tells
-    // the program (ado::AvisaEspera) while it waits, up to the command
-    // time-out; the call that waited tells the end when it returns.
+    // the program (ado::AvisaEspera) while it waits, up to what is left of
+    // the command time-out in the action under way (ado::AccionEnCurso); the
+    // call that waited tells the end when it returns.
     static int AlEsperar(void* proveedor, int veces);
     int espera(int veces);
+    // What the action under way has waited for locks on this connection.
+    qint64 esperadoEnLaAccion() const;
     void fijaEsperaMaxima(long ms);
     void terminaEspera();
     void exigeSinAviso() const;
@@ -96,6 +99,7 @@ private:
     static Falla Junta(std::optional<Falla>&& antes, const Falla& nueva);
     bool esIndiceUnico(const QString& mensaje);
     Falla falla(int codigo, const QString& mensaje);
+    Falla discoLleno(const QString& mensaje);
 
     // reading results (proveedor_sqlite_lectura.cpp)
     void corre(sqlite3_stmt* st, const AlResultado* alResultado, bool guardada = true, const std::vector<int>& dinero = {},
@@ -150,8 +154,11 @@ private:
     bool muchasEscritas_ = false;
     static void AlEscribir(void* proveedor, int operacion, const char* esquema, const char* tabla, sqlite3_int64 fila);
     long esperaMaximaMs_ = 1000;
-    QElapsedTimer reloj_;       // since the lock wait under way began
-    qint64 ultimoAviso_ = -1;   // when in it the program was last told; -1: not yet
+    QElapsedTimer reloj_;       // runs from the first wait on
+    quint64 accion_ = 0;        // the action whose waits esperadoMs_ counts
+    qint64 esperadoMs_ = 0;     // waited in it so far, over all its statements
+    qint64 marca_ = 0;          // reloj_ at the busy handler's last call
+    qint64 ultimoAviso_ = -1;   // esperadoMs_ when the program was last told; -1: not yet
     bool avisada_ = false;      // the program was told of a wait not ended yet
     bool enAviso_ = false;      // the program is being told (it may run other events)
 };

@@ -8,8 +8,13 @@
 #include "platform/sql/ext/funciones_sqlsrv.h"
 #include "platform/sql/traductor.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/statvfs.h>
 
 namespace ado::detalle {
 
@@ -39,7 +44,28 @@ long NativoDeConversion(const QString& mensaje)
     return 0;
 }
 
+// Whether a failed write of the file at `ruta` met a full disk: the
+// system's error (ENOSPC, or the user's quota spent), or a file system
+// without a block left for the program.
+bool SinLugar(sqlite3* db, const QString& ruta)
+{
+    const int sistema = db ? sqlite3_system_errno(db) : 0;
+    if (sistema == ENOSPC || sistema == EDQUOT)
+        return true;
+    struct statvfs disco {};
+    return !ruta.isEmpty() && ::statvfs(QFile::encodeName(QFileInfo(ruta).absolutePath()).constData(), &disco) == 0
+           && disco.f_bavail == 0;
+}
+
 } // namespace
+
+// A full disk, as SQL Server's 1105.
+Falla ProveedorSqlite::discoLleno(const QString& mensaje)
+{
+    return FallaDe(NumeroAdoDe(nativos::BaseLlena), nativos::BaseLlena, QStringLiteral("HY000"),
+                   QStringLiteral("No queda lugar en el disco para grabar en la base de datos %1 (%2).").arg(ruta_, mensaje),
+                   kFuente);
+}
 
 // Errors after which SQL Server goes on with the next statement of the batch.
 bool ProveedorSqlite::TerminaSoloLaSentencia(const Falla& f)
@@ -171,14 +197,11 @@ Falla ProveedorSqlite::falla(int codigo, const QString& mensaje)
             return FallaDe(NumeroAdoDe(nativos::BloqueoAgotado), nativos::BloqueoAgotado, QStringLiteral("HYT00"),
                            QStringLiteral("La base de datos esta ocupada por otro puesto: se espero %1 segundos sin "
                                           "poder grabar. Intente de nuevo cuando termine (%2).")
-                               .arg((esperaMaximaMs_ + 999) / 1000)
+                               .arg((esperadoEnLaAccion() + 500) / 1000)
                                .arg(mensaje),
                            kFuente);
         case SQLITE_FULL:
-            return FallaDe(NumeroAdoDe(nativos::BaseLlena), nativos::BaseLlena, QStringLiteral("HY000"),
-                           QStringLiteral("No queda lugar en el disco para grabar en la base de datos %1 (%2).")
-                               .arg(ruta_, mensaje),
-                           kFuente);
+            return discoLleno(mensaje);
         // A damaged file is no lost connection: opening it again reads the
         // same pages. The operator is told once what to do.
         case SQLITE_NOTADB:
@@ -188,6 +211,14 @@ Falla ProveedorSqlite::falla(int codigo, const QString& mensaje)
                            QStringLiteral("La base de datos esta dañada: %1 (%2).").arg(ruta_, mensaje), kFuente);
         case SQLITE_IOERR:
         case SQLITE_CANTOPEN:
+            // A full disk fails many a write as an I/O error (the -shm
+            // grown, a file made): it is still a full disk.
+            if (SinLugar(db_, ruta_)) {
+                const int sistema = sqlite3_system_errno(db_);
+                return discoLleno(sistema == ENOSPC || sistema == EDQUOT
+                                      ? QString::fromLocal8Bit(std::strerror(sistema))
+                                      : mensaje);
+            }
             return FallaDe(errores::E_FAIL, nativos::ErrorDeRed, QStringLiteral("08S01"),
                            QStringLiteral("Se perdió la conexión con la base de datos: %1").arg(mensaje), kFuente);
         default:

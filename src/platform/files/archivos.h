@@ -26,9 +26,9 @@ QString BuscaSinMayusculas(const QString& ruta);
 
 // Whether this process holds the file open (the embedded database, its
 // -wal or -shm, anything else it has open), told without opening it. Such a
-// file must not be opened and closed by anything but its owner: closing any
-// descriptor of a file drops every POSIX lock the process holds on it, and
-// SQLite's locks are those.
+// file is no picture, icon or attachment of the program's, nor one to write
+// over. (Opening and closing it costs SQLite none of its locks: those are
+// held on descriptors of their own, see ado/cerrojos_sqlite.h.)
 bool AbiertoEnEsteProceso(const QString& ruta);
 
 // The mode a new file of the program gets: 0666 less the process's umask

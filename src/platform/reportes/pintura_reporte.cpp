@@ -30,8 +30,11 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
-
+#include <unistd.h>
 
 namespace reportes {
 
@@ -474,9 +477,30 @@ void VerificaPdf(const QString& temporal, const QString& ruta)
 
 void EscribeBytes(const QString& temporal, const QByteArray& bytes, const QString& ruta)
 {
-    QFile f(temporal);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
-        FallaEscritura(ruta, f.errorString());
+    // Written by hand to keep the system's error: a write cut short by a
+    // full disk leaves QFile with none to tell ("Unknown error").
+    const auto falla = [&](int error) {
+        FallaEscritura(ruta, error == ENOSPC || error == EDQUOT
+                                 ? QStringLiteral("el disco est\u00e1 lleno (%1)").arg(QString::fromLocal8Bit(std::strerror(error)))
+                                 : QString::fromLocal8Bit(std::strerror(error)));
+    };
+    const int fd = ::open(QFile::encodeName(temporal).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        falla(errno);
+    qsizetype escritos = 0;
+    while (escritos < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + escritos, size_t(bytes.size() - escritos));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            falla(error);
+        }
+        escritos += n;
+    }
+    if (::close(fd) != 0)
+        falla(errno);
 }
 
 std::vector<LineaPagina> LineasDePagina(const PaginaReporte& pagina)

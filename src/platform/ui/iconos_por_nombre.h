@@ -1,10 +1,9 @@
 #pragma once
 // Icons and kinds of the files a file dialog lists, told by their names
-// alone. Qt's own provider reads a file's first bytes to tell its kind, and
-// opening and closing a file this process holds open (the embedded database,
-// its -wal and -shm) drops every POSIX lock the process holds on it: SQLite's
-// locks would be gone, and another connection could then delete the WAL
-// under the program.
+// alone, without reading the files (Qt's own provider reads each file's
+// first bytes to tell its kind). The embedded database's locks do not
+// depend on it: opening and closing its files anywhere in the process
+// leaves them (ado/cerrojos_sqlite.h).
 
 #include <QFileIconProvider>
 

@@ -1,5 +1,6 @@
 #include "platform/ui/mensajes.h"
 
+#include "platform/ado/avisos.h"
 #include "platform/ui/eleccion_impresora.h"
 #include "platform/ui/iconos_por_nombre.h"
 
@@ -162,10 +163,9 @@ std::optional<QString> MensajesQt::Entrada(const QString& prompt, const QString&
 
 namespace {
 
-// Every file dialog of the program is Qt's own, never the desktop's: the
-// desktop's dialogs (and Qt's own provider of icons) read the files they
-// list to tell their kind, and a file this process holds open must not be
-// opened and closed by anything but its owner (see IconosPorNombre).
+// Every file dialog of the program is Qt's own, never the desktop's, with
+// icons and kinds told by name (IconosPorNombre): the list reads none of the
+// files it shows.
 void PreparaDialogo(QFileDialog& d)
 {
     static IconosPorNombre iconos;
@@ -266,13 +266,17 @@ std::optional<QString> MensajesQt::EligeCarpeta(const QString& titulo, const QSt
 
 namespace vb {
 
+// A box waits for the operator: the program's action under way ends there
+// (its waits for database locks are over), whichever service shows it.
 int MsgBox(const QString& texto, int estilo, const QString& titulo)
 {
+    ado::TerminaAccion();
     return ui::servicio().Mensaje(texto, estilo, titulo);
 }
 
 QString InputBox(const QString& prompt, const QString& titulo, const QString& defecto)
 {
+    ado::TerminaAccion();
     return ui::servicio().Entrada(prompt, titulo, defecto).value_or(QString());
 }
 

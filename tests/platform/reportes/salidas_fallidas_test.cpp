@@ -11,6 +11,7 @@
 #include "platform/vb/error.h"
 #include "support/base_prueba.h"
 #include "support/bloqueos_base.h"
+#include "support/disco_chico.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,4 +157,33 @@ TEST(SalidasSobreLaBaseAbierta, NoReemplazanLaBaseNiSueltanSusBloqueos)
     EXPECT_EQ(OtroProcesoLee(base.ruta(), QStringLiteral("SELECT n FROM marca")), QStringLiteral("[(7,)]"));
     EXPECT_TRUE(QFileInfo::exists(base.ruta() + QStringLiteral("-wal")));
     EXPECT_EQ(base.valor(QStringLiteral("SELECT n FROM marca")).toString(), QStringLiteral("7"));
+}
+
+// A disk that really fills up, with a few kilobytes left or none: the
+// outputs written as text say the disk is full, in the operator's words
+// and the system's, however much of the file went in before, and leave
+// nothing behind.
+TEST(SalidasEnDiscoCasiLleno, DicenQueElDiscoEstaLlenoYNoDejanNada)
+{
+    const reportes::ReporteCompuesto reporte = ReporteLargo();
+    const Salida* const salidas[] = {&kSalidas[3], &kSalidas[4]};  // HTML, RTF
+    for (const qint64 libres : {qint64(0), qint64(4096), qint64(8192)}) {
+        for (const Salida* salida : salidas) {
+            SCOPED_TRACE(std::string(salida->nombre) + ", libres " + std::to_string(libres));
+            DiscoChico disco(256);
+            if (!disco.listo())
+                GTEST_SKIP() << disco.motivo().toStdString();
+            ASSERT_TRUE(disco.DejaLibres(libres));
+            const QString ruta = QDir(disco.carpeta()).filePath(QLatin1String(salida->archivo));
+            QString mensaje;
+            try {
+                salida->escribe(reporte, ruta);
+            } catch (const vb::ErrorVB& e) {
+                mensaje = e.Description;
+            }
+            EXPECT_EQ(mensaje, QStringLiteral("No se pudo escribir %1: el disco est\u00e1 lleno (No space left on device)").arg(ruta));
+            // Only the filler: no piece of the output, no temporary file.
+            EXPECT_EQ(QDir(disco.carpeta()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral(".relleno")});
+        }
+    }
 }

@@ -22,13 +22,14 @@
 
 namespace {
 
-// Waits (pumping events) until `listo` holds; false after 20 s.
+// Waits (pumping events) until `listo` holds; false when it never does
+// within a minute, however loaded the machine.
 bool Espera(const std::function<bool()>& listo)
 {
     QElapsedTimer reloj;
     reloj.start();
     while (!listo()) {
-        if (reloj.elapsed() > 20000)
+        if (reloj.elapsed() > 60000)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
@@ -36,31 +37,33 @@ bool Espera(const std::function<bool()>& listo)
 }
 
 // The dialog's list of `carpeta` loaded whole, each entry with its icon and
-// kind asked for, as the dialog's view asks when it paints them.
+// kind asked for, as the dialog's view asks when it paints them; true once
+// the dialog shows the folder with every entry and its kind. Each step waits
+// for what it needs, never for a fixed time.
 bool ListaCargada(QFileDialog& d, const QString& carpeta)
 {
-    auto* modelo = d.findChild<QFileSystemModel*>();
-    if (!modelo || QDir(modelo->rootPath()) != QDir(carpeta))
+    QFileSystemModel* modelo = nullptr;
+    if (!Espera([&] {
+            modelo = d.findChild<QFileSystemModel*>();
+            return modelo && QDir(modelo->rootPath()) == QDir(carpeta);
+        }))
         return false;
-    bool cargada = false;
-    const auto c = QObject::connect(modelo, &QFileSystemModel::directoryLoaded, [&](const QString& ruta) {
-        cargada = cargada || QDir(ruta) == QDir(carpeta);
-    });
     const QModelIndex raiz = modelo->index(carpeta);
     modelo->fetchMore(raiz);
-    // The folder may have loaded before the connection: then its rows are there.
-    Espera([&] { return cargada || modelo->rowCount(raiz) > 0; });
-    QObject::disconnect(c);
-    for (int i = 0; i < modelo->rowCount(raiz); ++i) {
-        modelo->data(modelo->index(i, 0, raiz), Qt::DecorationRole);
-        modelo->data(modelo->index(i, 2, raiz), Qt::DisplayRole);
-    }
-    // What the model fetched by itself in the meantime (sizes, kinds) arrives too.
-    QElapsedTimer reloj;
-    reloj.start();
-    while (reloj.elapsed() < 500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return modelo->rowCount(raiz) > 0;
+    // The entries the dialog's filters let through (those its name filters
+    // only disable are listed too).
+    const QStringList nombres = modelo->nameFilterDisables() ? QStringList() : modelo->nameFilters();
+    const int esperadas = int(QDir(carpeta).entryList(nombres, modelo->filter() | QDir::NoDotAndDotDot).size());
+    return Espera([&] {
+        if (modelo->rowCount(raiz) < esperadas)
+            return false;
+        bool todos = true;
+        for (int i = 0; i < modelo->rowCount(raiz); ++i) {
+            modelo->data(modelo->index(i, 0, raiz), Qt::DecorationRole);
+            todos = todos && !modelo->data(modelo->index(i, 2, raiz), Qt::DisplayRole).toString().isEmpty();
+        }
+        return todos;
+    });
 }
 
 // ArchivoDeImpresion: the printer dialog's button that chooses its output file.
@@ -140,6 +143,7 @@ protected:
         case Clase::Abrir: elegido = ui::servicio().AbrirArchivo(dialogo); break;
         case Clase::Guardar: elegido = ui::servicio().GuardarArchivo(dialogo); break;
         case Clase::Carpeta: elegido = ui::servicio().EligeCarpeta(dialogo.titulo, inicial); break;
+        case Clase::ArchivoDeImpresion: break;  // shown above
         }
         EXPECT_FALSE(elegido.has_value());
         EXPECT_TRUE(listada) << "el dialogo no llego a listar " << Carpeta().toStdString();
