@@ -134,8 +134,10 @@ TEST_P(AccionesConLaBaseOcupada, EsperaUnaVezYHaceTodoONadaConSuHistorial)
                   a.registros);
         EXPECT_NE(Estado(), antes);
     } else {
-        // Told once, nothing written, no log row.
-        EXPECT_EQ(ocupada.size(), 1) << mensajes_.textos.join(QLatin1Char('\n')).toStdString();
+        // Told once, with the time really waited (the whole time-out),
+        // nothing written, no log row.
+        ASSERT_EQ(ocupada.size(), 1) << mensajes_.textos.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(ocupada[0].contains(QStringLiteral("se espero 1 segundos"))) << ocupada[0].toStdString();
         EXPECT_EQ(Estado(), antes);
     }
     EXPECT_EQ(Infracciones(*base_), QStringList());
