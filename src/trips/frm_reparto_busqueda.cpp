@@ -250,7 +250,8 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
         const QString ahora = ViajeDelDocumento(Btc, bIdCpte, QStringLiteral("0"), QString());
         if (inserta && !ahora.isEmpty() && ahora == destino) {
             cambio.Deshacer();
-            return yaEsta();
+            yaEsta();
+            break;
         }
         if (!ahora.isEmpty() && ahora != otro) {
             cambio.Deshacer();

@@ -341,6 +341,10 @@ void frmReparto::AnulaViaje(errores::Rutina& r)
             if (!r.activa() || quedan > 0)
                 break;
             cambio.CambiaViaje(clave);
+            // One statement frees every stock row the trip still marks.
+            r.paso([&] {
+                DibujaPorcentaje(barra, vb::Variant(100.0), 255, QStringLiteral("Borrando Datos... Espere por favor... "));
+            });
             if (cambio.Ejecuta(QStringLiteral(" UPDATE V_MV_STOCK SET ControladoPor = '' WHERE ControladoPor = ")
                                + Literal(controlado))
                 && cambio.Ejecuta(QStringLiteral(" UPDATE mv_VIAJES SET ANULADO=1 WHERE TC='VJ' AND IDCOMPROBANTE=")
