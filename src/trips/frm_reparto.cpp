@@ -77,8 +77,30 @@ frmReparto::AntesDeEvento frmReparto::fijaAntesDeEvento(AntesDeEvento nuevo)
     return std::exchange(antesDeEvento(), std::move(nuevo));
 }
 
+namespace {
+
+// The handlers that change the document list or its ticks (or act on its
+// rows): while a save hands the ticked rows over, they wait for it.
+bool CambiaLaLista(const char* Nombre)
+{
+    static const char* const nombres[] = {"CmTodos_Click",        "CmdBorrar_Click",   "CmdCargarCptes_Click",
+                                          "ListView1_ItemCheck",  "ListView_ColumnClick", "CmdPendiente_Click",
+                                          "CmdMoverZona_Click",   "CmdMover_Click",    "CmdBuscar_Click",
+                                          "LstZonaPendiente_DblClick", "cmdFinalizar_Click"};
+    for (const char* nombre : nombres)
+        if (qstrcmp(nombre, Nombre) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
 void frmReparto::Evento(const char* Nombre, const std::function<void()>& Manejador)
 {
+    // The save lets the window take events between its documents; such a
+    // command is dropped, as the toolbar's keys are meanwhile.
+    if (GrabandoViaje && CambiaLaLista(Nombre))
+        return;
     // The handler as a whole is never run again: the operator reads the
     // error, and the command ends there.
     errores::Rutina r([Nombre](const vb::ErrorVB& error) {

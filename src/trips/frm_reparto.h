@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -35,6 +36,7 @@ class QAction;
 class QMenu;
 namespace sentencias_viaje {
 enum class EstadoViaje;
+class CambioDeViajes;
 }
 namespace errores {
 class Rutina;
@@ -322,6 +324,12 @@ public:
     void GrabarViaje(bool SinImprimir);
     // The toolbar's "GRABAR": the stamp, the save with up to six numbers.
     void GrabarComando(errores::Rutina& r);
+    // The save of the new trip in the header, under the next free number
+    // when another workstation took its number first (six numbers at most;
+    // NumeroAsignado names the number taken). The window's commands that
+    // change its lists are held while it runs.
+    enum class GrabacionNueva { Grabada, NoGrabada, Agotada };
+    GrabacionNueva GrabaConNumeroLibre(errores::Rutina& r, bool SinImprimir);
     // ---- the grids' cell editor (frm_reparto_grillas.cpp): grid i is
     // MSFlexGrid1 (tasks), MSFlexGrid2 (articles) or MSFlexGrid3 (other
     // concepts) for i 0, 1, 2, with its box TxtEdit, txtEdit2, txtEdit3.
@@ -355,30 +363,47 @@ private:
     void CreaGrillas();
     void EjecutaLote(const QStringList& Sentencias, bool SilenciaClaveDuplicada = false);
     void GrabarViajeNuevo(errores::Rutina& r);
-    // How one ticked row went: on the trip, or left waiting (the text that
-    // names it, and the database's number and description of the failure).
-    // A row whose document is not found is neither.
+    // A ticked row as the save reads it, taken when the save begins: what
+    // the list does meanwhile is no concern of the save.
+    struct FilaMarcada {
+        long indice = 0;      // its position in the list then
+        QString tc;           // sub-item 1
+        QString celda;        // sub-item 2
+        QString id;           // the document key (IdCpteFila)
+        QString cuenta;       // sub-item 4
+        bool parcial = false;
+        QString Nombre() const;
+    };
+    // How one ticked row went: on the trip, or left off it (the database's
+    // number and description of a failure; `cerrado`: the trip itself was
+    // finalised or annulled meanwhile). A row whose document is not found is
+    // neither.
     struct Asignacion {
         bool unido = false;
-        QString pendiente;
+        bool fuera = false;
         long nativo = 0;
         QString error;
+        bool cerrado = false;
+        sentencias_viaje::EstadoViaje estado{};
     };
     // One ticked row handed over to the trip in one transaction.
-    Asignacion AsignaDocumento(const ElementoLista& fila, const QString& clave, const QString& fecha);
+    Asignacion AsignaDocumento(const FilaMarcada& fila, const QString& clave, const QString& fecha);
     static QString NombreFilaViaje(const ElementoLista& fila);
     // A failure of the database itself (lost, locked, full, damaged), which
     // every later document would meet the same way.
     static bool FalloDeLaBase(long Nativo);
-    // The operator told how many ticked documents went on the trip and which
-    // stayed waiting.
+    // The operator told how many ticked documents went on the trip, and
+    // where each of the others is now.
     void AvisaPendientes(const QString& clave, long unidos, long marcados, const QString& detenido,
-                         const QStringList& pendientes);
+                         const std::vector<FilaMarcada>& fuera);
     QString TextoStock(ado::Recordset& rs, const QString& clave, const QString& fecha, bool& Fallo);
     // The print choice after a save; a paper that fails to print leaves
     // ImpresionFallida set, not the save failed.
     void ImprimeTrasGrabar();
     bool ImpresionFallida = false;
+    // The last save stopped before its last document (the database failed,
+    // or another workstation closed the trip): no print choice follows.
+    bool GrabacionDetenida = false;
     std::unique_ptr<class CajaEdicionQt> cajas_[3];
 public:
     // ==== end of trip save ====
@@ -435,7 +460,8 @@ public:
     // state back to waiting in one transaction. True when it was removed.
     bool Quitar(QString& Cpte, QString& TC, bool& sinaviso);
     // Set by Quitar when the trip on screen was finalised or annulled
-    // meanwhile (the operator has been told): its callers stop there.
+    // meanwhile, or the database failed (the operator has been told): its
+    // callers stop there.
     bool ViajeCerrado = false;
     void CierraViajeMostrado(sentencias_viaje::EstadoViaje Estado);
     void CmdPendiente_Click();
@@ -459,8 +485,46 @@ public:
     static Lanzador fijaLanzador(Lanzador nuevo);
 private:
     void ConectaQuitar();
+    // How one document of the trip on screen fared.
+    enum class Salida { Salio, Quedo, NoEstaba, Detenida };
+    // One document of the trip on screen out of it in one unit: its link,
+    // stock and state, the trip's totals, a new zone when `Zona` is given,
+    // and its log rows (`Registro`, the command's own, last). A document
+    // another workstation took off the trip meanwhile is NoEstaba and
+    // nothing is written; Detenida when the trip closed meanwhile or the
+    // database failed (the operator has been told).
+    Salida SacaDelViajeMostrado(const QString& Cpte, const QString& TC, const QString& Zona, const QString& Registro);
+    // The rows of documents another workstation took off the trip on
+    // screen: the operator told where each one is now.
+    void AvisaQueNoEstaban(const QStringList& Documentos);
+    // The database's refusal of a unit, told once; a fault of the database
+    // itself with `QueQueda`, what stays as it was.
+    void AvisaFallo(const sentencias_viaje::CambioDeViajes& Cambio, const QString& QueQueda);
+    // One document (of the trip on screen, or of the pool in new-trip mode)
+    // onto the open trip `Destino` in one unit: off the trip on screen, onto
+    // the other, both trips' totals and every log row together.
+    // `Escrito`: the header key as typed, for the log.
+    Salida MueveAViaje(const QString& Cpte, const QString& TC, const QString& Destino, const QString& Escrito);
 public:
     // ==== end of taking documents out ====
+    // ==== a document moved between trips in one unit (frm_reparto_traslado.cpp) ====
+    // The document (or its partial-delivery complement) leaves `Viaje` in
+    // the unit: its link deleted, its stock rows freed of the trip, its
+    // state back to waiting when no trip link of it is left. `Quitados`:
+    // the links deleted (0: it was no longer on that trip, and nothing was
+    // written). False when the database refused a statement;
+    // `FalloAlEsperar` tells whether it was the one that sets it waiting.
+    bool SacaDeViaje(sentencias_viaje::CambioDeViajes& Cambio, const QString& Viaje, const QString& TC,
+                     const QString& IdComprobante, const QString& Complemento, long& Quitados,
+                     bool* FalloAlEsperar = nullptr);
+    // The document (its row of V_MV_CPTE in `Documento`), or its
+    // partial-delivery complement, joins `Viaje` in the unit as the save
+    // hands one over: delivered on the trip's date, its stock posted or
+    // tied to the trip, its reservations gone. False when its stock could
+    // not be made (`FalloCarga`) or the database refused a statement.
+    bool PoneEnViaje(sentencias_viaje::CambioDeViajes& Cambio, const QString& Viaje, ado::Recordset& Documento,
+                     const QString& Complemento, bool& FalloCarga);
+    // ==== end of a document moved between trips ====
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -6,7 +6,6 @@
 
 #include "common/formatos.h"
 #include "data/db_dll.h"
-#include "data/transaccion_bd.h"
 #include "platform/errors/rutina.h"
 #include "platform/ui/mensajes.h"
 #include "platform/vb/fechas.h"
@@ -14,6 +13,7 @@
 #include "platform/vb/texto.h"
 #include "platform/vexanor/vexanor.h"
 #include "trips/aviso_espera.h"
+#include "trips/cambio_viajes.h"
 #include "trips/lista_documentos.h"
 #include "trips/sentencias_viaje.h"
 
@@ -39,6 +39,9 @@ QString Valor(const ado::Recordset& rs, const char* campo)
 
 void frmReparto::CmdBuscar_Click()
 {
+    // A code scanned while a save hands the list over waits for it.
+    if (GrabandoViaje)
+        return;
     AvisoEspera aviso;
     QString id;
     QString tc;
@@ -62,20 +65,25 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
         if (Btc.isEmpty())
             Btc = campo("BTC")->text();
     });
-    // The trip on screen, whatever the number fields hold now; the header's
+    // Whether the trip on screen is stored is what the window knows of it
+    // (new-trip mode: not yet, whatever another workstation stored under
+    // the same number meanwhile); its key, the one shown, or the header's
     // number for a trip not stored yet.
-    const QString cabecera = EsViajeExistente && !ClaveMostrada.isEmpty() ? ClaveMostrada : ClaveViaje();
+    const bool guardado = !EsViajeNuevo;
+    QString cabecera = EsViajeExistente && !ClaveMostrada.isEmpty() ? ClaveMostrada : ClaveViaje();
     // A finalised or annulled trip takes no document: nothing is marked,
     // taken off another trip or written.
-    EstadoViaje estadoDestino = EstadoViaje::Abierto;
-    r.paso([&] { estadoDestino = EstadoDelViaje(Cpte.isEmpty() ? cabecera : Cpte); });
-    if (!r.activa())
-        return QString();
-    if (estadoDestino == EstadoViaje::Finalizado || estadoDestino == EstadoViaje::Anulado
-        || (estadoDestino == EstadoViaje::Inexistente && !Cpte.isEmpty())) {
-        vb::MsgBox(MensajeViajeCerrado(estadoDestino), vb::vbInformation, kAvisoUsuario);
-        conFoco();
-        return QString();
+    if (!Cpte.isEmpty() || guardado) {
+        EstadoViaje estadoDestino = EstadoViaje::Abierto;
+        r.paso([&] { estadoDestino = EstadoDelViaje(Cpte.isEmpty() ? cabecera : Cpte); });
+        if (!r.activa())
+            return QString();
+        if (estadoDestino == EstadoViaje::Finalizado || estadoDestino == EstadoViaje::Anulado
+            || (estadoDestino == EstadoViaje::Inexistente && !Cpte.isEmpty())) {
+            vb::MsgBox(MensajeViajeCerrado(estadoDestino), vb::vbInformation, kAvisoUsuario);
+            conFoco();
+            return QString();
+        }
     }
     bool enLista = false;
     r.paso([&] {
@@ -119,16 +127,24 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
     const QString tcDoc = Valor(documento, "TC");
     const QString idDoc = Valor(documento, "IdComprobante");
 
-    bool guardado = true;
-    r.paso([&] { guardado = gDB->ExisteEnTabla(QStringLiteral("MV_VIAJES"), cabecera, QStringLiteral("IDCOMPROBANTE")); });
     if (!guardado) {
-        r.paso([&] { GrabarViaje(true); });
-        if (HuboError || !r.activa())
+        // Saved first, under the next free number when another workstation
+        // stored this one meanwhile, as the save command does.
+        GrabacionNueva grabacion = GrabacionNueva::NoGrabada;
+        r.paso([&] { grabacion = GrabaConNumeroLibre(r, true); });
+        if (grabacion != GrabacionNueva::Grabada || HuboError || !r.activa())
             return QString();
+        if (!NumeroAsignado.isEmpty()) {
+            vb::MsgBox(QStringLiteral("El numero asignado es: ") + NumeroAsignado, vb::vbInformation, kTituloAviso);
+            NumeroAsignado.clear();
+        }
         // The window now shows the trip it stored, as a stored trip typed in
         // is shown (header locked, its documents listed, nothing left to
         // save), so the save command cannot store the same documents again.
         r.paso([&] { MuestraViajeGrabado(); });
+        if (!r.activa())
+            return QString();
+        cabecera = ClaveMostrada.isEmpty() ? ClaveViaje() : ClaveMostrada;
         // A document of the pool went with that save: the scan did its work.
         QString suViaje;
         r.paso([&] { suViaje = ViajeDelDocumento(tcDoc, idDoc, QStringLiteral("0"), QString()); });
@@ -181,202 +197,131 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
     });
     if (!r.activa())
         return QString();
+    const QString destino = Cpte.isEmpty() ? cabecera : Cpte;
     // Already on the trip it is to join.
-    if (!otro.isEmpty() && otro == (Cpte.isEmpty() ? cabecera : Cpte))
+    if (!otro.isEmpty() && otro == destino)
         return yaEsta();
+    const QString nombre = QStringLiteral("El comprobante '") + Btc + QStringLiteral(" ") + bIdCpte
+                           + QStringLiteral(" '  se encuentra en el reparto '");
     if (!otro.isEmpty()) {
-        const QString nombre = QStringLiteral("El comprobante '") + Btc + QStringLiteral(" ") + bIdCpte
-                               + QStringLiteral(" '  se encuentra en el reparto '") + otro;
         if (!finalizacion.isEmpty()) {
-            vb::MsgBox(nombre + QStringLiteral("' que esta  finalizado el ") + finalizacion
+            vb::MsgBox(nombre + otro + QStringLiteral("' que esta  finalizado el ") + finalizacion
                            + QStringLiteral(", no se puede modificar!"),
                        vb::vbCritical, kTituloAviso);
             return QString();
         }
-        if (vb::MsgBox(nombre + QStringLiteral("' Esta seguro de moverlo al reparto actual?"),
+        if (vb::MsgBox(nombre + otro + QStringLiteral("' Esta seguro de moverlo al reparto actual?"),
                        vb::vbQuestion + vb::vbYesNo + vb::vbDefaultButton2, kTituloAviso)
             != vb::vbYes)
             return QString();
-        Registra(Btc, bIdCpte, QStringLiteral("(MANUAL) Quitando de Aplicacion. VJ") + otro);
-        QString error;
-        const QString borra = QStringLiteral("DELETE MV_APLICACION WHERE TC = 'VJ' AND SUCURSAL = ")
-                        + Literal(vb::Mid(otro, 1, 4)) + QStringLiteral(" AND NUMERO = ")
-                        + Literal(vb::Mid(otro, 5, 8)) + QStringLiteral(" AND LETRA = ")
-                        + Literal(vb::Mid(otro, 13, 1)) + QStringLiteral(" AND TCO_ORIGEN = ") + Literal(Btc)
-                        + QStringLiteral(" AND SUCURSAL_ORIGEN = ") + Literal(vb::Mid(bIdCpte, 1, 4))
-                        + QStringLiteral(" AND NUMERO_ORIGEN = ") + Literal(vb::Mid(bIdCpte, 5, 8))
-                        + QStringLiteral(" AND LETRA_ORIGEN = ") + Literal(vb::Mid(bIdCpte, 13, 1))
-                        + QStringLiteral(" AND ISNULL(IDCOMPLEMENTO_ORIGEN, '0') = '0'");
-        // It leaves the other trip whole (link, state, stock rows, that
-        // trip's totals) or stays on it: never on two trips.
-        TransaccionBD transaccion(gDB->gCnn);
-        // Read with the change: the other trip may have been finalised on
-        // another workstation while the question was on screen.
-        QString finalizadoYa;
-        bool otroAnulado = false;
-        {
-            ado::Recordset rsOtro;
-            QString sqlOtro = QStringLiteral("select fecha_finalizacion, isnull(anulado, 0) as anulado from mv_viajes "
-                                             "where tc = 'VJ' and idcomprobante = ")
-                              + Literal(otro);
-            gDB->AbrirRecordset(sqlOtro, rsOtro, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
-            if (ado::HayFila(rsOtro)) {
-                const vb::Variant fin = rsOtro["fecha_finalizacion"].Value();
-                if (!fin.isNull())
-                    finalizadoYa = fin.toString();
-                otroAnulado = rsOtro["anulado"].Value().toLong() != 0;
-            }
-            gDB->CierraRecordset(rsOtro);
-        }
-        if (!finalizadoYa.isEmpty()) {
-            transaccion.Deshacer();
-            vb::MsgBox(nombre + QStringLiteral("' que esta  finalizado el ") + finalizadoYa
-                           + QStringLiteral(", no se puede modificar!"),
-                       vb::vbCritical, kTituloAviso);
-            return QString();
-        }
-        long borradas = 0;
-        if (!Ejecuta(borra, error, borradas)) {
-            transaccion.Deshacer();
-            vb::MsgBox(error);
-            return QString();
-        }
-        // Another workstation took it off that trip meanwhile: where it is
-        // now, its state, stock and trips' totals are not this scan's to
-        // change (the link below is refused while it is on another trip).
-        if (borradas == 0) {
-            transaccion.Deshacer();
-        } else {
-            Registra(Btc, bIdCpte, QStringLiteral("(MANUAL) Updateando a -1"));
-            const QString espera = QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE TC = ") + Literal(Btc)
-                                   + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(bIdCpte)
-                                   + QStringLiteral(" AND IDCOMPLEMENTO = 0");
-            if (!Ejecuta(espera, error)) {
-                transaccion.Deshacer();
-                Registra(Btc, bIdCpte, QStringLiteral("(MANUAL HUBO ERROR) Updateando a -1"));
-                vb::MsgBox(error, vb::vbCritical, QStringLiteral("Al poner -1"));
-                return QString();
-            }
-            // That trip's totals lose what its link added, and only when the
-            // link was there to go; links doubled by older data, or left on
-            // an annulled trip (which carries nothing), are counted again
-            // over the trip.
-            const QString totales = borradas == 1 && !otroAnulado
-                                        ? SentenciaRestaDelViaje(otro, Btc, bIdCpte, QStringLiteral("0"))
-                                        : SentenciaTotalesViaje(otro);
-            if (!Ejecuta(SentenciaLiberaStock(otro, Btc, bIdCpte), error) || !Ejecuta(totales, error)) {
-                transaccion.Deshacer();
-                vb::MsgBox(error);
-                return QString();
-            }
-            transaccion.Confirmar();
-        }
     }
 
+    // The document leaves the trip it was on (when the operator agreed) and
+    // joins the destination in one unit, with both trips' totals and every
+    // log row: never on two trips, never on neither. Only a window on a
+    // trip (stored or new) puts it on one; in annulment mode it only leaves.
+    const bool inserta = EsViajeExistente || EsViajeNuevo;
+    const QString idTrim = vb::Trim(idDoc);
     bool enViajeMostrado = false;
     bool movido = false;
-    if (EsViajeExistente || EsViajeNuevo) {
-        const QString destino = Cpte.isEmpty() ? cabecera : Cpte;
-        const QString sucursal = vb::Left(destino, 4);
-        const QString numero = vb::Mid(destino, 5, 8);
-        const QString letra = vb::Right(destino, 1);
-        const QString idTrim = vb::Trim(idDoc);
-        Registra(tcDoc, idDoc, QStringLiteral("(MANUAL) Insertando Aplicacion. VJ") + sucursal + numero + letra);
-        // The link, the document's state, its stock rows and the trip's
-        // totals go together; a document already on another trip (another
-        // workstation may have taken it meanwhile) is refused.
-        const QString destinoClave = sucursal + numero + letra;
-        const QString linea =
-            QStringLiteral(" insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, "
-                           "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, "
-                           "IDCOMPLEMENTO_ORIGEN)")
-            + QStringLiteral("values(") + Literal(Valor(documento, "Cuenta")) + QStringLiteral(", 'VJ' ")
-            + QStringLiteral(" , ") + Literal(sucursal) + QStringLiteral(" , ") + Literal(numero) + QStringLiteral(" , ")
-            + Literal(letra) + QStringLiteral(" , ") + Literal(tcDoc) + QStringLiteral(" , ")
-            + Literal(vb::Mid(idTrim, 1, 4)) + QStringLiteral(" , ") + Literal(vb::Mid(idTrim, 5, 8))
-            + QStringLiteral(" , ") + Literal(vb::Mid(idTrim, 13, 1)) + QStringLiteral(" , ")
-            + Numero(Valor(documento, "Importe")) + QStringLiteral(" , ") + Literal(destinoClave)
-            + QStringLiteral(" , ") + Literal(idDoc) + QStringLiteral(" , ") + Literal(QStringLiteral("0"))
-            + QStringLiteral(") ");
-        // The document is handed over as the save hands over a ticked one:
-        // delivered on the trip's date, its stock posted (or the stock it
-        // already has tied to the trip), its reservations gone.
-        QString fechaViaje;
-        {
-            ado::Recordset viaje;
-            QString sql = QStringLiteral("SELECT fecha FROM MV_VIAJES WHERE TC = 'VJ' AND IDCOMPROBANTE = ")
-                          + Literal(destinoClave);
-            gDB->AbrirRecordset(sql, viaje, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
-            const vb::Variant fecha = ado::HayFila(viaje) ? viaje[QStringLiteral("fecha")].Value() : vb::Variant();
-            fechaViaje = vb::Format(fecha.isNull() || fecha.isEmpty() ? vb::Variant::Fecha(vb::Now()) : fecha,
-                                    QStringLiteral("DD/MM/YYYY"));
-            gDB->CierraRecordset(viaje);
-        }
-        // Its own header only: its partial deliveries keep their state.
-        const QString asigna = QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO = -2, fechaEntrega = ") + Literal(fechaViaje)
-                               + QStringLiteral(" WHERE TC = ") + Literal(Btc)
-                               + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(bIdCpte)
-                               + QStringLiteral(" AND IDCOMPLEMENTO = 0");
-        const QString reservas = QStringLiteral("DELETE FROM V_MV_RESERVAS WHERE TC = ") + Literal(Btc)
-                                 + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(bIdCpte);
-        QString error;
-        QString ocupado;
-        EstadoViaje estado = EstadoViaje::Abierto;
-        bool hecho = false;
-        // A stock entry number another workstation took meanwhile fails with
-        // a duplicate key: the stock text is built again, as the save does.
-        constexpr int kIntentos = 6;
-        for (int intento = 1; intento <= kIntentos; ++intento) {
-            TransaccionBD transaccion(gDB->gCnn);
-            // Read with the insert: a trip finalised or annulled meanwhile
-            // on another workstation takes nothing either.
-            estado = EstadoDelViaje(destinoClave);
-            if (estado != EstadoViaje::Abierto)
-                break;
-            ocupado = ViajeDelDocumento(tcDoc, idTrim, QStringLiteral("0"), destinoClave);
-            if (!ocupado.isEmpty())
-                break;
-            bool falloCarga = false;
-            const QString textoStock = TextoStock(documento, destinoClave, fechaViaje, falloCarga);
-            if (falloCarga) {
-                error = QStringLiteral("No se pudo generar el movimiento de stock de ") + tcDoc + QStringLiteral(" ") + idTrim;
-                break;
-            }
-            if (!textoStock.isEmpty() && !Ejecuta(textoStock, error)) {
-                if (NativoPrimerError() == 2627)
-                    continue;
-                break;
-            }
-            if (Ejecuta(linea, error) && Ejecuta(asigna, error) && Ejecuta(reservas, error)
-                && Ejecuta(SentenciaSumaAlViaje(destinoClave, tcDoc, idTrim, QStringLiteral("0")), error)) {
-                transaccion.Confirmar();
-                hecho = true;
-            }
+    constexpr int kIntentos = 6;
+    for (int intento = 1; intento <= kIntentos; ++intento) {
+        CambioDeViajes cambio;
+        if (!cambio.Abierto()) {
+            AvisaFallo(cambio, QStringLiteral("El comprobante ") + Btc + QStringLiteral(" ") + bIdCpte
+                                   + QStringLiteral(" no se movio: no se grabo nada."));
             break;
         }
-        if (estado != EstadoViaje::Abierto) {
-            Registra(tcDoc, idDoc, QStringLiteral("(MANUAL HUBO ERROR) Insertando Aplicacion. VJ") + destinoClave);
-            vb::MsgBox(MensajeViajeCerrado(estado), vb::vbInformation, kAvisoUsuario);
-        } else if (!ocupado.isEmpty()) {
-            Registra(tcDoc, idDoc, QStringLiteral("(MANUAL HUBO ERROR) Insertando Aplicacion. VJ") + destinoClave);
-            vb::MsgBox(QStringLiteral("El comprobante '") + Btc + QStringLiteral(" ") + bIdCpte
-                           + QStringLiteral(" '  se encuentra en el reparto '") + ocupado + QStringLiteral("'"),
-                       vb::vbCritical, kTituloAviso);
-        } else if (!hecho) {
-            Registra(tcDoc, idDoc, QStringLiteral("(MANUAL HUBO ERROR) Insertando Aplicacion. VJ") + destinoClave);
-            vb::MsgBox(error, vb::vbCritical, kAtencion);
-        } else {
-            Registra(Btc, bIdCpte, QStringLiteral("(MANUAL) Updateando a -2"));
-            Registra(tcDoc, idDoc, QStringLiteral("(MANUAL) Movido A ") + destinoClave);
-            enViajeMostrado = destinoClave == ClaveMostrada;
-            movido = true;
+        // The destination read with the change: a trip finalised or
+        // annulled meanwhile on another workstation takes nothing.
+        if (inserta) {
+            const EstadoViaje estado = cambio.Estado(destino);
+            if (estado != EstadoViaje::Abierto) {
+                cambio.Deshacer();
+                Registra(tcDoc, idDoc, QStringLiteral("(MANUAL HUBO ERROR) Insertando Aplicacion. VJ") + destino);
+                vb::MsgBox(MensajeViajeCerrado(estado), vb::vbInformation, kAvisoUsuario);
+                break;
+            }
         }
+        // Where the document is now, read with the change: the trip the
+        // operator agreed to take it from may have let it go meanwhile (to
+        // the pool: it is taken; to a third trip: it stays there), or
+        // another workstation may have put it on a trip.
+        const QString ahora = ViajeDelDocumento(Btc, bIdCpte, QStringLiteral("0"), QString());
+        if (inserta && !ahora.isEmpty() && ahora == destino) {
+            cambio.Deshacer();
+            yaEsta();
+            break;
+        }
+        if (!ahora.isEmpty() && ahora != otro) {
+            cambio.Deshacer();
+            Registra(tcDoc, idDoc, QStringLiteral("(MANUAL HUBO ERROR) Insertando Aplicacion. VJ") + destino);
+            vb::MsgBox(nombre + ahora + QStringLiteral("'"), vb::vbCritical, kTituloAviso);
+            break;
+        }
+        bool hecho = true;
+        if (!ahora.isEmpty()) {
+            // The trip it leaves, finalised meanwhile, keeps it.
+            QString finalizadoYa;
+            {
+                ado::Recordset rsOtro;
+                QString sqlOtro = QStringLiteral("select fecha_finalizacion from mv_viajes where tc = 'VJ' and "
+                                                 "idcomprobante = ")
+                                  + Literal(ahora);
+                gDB->AbrirRecordset(sqlOtro, rsOtro, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+                if (ado::HayFila(rsOtro) && !rsOtro["fecha_finalizacion"].Value().isNull())
+                    finalizadoYa = rsOtro["fecha_finalizacion"].Value().toString();
+                gDB->CierraRecordset(rsOtro);
+            }
+            if (!finalizadoYa.isEmpty()) {
+                cambio.Deshacer();
+                vb::MsgBox(nombre + ahora + QStringLiteral("' que esta  finalizado el ") + finalizadoYa
+                               + QStringLiteral(", no se puede modificar!"),
+                           vb::vbCritical, kTituloAviso);
+                break;
+            }
+            long quitados = 0;
+            bool alEsperar = false;
+            hecho = cambio.Registra(Btc, bIdCpte, QStringLiteral("(MANUAL) Quitando de Aplicacion. VJ") + ahora)
+                    && SacaDeViaje(cambio, ahora, Btc, bIdCpte, QStringLiteral("0"), quitados, &alEsperar)
+                    && cambio.Registra(Btc, bIdCpte, QStringLiteral("(MANUAL) Updateando a -1"));
+            if (!hecho && alEsperar && !cambio.FalloLaBase()) {
+                Registra(Btc, bIdCpte, QStringLiteral("(MANUAL HUBO ERROR) Updateando a -1"));
+                vb::MsgBox(cambio.Error(), vb::vbCritical, QStringLiteral("Al poner -1"));
+                break;
+            }
+        }
+        bool falloCarga = false;
+        if (hecho && inserta)
+            hecho = cambio.Registra(tcDoc, idDoc, QStringLiteral("(MANUAL) Insertando Aplicacion. VJ") + destino)
+                    && PoneEnViaje(cambio, destino, documento, QStringLiteral("0"), falloCarga)
+                    && cambio.Registra(Btc, bIdCpte, QStringLiteral("(MANUAL) Updateando a -2"))
+                    && cambio.Registra(tcDoc, idDoc, QStringLiteral("(MANUAL) Movido A ") + destino);
+        if (hecho && cambio.Confirmar()) {
+            enViajeMostrado = inserta && destino == ClaveMostrada;
+            movido = inserta;
+            break;
+        }
+        cambio.Deshacer();
+        if (!falloCarga && cambio.Nativo() == 2627 && intento < kIntentos)
+            continue;
+        if (cambio.FalloLaBase()) {
+            AvisaFallo(cambio, QStringLiteral("El comprobante ") + Btc + QStringLiteral(" ") + bIdCpte
+                                   + QStringLiteral(" no se movio: no se grabo nada."));
+            break;
+        }
+        Registra(tcDoc, idDoc, QStringLiteral("(MANUAL HUBO ERROR) Insertando Aplicacion. VJ") + destino);
+        vb::MsgBox(falloCarga ? QStringLiteral("No se pudo generar el movimiento de stock de ") + tcDoc
+                                    + QStringLiteral(" ") + idTrim
+                              : cambio.Error(),
+                   vb::vbCritical, kAtencion);
+        break;
     }
     r.paso([&] { gDB->CierraRecordset(documento); });
     // The stored trip on screen that took the document lists it, its
     // counters follow, and so do the pool's zones.
     if (enViajeMostrado)
-        r.paso([&] { ViajeConDocumento(tcDoc, vb::Trim(idDoc)); });
+        r.paso([&] { ViajeConDocumento(tcDoc, idTrim); });
     else if (movido)
         r.paso([&] { CargarZonasPendientes(); });
     conFoco();

@@ -331,7 +331,8 @@ void frmReparto::VerificaChoferEnViaje()
         + CampoPorDataField(QStringLiteral("letra"))->text();
     QString sql = QStringLiteral("SELECT * from MV_VIAJES WHERE CHOFER='") + chofer
         + QStringLiteral("' AND TC='VJ' AND IDCOMPROBANTE<>") + Literal(clave)
-        + QStringLiteral(" AND FECHA_FINALIZACION IS NULL order by id desc");
+        // An annulled trip can never be finalised: it keeps no driver.
+        + QStringLiteral(" AND FECHA_FINALIZACION IS NULL AND ISNULL(ANULADO, 0) = 0 order by id desc");
     ado::Recordset rs;
     gDB->AbrirRecordset(sql, rs, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
     if (ado::HayFila(rs)) {

@@ -25,6 +25,7 @@
 #include "platform/vexanor/vexanor.h"
 #include "startup/configuracion.h"
 #include "startup/configuracion_retenida.h"
+#include "trips/cambio_viajes.h"
 #include "trips/filas_stock_directas.h"
 #include "trips/lista_documentos.h"
 #include "trips/sentencias_viaje.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 using namespace sentencias_viaje;
 
@@ -57,6 +59,7 @@ void frmReparto::EjecutaLote(const QStringList& Sentencias, bool SilenciaClaveDu
 void frmReparto::GrabarViaje(bool SinImprimir)
 {
     HuboError = false;
+    GrabacionDetenida = false;
     CampoRechazado = nullptr;
     errores::Rutina r([this](const vb::ErrorVB& error) {
         gFunciones->PunteroEspera(false);
@@ -137,64 +140,88 @@ void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
     if (HuboError || !r.activa())
         return;
 
-    // The trip is stored with nothing on it; each document now joins it, its
-    // figures added to the trip's totals in its own transaction, or stays
-    // waiting: the stored totals are those of the linked documents at every
-    // commit, wherever the save stops.
-    QStringList sinAsignar;
+    // The trip is stored with nothing on it; each document now joins it in
+    // a transaction of its own, with the trip's totals counted again over
+    // what is on it, or stays off it: the stored totals are those of the
+    // linked documents at every commit, wherever the save stops. The rows
+    // are the ticked ones as the save begins.
+    std::vector<FilaMarcada> marcadas;
+    long n = 0;
+    r.paso([&] {
+        auto filas = ListView1->ListItems();
+        n = filas.Count();
+        for (long i = 1; i <= n; ++i) {
+            const ElementoLista fila = filas(i);
+            if (!fila.Checked())
+                continue;
+            FilaMarcada m;
+            m.indice = i;
+            m.tc = vb::Trim(fila.SubItems(1));
+            m.celda = fila.SubItems(2);
+            m.id = IdCpteFila(fila);
+            m.cuenta = vb::Trim(fila.SubItems(4));
+            m.parcial = EsFilaParcial(fila, ListView1);
+            marcadas.push_back(m);
+        }
+    });
+    if (!r.activa())
+        return;
+    std::vector<FilaMarcada> fuera;
     long unidos = 0;
-    long marcados = 0;
     QString detenido;
-    auto filas = ListView1->ListItems();
-    const long n = filas.Count();
     auto* barra = qobject_cast<QLabel*>(PicMsg);
     const QString leyenda = QStringLiteral("Actualizando Datos... Espere por favor... ");
     // The bar is drawn again only when the whole percentage it shows moves:
     // a pool of thousands of rows would otherwise paint it once per row.
     QString mostrado;
-    long siguiente = 1;  // the first row not handed over yet
-    for (long i = 1; i <= n && r.activa() && detenido.isEmpty(); ++i) {
+    auto dibuja = [&](long i) {
+        const vb::Variant porcentaje(double(i) * 100.0 / double(qMax(n, 1L)));
+        const QString texto = TextoPorcentaje(porcentaje, leyenda);
+        if (texto == mostrado)
+            return;
+        mostrado = texto;
+        DibujaPorcentaje(barra, porcentaje, 0xFF0000, leyenda);
+    };
+    std::size_t siguiente = 0;  // the first ticked row not handed over yet
+    for (; siguiente < marcadas.size() && r.activa() && detenido.isEmpty(); ++siguiente) {
+        const FilaMarcada& fila = marcadas[siguiente];
+        r.paso([&] { dibuja(fila.indice); });
+        bool hecho = false;
         r.paso([&] {
-            const vb::Variant porcentaje(double(i) * 100.0 / double(n));
-            const QString texto = TextoPorcentaje(porcentaje, leyenda);
-            if (texto == mostrado && i < n)
-                return;
-            mostrado = texto;
-            DibujaPorcentaje(barra, porcentaje, 0xFF0000, leyenda);
-        });
-        QString enCurso;
-        r.paso([&] {
-            const ElementoLista fila = filas(i);
-            siguiente = i + 1;
-            if (!fila.Checked())
-                return;
-            ++marcados;
-            enCurso = NombreFilaViaje(fila);
             const Asignacion asignacion = AsignaDocumento(fila, clave, fecha);
-            enCurso.clear();
+            hecho = true;
             if (asignacion.unido)
                 ++unidos;
-            else if (!asignacion.pendiente.isEmpty())
-                sinAsignar << asignacion.pendiente;
-            // A fault of the database, not of the document, would refuse
-            // every document after it the same way: the save stops here.
-            if (FalloDeLaBase(asignacion.nativo))
+            else if (asignacion.fuera)
+                fuera.push_back(fila);
+            // The trip closed on another workstation, or a fault of the
+            // database, not of the document, which would refuse every
+            // document after it the same way: the save stops here.
+            if (asignacion.cerrado)
+                detenido = MensajeViajeCerrado(asignacion.estado);
+            else if (FalloDeLaBase(asignacion.nativo))
                 detenido = asignacion.error;
         });
-        // A row whose hand-over an error stopped stays waiting.
-        if (!enCurso.isEmpty())
-            sinAsignar << enCurso;
+        // A row whose hand-over an error stopped stays off the trip.
+        if (!hecho)
+            fuera.push_back(fila);
     }
-    // The ticked rows the save did not reach stay waiting too.
-    for (long i = siguiente; i <= n; ++i) {
-        const ElementoLista fila = filas(i);
-        if (!fila.Checked())
-            continue;
-        ++marcados;
-        sinAsignar << NombreFilaViaje(fila);
-    }
-    if (!sinAsignar.isEmpty())
-        AvisaPendientes(clave, unidos, marcados, detenido, sinAsignar);
+    if (r.activa())
+        r.paso([&] { dibuja(n); });
+    // The ticked rows the save did not reach stay off it too.
+    for (; siguiente < marcadas.size(); ++siguiente)
+        fuera.push_back(marcadas[siguiente]);
+    // The trip is stored with what went on it; a save the database (or the
+    // trip's closing elsewhere) stopped prints nothing: the window shows the
+    // trip as it stands instead.
+    GrabacionDetenida = !detenido.isEmpty();
+    if (!fuera.empty())
+        AvisaPendientes(clave, unidos, long(marcadas.size()), detenido, fuera);
+}
+
+QString frmReparto::FilaMarcada::Nombre() const
+{
+    return tc + QStringLiteral(" ") + id;
 }
 
 QString frmReparto::NombreFilaViaje(const ElementoLista& fila)
@@ -204,25 +231,39 @@ QString frmReparto::NombreFilaViaje(const ElementoLista& fila)
 
 bool frmReparto::FalloDeLaBase(long Nativo)
 {
-    return Nativo == ado::nativos::ErrorDeRed || Nativo == ado::nativos::BloqueoAgotado
-           || Nativo == ado::nativos::BaseLlena || Nativo == ado::nativos::BaseDanada;
+    return sentencias_viaje::FalloDeLaBase(Nativo);
 }
 
 void frmReparto::AvisaPendientes(const QString& clave, long unidos, long marcados, const QString& detenido,
-                                 const QStringList& pendientes)
+                                 const std::vector<FilaMarcada>& fuera)
 {
-    // The whole list is the pool's to show; the message names the first ones.
-    constexpr qsizetype kNombrados = 20;
-    QStringList nombrados = pendientes.mid(0, kNombrados);
-    if (pendientes.size() > kNombrados)
-        nombrados << QStringLiteral("... y %1 mas").arg(pendientes.size() - kNombrados);
-    QString texto =
-        QStringLiteral("El viaje %1 quedo grabado con %2 de %3 comprobantes.").arg(clave).arg(unidos).arg(marcados) + kCRLF;
-    if (!detenido.isEmpty())
-        texto += QStringLiteral("La grabacion se detuvo: ") + detenido + kCRLF;
-    texto += QStringLiteral("Los siguientes comprobantes no fueron asignados al viaje ") + clave
-             + QStringLiteral(" y siguen pendientes:") + kCRLF + nombrados.join(kCRLF);
-    vb::MsgBox(texto, vb::vbExclamation, kTituloAviso);
+    // Never raises: the save is over, and the operator is told what it did.
+    errores::Rutina::silenciosa().paso([&] {
+        // The whole list is the pool's to show; the message names the first
+        // ones, each where it is now.
+        constexpr std::size_t kNombrados = 20;
+        QStringList nombrados;
+        for (std::size_t i = 0; i < fuera.size() && i < kNombrados; ++i) {
+            const FilaMarcada& f = fuera[i];
+            QString complemento = QStringLiteral("0");
+            if (f.parcial) {
+                const QString sinMarcas = vb::Trim(vb::Replace(vb::Trim(f.celda), QStringLiteral(">"), QString(), 1, -1,
+                                                               vb::vbTextCompare));
+                complemento = vb::Trim(sinMarcas.mid(sinMarcas.indexOf(QLatin1Char(' ')) + 1));
+            }
+            const QString donde = DondeEstaDocumento(f.tc, f.id, complemento);
+            nombrados << (donde.isEmpty() ? f.Nombre() : f.Nombre() + QStringLiteral(" ") + donde);
+        }
+        if (fuera.size() > kNombrados)
+            nombrados << QStringLiteral("... y %1 mas").arg(fuera.size() - kNombrados);
+        QString texto = QStringLiteral("El viaje %1 quedo grabado con %2 de %3 comprobantes.").arg(clave).arg(unidos).arg(marcados)
+                        + kCRLF;
+        if (!detenido.isEmpty())
+            texto += QStringLiteral("La grabacion se detuvo: ") + detenido + kCRLF;
+        texto += QStringLiteral("Los siguientes comprobantes no fueron asignados al viaje ") + clave + QStringLiteral(":")
+                 + kCRLF + nombrados.join(kCRLF);
+        vb::MsgBox(texto, vb::vbExclamation, kTituloAviso);
+    });
 }
 
 QString frmReparto::TextoStock(ado::Recordset& rs, const QString& clave, const QString& fecha, bool& Fallo)
@@ -309,14 +350,13 @@ QString frmReparto::TextoStock(ado::Recordset& rs, const QString& clave, const Q
            + QStringLiteral(" AND idcomprobante = ") + Literal(id) + QStringLiteral(" AND idcomplemento = '0'");
 }
 
-frmReparto::Asignacion frmReparto::AsignaDocumento(const ElementoLista& fila, const QString& clave, const QString& fecha)
+frmReparto::Asignacion frmReparto::AsignaDocumento(const FilaMarcada& fila, const QString& clave, const QString& fecha)
 {
-    const QString tc = vb::Trim(fila.SubItems(1));
-    const QString celda = fila.SubItems(2);
-    const QString idCpte = IdCpteFila(fila);
-    QString sinMarcas = vb::Trim(vb::Replace(vb::Trim(celda), QStringLiteral(">"), QString(), 1, -1, vb::vbTextCompare));
+    const QString tc = fila.tc;
+    const QString idCpte = fila.id;
+    QString sinMarcas = vb::Trim(vb::Replace(vb::Trim(fila.celda), QStringLiteral(">"), QString(), 1, -1, vb::vbTextCompare));
     const qsizetype blanco = sinMarcas.indexOf(QLatin1Char(' '));
-    const bool parcial = EsFilaParcial(fila, ListView1);
+    const bool parcial = fila.parcial;
     const bool esPedido = tc.compare(QStringLiteral("NP"), Qt::CaseInsensitive) == 0;
     // A whole document's link names complement 0 whatever its cell holds.
     const QString complemento =
@@ -333,21 +373,27 @@ frmReparto::Asignacion frmReparto::AsignaDocumento(const ElementoLista& fila, co
     const QString tcDoc = vb::Trim(gFunciones->ValorCampo(rs[QStringLiteral("TC")].Value()).toString());
     const QString idDoc = vb::Trim(gFunciones->ValorCampo(rs[QStringLiteral("IdComprobante")].Value()).toString());
     const QString importe = gFunciones->ValorCampo(rs[QStringLiteral("Importe")].Value()).toString();
-    const QString nombre = tcDoc + QStringLiteral(" ") + idDoc;
 
     const QString textoAplicacion = QStringLiteral("Insertando Aplicacion. VJ") + clave;
-    // The database's number and description of a failed statement, read
-    // before anything else runs.
-    long nativo = 0;
-    QString error;
-    auto fallida = [&](const QString& paso, const QString& motivo = QString()) {
-        Registra(tc, idCpte, paso);
-        Registra(tcDoc, idDoc, QStringLiteral("(HUBO ERROR)Asignado A ") + clave);
-        Asignacion asignacion;
-        asignacion.pendiente = motivo.isEmpty() ? nombre : nombre + QStringLiteral(" ") + motivo;
-        asignacion.nativo = nativo;
-        asignacion.error = error;
+    // How the document stayed off the trip: the database's number and
+    // description of a failed statement, read before anything else runs.
+    // Its failure rows go to the log after the rollback, unless the
+    // database itself failed: they would meet the same fault (a second wait
+    // for a lock), and the operator is told instead when the save stops.
+    Asignacion asignacion;
+    asignacion.fuera = true;
+    auto fallida = [&](const QString& paso) {
+        gDB->CierraRecordset(rs);
+        if (!FalloDeLaBase(asignacion.nativo)) {
+            Registra(tc, idCpte, paso);
+            Registra(tcDoc, idDoc, QStringLiteral("(HUBO ERROR)Asignado A ") + clave);
+        }
         return asignacion;
+    };
+    auto refusada = [&](CambioDeViajes& cambio, const QString& paso) {
+        asignacion.nativo = cambio.Nativo();
+        asignacion.error = cambio.Error();
+        return fallida(paso + asignacion.error);
     };
 
     // The link row names the document itself and carries its amount, as
@@ -356,7 +402,7 @@ frmReparto::Asignacion frmReparto::AsignaDocumento(const ElementoLista& fila, co
     const QString linea = QStringLiteral(" insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, "
                                          "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, "
                                          "IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN)")
-                          + QStringLiteral("values(") + Literal(vb::Trim(fila.SubItems(4))) + QStringLiteral(", 'VJ' ")
+                          + QStringLiteral("values(") + Literal(fila.cuenta) + QStringLiteral(", 'VJ' ")
                           + QStringLiteral(" , ") + Literal(vb::Left(clave, 4)) + QStringLiteral(" , ")
                           + Literal(vb::Mid(clave, 5, 8)) + QStringLiteral(" , ") + Literal(vb::Mid(clave, 13))
                           + QStringLiteral(" , ") + Literal(tc) + QStringLiteral(" , ") + Literal(vb::Left(idCpte, 4))
@@ -375,26 +421,35 @@ frmReparto::Asignacion frmReparto::AsignaDocumento(const ElementoLista& fila, co
                              + QStringLiteral(" and idcomprobante=") + Literal(idCpte);
 
     // The document joins the trip whole or not at all: its stock, link,
-    // state and reservations commit together. The stock text is built
-    // inside the transaction, so the numbers it takes (stock entry) are
-    // read with it; another workstation's save that took the same number
-    // first makes it fail with a duplicate key, and it is built again.
+    // state, reservations, log rows and the trip's totals commit together.
+    // The stock text is built inside the unit, so the numbers it takes
+    // (stock entry) are read with it; another workstation's save that took
+    // the same number first makes it fail with a duplicate key, and it is
+    // built again.
     constexpr int kIntentos = 6;
     for (int intento = 1;; ++intento) {
-        TransaccionBD transaccion(gDB->gCnn);
+        CambioDeViajes cambio;
+        if (!cambio.Abierto())
+            return refusada(cambio, QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:"));
+        // The trip itself, finalised or annulled on another workstation
+        // since it was stored, takes nothing more.
+        const EstadoViaje estado = cambio.Estado(clave);
+        if (estado != EstadoViaje::Abierto) {
+            cambio.Deshacer();
+            asignacion.cerrado = true;
+            asignacion.estado = estado;
+            return fallida(QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:")
+                           + MensajeViajeCerrado(estado));
+        }
         const QString otro = ViajeDelDocumento(tc, idCpte, complemento, clave);
         if (!otro.isEmpty()) {
-            transaccion.Deshacer();
-            gDB->CierraRecordset(rs);
-            return fallida(QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:En el viaje ") + otro,
-                           QStringLiteral("(en el viaje ") + otro + QStringLiteral(")"));
+            cambio.Deshacer();
+            return fallida(QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:En el viaje ") + otro);
         }
         // Another workstation may have annulled it since the pool was read.
         if (DocumentoAnulado(tc, idCpte)) {
-            transaccion.Deshacer();
-            gDB->CierraRecordset(rs);
-            return fallida(QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:Anulado"),
-                           QStringLiteral("(anulado)"));
+            cambio.Deshacer();
+            return fallida(QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:Anulado"));
         }
         QString textoStock;
         bool falloCarga = false;
@@ -407,69 +462,38 @@ frmReparto::Asignacion frmReparto::AsignaDocumento(const ElementoLista& fila, co
         }
         if (falloCarga) {
             // A load or posting the database refused (a full disk) says why.
-            nativo = NativoPrimerError();
-            if (FalloDeLaBase(nativo))
-                error = PrimerError();
-            transaccion.Deshacer();
-            gDB->CierraRecordset(rs);
+            asignacion.nativo = NativoPrimerError();
+            if (FalloDeLaBase(asignacion.nativo))
+                asignacion.error = PrimerError();
+            cambio.Deshacer();
             return fallida(QStringLiteral("(HUBO ERROR) ") + textoAplicacion
                            + QStringLiteral("-ERR:No se pudo generar el movimiento de stock"));
         }
-        if (!textoStock.isEmpty() && !Ejecuta(textoStock, error)) {
-            nativo = NativoPrimerError();
-            const bool otraVez = nativo == 2627 && intento < kIntentos;
-            transaccion.Deshacer();
-            if (otraVez)
+        if (!textoStock.isEmpty() && !cambio.Ejecuta(textoStock)) {
+            if (cambio.Nativo() == 2627 && intento < kIntentos)
                 continue;
-            gDB->CierraRecordset(rs);
             // A fault of the database itself is told once, when the save stops.
-            if (!FalloDeLaBase(nativo))
-                vb::MsgBox(error, vb::vbCritical, QStringLiteral("Atención"));
-            return fallida(QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:") + error);
+            if (!cambio.FalloLaBase())
+                vb::MsgBox(cambio.Error(), vb::vbCritical, QStringLiteral("Atención"));
+            return refusada(cambio, QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:"));
         }
-        gDB->CierraRecordset(rs);
-        if (!Ejecuta(linea, error)) {
-            nativo = NativoPrimerError();
-            transaccion.Deshacer();
-            return fallida(QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:") + error);
-        }
-        if (!Ejecuta(actualiza, error)) {
-            nativo = NativoPrimerError();
-            transaccion.Deshacer();
-            return fallida(QStringLiteral("(HUBO ERROR) Updateando a -2-ERR:") + error);
-        }
+        if (!cambio.Registra(tc, idCpte, textoAplicacion) || !cambio.Ejecuta(linea))
+            return refusada(cambio, QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:"));
+        cambio.CambiaViaje(clave);
+        if ((!parcial && !cambio.Registra(tc, idCpte, QStringLiteral("Updateando a -2 "))) || !cambio.Ejecuta(actualiza))
+            return refusada(cambio, QStringLiteral("(HUBO ERROR) Updateando a -2-ERR:"));
         // A partial delivery leaves its document waiting for the rest, its
         // reservations with it.
-        if (!parcial) {
-            if (!Ejecuta(reservas, error)) {
-                nativo = NativoPrimerError();
-                transaccion.Deshacer();
-                return fallida(QStringLiteral("(HUBO ERROR) Borrando reservas-ERR:") + error);
-            }
-        }
-        // Its figures go on the trip's totals with it.
-        if (!Ejecuta(SentenciaSumaAlViaje(clave, tc, idCpte, complemento), error)) {
-            nativo = NativoPrimerError();
-            transaccion.Deshacer();
-            return fallida(QStringLiteral("(HUBO ERROR) Sumando al viaje-ERR:") + error);
-        }
+        if (!parcial && !cambio.Ejecuta(reservas))
+            return refusada(cambio, QStringLiteral("(HUBO ERROR) Borrando reservas-ERR:"));
         // A commit the database refuses (a full disk) leaves the document
-        // waiting, as a refused statement does.
-        try {
-            transaccion.Confirmar();
-        } catch (const vb::ErrorVB& e) {
-            nativo = NativoPrimerError();
-            error = e.Description;
-            transaccion.Deshacer();
-            return fallida(QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:") + error);
-        }
+        // off the trip, as a refused statement does.
+        if (!cambio.Registra(tcDoc, idDoc, QStringLiteral("Asignado A ") + clave) || !cambio.Confirmar())
+            return refusada(cambio, QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:"));
         break;
     }
-    Registra(tc, idCpte, textoAplicacion);
-    if (!parcial)
-        Registra(tc, idCpte, QStringLiteral("Updateando a -2 "));
+    gDB->CierraRecordset(rs);
     vb::DoEvents();
-    Registra(tcDoc, idDoc, QStringLiteral("Asignado A ") + clave);
     Asignacion unida;
     unida.unido = true;
     return unida;
@@ -478,7 +502,7 @@ frmReparto::Asignacion frmReparto::AsignaDocumento(const ElementoLista& fila, co
 void frmReparto::ImprimeTrasGrabar()
 {
     ImpresionFallida = false;
-    if (HuboError)
+    if (HuboError || GrabacionDetenida)
         return;
     // The trip is stored whatever its papers do: a paper that fails is told
     // through the save's error dialog (retry, skip it, or leave the rest)
@@ -501,8 +525,9 @@ void frmReparto::ImprimeTrasGrabar()
 void frmReparto::GrabarComando(errores::Rutina& r)
 {
     // Marked before the committed-date stamp: its reads already let the
-    // window take other keys.
+    // window take other keys. The operator's ticks wait for the save too.
     GrabandoViaje = true;
+    const ListaDocumentos::MarcasRetenidas retenidas(ListView1);
     r.paso([&] { GrabarFechaEntCpte(); });
     long marcadas = 0;
     r.paso([&] {
@@ -521,21 +546,46 @@ void frmReparto::GrabarComando(errores::Rutina& r)
         txtfields(0)->setFocus();
         return;
     }
+    const GrabacionNueva grabacion = GrabaConNumeroLibre(r, false);
+    if (grabacion == GrabacionNueva::Agotada) {
+        GrabandoViaje = false;
+        return;
+    }
+    if (grabacion == GrabacionNueva::Grabada)
+        TrasGrabar(r);
+    if (!NumeroAsignado.isEmpty()) {
+        vb::MsgBox(QStringLiteral("El numero asignado es: ") + NumeroAsignado, vb::vbInformation, kTituloAviso);
+        NumeroAsignado.clear();
+    }
+    GrabandoViaje = false;
+    // A refused header field keeps the focus its message gave it.
+    (CampoRechazado ? CampoRechazado : txtfields(0))->setFocus();
+}
+
+frmReparto::GrabacionNueva frmReparto::GrabaConNumeroLibre(errores::Rutina& r, bool SinImprimir)
+{
+    // Held as the toolbar's save holds it: the save lets the window take
+    // events between its documents, and no command may change the list it
+    // hands over meanwhile.
+    const bool antes = std::exchange(GrabandoViaje, true);
+    const ListaDocumentos::MarcasRetenidas retenidas(ListView1);
     NumeroAsignado.clear();
+    GrabacionNueva resultado = GrabacionNueva::NoGrabada;
     int intentos = 0;
     while (r.activa()) {
         if (++intentos > 6) {
             vb::MsgBox(QStringLiteral("Comprobante ya cargado"), vb::vbInformation, QStringLiteral("Atencion"));
-            GrabandoViaje = false;
-            return;
+            resultado = GrabacionNueva::Agotada;
+            break;
         }
         r.paso([&] {
             PicMsg->show();
-            GrabarViaje(false);
+            GrabarViaje(SinImprimir);
             PicMsg->hide();
         });
         if (!HuboError) {
-            TrasGrabar(r);
+            if (r.activa())
+                resultado = GrabacionNueva::Grabada;
             break;
         }
         if (!ClaveDuplicada)
@@ -547,11 +597,6 @@ void frmReparto::GrabarComando(errores::Rutina& r)
                          + CampoPorDataField(QStringLiteral("NUMERO"))->text()
                          + CampoPorDataField(QStringLiteral("LETRA"))->text();
     }
-    if (!NumeroAsignado.isEmpty()) {
-        vb::MsgBox(QStringLiteral("El numero asignado es: ") + NumeroAsignado, vb::vbInformation, kTituloAviso);
-        NumeroAsignado.clear();
-    }
-    GrabandoViaje = false;
-    // A refused header field keeps the focus its message gave it.
-    (CampoRechazado ? CampoRechazado : txtfields(0))->setFocus();
+    GrabandoViaje = antes;
+    return resultado;
 }

@@ -17,6 +17,7 @@
 #include "platform/vb/texto.h"
 #include "platform/vexanor/vexanor.h"
 #include "startup/lanzador.h"
+#include "trips/cambio_viajes.h"
 #include "trips/consulta_pendientes.h"
 #include "trips/lista_documentos.h"
 #include "trips/modulos_suite.h"
@@ -46,17 +47,6 @@ frmReparto::Lanzador& lanzador()
         MenuExes(Texto, Parametro, Resultado);
     };
     return l;
-}
-
-// Runs a text batch that opens its own transaction ("BEGIN TRANSACTION") and ends
-// it: commit when it ran clean, else rollback and the first error's text.
-bool CierraLote(const QString& lote, QString& error)
-{
-    QString fin;
-    if (Ejecuta(lote, error) && Ejecuta(QStringLiteral("COMMIT TRANSACTION"), error))
-        return true;
-    Ejecuta(QStringLiteral("ROLLBACK TRANSACTION"), fin);
-    return false;
 }
 
 } // namespace
@@ -158,28 +148,54 @@ void frmReparto::InsertarPedido()
     if (hay) {
         r.paso([&] {
             const QString id = pedido.trimmed();
-            const QString lote =
-                QStringLiteral("BEGIN TRANSACTION") + kCR + QStringLiteral(" Update v_mv_cpte set fechaEntrega = ")
-                + LiteralFecha(CampoPorDataField(QStringLiteral("Fecha"))->text()) + QStringLiteral(", IdReparto=-2 ")
-                + QStringLiteral(" where tc = 'NP' and idcomprobante = ") + Literal(pedido) + kCR
-                + QStringLiteral(" insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, "
-                                 "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, "
-                                 "IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN)")
-                + QStringLiteral("values(")
-                + Literal(gFunciones->ValorCampo(rs[QStringLiteral("Cuenta")].Value()).toString())
-                + QStringLiteral(", 'VJ' ") + QStringLiteral(" , ") + Literal(vb::Mid(viaje, 1, 4))
-                + QStringLiteral(" , ") + Literal(vb::Mid(viaje, 5, 8)) + QStringLiteral(" , ")
-                + Literal(vb::Mid(viaje, 13)) + QStringLiteral(" , ") + QStringLiteral("'NP'") + QStringLiteral(" , ")
-                + Literal(vb::Mid(id, 1, 4)) + QStringLiteral(" , ") + Literal(vb::Mid(id, 5, 8))
-                + QStringLiteral(" , ") + Literal(vb::Mid(id, 13, 1)) + QStringLiteral(" , ")
+            const QString asigna = QStringLiteral(" Update v_mv_cpte set fechaEntrega = ")
+                                   + LiteralFecha(CampoPorDataField(QStringLiteral("Fecha"))->text())
+                                   + QStringLiteral(", IdReparto=-2 ") + QStringLiteral(" where tc = 'NP' and idcomprobante = ")
+                                   + Literal(pedido);
+            const QString enlace =
+                QStringLiteral(" insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, "
+                               "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, "
+                               "IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN)")
+                + QStringLiteral("values(") + Literal(gFunciones->ValorCampo(rs[QStringLiteral("Cuenta")].Value()).toString())
+                + QStringLiteral(", 'VJ' ") + QStringLiteral(" , ") + Literal(vb::Mid(viaje, 1, 4)) + QStringLiteral(" , ")
+                + Literal(vb::Mid(viaje, 5, 8)) + QStringLiteral(" , ") + Literal(vb::Mid(viaje, 13)) + QStringLiteral(" , ")
+                + QStringLiteral("'NP'") + QStringLiteral(" , ") + Literal(vb::Mid(id, 1, 4)) + QStringLiteral(" , ")
+                + Literal(vb::Mid(id, 5, 8)) + QStringLiteral(" , ") + Literal(vb::Mid(id, 13, 1)) + QStringLiteral(" , ")
                 + gDB->SQLValue(rs[QStringLiteral("Importe")].Value(), QStringLiteral("@")).toString()
-                + QStringLiteral(" , ") + Literal(viaje) + QStringLiteral(" , ") + Literal(pedido)
-                + QStringLiteral(" , ") + Literal(QStringLiteral("0")) + QStringLiteral(") ");
-            QString error;
-            if (CierraLote(lote, error))
+                + QStringLiteral(" , ") + Literal(viaje) + QStringLiteral(" , ") + Literal(pedido) + QStringLiteral(" , ")
+                + Literal(QStringLiteral("0")) + QStringLiteral(") ");
+            // The order joins the trip with the trip's totals, in one unit
+            // that reads with it the trip's state and where the order is:
+            // a trip another workstation finalised or annulled since it was
+            // shown takes nothing, and an order another workstation put on
+            // a trip (or annulled) since the lookup stays where it is.
+            CambioDeViajes cambio;
+            if (!cambio.Abierto()) {
+                AvisaFallo(cambio, QStringLiteral("La NP ") + id + QStringLiteral(" no se inserto: no se grabo nada."));
+                return;
+            }
+            const EstadoViaje estado = cambio.Estado(viaje);
+            if (estado != EstadoViaje::Abierto) {
+                cambio.Deshacer();
+                CierraViajeMostrado(estado);
+                return;
+            }
+            const QString otro = ViajeDelDocumento(QStringLiteral("NP"), id, QStringLiteral("0"), QString());
+            if (!otro.isEmpty() || DocumentoAnulado(QStringLiteral("NP"), id)) {
+                cambio.Deshacer();
+                vb::MsgBox(QStringLiteral("La NP ") + id
+                               + (otro.isEmpty() ? QStringLiteral(" se encuentra anulada!!!")
+                                                 : QStringLiteral(" se encuentra en el reparto ") + otro + QStringLiteral("!!!")),
+                           vb::vbInformation, kAvisoUsuario);
+                return;
+            }
+            cambio.CambiaViaje(viaje);
+            if (cambio.Ejecuta(asigna) && cambio.Ejecuta(enlace) && cambio.Confirmar())
                 CargarCptesViaje();
+            else if (cambio.FalloLaBase())
+                AvisaFallo(cambio, QStringLiteral("La NP ") + id + QStringLiteral(" no se inserto: no se grabo nada."));
             else
-                vb::MsgBox(error, vb::vbCritical, kAtencion);
+                vb::MsgBox(cambio.Error(), vb::vbCritical, kAtencion);
         });
     }
     r.paso([&] { gDB->CierraRecordset(rs); });
@@ -213,17 +229,65 @@ void frmReparto::QuitarPedido()
                               + QStringLiteral(" del reparto actual?"),
                           vb::vbYesNo + vb::vbQuestion, kAtencion)
                == vb::vbYes) {
-        const QString lote = QStringLiteral("BEGIN TRANSACTION") + kCRLF
-                             + QStringLiteral("DELETE FROM MV_APLICACION WHERE TC='VJ' AND IDCOMPROBANTE=")
-                             + Literal(viaje) + QStringLiteral(" AND TCO_ORIGEN='NP' AND IDCOMPROBANTE_ORIGEN=")
-                             + Literal(pedido) + QStringLiteral(" ") + kCRLF
-                             + QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO=0 WHERE TC='NP' AND IDCOMPROBANTE=")
-                             + Literal(pedido);
-        QString error;
-        if (CierraLote(lote, error))
+        gDB->CierraRecordset(rs);
+        // The order leaves the trip with the trip's totals, in one unit that
+        // reads with it the trip's state, whether it is still on the trip
+        // and whether a document was made from it meanwhile.
+        CambioDeViajes cambio;
+        if (!cambio.Abierto()) {
+            AvisaFallo(cambio, QStringLiteral("La NP ") + pedido + QStringLiteral(" sigue en el reparto ") + viaje
+                                   + QStringLiteral(": no se grabo nada."));
+            return;
+        }
+        const EstadoViaje estado = cambio.Estado(viaje);
+        if (estado != EstadoViaje::Abierto) {
+            cambio.Deshacer();
+            CierraViajeMostrado(estado);
+            return;
+        }
+        QString aplicado;
+        {
+            QString sqlAplicados = sql;
+            ado::Recordset aplicados;
+            gDB->AbrirRecordset(sqlAplicados, aplicados);
+            if (ado::HayFila(aplicados))
+                aplicado = gFunciones->ValorCampo(aplicados[QStringLiteral("TC")].Value()).toString() + QStringLiteral(" ")
+                           + gFunciones->ValorCampo(aplicados[QStringLiteral("IdComprobante")].Value()).toString();
+            gDB->CierraRecordset(aplicados);
+        }
+        if (!aplicado.isEmpty()) {
+            cambio.Deshacer();
+            vb::MsgBox(QStringLiteral("La NP ") + pedido
+                           + QStringLiteral(" no se puede quitar del reparto porque tiene comprobantes aplicados!!!") + kCRLF
+                           + QStringLiteral("Para quitar la NP debe anular previamente los comprobantes aplicados a la misma.")
+                           + kCRLF + aplicado,
+                       vb::vbInformation, kAvisoUsuario);
+            return;
+        }
+        long quitados = 0;
+        const bool hecho =
+            cambio.Ejecuta(QStringLiteral("DELETE FROM MV_APLICACION WHERE TC='VJ' AND IDCOMPROBANTE=") + Literal(viaje)
+                               + QStringLiteral(" AND TCO_ORIGEN='NP' AND IDCOMPROBANTE_ORIGEN=") + Literal(pedido),
+                           &quitados);
+        if (hecho && quitados == 0) {
+            // Another workstation took it off the trip meanwhile.
+            cambio.Deshacer();
+            AvisaQueNoEstaban({QStringLiteral("NP ") + pedido.trimmed()});
             CargarCptesViaje();
+            return;
+        }
+        cambio.CambiaViaje(viaje);
+        if (hecho
+            && cambio.Ejecuta(QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO=0 WHERE TC='NP' AND IDCOMPROBANTE=")
+                              + Literal(pedido))
+            && cambio.Confirmar())
+            CargarCptesViaje();
+        else if (cambio.FalloLaBase())
+            AvisaFallo(cambio, QStringLiteral("La NP ") + pedido + QStringLiteral(" sigue en el reparto ") + viaje
+                                   + QStringLiteral(": no se grabo nada."));
         else
-            vb::MsgBox(error, vb::vbCritical, kAtencion);
+            vb::MsgBox(cambio.Error(), vb::vbCritical, kAtencion);
+        return;
     }
     gDB->CierraRecordset(rs);
 }
@@ -257,26 +321,60 @@ void frmReparto::cmdFinalizar_Click()
                    vb::vbYesNo + vb::vbQuestion, kAtencion)
         != vb::vbYes)
         return;
-    QString sql = QStringLiteral("UPDATE MV_VIAJES SET FECHA_FINALIZACION=")
-                  + Literal(vb::Format(vb::Variant::Fecha(FechaServidor()), QStringLiteral("dd/mm/yyyy")))
-                  + QStringLiteral(" WHERE TC='VJ' AND IDCOMPROBANTE=") + Literal(viaje)
-                  // Only an open trip: one another workstation finalised or
-                  // annulled while it was shown here stays as it is.
-                  + QStringLiteral(" AND ISNULL(ANULADO, 0) = 0 AND FECHA_FINALIZACION IS NULL");
-    long cambiadas = 0;
-    QString error;
-    if (!Ejecuta(sql, error, cambiadas)) {
-        vb::MsgBox(error);
+    // Finalised in one unit that reads with it the trip's state and its
+    // orders: a trip another workstation finalised or annulled meanwhile
+    // stays as it is, and an order another workstation put on it since the
+    // list was read, with no document made from it, keeps it open. Its
+    // stored totals are set from its documents as it closes.
+    CambioDeViajes cambio;
+    if (!cambio.Abierto()) {
+        AvisaFallo(cambio, QStringLiteral("El reparto ") + viaje + QStringLiteral(" no fue finalizado: no se grabo nada."));
         return;
     }
-    if (cambiadas == 0) {
-        const EstadoViaje estado = EstadoDelViaje(viaje);
-        if (estado == EstadoViaje::Finalizado || estado == EstadoViaje::Anulado) {
-            CierraViajeMostrado(estado);
-            return;
-        }
+    const EstadoViaje estado = cambio.Estado(viaje);
+    if (estado == EstadoViaje::Finalizado || estado == EstadoViaje::Anulado) {
+        cambio.Deshacer();
+        CierraViajeMostrado(estado);
+        return;
+    }
+    if (estado == EstadoViaje::Inexistente) {
+        cambio.Deshacer();
         vb::MsgBox(QStringLiteral("El reparto ") + viaje + QStringLiteral(" no se encontro: no fue finalizado."),
                    vb::vbExclamation, kAvisoUsuario);
+        return;
+    }
+    bool conPedidos = false;
+    {
+        QString sqlPedidos = QStringLiteral("SELECT COUNT(*) AS N FROM MV_APLICACION A WHERE A.TC = 'VJ' AND A.IDCOMPROBANTE = ")
+                             + Literal(viaje)
+                             + QStringLiteral(" AND A.TCO_ORIGEN = 'NP' AND NOT EXISTS (SELECT 1 FROM MV_APLICACION D "
+                                              "WHERE D.TCO_ORIGEN = 'NP' AND D.IDCOMPROBANTE_ORIGEN = "
+                                              "A.IDCOMPROBANTE_ORIGEN AND D.TC <> 'VJ')");
+        ado::Recordset pedidos;
+        gDB->AbrirRecordset(sqlPedidos, pedidos, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+        conPedidos = ado::HayFila(pedidos) && pedidos[QStringLiteral("N")].Value().toLong() > 0;
+        gDB->CierraRecordset(pedidos);
+    }
+    if (conPedidos) {
+        cambio.Deshacer();
+        vb::MsgBox(QStringLiteral("El reparto no puede ser finalizado ya que hay NP sin aplicación (RM/FC)") + kCRLF
+                       + QStringLiteral("Para finalizar un reparto deben estar todas las NP aplicadas a comprobantes "
+                                        "tales como RM/FC, en cualquier caso quite o anule las NPs sin aplicación para "
+                                        "poder finalizar el reparto"),
+                   vb::vbInformation, kAvisoUsuario);
+        CargarCptesViaje();
+        return;
+    }
+    const QString sql = QStringLiteral("UPDATE MV_VIAJES SET FECHA_FINALIZACION=")
+                        + Literal(vb::Format(vb::Variant::Fecha(FechaServidor()), QStringLiteral("dd/mm/yyyy")))
+                        + QStringLiteral(" WHERE TC='VJ' AND IDCOMPROBANTE=") + Literal(viaje)
+                        + QStringLiteral(" AND ISNULL(ANULADO, 0) = 0 AND FECHA_FINALIZACION IS NULL");
+    cambio.CambiaViaje(viaje);
+    if (!cambio.Ejecuta(sql) || !cambio.Confirmar()) {
+        if (cambio.FalloLaBase())
+            AvisaFallo(cambio, QStringLiteral("El reparto ") + viaje + QStringLiteral(" no fue finalizado: no se grabo nada."));
+        else
+            vb::MsgBox(cambio.Error());
         return;
     }
     vb::MsgBox(QStringLiteral("Reparto finalizado con éxito!!!"), vb::vbInformation, kAvisoUsuario);

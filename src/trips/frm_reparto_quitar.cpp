@@ -13,6 +13,7 @@
 #include "platform/vb/texto.h"
 #include "platform/vexanor/vexanor.h"
 #include "trips/aviso_espera.h"
+#include "trips/cambio_viajes.h"
 #include "trips/lista_documentos.h"
 #include "trips/sentencias_viaje.h"
 
@@ -62,6 +63,16 @@ void CadaSeleccionada(ListaDocumentos* lista, const bool& detener,
     }
 }
 
+// A row of a stored trip's list in the order variant that stands for a
+// document made from the trip's order (the order's type and key in
+// sub-items 14 and 15): not itself linked to the trip, so no sign that
+// anything left it.
+bool FilaDerivada(const frmReparto& v, const ElementoLista& fila)
+{
+    return v.UsaPedidos && v.EsViajeExistente && v.ListView1->ColumnHeaders().Count() > 16
+           && !fila.SubItems(14).trimmed().isEmpty();
+}
+
 // The rows of the documents that left the stored trip on screen taken out
 // of its list. No row is left selected, as when the trip is shown afresh: a
 // second click does not take out the document that moved up.
@@ -92,12 +103,36 @@ void frmReparto::CierraViajeMostrado(EstadoViaje Estado)
     UtilDex1->SetBorrarEnabled(false);
 }
 
-bool frmReparto::Quitar(QString& Cpte, QString& TC, bool& sinaviso)
+void frmReparto::AvisaFallo(const CambioDeViajes& Cambio, const QString& QueQueda)
 {
-    if (Cpte.isEmpty()) {
-        vb::MsgBox(QStringLiteral("Debe seleccionar un comprobante"), vb::vbInformation, QStringLiteral("Aviso al operador"));
-        return false;
+    // A fault of the database itself (a lock held past the wait, a full
+    // disk) is told once, with what stays as it was; the command stops.
+    if (Cambio.FalloLaBase())
+        vb::MsgBox(Cambio.Error() + kCRLF + QueQueda, vb::vbExclamation, QStringLiteral("Aviso al Operador"));
+    else
+        vb::MsgBox(Cambio.Error());
+}
+
+void frmReparto::AvisaQueNoEstaban(const QStringList& Documentos)
+{
+    if (Documentos.isEmpty())
+        return;
+    QStringList lineas;
+    for (const QString& d : Documentos) {
+        const QString tc = d.section(QLatin1Char(' '), 0, 0);
+        const QString id = d.section(QLatin1Char(' '), 1, 1);
+        const QString complemento = d.section(QLatin1Char(' '), 2, 2);
+        const QString donde = DondeEstaDocumento(tc, id, complemento.isEmpty() ? QStringLiteral("0") : complemento);
+        lineas << (donde.isEmpty() ? tc + QLatin1Char(' ') + id : tc + QLatin1Char(' ') + id + QLatin1Char(' ') + donde);
     }
+    vb::MsgBox(QStringLiteral("Los siguientes comprobantes ya no estaban en el viaje ") + ClaveMostrada
+                   + QStringLiteral(": otro puesto los quito.") + kCRLF + lineas.join(kCRLF),
+               vb::vbInformation, QStringLiteral("Aviso al Operador"));
+}
+
+frmReparto::Salida frmReparto::SacaDelViajeMostrado(const QString& Cpte, const QString& TC, const QString& Zona,
+                                                    const QString& Registro)
+{
     const QString sucursal = vb::Mid(Cpte, 1, 4);
     const QString numero = vb::Mid(Cpte, 5, 8);
     const QString letra = vb::Mid(Cpte, 13, 1);
@@ -105,94 +140,79 @@ bool frmReparto::Quitar(QString& Cpte, QString& TC, bool& sinaviso)
     // complement leaves the trip, and its document keeps its own state.
     const QString complemento = vb::Trim(vb::Mid(Cpte, 14));
     const bool parcial = !complemento.isEmpty() && complemento != QLatin1String("0");
+    // The trip on screen, whatever the header fields hold now.
+    const QString viaje = ClaveMostrada;
+    if (viaje.isEmpty())
+        return Salida::Quedo;
+    const QString nombre = TC.trimmed() + QStringLiteral(" ") + Cpte.trimmed();
+
+    // The link goes, the document waits again, its stock is freed, the
+    // trip's totals follow and the log rows are written, all or nothing.
+    CambioDeViajes cambio;
+    if (!cambio.Abierto()) {
+        ViajeCerrado = true;
+        AvisaFallo(cambio, QStringLiteral("El comprobante ") + nombre + QStringLiteral(" sigue en el viaje ") + viaje
+                               + QStringLiteral(": no se grabo nada."));
+        return Salida::Detenida;
+    }
+    // Read with the change: a trip another workstation finalised or
+    // annulled since it was shown keeps its documents.
+    const EstadoViaje estado = cambio.Estado(viaje);
+    if (estado != EstadoViaje::Abierto) {
+        cambio.Deshacer();
+        Registra(TC, Cpte, QStringLiteral("Error al quitar de aplicacion."));
+        CierraViajeMostrado(estado);
+        return Salida::Detenida;
+    }
+    long quitados = 0;
+    bool alEsperar = false;
+    if (cambio.Registra(TC, Cpte, QStringLiteral("Quitando de Aplicacion. VJ") + viaje)
+        && SacaDeViaje(cambio, viaje, TC, sucursal + numero + letra, parcial ? complemento : QStringLiteral("0"),
+                       quitados, &alEsperar)) {
+        // Not on this trip any more: another workstation took it off.
+        if (quitados == 0) {
+            cambio.Deshacer();
+            return Salida::NoEstaba;
+        }
+        const QString zona = QStringLiteral("update v_mv_cpte set idpalm=") + Literal(Zona)
+                             + QStringLiteral(" where idcomprobante=") + Literal(Cpte) + QStringLiteral(" and tc=")
+                             + Literal(TC);
+        if ((parcial || cambio.Registra(TC, Cpte, QStringLiteral("Updateando a -1")))
+            && (Zona.isEmpty() || cambio.Ejecuta(zona))
+            && (Registro.isEmpty() || cambio.Registra(TC, Cpte, Registro)) && cambio.Confirmar())
+            return Salida::Salio;
+    }
+    if (cambio.FalloLaBase()) {
+        ViajeCerrado = true;
+        AvisaFallo(cambio, QStringLiteral("El comprobante ") + nombre + QStringLiteral(" sigue en el viaje ") + viaje
+                               + QStringLiteral(": no se grabo nada."));
+        return Salida::Detenida;
+    }
+    if (alEsperar) {
+        Registra(TC, Cpte, QStringLiteral("Updateando a -1"));
+        vb::MsgBox(cambio.Error(), vb::vbCritical, QStringLiteral("Al Poner -1"));
+    } else {
+        Registra(TC, Cpte, QStringLiteral("Error al quitar de aplicacion."));
+        vb::MsgBox(cambio.Error());
+    }
+    return Salida::Quedo;
+}
+
+bool frmReparto::Quitar(QString& Cpte, QString& TC, bool& sinaviso)
+{
+    if (Cpte.isEmpty()) {
+        vb::MsgBox(QStringLiteral("Debe seleccionar un comprobante"), vb::vbInformation, QStringLiteral("Aviso al operador"));
+        return false;
+    }
     if (!sinaviso
         && vb::MsgBox(QStringLiteral("Confirma quitar del reparto el comprobante ") + kCRLF + Cpte,
                       vb::vbQuestion + vb::vbYesNo, QStringLiteral("Aviso al operador"))
                != vb::vbYes)
         return false;
-    // The trip on screen, whatever the header fields hold now.
-    const QString viaje = ClaveMostrada;
-    if (viaje.isEmpty())
-        return false;
-    Registra(TC, Cpte, QStringLiteral("Quitando de Aplicacion. VJ") + viaje);
-
-    // The link goes and the document waits again, both or neither.
-    TransaccionBD transaccion(gDB->gCnn);
-    // Read with the change: a trip another workstation finalised or
-    // annulled since it was shown keeps its documents.
-    const EstadoViaje estado = EstadoDelViaje(viaje);
-    if (estado != EstadoViaje::Abierto) {
-        transaccion.Deshacer();
-        Registra(TC, Cpte, QStringLiteral("Error al quitar de aplicacion."));
-        CierraViajeMostrado(estado);
-        return false;
-    }
-    QString borra = QStringLiteral("DELETE MV_APLICACION WHERE TC = 'VJ' AND SUCURSAL = ") + Literal(vb::Mid(viaje, 1, 4))
-                    + QStringLiteral(" AND NUMERO = ") + Literal(vb::Mid(viaje, 5, 8)) + QStringLiteral(" AND LETRA = ")
-                    + Literal(vb::Mid(viaje, 13, 1)) + QStringLiteral(" AND TCO_ORIGEN = ") + Literal(TC)
-                    + QStringLiteral(" AND SUCURSAL_ORIGEN = ") + Literal(sucursal)
-                    + QStringLiteral(" AND NUMERO_ORIGEN = ") + Literal(numero) + QStringLiteral(" AND LETRA_ORIGEN = ")
-                    + Literal(letra) + QStringLiteral(" AND ISNULL(IDCOMPLEMENTO_ORIGEN, '0') = ")
-                    + Literal(parcial ? complemento : QStringLiteral("0"));
-    long borradas = 0;
-    QString errorBorra;
-    if (!Ejecuta(borra, errorBorra, borradas)) {
-        transaccion.Deshacer();
-        Registra(TC, Cpte, QStringLiteral("Error al quitar de aplicacion."));
-        vb::MsgBox(errorBorra);
-        return false;
-    }
-    if (borradas == 0)
-        return false;  // not on this trip: its state is not this trip's to change
-    // The trip's totals lose what this link added to them; links doubled by
-    // older data are counted again over the trip.
-    const QString totales = borradas == 1 ? SentenciaRestaDelViaje(viaje, TC, sucursal + numero + letra,
-                                                                   parcial ? complemento : QStringLiteral("0"))
-                                          : SentenciaTotalesViaje(viaje);
-    QString error;
-    if (parcial) {
-        const bool libera = Ejecuta(QStringLiteral("UPDATE V_MV_STOCK SET ControladoPor = '' WHERE TC = ") + Literal(TC)
-                                        + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(sucursal + numero + letra)
-                                        + QStringLiteral(" AND IDCOMPLEMENTO = ") + Numero(complemento)
-                                        + QStringLiteral(" AND ControladoPor = ") + Literal(QStringLiteral("VJ ") + viaje),
-                                    error)
-                            && Ejecuta(QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE TC = ") + Literal(TC)
-                                           + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(sucursal + numero + letra)
-                                           + QStringLiteral(" AND IDCOMPLEMENTO = ") + Numero(complemento)
-                                           + QStringLiteral(" AND IDREPARTO = -2"),
-                                       error)
-                            && Ejecuta(totales, error);
-        if (!libera) {
-            transaccion.Deshacer();
-            Registra(TC, Cpte, QStringLiteral("Error al quitar de aplicacion."));
-            vb::MsgBox(error);
-            return false;
-        }
-        transaccion.Confirmar();
-        return true;
-    }
-    const bool espera = Ejecuta(QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE TC = ") + Literal(TC)
-                                    + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(sucursal + numero + letra)
-                                    + QStringLiteral(" AND IDCOMPLEMENTO = 0"),
-                                error);
-    if (!espera) {
-        transaccion.Deshacer();
-        Registra(TC, Cpte, QStringLiteral("Updateando a -1"));
-        vb::MsgBox(error, vb::vbCritical, QStringLiteral("Al Poner -1"));
-        return false;
-    }
-    // Its stock rows leave the trip with it, and the trip's stored totals
-    // follow what stays on it.
-    if (!Ejecuta(SentenciaLiberaStock(viaje, TC, sucursal + numero + letra), error)
-        || !Ejecuta(totales, error)) {
-        transaccion.Deshacer();
-        Registra(TC, Cpte, QStringLiteral("Error al quitar de aplicacion."));
-        vb::MsgBox(error);
-        return false;
-    }
-    transaccion.Confirmar();
-    Registra(TC, Cpte, QStringLiteral("Updateando a -1"));
-    return true;
+    const Salida salida = SacaDelViajeMostrado(Cpte, TC, QString(), QString());
+    if (salida == Salida::NoEstaba)
+        AvisaQueNoEstaban({TC.trimmed() + QLatin1Char(' ') + Cpte.trimmed()});
+    return salida == Salida::Salio;
 }
 
 void frmReparto::CmdPendiente_Click()
@@ -201,24 +221,54 @@ void frmReparto::CmdPendiente_Click()
         AvisoEspera aviso;
         const QString viaje = ClaveComoSeEscribio();
         std::vector<ElementoLista> salieron;
+        QStringList noEstaban;
         bool desmarcadas = false;
         ViajeCerrado = false;
-        CadaSeleccionada(ListView1, ViajeCerrado, [&](ElementoLista& fila, QString& clave, QString& tc) {
-            bool sinAviso = true;
-            // A document that stayed on the trip keeps its row and logs no move.
-            if (!EsViajeNuevo && !Quitar(clave, tc, sinAviso))
+        if (EsViajeNuevo) {
+            // The pool of a trip not saved yet: nothing leaves a trip, each
+            // row is logged, all in one unit.
+            CambioDeViajes cambio;
+            bool escrito = cambio.Abierto();
+            CadaSeleccionada(ListView1, ViajeCerrado, [&](ElementoLista& fila, QString& clave, QString& tc) {
+                escrito = escrito && cambio.Registra(tc, clave, QStringLiteral("Movido de ") + viaje + QStringLiteral(" a Pendiente"));
+                salieron.push_back(fila);
+            });
+            if (!escrito || !cambio.Confirmar()) {
+                AvisaFallo(cambio, QStringLiteral("No se grabo nada."));
                 return;
-            Registra(tc, clave, QStringLiteral("Movido de ") + viaje + QStringLiteral(" a Pendiente"));
-            Blanquea(fila);
-            // A blank row of the pool is no document to save or count.
-            if (fila.Checked()) {
-                fila.setChecked(false);
-                desmarcadas = true;
             }
+            for (ElementoLista& fila : salieron) {
+                Blanquea(fila);
+                // A blank row of the pool is no document to save or count.
+                if (fila.Checked()) {
+                    fila.setChecked(false);
+                    desmarcadas = true;
+                }
+            }
+            if (desmarcadas)
+                ObtenerSeleccionados(ListView1);
+            ViajeSinDocumentos();
+            return;
+        }
+        CadaSeleccionada(ListView1, ViajeCerrado, [&](ElementoLista& fila, QString& clave, QString& tc) {
+            if (clave.isEmpty()) {
+                vb::MsgBox(QStringLiteral("Debe seleccionar un comprobante"), vb::vbInformation,
+                           QStringLiteral("Aviso al operador"));
+                return;
+            }
+            const Salida salida =
+                SacaDelViajeMostrado(clave, tc, QString(), QStringLiteral("Movido de ") + viaje + QStringLiteral(" a Pendiente"));
+            // A document that stayed on the trip keeps its row; one another
+            // workstation took off leaves the list too, and the operator is
+            // told where it is.
+            if (salida == Salida::NoEstaba && !FilaDerivada(*this, fila))
+                noEstaban << tc.trimmed() + QLatin1Char(' ') + clave.trimmed();
+            else if (salida != Salida::Salio)
+                return;
+            Blanquea(fila);
             salieron.push_back(fila);
         });
-        if (desmarcadas)
-            ObtenerSeleccionados(ListView1);
+        AvisaQueNoEstaban(noEstaban);
         // A stored trip's list and counters show what is left on it.
         SacaDelViaje(ListView1, EsViajeExistente && !ClaveMostrada.isEmpty() ? salieron : std::vector<ElementoLista>());
         ViajeSinDocumentos();
@@ -233,20 +283,21 @@ void frmReparto::CmdMoverZona_Click()
         if (zona.isEmpty())
             return;
         auto filas = ListView1->ListItems();
-        auto cambiaZona = [&](const QString& clave, const QString& tc, QString& error) {
-            return Ejecuta(QStringLiteral("update v_mv_cpte set idpalm=") + Literal(zona)
-                               + QStringLiteral(" where idcomprobante=") + Literal(clave) + QStringLiteral(" and tc=")
-                               + Literal(tc),
-                           error);
+        auto cambiaZona = [&](const QString& clave, const QString& tc) {
+            return QStringLiteral("update v_mv_cpte set idpalm=") + Literal(zona) + QStringLiteral(" where idcomprobante=")
+                   + Literal(clave) + QStringLiteral(" and tc=") + Literal(tc);
         };
         if (ListView1->CheckBoxes()) {
-            // The pool of a trip not saved yet: the ticked documents get the zone.
-            for (long i = 1; i <= filas.Count(); ++i) {
+            // The pool of a trip not saved yet: the ticked documents get the
+            // zone, together.
+            CambioDeViajes cambio;
+            for (long i = 1; i <= filas.Count() && cambio.Abierto(); ++i) {
                 const ElementoLista fila = filas(i);
-                QString error;
                 if (fila.Checked())
-                    cambiaZona(fila.SubItems(2), fila.SubItems(1), error);
+                    cambio.Ejecuta(cambiaZona(fila.SubItems(2), fila.SubItems(1)));
             }
+            if (!cambio.Confirmar() && cambio.FalloLaBase())
+                AvisaFallo(cambio, QStringLiteral("Los comprobantes conservan su zona: no se grabo nada."));
             CargarZonasPendientes();
             return;
         }
@@ -256,23 +307,26 @@ void frmReparto::CmdMoverZona_Click()
             == vb::vbYes;
         AvisoEspera aviso;
         std::vector<ElementoLista> salieron;
+        QStringList noEstaban;
         if (acepta) {
             const QString viaje = ClaveComoSeEscribio();
             ViajeCerrado = false;
             CadaSeleccionada(ListView1, ViajeCerrado, [&](ElementoLista& fila, QString& clave, QString& tc) {
-                if (!clave.isEmpty() && !EsViajeNuevo) {
-                    bool sinAviso = true;
-                    if (!Quitar(clave, tc, sinAviso))
+                const QString registro = QStringLiteral("Movido de ") + viaje + QStringLiteral(" a Pendiente zona ") + zona;
+                if (clave.isEmpty() || EsViajeNuevo) {
+                    Registra(tc, clave, registro);
+                } else {
+                    const Salida salida = SacaDelViajeMostrado(clave, tc, zona, registro);
+                    if (salida == Salida::NoEstaba && !FilaDerivada(*this, fila))
+                        noEstaban << tc.trimmed() + QLatin1Char(' ') + clave.trimmed();
+                    else if (salida != Salida::Salio)
                         return;
-                    QString error;
-                    if (!cambiaZona(clave, tc, error))
-                        vb::MsgBox(error);
                 }
-                Registra(tc, clave, QStringLiteral("Movido de ") + viaje + QStringLiteral(" a Pendiente zona ") + zona);
                 Blanquea(fila);
                 salieron.push_back(fila);
             });
         }
+        AvisaQueNoEstaban(noEstaban);
         // The trip shows what is left on it.
         SacaDelViaje(ListView1, salieron);
         ViajeSinDocumentos();
@@ -302,6 +356,7 @@ void frmReparto::CmdMover_Click()
         auto campo = [&](const char* dataField) { return CampoPorDataField(QLatin1String(dataField)); };
         bool movido = false;
         ViajeCerrado = false;
+        QStringList noEstaban;
         auto filas = ListView1->ListItems();
         // From the last row: the rows the search appends lie beyond the start.
         for (long i = filas.Count(); i >= 1 && !ViajeCerrado; --i) {
@@ -313,40 +368,42 @@ void frmReparto::CmdMover_Click()
             // A document the operator keeps (or that cannot leave) stays
             // where it is, row and all.
             if (!EsViajeNuevo) {
-                if (!clave.isEmpty()
-                    && vb::MsgBox(QStringLiteral("Confirma quitar del reparto el comprobante ") + kCRLF + clave,
-                                  vb::vbQuestion + vb::vbYesNo, QStringLiteral("Aviso al operador"))
-                           != vb::vbYes)
+                if (clave.isEmpty()) {
+                    vb::MsgBox(QStringLiteral("Debe seleccionar un comprobante"), vb::vbInformation,
+                               QStringLiteral("Aviso al operador"));
                     continue;
-                // The destination may have been closed on another workstation
-                // while the question was on screen: the document stays.
-                const EstadoViaje ahora = EstadoDelViaje(destino);
-                if (ahora != EstadoViaje::Abierto) {
-                    vb::MsgBox(MensajeViajeCerrado(ahora), vb::vbInformation, QStringLiteral("Aviso al Usuario"));
-                    break;
                 }
-                bool sinAviso = true;
-                if (!Quitar(clave, tc, sinAviso))
+                if (vb::MsgBox(QStringLiteral("Confirma quitar del reparto el comprobante ") + kCRLF + clave,
+                               vb::vbQuestion + vb::vbYesNo, QStringLiteral("Aviso al operador"))
+                    != vb::vbYes)
                     continue;
             }
+            const QString desde = EsViajeNuevo ? QString() : ClaveComoSeEscribio();
+            const Salida salida = MueveAViaje(clave, tc, destino, desde);
+            if (salida == Salida::NoEstaba) {
+                if (!FilaDerivada(*this, fila)) {
+                    noEstaban << tc.trimmed() + QLatin1Char(' ') + clave.trimmed();
+                    Blanquea(fila);
+                }
+                continue;
+            }
+            if (salida != Salida::Salio)
+                continue;
             Blanquea(fila);
-            QString hacia = destino;
             if (EsViajeNuevo) {
                 campo("SUCURSAL")->setText(vb::Mid(destino, 1, 4));
                 campo("NUMERO")->setText(vb::Mid(destino, 5, 8));
                 campo("LETRA")->setText(vb::Mid(destino, 13, 1));
-                BuscarCpte(clave, tc, hacia);
-                Registra(tc, clave, QStringLiteral("Movido de PENDIENTE A ") + ClaveComoSeEscribio());
-            } else {
-                const QString desde = ClaveComoSeEscribio();
-                BuscarCpte(clave, tc, hacia);
-                Registra(tc, clave, QStringLiteral("Movido de ") + desde + QStringLiteral(" a ") + destino);
             }
             movido = true;
         }
+        AvisaQueNoEstaban(noEstaban);
         // Nothing left the trip on screen: it stays shown.
-        if (!movido)
+        if (!movido) {
+            if (!noEstaban.isEmpty())
+                ViajeSinDocumentos();
             return;
+        }
         // The whole key of the destination, so that a trip of another branch or
         // letter is the one shown.
         campo("SUCURSAL")->setText(vb::Mid(destino, 1, 4));

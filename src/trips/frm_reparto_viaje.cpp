@@ -14,11 +14,13 @@
 #include "platform/vexanor/vexanor.h"
 #include "startup/configuracion.h"
 #include "trips/aviso_espera.h"
+#include "trips/cambio_viajes.h"
 #include "trips/sentencias_viaje.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <vector>
 
 using namespace sentencias_viaje;
 
@@ -104,7 +106,7 @@ void frmReparto::MuestraViajeGrabado()
 
 void frmReparto::TrasGrabar(errores::Rutina& r)
 {
-    if (ImpresionFallida) {
+    if (ImpresionFallida || GrabacionDetenida) {
         // The documents are on the stored trip: shown as such, nothing of it
         // is left to save a second time, and its papers can be asked again.
         r.paso([&] { MuestraViajeGrabado(); });
@@ -190,94 +192,234 @@ void frmReparto::BorrarComando(errores::Rutina& r)
     });
 }
 
+namespace {
+
+// One link of the trip being annulled.
+struct Enlace {
+    long id = 0;
+    QString tc;
+    QString documento;
+    QString complemento;
+    QString Nombre() const { return tc + QStringLiteral(" ") + documento; }
+};
+
+// Links released per transaction: each transaction ends with the recount of
+// the trip over what is left on it, so a few large ones keep the whole
+// annulment's cost in line with its documents.
+constexpr long kEnlacesPorTramo = 100;
+
+} // namespace
+
 void frmReparto::AnulaViaje(errores::Rutina& r)
 {
     bool descarga = false;
     const QString clave = ClaveMostrada;
     auto* barra = qobject_cast<QLabel*>(PicMsg);
     r.paso([&] { descarga = Cfg(QStringLiteral("DescargaStockxReparto")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; });
-
-    // Each document goes back to the pool whole in a transaction of its own:
-    // its link, its state, the trip's mark on its stock and, when configured,
-    // the stock this trip's save posted for it.
-    QStringList sinLiberar;
-    ado::Recordset rs;
-    r.paso([&] {
-        QString sql = QStringLiteral("Select * from MV_APLICACION where tc = 'VJ'  and idcomprobante = ") + Literal(clave);
-        gDB->AbrirRecordset(sql, rs, &gDB->gCnn, ado::adOpenStatic, ado::adLockReadOnly, -1, true);
-    });
-    long n = 0;
-    r.paso([&] { n = rs.RecordCount(); });
     const QString controlado = QStringLiteral("VJ ") + clave;
-    for (long k = 1; k <= n && r.activa(); ++k) {
-        r.paso([&] {
-            DibujaPorcentaje(barra, vb::Variant(double(k) * 100.0 / double(n)), 255,
-                             QStringLiteral("Actualizando Datos... Espere por favor... "));
-        });
-        r.paso([&] {
-            const QString tc = Valor(rs, "Tco_Origen").trimmed();
-            const QString id = Valor(rs, "IDCOMPROBANTE_ORIGEN");
-            const QString complemento = Valor(rs, "idcomplemento_origen").trimmed();
-            const QString documento = QStringLiteral(" WHERE TC=") + Literal(tc) + QStringLiteral(" AND IDCOMPROBANTE=")
-                                      + Literal(id) + QStringLiteral(" AND IDCOMPLEMENTO=") + Literal(complemento);
-            QStringList sentencias;
-            // Only the stock this trip's save posted goes (its rows carry the
-            // trip in IDVIAJE); what the document had before the trip, a
-            // partial delivery's or an order's among it, is freed below.
-            if (descarga && complemento == QLatin1String("0") && !Igual(tc, "NP"))
-                sentencias << kCR + QStringLiteral(" DELETE V_MV_STOCK") + documento
-                                  + QStringLiteral(" AND ControladoPor = ") + Literal(controlado)
-                                  + QStringLiteral(" AND IDVIAJE = ") + Literal(clave);
-            sentencias << kCR + QStringLiteral(" UPDATE V_MV_STOCK SET ControladoPor = ''") + documento
-                              + QStringLiteral(" AND ControladoPor = ") + Literal(controlado);
-            sentencias << kCR + QStringLiteral(" UPDATE V_MV_CPTE SET IDREPARTO = -1") + documento;
-            sentencias << kCR + QStringLiteral(" DELETE MV_APLICACION WHERE ID=") + Numero(Valor(rs, "id"));
-            // The trip's stored totals follow what is still on it: an
-            // annulment that stops halfway leaves them true.
-            sentencias << kCR + SentenciaTotalesViaje(clave);
-            EjecutaLote(sentencias);
-            if (HuboError)
-                sinLiberar << tc + QStringLiteral(" ") + id;
-            HuboError = false;
-        });
-        r.paso([&] { rs.MoveNext(); });
-    }
-    r.paso([&] { gDB->CierraRecordset(rs); });
+    const QString delViaje = QStringLiteral(" FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = ") + Literal(clave);
+    long total = 0;
+    r.paso([&] {
+        ado::Recordset rs;
+        QString sql = QStringLiteral("SELECT COUNT(*) AS N") + delViaje;
+        gDB->AbrirRecordset(sql, rs, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+        total = ado::HayFila(rs) ? rs[QStringLiteral("N")].Value().toLong() : 0;
+        gDB->CierraRecordset(rs);
+    });
     if (!r.activa())
         return;
-    if (!sinLiberar.isEmpty()) {
-        // The trip keeps them: it is not annulled until all are released.
-        HuboError = true;
-        vb::MsgBox(QStringLiteral("Los siguientes comprobantes no fueron liberados del viaje ") + clave
-                       + QStringLiteral(", que no fue anulado:") + kCRLF + sinLiberar.join(kCRLF),
-                   vb::vbExclamation, kTituloAviso);
+
+    // One document back to the pool in the unit: its link, the trip's mark
+    // on its stock and, when configured, the stock this trip's save posted
+    // for it (its rows carry the trip in IDVIAJE), and its state. A link
+    // another workstation took away meanwhile leaves the document where it
+    // is now.
+    auto libera = [&](CambioDeViajes& cambio, const Enlace& e) {
+        long borradas = 0;
+        if (!cambio.Ejecuta(QStringLiteral(" DELETE MV_APLICACION WHERE ID = ") + QString::number(e.id)
+                                + QStringLiteral(" AND TC = 'VJ' AND IDCOMPROBANTE = ") + Literal(clave),
+                            &borradas))
+            return false;
+        if (borradas == 0)
+            return true;
+        cambio.CambiaViaje(clave);
+        const QString documento = QStringLiteral(" WHERE TC = ") + Literal(e.tc) + QStringLiteral(" AND IDCOMPROBANTE = ")
+                                  + Literal(e.documento) + QStringLiteral(" AND IDCOMPLEMENTO = ") + Literal(e.complemento);
+        if (descarga && e.complemento == QLatin1String("0") && !Igual(e.tc, "NP")
+            && !cambio.Ejecuta(QStringLiteral(" DELETE V_MV_STOCK") + documento + QStringLiteral(" AND ControladoPor = ")
+                               + Literal(controlado) + QStringLiteral(" AND IDVIAJE = ") + Literal(clave)))
+            return false;
+        // Waiting again only when no other trip link of it is left (older
+        // data may hold a second one).
+        return cambio.Ejecuta(QStringLiteral(" UPDATE V_MV_STOCK SET ControladoPor = ''") + documento
+                              + QStringLiteral(" AND ControladoPor = ") + Literal(controlado))
+               && cambio.Ejecuta(QStringLiteral(" UPDATE V_MV_CPTE SET IDREPARTO = -1") + documento
+                                 + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM MV_APLICACION A WHERE A.TC = 'VJ' AND "
+                                                  "A.TCO_ORIGEN = ")
+                                 + Literal(e.tc) + QStringLiteral(" AND A.IDCOMPROBANTE_ORIGEN = ") + Literal(e.documento)
+                                 + QStringLiteral(" AND ISNULL(A.IDCOMPLEMENTO_ORIGEN, '0') = ") + Literal(e.complemento)
+                                 + QStringLiteral(")"));
+    };
+
+    // The trip's links still there after `desde`, read in the unit: what
+    // another workstation put on the trip while it was being annulled is
+    // released as well.
+    auto siguientes = [&](long desde) {
+        std::vector<Enlace> tramo;
+        ado::Recordset rs;
+        QString sql = QStringLiteral("SELECT TOP ") + QString::number(kEnlacesPorTramo)
+                      + QStringLiteral(" ID, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN") + delViaje
+                      + QStringLiteral(" AND ID > ") + QString::number(desde) + QStringLiteral(" ORDER BY ID");
+        gDB->AbrirRecordset(sql, rs, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+        for (; ado::HayFila(rs) && !rs.EOF_(); rs.MoveNext()) {
+            Enlace e;
+            e.id = rs[QStringLiteral("ID")].Value().toLong();
+            e.tc = Valor(rs, "TCO_ORIGEN").trimmed();
+            e.documento = Valor(rs, "IDCOMPROBANTE_ORIGEN").trimmed();
+            e.complemento = Valor(rs, "IDCOMPLEMENTO_ORIGEN").trimmed();
+            if (e.complemento.isEmpty())
+                e.complemento = QStringLiteral("0");
+            tramo.push_back(e);
+        }
+        gDB->CierraRecordset(rs);
+        return tramo;
+    };
+
+    long liberados = 0;
+    long vistos = 0;
+    long ultimo = 0;
+    QStringList retenidos;
+    QString detenido;
+    EstadoViaje cerrado = EstadoViaje::Abierto;
+    bool anulado = false;
+    // The bar is drawn again only when the whole percentage it shows moves.
+    const QString leyenda = QStringLiteral("Actualizando Datos... Espere por favor... ");
+    QString mostrado;
+    auto avanza = [&] {
+        ++vistos;
+        const vb::Variant porcentaje(double(qMin(vistos, total)) * 100.0 / double(qMax(total, 1L)));
+        const QString texto = TextoPorcentaje(porcentaje, leyenda);
+        if (texto == mostrado)
+            return;
+        mostrado = texto;
+        DibujaPorcentaje(barra, porcentaje, 255, leyenda);
+    };
+    // Each unit reads the trip's state with its change: a trip another
+    // workstation finalised or annulled meanwhile keeps what it has.
+    auto abre = [&](CambioDeViajes& cambio) {
+        if (!cambio.Abierto()) {
+            detenido = cambio.Error();
+            return false;
+        }
+        const EstadoViaje estado = cambio.Estado(clave);
+        if (estado == EstadoViaje::Abierto)
+            return true;
+        cambio.Deshacer();
+        cerrado = estado;
+        return false;
+    };
+    while (r.activa() && !anulado && detenido.isEmpty() && cerrado == EstadoViaje::Abierto) {
+        CambioDeViajes cambio;
+        if (!abre(cambio))
+            break;
+        std::vector<Enlace> tramo;
+        r.paso([&] { tramo = siguientes(ultimo); });
+        if (!r.activa())
+            break;
+        if (tramo.empty()) {
+            // Every link released (those a refusal kept stay, and so does
+            // the trip): its stock marks go, it is annulled with nothing on
+            // it, and its totals are counted over nothing.
+            long quedan = 0;
+            r.paso([&] {
+                ado::Recordset rs;
+                QString sql = QStringLiteral("SELECT COUNT(*) AS N") + delViaje;
+                gDB->AbrirRecordset(sql, rs, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+                quedan = ado::HayFila(rs) ? rs[QStringLiteral("N")].Value().toLong() : 0;
+                gDB->CierraRecordset(rs);
+            });
+            if (!r.activa() || quedan > 0)
+                break;
+            cambio.CambiaViaje(clave);
+            // One statement frees every stock row the trip still marks.
+            r.paso([&] {
+                DibujaPorcentaje(barra, vb::Variant(100.0), 255, QStringLiteral("Borrando Datos... Espere por favor... "));
+            });
+            if (cambio.Ejecuta(QStringLiteral(" UPDATE V_MV_STOCK SET ControladoPor = '' WHERE ControladoPor = ")
+                               + Literal(controlado))
+                && cambio.Ejecuta(QStringLiteral(" UPDATE mv_VIAJES SET ANULADO=1 WHERE TC='VJ' AND IDCOMPROBANTE=")
+                                  + Literal(clave))
+                && cambio.Confirmar())
+                anulado = true;
+            else
+                detenido = cambio.Error();
+            break;
+        }
+        bool todos = true;
+        for (const Enlace& e : tramo) {
+            r.paso(avanza);
+            if (!libera(cambio, e)) {
+                todos = false;
+                break;
+            }
+        }
+        if (todos && cambio.Confirmar()) {
+            liberados += long(tramo.size());
+            ultimo = tramo.back().id;
+            continue;
+        }
+        if (cambio.FalloLaBase()) {
+            detenido = cambio.Error();
+            break;
+        }
+        // A document the database refused: the others of the stretch go one
+        // by one, each in a unit of its own, and it stays on the trip.
+        cambio.Deshacer();
+        vistos -= long(tramo.size());
+        for (const Enlace& e : tramo) {
+            r.paso(avanza);
+            CambioDeViajes uno;
+            if (!abre(uno))
+                break;
+            if (libera(uno, e) && uno.Confirmar())
+                ++liberados;
+            else if (uno.FalloLaBase())
+                detenido = uno.Error();
+            else
+                retenidos << e.Nombre() + QStringLiteral(" (") + uno.Error() + QStringLiteral(")");
+            if (!detenido.isEmpty())
+                break;
+            ultimo = e.id;
+        }
+    }
+    ClaveDuplicada = false;
+    HuboError = !anulado;
+    if (anulado || !r.activa())
+        return;
+    // What stops the annulment is told once, with how far it got.
+    const QString hechos = QStringLiteral("Se liberaron %1 de %2 comprobantes del viaje %3")
+                               .arg(liberados)
+                               .arg(qMax(total, liberados + long(retenidos.size())))
+                               .arg(clave);
+    if (cerrado != EstadoViaje::Abierto) {
+        vb::MsgBox(MensajeViajeCerrado(cerrado) + (liberados > 0 ? kCRLF + hechos + QStringLiteral(".") : QString()),
+                   vb::vbInformation, QStringLiteral("Aviso al Usuario"));
         return;
     }
-
-    ado::Recordset stock;
+    QString texto;
+    if (!detenido.isEmpty())
+        texto = QStringLiteral("La anulacion del viaje ") + clave + QStringLiteral(" se detuvo: ") + detenido + kCRLF
+                + hechos + QStringLiteral(", que no fue anulado. Anule el viaje nuevamente para terminar.");
+    if (!retenidos.isEmpty())
+        texto += (texto.isEmpty() ? QString() : kCRLF) + QStringLiteral("Los siguientes comprobantes no fueron liberados del viaje ")
+                 + clave + QStringLiteral(", que no fue anulado:") + kCRLF + retenidos.join(kCRLF);
+    if (texto.isEmpty())
+        texto = hechos + QStringLiteral(", que no fue anulado.");
+    vb::MsgBox(texto, vb::vbExclamation, kTituloAviso);
+    // The trip on screen shows what is left on it, ready to be annulled again.
     r.paso([&] {
-        QString sql = QStringLiteral("Select * from V_MV_Stock where controladopor = ") + Literal(controlado);
-        gDB->AbrirRecordset(sql, stock, &gDB->gCnn, ado::adOpenStatic, ado::adLockReadOnly, -1, true);
+        VuelveAlViajeMostrado(*this);
+        CampoValida(CampoPorDataField(QStringLiteral("NUMERO")));
     });
-    long m = 0;
-    r.paso([&] { m = stock.RecordCount(); });
-    for (long k = 1; k <= m && r.activa(); ++k) {
-        r.paso([&] {
-            DibujaPorcentaje(barra, vb::Variant(double(k) * 100.0 / double(m)), 255,
-                             QStringLiteral("Borrando Datos... Espere por favor... "));
-        });
-        r.paso([&] {
-            EjecutaLote({QStringLiteral(" UPDATE V_MV_STOCK SET ControladoPor = '' where controladopor = ")
-                         + Literal(controlado)});
-            HuboError = false;
-        });
-    }
-    r.paso([&] { gDB->CierraRecordset(stock); });
-    // Its stored totals go with its documents: nothing is left on it.
-    r.paso([&] {
-        EjecutaLote({kCR + QStringLiteral(" UPDATE mv_VIAJES SET ANULADO=1 WHERE TC='VJ' AND IDCOMPROBANTE=")
-                         + Literal(clave),
-                     kCR + SentenciaTotalesViaje(clave)});
-        HuboError = false;
-    });
+    HuboError = true;
 }

@@ -130,7 +130,7 @@ public:
     // Only the view calls it, when the operator clicks a tick box.
     bool setData(const QModelIndex& indice, const QVariant& valor, int rol) override
     {
-        if (rol != Qt::CheckStateRole || !indice.isValid() || indice.column() != 0 || !casillas)
+        if (rol != Qt::CheckStateRole || !indice.isValid() || indice.column() != 0 || !casillas || retenidas > 0)
             return false;
         const std::shared_ptr<Fila> fila = filas[std::size_t(indice.row())];
         fila->marcada = valor.toInt() == Qt::Checked;
@@ -298,6 +298,7 @@ public:
     std::vector<std::shared_ptr<Fila>> filas;
     std::vector<Encabezado> encabezados;
     bool casillas = false;
+    int retenidas = 0;  // MarcasRetenidas alive
 
 private:
     ListaDocumentos* lista_;
@@ -731,6 +732,22 @@ ElementoLista ListaDocumentos::SelectedItem() const
     if (filas.isEmpty())
         return {};
     return ElementoLista(const_cast<ListaDocumentos*>(this), modelo_->filas[std::size_t(filas.first().row())]);
+}
+
+ListaDocumentos::MarcasRetenidas::MarcasRetenidas(ListaDocumentos* lista) : lista_(lista)
+{
+    ++lista_->modelo_->retenidas;
+}
+
+ListaDocumentos::MarcasRetenidas::~MarcasRetenidas()
+{
+    if (lista_)
+        --lista_->modelo_->retenidas;
+}
+
+bool ListaDocumentos::MarcasDelOperadorRetenidas() const
+{
+    return modelo_->retenidas > 0;
 }
 
 void ListaDocumentos::MarcaTodas(bool marcada)

@@ -159,6 +159,20 @@ public:
     // no ItemCheck.
     void MarcaTodas(bool marcada);
 
+    // While one of these lives, the operator's ticks are refused (a save
+    // is handing the ticked rows over); ticks set by code still go.
+    class MarcasRetenidas {
+    public:
+        explicit MarcasRetenidas(ListaDocumentos* lista);
+        ~MarcasRetenidas();
+        MarcasRetenidas(const MarcasRetenidas&) = delete;
+        MarcasRetenidas& operator=(const MarcasRetenidas&) = delete;
+
+    private:
+        QPointer<ListaDocumentos> lista_;
+    };
+    bool MarcasDelOperadorRetenidas() const;
+
     // The selected row; an invalid handle when none is.
     ElementoLista SelectedItem() const;
 

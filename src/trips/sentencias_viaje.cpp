@@ -2,10 +2,11 @@
 
 #include "common/accion_comprobante.h"
 #include "data/db_dll.h"
+#include "platform/ado/constantes.h"
 #include "platform/ado/recordset.h"
+#include "platform/errors/rutina.h"
 #include "platform/vb/variant.h"
-
-#include <functional>
+#include "startup/configuracion.h"
 
 namespace sentencias_viaje {
 
@@ -72,6 +73,21 @@ QString ViajeDelDocumento(const QString& TC, const QString& IdComprobante, const
     return viaje;
 }
 
+QString DondeEstaDocumento(const QString& TC, const QString& IdComprobante, const QString& Complemento)
+{
+    QString donde;
+    errores::Rutina::silenciosa().paso([&] {
+        const QString viaje = ViajeDelDocumento(TC, IdComprobante, Complemento, QString());
+        if (!viaje.isEmpty())
+            donde = QStringLiteral("(en el viaje ") + viaje + QStringLiteral(")");
+        else if (DocumentoAnulado(TC, IdComprobante))
+            donde = QStringLiteral("(anulado)");
+        else
+            donde = QStringLiteral("(pendiente)");
+    });
+    return donde;
+}
+
 bool DocumentoAnulado(const QString& TC, const QString& IdComprobante)
 {
     QString sql = QStringLiteral("SELECT ANULADA FROM V_MV_CPTE WHERE TC = ") + Literal(TC.trimmed())
@@ -103,64 +119,28 @@ QString SentenciaLiberaStock(const QString& Viaje, const QString& TC, const QStr
            + QStringLiteral(" AND IDCOMPLEMENTO = 0 AND ControladoPor = ") + Literal(QStringLiteral("VJ ") + Viaje);
 }
 
-namespace {
-
-// What a link adds to its trip's totals: the header of what it carries, a
-// partial delivery its complement's own header (none, nothing), never its
-// whole document again. Purchase delivery notes and invoices count as
-// documents only, as the trip's list adds them. `Donde` picks the headers.
-QString SumaCabeceras(const char* columna, const QString& Donde)
-{
-    return QStringLiteral("ISNULL((SELECT SUM(C.") + QLatin1String(columna) + QStringLiteral(") FROM ") + Donde
-           + QStringLiteral(" AND UPPER(C.TC) NOT IN ('RMC','FCC')), 0)");
-}
-
-// The trip's three totals set to what `valor` gives for each header column.
-QString FijaTotales(const QString& Viaje, const std::function<QString(const char*, const char*)>& valor)
-{
-    return QStringLiteral(" UPDATE MV_VIAJES SET Total_kilos = ") + valor("Total_kilos", "KG")
-           + QStringLiteral(", Total_bultos = ") + valor("Total_bultos", "BL") + QStringLiteral(", Total_m3 = ")
-           + valor("Total_m3", "M3") + QStringLiteral(" WHERE TC = 'VJ' AND IDCOMPROBANTE = ") + Literal(Viaje);
-}
-
-} // namespace
-
 QString SentenciaTotalesViaje(const QString& Viaje)
 {
-    const QString enlaces = QStringLiteral(
-        "MV_APLICACION A INNER JOIN V_MV_CPTE C ON C.TC = A.TCO_ORIGEN AND C.IDCOMPROBANTE = A.SUCURSAL_ORIGEN + "
-        "A.NUMERO_ORIGEN + A.LETRA_ORIGEN AND C.IDCOMPLEMENTO = CAST(ISNULL(A.IDCOMPLEMENTO_ORIGEN, '0') AS int) WHERE "
-        "A.TC = 'VJ' AND A.IDCOMPROBANTE = MV_VIAJES.IDCOMPROBANTE");
-    return FijaTotales(Viaje, [&](const char*, const char* columna) { return SumaCabeceras(columna, enlaces); });
+    // Purchase delivery notes and invoices count as documents only, as the
+    // trip's list adds them; a partial delivery carries its complement's own
+    // header (none, nothing), never its whole document again.
+    const QString bultos = Cfg(QStringLiteral("UNIDADDEMEDIDA_BL")).isEmpty() ? QStringLiteral("0")
+                                                                              : QStringLiteral("ISNULL(T.BL, 0)");
+    return QStringLiteral(" UPDATE MV_VIAJES SET Total_kilos = ISNULL(T.KG, 0), Total_bultos = ") + bultos
+           + QStringLiteral(", Total_m3 = ISNULL(T.M3, 0) FROM MV_VIAJES INNER JOIN (SELECT SUM(C.KG) AS KG, "
+                            "SUM(C.BL) AS BL, SUM(C.M3) AS M3 FROM MV_APLICACION A INNER JOIN V_MV_CPTE C ON C.TC = "
+                            "A.TCO_ORIGEN AND C.IDCOMPROBANTE = A.IDCOMPROBANTE_ORIGEN AND C.IDCOMPLEMENTO = "
+                            "CAST(ISNULL(A.IDCOMPLEMENTO_ORIGEN, '0') AS int) WHERE A.TC = 'VJ' AND A.IDCOMPROBANTE = ")
+           + Literal(Viaje)
+           + QStringLiteral(" AND UPPER(C.TC) NOT IN ('RMC', 'FCC')) T ON 1 = 1 WHERE MV_VIAJES.TC = 'VJ' AND "
+                            "MV_VIAJES.IDCOMPROBANTE = ")
+           + Literal(Viaje);
 }
 
-namespace {
-
-// The trip's totals moved by one document's own header, `signo` "+" or "-".
-QString MueveTotales(const QString& Viaje, const QString& TC, const QString& IdComprobante, const QString& Complemento,
-                     const char* signo)
+bool FalloDeLaBase(long Nativo)
 {
-    const QString cabecera = QStringLiteral("V_MV_CPTE C WHERE C.TC = ") + Literal(TC.trimmed())
-                             + QStringLiteral(" AND C.IDCOMPROBANTE = ") + Literal(IdComprobante.trimmed())
-                             + QStringLiteral(" AND C.IDCOMPLEMENTO = ") + Numero(Complemento.trimmed());
-    return FijaTotales(Viaje, [&](const char* total, const char* columna) {
-        return QStringLiteral("ISNULL(") + QLatin1String(total) + QStringLiteral(", 0) ") + QLatin1String(signo)
-               + QLatin1Char(' ') + SumaCabeceras(columna, cabecera);
-    });
-}
-
-} // namespace
-
-QString SentenciaSumaAlViaje(const QString& Viaje, const QString& TC, const QString& IdComprobante,
-                             const QString& Complemento)
-{
-    return MueveTotales(Viaje, TC, IdComprobante, Complemento, "+");
-}
-
-QString SentenciaRestaDelViaje(const QString& Viaje, const QString& TC, const QString& IdComprobante,
-                               const QString& Complemento)
-{
-    return MueveTotales(Viaje, TC, IdComprobante, Complemento, "-");
+    return Nativo == ado::nativos::ErrorDeRed || Nativo == ado::nativos::BloqueoAgotado
+           || Nativo == ado::nativos::BaseLlena || Nativo == ado::nativos::BaseDanada;
 }
 
 EstadoViaje EstadoDelViaje(const QString& Viaje)

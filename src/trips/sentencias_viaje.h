@@ -32,6 +32,10 @@ void Registra(const QString& TC, const QString& IdComprobante, const QString& Te
 // the trip links refuses it too).
 QString ViajeDelDocumento(const QString& TC, const QString& IdComprobante, const QString& Complemento,
                           const QString& Salvo);
+// Where a document (or partial-delivery complement) is now, for the
+// operator: "(en el viaje X)", "(anulado)" or "(pendiente)"; empty when it
+// cannot be read. Never raises.
+QString DondeEstaDocumento(const QString& TC, const QString& IdComprobante, const QString& Complemento);
 // Whether the document (its complement 0 header) is annulled; read inside
 // the caller's transaction, as the trip links are.
 bool DocumentoAnulado(const QString& TC, const QString& IdComprobante);
@@ -41,19 +45,17 @@ QString SentenciaAtaStock(const QString& Viaje, const QString& TC, const QString
 // The document's own stock rows (complement 0) the trip controls, freed of
 // it; a partial delivery of it that stays on the trip keeps its rows.
 QString SentenciaLiberaStock(const QString& Viaje, const QString& TC, const QString& IdComprobante);
-// The trip's stored kilos, packages and cubic metres put back to the sum
-// over the documents linked to it (what its printed guide adds up).
+// The trip's stored kilos, packages and cubic metres set to what the
+// documents linked to it add up, in one pass over its links: what the save
+// stores and the panel shows (packages 0 when the setting
+// "UNIDADDEMEDIDA_BL" holds an empty value). Run by CambioDeViajes in the
+// transaction that changes the trip's links, it keeps the totals true at
+// every commit, whatever they were before.
 QString SentenciaTotalesViaje(const QString& Viaje);
-// What one document (or partial-delivery complement) linked to the trip adds
-// to its stored totals, by the same rule: run in the transaction that links
-// it, the totals equal the linked documents' at every commit.
-QString SentenciaSumaAlViaje(const QString& Viaje, const QString& TC, const QString& IdComprobante,
-                             const QString& Complemento);
-// What it added taken off again, run in the transaction that removes its
-// link: a document that leaves a trip costs its own figures, not a recount
-// of every document left on it.
-QString SentenciaRestaDelViaje(const QString& Viaje, const QString& TC, const QString& IdComprobante,
-                               const QString& Complemento);
+
+// A failure of the database itself (lost, locked, full, damaged), which
+// every later statement would meet the same way: a command stops at it.
+bool FalloDeLaBase(long Nativo);
 
 // Whether a trip still takes changes: it is stored, neither finalised nor
 // annulled.

@@ -41,7 +41,8 @@ TEST_P(AnulacionIncompleta, LosTotalesGuardadosSonLosDeLosDocumentosQueQuedanEnE
     frmReparto& v = Carga();
     Valida("NUMERO", QStringLiteral("1"));
     MensajesGuionados::instancia().responde(vb::vbYes);
-    MensajesGuionados::instancia().esperaMensajes(2);
+    // One message: the document kept, and why.
+    MensajesGuionados::instancia().esperaMensajes(1);
     v.UtilDex1_click(QStringLiteral("BORRAR"));
 
     EXPECT_EQ(base_->valor(QStringLiteral("SELECT ANULADO FROM MV_VIAJES WHERE IDCOMPROBANTE = '%1'").arg(kViaje1)).toString(),

@@ -4,6 +4,7 @@
 #include "support/mensajes_guionados.h"
 #include "prueba_ventana.h"
 
+#include "antes_del_cambio.h"
 #include "invariantes_viaje.h"
 #include "trips/lista_documentos.h"
 
@@ -19,12 +20,11 @@ namespace {
 using namespace invariantes_viaje;
 
 
-// The data layer with another workstation beside it: when the save writes
-// the closing log row of its first document, that workstation runs
-// `entre` on a connection of its own.
+// The data layer that notes the document whose closing log row the save
+// writes first; another workstation (a connection of its own) works before
+// the save's next document begins (AntesDelCambio).
 class OtraEstacion : public DB_Dll {
 public:
-    std::function<void(const QString&)> entre;
     QString primero;
 
 protected:
@@ -36,8 +36,6 @@ protected:
         const QRegularExpressionMatch m = cierre.match(texto);
         if (m.hasMatch() && primero.isEmpty()) {
             primero = m.captured(1).trimmed() + QLatin1Char('\t') + m.captured(2).trimmed();
-            if (entre)
-                entre(primero);
         }
         DB_Dll::EjecutaEnConexion(texto, registros, LRCS);
     }
@@ -72,14 +70,14 @@ TEST_F(AnuladoDuranteLaGrabacion, UnDocumentoAnuladoPorOtraEstacionDuranteLaGrab
     const auto marcados = Marcados(v);
     ASSERT_EQ(marcados.size(), 4u);
     QStringList anulados;
-    estacion_->entre = [&](const QString& primero) {
+    AntesDelCambio otra(2, [&] {
         for (const Marcado& m : marcados)
-            if (m.tc + QLatin1Char('\t') + m.id != primero) {
+            if (m.tc + QLatin1Char('\t') + m.id != estacion_->primero) {
                 base_->ejecuta(QStringLiteral("UPDATE V_MV_CPTE SET ANULADA = 1 WHERE TC = '%1' AND IDCOMPROBANTE = '%2'")
                                    .arg(m.tc, m.id));
                 anulados << m.tc + QLatin1Char('\t') + m.id;
             }
-    };
+    });
     MensajesGuionados::instancia().esperaMensajes(1);
     v.GrabarViaje(true);
     ASSERT_FALSE(estacion_->primero.isEmpty());

@@ -6,6 +6,7 @@
 #include "support/mensajes_guionados.h"
 #include "prueba_ventana.h"
 
+#include "antes_del_cambio.h"
 #include "invariantes_viaje.h"
 #include "trips/lista_documentos.h"
 
@@ -24,28 +25,6 @@ const QString kOrigen = QStringLiteral("000100000001X");  // holds the document
 const QString kTercero = QStringLiteral("000100000061X"); // where the other workstation puts it
 const QString kDocumento = QStringLiteral("000100000090A");
 
-// The data layer with another workstation beside it: when the scan logs
-// that it takes the document off its trip (the operator agreed, no
-// transaction begun), that workstation runs `entre` on a connection of its
-// own.
-class EstacionQueMueve : public DB_Dll {
-public:
-    std::function<void()> entre;
-    bool entro = false;
-
-protected:
-    void EjecutaEnConexion(const QString& texto, long& registros, ado::Recordset* LRCS) override
-    {
-        if (!entro && texto.contains(QLatin1String("V_MV_CPTEACCIONES"), Qt::CaseInsensitive)
-            && texto.contains(QLatin1String("(MANUAL) Quitando de Aplicacion. VJ"))) {
-            entro = true;
-            if (entre)
-                entre();
-        }
-        DB_Dll::EjecutaEnConexion(texto, registros, LRCS);
-    }
-};
-
 struct CasoMovido {
     const char* nombre;
     bool aOtroViaje;      // else sent back to the pool
@@ -54,7 +33,7 @@ struct CasoMovido {
 
 void PrintTo(const CasoMovido& c, std::ostream* os) { *os << c.nombre; }
 
-class EscaneoDeDocumentoMovidoMientras : public VentanaConOtraEstacion<EstacionQueMueve>,
+class EscaneoDeDocumentoMovidoMientras : public VentanaConOtraEstacion<DB_Dll>,
                                          public ::testing::WithParamInterface<CasoMovido> {};
 
 // The other workstation's move, whole: its link, state, stock and both
@@ -102,7 +81,9 @@ TEST_P(EscaneoDeDocumentoMovidoMientras, ElDocumentoQuedaDondeEstaSuEnlace)
     numero->setText(QStringLiteral("60"));
     v.CampoValida(numero);
     ASSERT_EQ(v.ClaveMostrada, kViaje);
-    estacion_->entre = [&] { Mueve(*base_, caso.aOtroViaje); };
+    // The other workstation's move, after the operator agreed to take the
+    // document from its trip and before the scan's change begins.
+    AntesDelCambio antes(1, [&] { Mueve(*base_, caso.aOtroViaje); });
     v.CampoPorDataField(QStringLiteral("BTC"))->setText(QStringLiteral("FC"));
     v.CampoPorDataField(QStringLiteral("BSUCURSAL"))->setText(QStringLiteral("0001"));
     v.CampoPorDataField(QStringLiteral("BNUMERO"))->setText(QStringLiteral("00000090"));
@@ -112,7 +93,7 @@ TEST_P(EscaneoDeDocumentoMovidoMientras, ElDocumentoQuedaDondeEstaSuEnlace)
         MensajesGuionados::instancia().esperaMensajes(1);
     v.CmdBuscar_Click();
 
-    ASSERT_TRUE(estacion_->entro);
+    ASSERT_TRUE(antes.entro);
     EXPECT_EQ(base_->filas(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE TC = 'VJ' AND "
                                           "IDCOMPROBANTE_ORIGEN = '%1'")
                                .arg(kDocumento)),

@@ -7,6 +7,7 @@
 #include "support/mensajes_guionados.h"
 #include "prueba_ventana.h"
 
+#include "antes_del_cambio.h"
 #include "invariantes_viaje.h"
 #include "trips/lista_documentos.h"
 
@@ -22,27 +23,6 @@ using namespace invariantes_viaje;
 
 const QString kViaje = QStringLiteral("000100000060X");
 
-// The data layer with another workstation beside it: when the scan logs
-// that it is about to link the document (its checks done, its transaction
-// not begun), that workstation runs `entre` on a connection of its own.
-class EstacionQueCierra : public DB_Dll {
-public:
-    std::function<void()> entre;
-    bool entro = false;
-
-protected:
-    void EjecutaEnConexion(const QString& texto, long& registros, ado::Recordset* LRCS) override
-    {
-        if (!entro && texto.contains(QLatin1String("V_MV_CPTEACCIONES"), Qt::CaseInsensitive)
-            && texto.contains(QLatin1String("(MANUAL) Insertando Aplicacion. VJ"))) {
-            entro = true;
-            if (entre)
-                entre();
-        }
-        DB_Dll::EjecutaEnConexion(texto, registros, LRCS);
-    }
-};
-
 struct CasoCierre {
     const char* nombre;
     const char* sentencia;  // what the other workstation runs on the trip
@@ -51,7 +31,7 @@ struct CasoCierre {
 
 void PrintTo(const CasoCierre& c, std::ostream* os) { *os << c.nombre; }
 
-class EscaneoEnViajeCerradoMientras : public VentanaConOtraEstacion<EstacionQueCierra>,
+class EscaneoEnViajeCerradoMientras : public VentanaConOtraEstacion<DB_Dll>,
                                       public ::testing::WithParamInterface<CasoCierre> {};
 
 TEST_P(EscaneoEnViajeCerradoMientras, ElViajeNoTomaElDocumento)
@@ -77,7 +57,9 @@ TEST_P(EscaneoEnViajeCerradoMientras, ElViajeNoTomaElDocumento)
             .split(QLatin1Char('\t'));
     ASSERT_EQ(doc.size(), 5);
     const QString id = doc.value(4);
-    estacion_->entre = [&] { base_->ejecuta(QString::fromLatin1(caso.sentencia).arg(kViaje)); };
+    // The other workstation closes the trip once the scan's checks are done,
+    // before its change begins.
+    AntesDelCambio antes(1, [&] { base_->ejecuta(QString::fromLatin1(caso.sentencia).arg(kViaje)); });
     v.CampoPorDataField(QStringLiteral("BTC"))->setText(doc.value(0));
     v.CampoPorDataField(QStringLiteral("BSUCURSAL"))->setText(doc.value(1));
     v.CampoPorDataField(QStringLiteral("BNUMERO"))->setText(doc.value(2));
@@ -85,7 +67,7 @@ TEST_P(EscaneoEnViajeCerradoMientras, ElViajeNoTomaElDocumento)
     MensajesGuionados::instancia().esperaMensajes(1);
     v.CmdBuscar_Click();
 
-    ASSERT_TRUE(estacion_->entro);
+    ASSERT_TRUE(antes.entro);
     EXPECT_EQ(Numero(*base_, QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND "
                                             "IDCOMPROBANTE_ORIGEN = '%1'")
                                  .arg(id)),

@@ -683,8 +683,11 @@ TEST_F(VentanaReparto, ConPedidosUnChoferEnUnViajeAbiertoSeAvisaYSeAcepta)
                              "finalizado!!!"));
     EXPECT_EQ(mensajes.mensajes()[0].titulo, QStringLiteral("Aviso al Usuario"));
 
-    // A driver whose only trip is finalised, or the trip itself, gives no warning.
+    // A driver whose only trip is finalised, or annulled (it can never be
+    // finalised), or the trip itself, gives no warning.
     Valida("CHOFER", QStringLiteral("2"));
+    Valida("CHOFER", QStringLiteral("3"));
+    EXPECT_EQ(Campo("NOMBRE_CHOFER")->text(), QStringLiteral("SOSA"));
     Campo("NUMERO")->setText(QStringLiteral("1"));
     Valida("CHOFER", QStringLiteral("1"));
     EXPECT_EQ(mensajes.mensajes().size(), 1);

@@ -255,7 +255,9 @@ TEST_F(GrabacionInterrumpida, UnDiscoLlenoDetieneLaGrabacionYDiceCuantosComproba
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("La grabacion se detuvo: "))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("full"), Qt::CaseInsensitive)) << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("y siguen pendientes:\r\n"))) << texto.toStdString();
+    // Each one named where it is now: still waiting.
+    EXPECT_TRUE(texto.contains(QStringLiteral("no fueron asignados al viaje %1:\r\n").arg(viaje))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral(" (pendiente)\r\n"))) << texto.toStdString();
     EXPECT_TRUE(texto.endsWith(QStringLiteral("... y %1 mas").arg(kDocumentos - unidos - 20))) << texto.toStdString();
     CompruebaArchivo();
 }

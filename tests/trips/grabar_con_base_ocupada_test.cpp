@@ -4,6 +4,7 @@
 // the wait runs out, ends with a message that says why, with nothing of the
 // trip written.
 
+#include "antes_del_cambio.h"
 #include "invariantes_viaje.h"
 #include "prueba_ventana.h"
 
@@ -12,6 +13,7 @@
 #include "support/mensajes_guionados.h"
 
 #include <QPushButton>
+#include <optional>
 
 inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
 
@@ -112,6 +114,47 @@ TEST_F(GrabarConBaseOcupada, UnaEsperaQueSeAgotaTerminaConUnMensajeClaroYNadaGra
                       .toString(),
                   QStringLiteral("-1"));
     EXPECT_EQ(Infracciones(*base_), QStringList());
+}
+
+// The lock taken by another program while the save hands its documents
+// over, past the wait: one wait, and one message (no error box before it)
+// that says how many documents went on the trip, why the save stopped and
+// where the others are; then the trip as it stands, not the print choice
+// (whose own writes would each wait again).
+TEST_F(GrabarConBaseOcupada, UnBloqueoEnMedioDeLaGrabacionEsperaUnaVezYTerminaConUnSoloMensaje)
+{
+    frmReparto& v = Nuevo();
+    const std::vector<Marcado> marcados = Marcados(v);
+    ASSERT_GT(marcados.size(), 3u);
+    gDB->gCnn.setCommandTimeout(1);
+    std::optional<CerrojoAjeno> cerrojo;
+    AntesDelCambio otra(3, [&] { cerrojo.emplace(base_->ruta()); });
+    MiraEspera mira(&v);
+    MensajesGuionados::instancia().esperaMensajes(1);
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+    ASSERT_TRUE(otra.entro);
+    cerrojo.reset();
+
+    long terminadas = 0;
+    for (const MiraEspera::Vista& vista : mira.vistas)
+        terminadas += vista.espera.terminada ? 1 : 0;
+    EXPECT_EQ(terminadas, 1);
+    const auto& vistos = MensajesGuionados::instancia().mensajes();
+    ASSERT_EQ(vistos.size(), 1);
+    const QString texto = vistos[0].texto;
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("El viaje %1 quedo grabado con 2 de %2 comprobantes.\r\nLa grabacion se "
+                                                "detuvo: La base de datos esta ocupada por otro puesto")
+                                     .arg(kClave)
+                                     .arg(marcados.size())))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("no fueron asignados al viaje %1:\r\n").arg(kClave))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("Ha ocurrido el Siguiente Error"))) << texto.toStdString();
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE IDCOMPROBANTE = '%1'").arg(kClave)), 2);
+    EXPECT_EQ(Infracciones(*base_), QStringList());
+    // No print choice follows: the window shows the trip as it stands.
+    EXPECT_TRUE(v.EsViajeExistente);
+    EXPECT_EQ(v.ClaveMostrada, kClave);
+    EXPECT_EQ(v.ListView1->ListItems().Count(), 2);
 }
 
 } // namespace

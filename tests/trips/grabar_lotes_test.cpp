@@ -112,7 +112,8 @@ TEST_F(GrabarLotes, LotesQueNoSumanDejanLaNotaFueraDelViajeSinStock)
     EXPECT_EQ(vistos[0].texto, QStringLiteral("Comprobante NC 000100000451A, linea 1 (3001 QUESO CREMOSO X KG): las "
                                               "cantidades de sus lotes no suman la cantidad de la linea (4).\r\nNo se "
                                               "registro ningun movimiento de stock del comprobante."));
-    EXPECT_TRUE(vistos[1].texto.endsWith(QStringLiteral("NC ") + kNota)) << vistos[1].texto.toStdString();
+    EXPECT_TRUE(vistos[1].texto.endsWith(QStringLiteral("NC ") + kNota + QStringLiteral(" (pendiente)")))
+        << vistos[1].texto.toStdString();
     EXPECT_TRUE(Movimientos().isEmpty());
     EXPECT_EQ(Saldos(), antes);
     EXPECT_EQ(base_->valor(QStringLiteral("SELECT IDREPARTO FROM V_MV_CPTE WHERE TC = 'NC' AND IDCOMPROBANTE = '%1'")

@@ -150,8 +150,8 @@ TEST_F(Grabar, UnDocumentoQueFallaQuedaPendienteConSusReservasYLosDemasSeAsignan
     ASSERT_EQ(vistos.size(), 1);
     EXPECT_EQ(vistos[0].texto,
               QStringLiteral("El viaje 000100000050X quedo grabado con %1 de %2 comprobantes.\r\n"
-                             "Los siguientes comprobantes no fueron asignados al viaje 000100000050X "
-                             "y siguen pendientes:\r\nFC 000100000303A")
+                             "Los siguientes comprobantes no fueron asignados al viaje 000100000050X:\r\n"
+                             "FC 000100000303A (pendiente)")
                   .arg(marcadas - 1)
                   .arg(marcadas));
     EXPECT_EQ(vistos[0].titulo, QStringLiteral("Aviso al Operador"));
@@ -385,7 +385,7 @@ TEST_F(Grabar, UnDocumentoQueOtraEstacionPusoEnUnViajeNoSeAsignaDosVeces)
 
     EXPECT_EQ(MensajesGuionados::instancia().mensajes().last().texto,
               QStringLiteral("El viaje %1 quedo grabado con %4 de %5 comprobantes.\r\n"
-                             "Los siguientes comprobantes no fueron asignados al viaje %1 y siguen pendientes:\r\n"
+                             "Los siguientes comprobantes no fueron asignados al viaje %1:\r\n"
                              "%2 %3 (en el viaje 000100000001X)")
                   .arg(kClave, tomado.tc, tomado.id)
                   .arg(marcados.size())

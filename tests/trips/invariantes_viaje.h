@@ -252,11 +252,22 @@ inline QString TotalesGuardados(BasePrueba& base, const QString& viaje)
            + TextoCifra(CifraDe(c.value(2)));
 }
 
+// Whether the settings hold an empty "UNIDADDEMEDIDA_BL": the pool's panel,
+// and so the save, then counts no packages.
+inline bool SinBultos(BasePrueba& base)
+{
+    const QStringList valores = base.filas(QStringLiteral("SELECT ISNULL(VALOR, '') FROM TA_CONFIGURACION WHERE CLAVE = "
+                                                          "'UNIDADDEMEDIDA_BL'"));
+    return !valores.isEmpty() && valores.first().trimmed().isEmpty();
+}
+
+// What a trip's stored totals must be: its linked documents' figures, and
+// no packages when the settings count none.
 inline QString TotalesDeSusDocumentos(BasePrueba& base, const QString& viaje)
 {
     const Carga carga = CargaDelViaje(base, viaje);
-    return TextoCifra(carga.kilos) + QLatin1Char(' ') + TextoCifra(carga.bultos) + QLatin1Char(' ')
-           + TextoCifra(carga.metros);
+    return TextoCifra(carga.kilos) + QLatin1Char(' ') + TextoCifra(SinBultos(base) ? 0 : carga.bultos)
+           + QLatin1Char(' ') + TextoCifra(carga.metros);
 }
 
 // Every link row whose amount differs from its document's.

@@ -8,6 +8,7 @@
 #include "prueba_ventana.h"
 
 #include "documento_llano.h"
+#include "antes_del_cambio.h"
 #include "invariantes_viaje.h"
 #include "trips/filas_stock_directas.h"
 #include "trips/lista_documentos.h"
@@ -22,12 +23,11 @@ namespace {
 
 using namespace invariantes_viaje;
 
-// The data layer with another workstation beside it: when the save writes
-// the closing log row of its first document, that workstation (a connection
-// of its own) changes an article's cost.
+// The data layer that notes the document whose closing log row the save
+// writes first; another workstation (a connection of its own) changes an
+// article before the save's next document begins (AntesDelCambio).
 class OtraEstacionCambiaCosto : public DB_Dll {
 public:
-    std::function<void()> cambia;
     QString primero;  // the document whose closing row came first
 
 protected:
@@ -39,8 +39,6 @@ protected:
         const QRegularExpressionMatch m = cierre.match(texto);
         if (m.hasMatch() && primero.isEmpty()) {
             primero = m.captured(1).trimmed() + QLatin1Char(' ') + m.captured(2).trimmed();
-            if (cambia)
-                cambia();
         }
         DB_Dll::EjecutaEnConexion(texto, registros, LRCS);
     }
@@ -134,12 +132,13 @@ TEST_F(LecturasPorDocumento, UnCostoCambiadoEntreDosDocumentosLlegaAlSegundo)
     ASSERT_EQ(marcados.size(), 2u);
 
     const QString nuevo = QString::number(antes.toDouble() + 777.5, 'f', 4);
-    estacion_->cambia = [&] {
+    AntesDelCambio cambio(2, [&] {
         base_->ejecuta(QStringLiteral("UPDATE V_MA_ARTICULOS SET Costo = %1 WHERE IdArticulo = '%2'").arg(nuevo, articulo));
-    };
+    });
     v.GrabarViaje(true);
     ASSERT_FALSE(v.HuboError);
     ASSERT_FALSE(estacion_->primero.isEmpty());
+    ASSERT_TRUE(cambio.entro);
 
     // The first document posted the cost it read; the second, the one the
     // other workstation wrote before it began.
@@ -181,13 +180,14 @@ TEST_F(LecturasPorDocumento, UnArticuloQuePasaAPedirSeriesEntreDosDocumentosLlev
         filas(i).setChecked(i == a.fila || i == b.fila);
     v.ObtenerSeleccionados(v.ListView1);
     ASSERT_EQ(Marcados(v).size(), 2u);
-    estacion_->cambia = [&] {
+    AntesDelCambio cambio(2, [&] {
         base_->ejecuta(QStringLiteral("UPDATE V_MA_ARTICULOS SET UsaSerie = 1 WHERE IdArticulo = '%1'").arg(articulo));
-    };
+    });
     v.GrabarViaje(true);
     filas_stock::fijaTestigo(anterior);
     ASSERT_FALSE(v.HuboError);
     ASSERT_FALSE(estacion_->primero.isEmpty());
+    ASSERT_TRUE(cambio.entro);
     const bool aPrimero = estacion_->primero == a.tc + QLatin1Char(' ') + a.id;
     const Documento& primero = aPrimero ? a : b;
     const Documento& segundo = aPrimero ? b : a;

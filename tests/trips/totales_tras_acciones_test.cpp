@@ -7,6 +7,7 @@
 #include "prueba_ventana.h"
 
 #include "invariantes_viaje.h"
+#include "otra_estacion.h"
 #include "lookup/lib_clscons3.h"
 #include "lookup/lib_frmcons3.h"
 #include "support/espera_bloqueo.h"
@@ -196,6 +197,152 @@ TEST_P(TotalesTrasAcciones, CadaViajeGuardaLoQueSusDocumentosSuman)
 }
 
 INSTANTIATE_TEST_SUITE_P(Semillas, TotalesTrasAcciones, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+
+// The order variant's daily actions too ("Insertar" and "Quitar" an
+// order), a document's header changed by another program while it is on a
+// trip (followed by an action on that trip), and another workstation
+// annulling or finalising the trip between the moment it is shown and the
+// action: after every step, every trip invariant over every row, its stored
+// totals among them.
+class AccionesConPedidosYOtraEstacion : public AccionesSobreViajes, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(AccionesConPedidosYOtraEstacion, LaBaseSigueEnteraTrasCadaPaso)
+{
+    Configura(QStringLiteral("TransporteCombustibles"), QStringLiteral("SI"));
+    for (int numero = 70; numero <= 75; ++numero)
+        otra_estacion::Graba(*base_, QStringLiteral("0001000000%1X").arg(numero));
+    ASSERT_EQ(Infracciones(*base_), QStringList());
+    const QStringList pedidos = base_->filas(QStringLiteral("SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE TC = 'NP' AND "
+                                                            "IDCOMPLEMENTO = 0 ORDER BY IDCOMPROBANTE"));
+    ASSERT_FALSE(pedidos.isEmpty());
+
+    std::mt19937 azar(GetParam());
+    auto uno = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(azar)); };
+    const auto enlaces = [&] {
+        return base_->filas(QStringLiteral("SELECT IDCOMPROBANTE + ' ' + TCO_ORIGEN + ' ' + IDCOMPROBANTE_ORIGEN FROM "
+                                           "MV_APLICACION WHERE TC = 'VJ' ORDER BY ID"))
+            .join(QLatin1Char(' '));
+    };
+    // The whole documents of the trip's list rows, by position.
+    const auto filasConDocumento = [](frmReparto& v) {
+        std::vector<long> filas;
+        for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
+            if (!v.ListView1->ListItems(i).SubItems(2).trimmed().isEmpty())
+                filas.push_back(i);
+        return filas;
+    };
+    const auto selecciona = [](frmReparto& v, long elegida) {
+        for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
+            v.ListView1->ListItems(i).setSelected(i == elegida);
+    };
+    QStringList hecho;
+    int cambios = 0;
+    int cerrados = 0;
+    for (int paso = 0; paso < 60; ++paso) {
+        const QStringList abiertos = Abiertos();
+        ASSERT_GE(abiertos.size(), 2);
+        const QString viaje = abiertos.value(uno(int(abiertos.size())));
+        const QString antes = enlaces();
+        frmReparto& v = Carga();
+        Valida("NUMERO", QString::number(viaje.mid(4, 8).toLong()));
+        ASSERT_EQ(v.ClaveMostrada, viaje);
+        QString que;
+        // Another workstation closes the trip shown here, now and then
+        // (while enough trips stay open).
+        if (abiertos.size() > 3 && uno(8) == 0) {
+            if (uno(2) == 0) {
+                otra_estacion::Anula(*base_, viaje);
+                que = QStringLiteral("[anulado en otro puesto] ");
+            } else {
+                otra_estacion::Finaliza(*base_, viaje);
+                que = QStringLiteral("[finalizado en otro puesto] ");
+            }
+            ++cerrados;
+        }
+        const int accion = uno(7);
+        const std::vector<long> filas = filasConDocumento(v);
+        auto escanea = [&] {
+            const QStringList documentos = base_->filas(
+                QStringLiteral("SELECT TC, SUCURSAL, NUMERO, LETRA FROM V_MV_CPTE WHERE IDCOMPLEMENTO = 0 AND "
+                               "ISNULL(ANULADA, 0) = 0 AND TC IN ('FC', 'RM') AND IDREPARTO IN (-1, -2) ORDER BY TC, "
+                               "IDCOMPROBANTE"));
+            const QStringList d = documentos.value(uno(int(documentos.size()))).split(QLatin1Char('\t'));
+            que += QStringLiteral("escaneo ") + d.join(QLatin1Char(' '));
+            Campo("BTC")->setText(d.value(0));
+            Campo("BSUCURSAL")->setText(d.value(1));
+            Campo("BNUMERO")->setText(d.value(2));
+            Campo("BLETRA")->setText(d.value(3));
+            v.CmdBuscar->click();
+        };
+        if (accion < 3 && !filas.empty()) {
+            const long elegida = filas[std::size_t(uno(int(filas.size())))];
+            selecciona(v, elegida);
+            const QString documento = v.ListView1->ListItems(elegida).SubItems(2);
+            if (accion == 0) {
+                que += QStringLiteral("Pendiente ") + documento;
+                v.CmdPendiente->click();
+            } else if (accion == 1) {
+                que += QStringLiteral("Mover Zona ") + documento;
+                elegido_ = QStringLiteral("OESTE");
+                v.CmdMoverZona->click();
+            } else {
+                QStringList otros = abiertos;
+                otros.removeAll(viaje);
+                elegido_ = otros.value(uno(int(otros.size())));
+                que += QStringLiteral("Mover ") + documento + QStringLiteral(" a ") + elegido_;
+                v.CmdMover->click();
+            }
+        } else if (accion == 3) {
+            escanea();
+        } else if (accion == 4) {
+            elegido_ = pedidos.value(uno(int(pedidos.size())));
+            que += QStringLiteral("Insertar ") + elegido_;
+            v.CmTodos->click();
+        } else if (accion == 5 && !filas.empty()) {
+            const long elegida = filas[std::size_t(uno(int(filas.size())))];
+            selecciona(v, elegida);
+            que += QStringLiteral("Quitar ") + v.ListView1->ListItems(elegida).SubItems(1) + QLatin1Char(' ')
+                   + v.ListView1->ListItems(elegida).SubItems(2);
+            v.CmdBorrar->click();
+        } else {
+            // A document on the trip changed by another program, then an
+            // action on that trip: Pendiente of another of its documents,
+            // or a scan into it.
+            const QStringList suyos = EnlacesDe(*base_, viaje);
+            if (!suyos.isEmpty()) {
+                const QStringList d = suyos.value(uno(int(suyos.size()))).split(QLatin1Char('\t'));
+                otra_estacion::CambiaCabecera(*base_, d.value(0), d.value(1), QString::number(50 + uno(400)),
+                                              QString::number(uno(30)), QStringLiteral("0.%1").arg(uno(9)));
+                que += QStringLiteral("cabecera de ") + d.value(0) + QLatin1Char(' ') + d.value(1) + QStringLiteral(", ");
+                // Another document linked to the trip itself (a row of a
+                // document made from its order is not).
+                long otra = 0;
+                for (long f : filas)
+                    if (v.ListView1->ListItems(f).SubItems(2).trimmed() != d.value(1).trimmed()
+                        && v.ListView1->ListItems(f).SubItems(14).trimmed().isEmpty())
+                        otra = f;
+                if (otra > 0) {
+                    selecciona(v, otra);
+                    que += QStringLiteral("Pendiente ") + v.ListView1->ListItems(otra).SubItems(2);
+                    v.CmdPendiente->click();
+                } else {
+                    escanea();
+                }
+            } else {
+                escanea();
+            }
+        }
+        hecho << viaje + QStringLiteral(": ") + que;
+        cambios += antes != enlaces();
+        const QStringList fallas = Infracciones(*base_);
+        ASSERT_EQ(fallas, QStringList()) << hecho.join(QLatin1Char('\n')).toStdString() << "\nmensajes:\n"
+                                         << mensajes_.textos.join(QLatin1Char('\n')).toStdString();
+    }
+    // The run changed trips, not only tried to.
+    EXPECT_GE(cambios, 15) << hecho.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Semillas, AccionesConPedidosYOtraEstacion, ::testing::Values(11u, 12u, 13u, 14u, 15u, 16u));
 
 // Each action run while another program holds the database's write lock
 // until the wait runs out: the operator is told, and nothing of the

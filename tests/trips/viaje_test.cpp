@@ -337,13 +337,15 @@ TEST_F(Viaje, UnDocumentoQueNoSeLiberaDejaElViajeSinAnularYUnSegundoBorrarTermin
           "BEGIN SELECT RAISE(ABORT, 'Documento retenido'); END");
     frmReparto& v = Muestra(QStringLiteral("1"));
     MensajesGuionados::instancia().responde(vb::vbYes);
-    MensajesGuionados::instancia().esperaMensajes(2);
+    MensajesGuionados::instancia().esperaMensajes(1);
     v.UtilDex1_click(QStringLiteral("BORRAR"));
 
+    // One message after the question: the document kept, with the
+    // database's reason.
     const auto& vistos = MensajesGuionados::instancia().mensajes();
-    ASSERT_EQ(vistos.size(), 3);
-    EXPECT_EQ(vistos[2].texto, QStringLiteral("Los siguientes comprobantes no fueron liberados del viaje 000100000001X, "
-                                              "que no fue anulado:\r\nRM 000100000190R"));
+    ASSERT_EQ(vistos.size(), 2);
+    EXPECT_EQ(vistos[1].texto, QStringLiteral("Los siguientes comprobantes no fueron liberados del viaje 000100000001X, "
+                                              "que no fue anulado:\r\nRM 000100000190R (Documento retenido)"));
     EXPECT_EQ(Texto(QStringLiteral("SELECT ANULADO FROM MV_VIAJES WHERE IDCOMPROBANTE = '%1'").arg(kViaje1)), QStringLiteral("0"));
     EXPECT_EQ(base_->filas(QStringLiteral("SELECT TCO_ORIGEN + ' ' + IDCOMPROBANTE_ORIGEN FROM MV_APLICACION WHERE "
                                           "TC = 'VJ' AND IDCOMPROBANTE = '%1'").arg(kViaje1)),

@@ -1,0 +1,70 @@
+#pragma once
+// CambioDeViajes: one change of which documents the trips carry, as one
+// transaction of the main connection. Every command that links a document
+// to a trip, unlinks it or closes a trip goes through one:
+// - the states of the trips it works on are read inside it, so a trip
+//   another workstation finalised or annulled meanwhile is seen;
+// - its statements and its action-log rows go in it, so the rows of a change
+//   commit with it or not at all;
+// - when it is confirmed, every trip whose links it changed gets its stored
+//   totals set from the documents linked to it (SentenciaTotalesViaje), so
+//   they are true after every commit, whatever they were before.
+// A begin, statement, log row or commit the database refuses leaves the
+// unit failed (Error, Nativo) and rolled back; it never raises.
+
+#include "trips/sentencias_viaje.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class TransaccionBD;
+
+namespace sentencias_viaje {
+
+class CambioDeViajes {
+public:
+    CambioDeViajes();
+    ~CambioDeViajes();
+    CambioDeViajes(const CambioDeViajes&) = delete;
+    CambioDeViajes& operator=(const CambioDeViajes&) = delete;
+
+    // Still open: it began and nothing failed.
+    bool Abierto() const;
+    // The trip's state, read inside the unit.
+    EstadoViaje Estado(const QString& Viaje);
+    // Runs a statement in the unit; false when the database refused it (the
+    // unit has failed and is rolled back). `Filas`: the rows it changed.
+    bool Ejecuta(const QString& Sentencia, long* Filas = nullptr);
+    // The trip's links change in this unit: its totals are set when it is
+    // confirmed.
+    void CambiaViaje(const QString& Viaje);
+    // One action-log row of a document in the unit (a modification,
+    // complement "0", no account); false when it could not be written.
+    bool Registra(const QString& TC, const QString& IdComprobante, const QString& Texto);
+    // The changed trips' totals set, then the commit; false when anything
+    // failed.
+    bool Confirmar();
+    // Rolled back now, by the caller's choice; no failure.
+    void Deshacer();
+
+    // Why it failed: the database's description and native number.
+    const QString& Error() const { return error_; }
+    long Nativo() const { return nativo_; }
+    bool FalloLaBase() const { return FalloDeLaBase(nativo_); }
+
+    // Runs just before every unit begins; tests put their own to play
+    // another workstation writing between a command's reads and its change.
+    using Antes = std::function<void()>;
+    static Antes fijaAntes(Antes nuevo);
+
+private:
+    void Falla();
+    std::unique_ptr<TransaccionBD> transaccion_;
+    QStringList viajes_;
+    QString error_;
+    long nativo_ = 0;
+};
+
+} // namespace sentencias_viaje
