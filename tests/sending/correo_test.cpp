@@ -276,10 +276,13 @@ TEST_F(CorreoPrueba, LosAdjuntosLleganConSuNombreYSuTipo)
     Escribe(pagina, QString::fromUtf8("<HTML><BODY>Año</BODY></HTML>").toLatin1());
     const QString texto = carpeta_.filePath("notas.txt");
     Escribe(texto, "sin acentos");
+    // A plain name that reads as an encoded word is still its own name.
+    const QString palabra = carpeta_.filePath("=?UTF-8?B?YWJj?=.txt");
+    Escribe(palabra, "abc");
 
     ServidorLocal& s = Servidor();
     FrmEnviar& v = Ventana("c@example.com");
-    v.txtAttach->setText(QStringList{pdf, hoja, largo, pagina, texto}.join(u';'));
+    v.txtAttach->setText(QStringList{pdf, hoja, largo, pagina, texto, palabra}.join(u';'));
     EXPECT_TRUE(v.EnviarZuMail());
     const QJsonArray adjuntos = s.LeeJson()["adjuntos"].toArray();
 
@@ -295,6 +298,7 @@ TEST_F(CorreoPrueba, LosAdjuntosLleganConSuNombreYSuTipo)
         {largo, QFileInfo(largo).fileName(), "application/pdf", {}},
         {pagina, QString::fromUtf8("página.htm"), "text/html", "windows-1252"},
         {texto, "notas.txt", "text/plain", {}},
+        {palabra, "=?UTF-8?B?YWJj?=.txt", "text/plain", {}},
     };
     ASSERT_EQ(adjuntos.size(), int(std::size(esperados)));
     for (int i = 0; i < adjuntos.size(); ++i) {
