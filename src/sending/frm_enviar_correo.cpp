@@ -18,6 +18,7 @@
 #include "startup/configuracion.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -296,15 +297,25 @@ bool FrmEnviar::EnviarZuMail()
 
             const QString adjuntos = txtAttach->text();
             if (!adjuntos.trimmed().isEmpty()) {
-                if (adjuntos.trimmed().contains(QLatin1Char(';'))) {
-                    for (const QString& a : adjuntos.trimmed().split(QLatin1Char(';')))
-                        correo->Adjuntar(a);
-                } else if (!correo->Adjuntar(adjuntos)) {
-                    const QString aviso = QStringLiteral("No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y vuelva a intentarlo");
+                // Every file of the list goes, or the mail does not: one left
+                // out would go unnoticed under the success message. A name
+                // that holds ";" is one file when the whole list names it.
+                const bool varios = adjuntos.trimmed().contains(QLatin1Char(';'))
+                                    && !QFileInfo(adjuntos.trimmed()).isFile();
+                const QStringList piezas = varios ? adjuntos.trimmed().split(QLatin1Char(';')) : QStringList{adjuntos};
+                for (const QString& a : piezas) {
+                    if (varios && a.trimmed().isEmpty())
+                        continue;
+                    if (correo->Adjuntar(a))
+                        continue;
+                    QString aviso = QStringLiteral("No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y vuelva a intentarlo");
+                    if (varios)
+                        aviso += kCrLf + a.trimmed();
                     if (!pSilencioso)
                         vb::MsgBox(aviso, vb::vbCritical);
                     registraFalla(aviso);
                     terminar = true;
+                    break;
                 }
             }
             if (!terminar) {

@@ -276,10 +276,13 @@ TEST_F(CorreoPrueba, LosAdjuntosLleganConSuNombreYSuTipo)
     Escribe(pagina, QString::fromUtf8("<HTML><BODY>Año</BODY></HTML>").toLatin1());
     const QString texto = carpeta_.filePath("notas.txt");
     Escribe(texto, "sin acentos");
+    // A plain name that reads as an encoded word is still its own name.
+    const QString palabra = carpeta_.filePath("=?UTF-8?B?YWJj?=.txt");
+    Escribe(palabra, "abc");
 
     ServidorLocal& s = Servidor();
     FrmEnviar& v = Ventana("c@example.com");
-    v.txtAttach->setText(QStringList{pdf, hoja, largo, pagina, texto}.join(u';'));
+    v.txtAttach->setText(QStringList{pdf, hoja, largo, pagina, texto, palabra}.join(u';'));
     EXPECT_TRUE(v.EnviarZuMail());
     const QJsonArray adjuntos = s.LeeJson()["adjuntos"].toArray();
 
@@ -295,6 +298,7 @@ TEST_F(CorreoPrueba, LosAdjuntosLleganConSuNombreYSuTipo)
         {largo, QFileInfo(largo).fileName(), "application/pdf", {}},
         {pagina, QString::fromUtf8("página.htm"), "text/html", "windows-1252"},
         {texto, "notas.txt", "text/plain", {}},
+        {palabra, "=?UTF-8?B?YWJj?=.txt", "text/plain", {}},
     };
     ASSERT_EQ(adjuntos.size(), int(std::size(esperados)));
     for (int i = 0; i < adjuntos.size(); ++i) {
@@ -543,6 +547,43 @@ TEST_F(CorreoPrueba, SinArrobaEnDeYSinDireccionGuardadaPideElRemitente)
     EXPECT_EQ(mensajes.mensajes()[0].estilo, 64);
     EXPECT_TRUE(v.cmdSend->isEnabled());
     EXPECT_TRUE(v.Cargada());
+}
+
+// Every file of the attachments' list goes, or the mail does not: a file of
+// the list that cannot be attached (missing, a folder) stops the send with
+// the message and its name; a name that holds ";" is one file when the
+// whole list names it; empty pieces of the list are passed over.
+TEST_F(CorreoPrueba, UnMensajeNoSaleSinUnArchivoDeSuLista)
+{
+    ServidorLocal& s = Servidor();
+    const QString falta = carpeta_.filePath("falta.pdf");
+    const QString lista[] = {f1_ + ";" + falta, falta + ";" + f1_, f1_ + ";" + carpeta_.path()};
+    int avisos = 0;
+    for (const QString& adjuntos : lista) {
+        SCOPED_TRACE(adjuntos.toStdString());
+        FrmEnviar& v = Ventana("c@example.com");
+        v.txtAttach->setText(adjuntos);
+        mensajes.esperaMensajes(1);
+        EXPECT_FALSE(v.EnviarZuMail());
+        ASSERT_EQ(mensajes.textos().size(), ++avisos);
+        const QString aviso = mensajes.textos().last();
+        EXPECT_TRUE(aviso.startsWith("No se ha podido Adjuntar al correo con los parametros indicados")) << aviso.toStdString();
+        EXPECT_TRUE(aviso.endsWith(adjuntos.split(u';').value(adjuntos.startsWith(falta) ? 0 : 1))) << aviso.toStdString();
+        EXPECT_FALSE(s.HayLinea(300));
+        v.Descarga();
+    }
+
+    const QString conPuntoYComa = carpeta_.filePath(QString::fromUtf8("factura;12 ñ.pdf"));
+    Escribe(conPuntoYComa, "%PDF-1.4\n");
+    FrmEnviar& v = Ventana("c@example.com");
+    v.txtAttach->setText(conPuntoYComa);
+    EXPECT_TRUE(v.EnviarZuMail());
+    EXPECT_EQ(Textos(s.LeeJson()["adjuntos"].toArray(), "nombre"), QStringList{QString::fromUtf8("factura;12 ñ.pdf")});
+
+    FrmEnviar& w = Ventana("c@example.com");
+    w.txtAttach->setText(";" + f1_ + ";;" + f2_ + ";");
+    EXPECT_TRUE(w.EnviarZuMail());
+    EXPECT_EQ(Textos(s.LeeJson()["adjuntos"].toArray(), "nombre"), QStringList({"f1.pdf", "f2.pdf"}));
 }
 
 TEST_F(CorreoPrueba, LaSeleccionMultipleVaALasDireccionesMarcadas)

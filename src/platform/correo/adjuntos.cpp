@@ -207,13 +207,14 @@ Analisis Analiza(const QString& ruta)
 }
 
 // A name that goes as it is between double quotes: printable ASCII without
-// quotes or backslashes.
+// quotes or backslashes, and without "=?", which readers would decode as
+// an encoded word into another name.
 bool Llano(const QString& nombre)
 {
     for (const QChar c : nombre)
         if (c.unicode() < 0x20 || c.unicode() > 0x7E || c == u'"' || c == u'\\')
             return false;
-    return true;
+    return !nombre.contains(QLatin1String("=?"));
 }
 
 // UTF-8 cut into pieces at character boundaries: a piece never splits a

@@ -94,6 +94,11 @@ TEST(AdjuntosCorreo, ElNombreVaComoLoPidenLasNormas)
               "Content-Disposition: attachment;\r\n filename*=UTF-8''gu%C3%ADa%20%C3%B1.pdf");
     EXPECT_EQ(adjuntos::ContentDisposition("di \"si\".pdf"),
               "Content-Disposition: attachment;\r\n filename*=UTF-8''di%20%22si%22.pdf");
+    // A name that reads as an encoded word is encoded, never read as another.
+    EXPECT_EQ(adjuntos::ContentDisposition("=?UTF-8?B?YWJj?=.pdf"),
+              "Content-Disposition: attachment;\r\n filename*=UTF-8''%3D%3FUTF-8%3FB%3FYWJj%3F%3D.pdf");
+    EXPECT_EQ(adjuntos::ContentType("application/pdf", "=?UTF-8?B?YWJj?=.pdf"),
+              "application/pdf;\r\n name=\"=?UTF-8?B?" + QByteArray("=?UTF-8?B?YWJj?=.pdf").toBase64() + "?=\"");
 
     const QString nombres[] = {
         QString::fromUtf8("guía real ñ.pdf"),

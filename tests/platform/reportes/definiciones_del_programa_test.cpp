@@ -117,3 +117,33 @@ TEST(DefinicionesDelPrograma, NingunElementoEntraEnElDeAlLado)
 }
 
 } // namespace
+
+namespace {
+
+// A fixed text of a report prints whole: it fits the box it is given (a
+// text without a box takes its own width, checked above against its
+// neighbour).
+TEST(DefinicionesDelPrograma, CadaTextoFijoCabeEnSuCaja)
+{
+    const QStringList archivos = QDir(kReportes).entryList({QStringLiteral("*.rpt")}, QDir::Files);
+    ASSERT_GE(archivos.size(), 7);
+    for (const QString& archivo : archivos) {
+        SCOPED_TRACE(archivo.toStdString());
+        QFile f(QDir(kReportes).filePath(archivo));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        for (const auto& [donde, banda] : Bandas(QJsonDocument::fromJson(f.readAll()).object()))
+            for (const QJsonValue& v : banda.value(QLatin1String("elementos")).toArray()) {
+                const QJsonObject e = v.toObject();
+                const double ancho = e.value(QLatin1String("ancho")).toDouble();
+                if (e.value(QLatin1String("tipo")).toString() != QLatin1String("texto") || ancho <= 0)
+                    continue;
+                const QString texto = e.value(QLatin1String("texto")).toString();
+                EXPECT_LE(AnchoTexto(texto, e.value(QLatin1String("tamano")).toDouble(9),
+                                     e.value(QLatin1String("negrita")).toBool()),
+                          ancho)
+                    << donde.toStdString() << ": \"" << texto.toStdString() << "\"";
+            }
+    }
+}
+
+} // namespace
