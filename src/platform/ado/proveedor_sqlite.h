@@ -120,6 +120,9 @@ private:
     QHash<QString, sqlite3_stmt*> cache_;
     // While a batch runs: its steps whose result has Unicode columns.
     std::vector<std::pair<const sqlsrv::Paso*, const std::vector<int>*>> unicodePorPaso_;
+    // The SQL Server types of the result columns of the step being run
+    // (Paso::tiposColumnas), while it runs.
+    const std::vector<QString>* tiposDelPaso_ = nullptr;
     QSet<size_t> vistos_;
     // The statements last run with their values as parameters, by their
     // text: a few dozen cover a program's shapes of statement and a script's

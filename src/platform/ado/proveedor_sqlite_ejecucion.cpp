@@ -285,6 +285,11 @@ void ProveedorSqlite::ejecutaPaso(const sqlsrv::Paso& paso, const AlResultado& a
             for (const auto& [p, columnas] : unicodePorPaso_)
                 if (p == &paso)
                     unicode = columnas;
+            struct Tipos {
+                const std::vector<QString>*& tipos;
+                ~Tipos() { tipos = nullptr; }
+            } tipos{tiposDelPaso_};
+            tiposDelPaso_ = &paso.tiposColumnas;
             ejecutaTexto(paso.sql, alResultado, paso.columnasDinero, paso.columnasEnteras, *unicode, paso.columnasTexto);
             break;
         }

@@ -61,7 +61,7 @@ private:
             if (i_ + 1 < t_.size() && (t_[i_ + 1].Es("TRAN") || t_[i_ + 1].Es("TRANSACTION"))) {
                 i_ += 2;
                 NombreTransaccion();
-                r.push_back(Paso{Paso::Tipo::Inicia, {}, {}, {}, {}, {}, {}, {}, {}});
+                r.push_back(Paso{Paso::Tipo::Inicia, {}, {}, {}, {}, {}, {}, {}, {}, {}});
                 return;
             }
             if (i_ + 1 < t_.size() && (t_[i_ + 1].Es("TRY") || t_[i_ + 1].Es("DISTRIBUTED")))
@@ -83,7 +83,7 @@ private:
             if (i_ < t_.size() && (t_[i_].Es("TRAN") || t_[i_].Es("TRANSACTION") || t_[i_].Es("WORK")))
                 ++i_;
             NombreTransaccion();
-            r.push_back(Paso{k.Es("COMMIT") ? Paso::Tipo::Confirma : Paso::Tipo::Deshace, {}, {}, {}, {}, {}, {}, {}, {}});
+            r.push_back(Paso{k.Es("COMMIT") ? Paso::Tipo::Confirma : Paso::Tipo::Deshace, {}, {}, {}, {}, {}, {}, {}, {}, {}});
             return;
         }
         if (k.Es("IF")) {
@@ -102,7 +102,7 @@ private:
                 NoTraducible(QStringLiteral("IF incompleto"));
             Nodos cond = Arbol(t_, desde, i_);
             Procesa(cond);
-            Paso si{Paso::Tipo::Si, QStringLiteral("SELECT CASE WHEN ") + TextoDe(cond) + QStringLiteral(" THEN 1 ELSE 0 END"), {}, {}, {}, {}, {}, {}, {}};
+            Paso si{Paso::Tipo::Si, QStringLiteral("SELECT CASE WHEN ") + TextoDe(cond) + QStringLiteral(" THEN 1 ELSE 0 END"), {}, {}, {}, {}, {}, {}, {}, {}};
             Sentencia(si.entonces);
             std::size_t j = i_;
             while (j < t_.size() && t_[j].EsSimbolo(";"))
@@ -124,7 +124,7 @@ private:
             while (fin < t_.size() && !EsGo(t_, fin))
                 ++fin;
             for (const QString& sql : Procedimiento(i_ + 2, fin))
-                r.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}, {}, {}, {}, {}});
+                r.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}, {}, {}, {}, {}, {}});
             i_ = fin;
             return;
         }
@@ -140,17 +140,18 @@ private:
         if (k.Es("ALTER")) {
             // SQLite changes a table in several statements, which must
             // take effect together as SQL Server's one does.
-            Paso unidad{Paso::Tipo::Unidad, {}, {}, {}, {}, {}, {}, {}, {}};
+            Paso unidad{Paso::Tipo::Unidad, {}, {}, {}, {}, {}, {}, {}, {}, {}};
             for (const QString& sql : Altera(arbol, &unidad.tabla, &unidad.sql))
-                unidad.entonces.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}, {}, {}, {}, {}});
+                unidad.entonces.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}, {}, {}, {}, {}, {}});
             r.push_back(std::move(unidad));
             return;
         }
         std::vector<int> dinero;
         std::vector<int> enteras;
         std::vector<int> textos;
-        for (const QString& sql : TraduceSentencia(std::move(arbol), &dinero, &enteras, &textos))
-            r.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}, dinero, enteras, textos, {}});
+        std::vector<QString> tipos;
+        for (const QString& sql : TraduceSentencia(std::move(arbol), &dinero, &enteras, &textos, &tipos))
+            r.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}, dinero, enteras, textos, {}, tipos});
     }
 
     // CREATE PROCEDURE name [(]@p type, ...[)] AS [BEGIN] [SET NOCOUNT ON] SELECT ... [END]
@@ -242,7 +243,7 @@ private:
     {
         if (desde >= hasta || (t_[desde].clase != Clase::Palabra && t_[desde].clase != Clase::Nombre))
             NoTraducible(QStringLiteral("EXEC sin procedimiento"));
-        Paso p{Paso::Tipo::Llama, NombreSimple(Arbol(t_, desde, desde + 1).at(0)), {}, {}, {}, {}, {}, {}, {}};
+        Paso p{Paso::Tipo::Llama, NombreSimple(Arbol(t_, desde, desde + 1).at(0)), {}, {}, {}, {}, {}, {}, {}, {}};
         std::size_t j = desde + 1;
         while (j < hasta) {
             Argumento a;

@@ -120,7 +120,8 @@ struct ColumnasUnidas {
 };
 
 Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::vector<int>* dinero, bool union_,
-                          const QStringList* destino, ColumnasUnidas unidas = {}, QString* tipoUnico = nullptr)
+                          const QStringList* destino, ColumnasUnidas unidas = {}, QString* tipoUnico = nullptr,
+                          std::vector<QString>* tipos = nullptr)
 {
     std::size_t k = 1;
     const bool distinto = k < v.size() && EsTok(v[k], "DISTINCT");
@@ -172,6 +173,10 @@ Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::v
         }
         if (tipoUnico && items.size() == 1)
             *tipoUnico = TipoEscrito(it, 0, FinDeExpresion(it));
+        if (tipos && posicionesCiertas) {
+            const QString base = TipoDeOperando(it, 0, FinDeExpresion(it)).base;
+            tipos->push_back(base);
+        }
         if (union_) {
             const std::size_t finExpr = FinDeExpresion(it);
             const Operando tipo = TipoDeExpresion(it, 0, finExpr, 0);
@@ -239,7 +244,7 @@ Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::v
 }
 
 Nodos TraduceSelect(Nodos v, QString* destinoInto, std::vector<int>* dinero, const QStringList* destino,
-                    QString* tipoUnico)
+                    QString* tipoUnico, std::vector<QString>* tipos)
 {
     std::size_t inicio = 0;
     Nodos r;
@@ -267,25 +272,25 @@ Nodos TraduceSelect(Nodos v, QString* destinoInto, std::vector<int>* dinero, con
     // with that text read as the number.
     std::vector<QStringList> aNumero(partes.size());
     if (partes.size() > 1) {
-        std::vector<std::vector<Operando>> tipos(partes.size());
+        std::vector<std::vector<Operando>> tiposUnidos(partes.size());
         std::size_t columnas = SIZE_MAX;
         for (std::size_t p = 0; p < partes.size(); ++p) {
             Nodos parte(v.begin() + long(partes[p].first), v.begin() + long(partes[p].second));
             if (parte.empty() || !EsTok(parte[0], "SELECT"))
                 NoTraducible(QStringLiteral("consulta sin SELECT"));
-            TraduceSelectSimple(std::move(parte), nullptr, false, nullptr, true, nullptr, {&tipos[p], nullptr});
-            columnas = std::min(columnas, tipos[p].size());
+            TraduceSelectSimple(std::move(parte), nullptr, false, nullptr, true, nullptr, {&tiposUnidos[p], nullptr});
+            columnas = std::min(columnas, tiposUnidos[p].size());
         }
         for (std::size_t c = 0; c < columnas; ++c) {
             std::vector<Operando> columna;
-            for (const auto& t : tipos)
+            for (const auto& t : tiposUnidos)
                 columna.push_back(t[c]);
             const Operando junto = Junta(columna);
             if (junto.numero.isEmpty() || junto.fecha)
                 continue;
             for (std::size_t p = 0; p < partes.size(); ++p) {
                 aNumero[p].resize(qsizetype(columnas));
-                if (tipos[p][c].texto)
+                if (tiposUnidos[p][c].texto)
                     aNumero[p][qsizetype(c)] = junto.numero;
             }
         }
@@ -301,7 +306,7 @@ Nodos TraduceSelect(Nodos v, QString* destinoInto, std::vector<int>* dinero, con
         Nodos t = TraduceSelectSimple(std::move(parte), p == 0 ? destinoInto : nullptr, partes.size() == 1,
                                       p == 0 ? dinero : nullptr, partes.size() > 1, destino,
                                       {nullptr, aNumero[p].isEmpty() ? nullptr : &aNumero[p]},
-                                      partes.size() == 1 ? tipoUnico : nullptr);
+                                      partes.size() == 1 ? tipoUnico : nullptr, partes.size() == 1 ? tipos : nullptr);
         r.insert(r.end(), t.begin(), t.end());
     }
     return r;

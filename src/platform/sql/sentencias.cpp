@@ -278,7 +278,8 @@ QString Elimina(Nodos v)
 
 }  // namespace
 
-std::vector<QString> TraduceSentencia(Nodos v, std::vector<int>* dinero, std::vector<int>* enteras, std::vector<int>* textos)
+std::vector<QString> TraduceSentencia(Nodos v, std::vector<int>* dinero, std::vector<int>* enteras, std::vector<int>* textos,
+                                      std::vector<QString>* tiposResultado)
 {
     const Nodo& primero = v[0];
     if (EsTok(primero, "SELECT") || EsTok(primero, "WITH")) {
@@ -286,7 +287,7 @@ std::vector<QString> TraduceSentencia(Nodos v, std::vector<int>* dinero, std::ve
         const auto columnasInto = ColumnasDeSelectInto(v, tabla);
         QString into;
         std::vector<int> columnas;
-        Nodos s = TraduceSelect(std::move(v), &into, &columnas);
+        Nodos s = TraduceSelect(std::move(v), &into, &columnas, nullptr, nullptr, tiposResultado);
         if (into.isEmpty()) {
             if (dinero && enteras && textos) {
                 TiposDeResultado(s, columnas, *enteras, *textos);

@@ -451,6 +451,9 @@ Operando TipoDeNodo(const Nodo& n, int nivel)
     case Nodo::Tipo::Caso:
         return TipoDeCaso(n.hijos, nivel);
     case Nodo::Tipo::Grupo:
+        // A result of arithmetic, a call or a subquery whose type is known.
+        if (!n.tipoSql.isEmpty() && DeTipoDeclarado(n.tipoSql).Conocido())
+            return DeTipoDeclarado(n.tipoSql);
         if (n.llamada)
             return TipoDeLlamada(n, nivel);
         if (!n.hijos.empty() && !EsTok(n.hijos[0], "SELECT") && !EsTok(n.hijos[0], "WITH"))
@@ -536,6 +539,22 @@ Nodo ComoNumero(Nodos valor, const QString& tipo)
 Nodos AlTipoDeColumna(Nodos valor, const QString& tipoColumna)
 {
     const QString base = BaseDeTipo(tipoColumna);
+    if (!valor.empty()) {
+        // Money into an integer column is rounded, as CAST rounds it; money
+        // and decimal into a text column are written with their scale
+        // (money with two decimals), as SQL Server converts them.
+        const TipoDecimal origen = TipoDeOperando(valor, 0, valor.size());
+        const bool dinero = origen.base == QLatin1String("money") || origen.base == QLatin1String("smallmoney");
+        if (dinero && (base == QLatin1String("int") || base == QLatin1String("smallint") || base == QLatin1String("tinyint") ||
+                       base == QLatin1String("bigint")))
+            return Nodos{Llamada(QStringLiteral("sqlsrv_exacto"), {std::move(valor), Nodos{Crudo(QStringLiteral("0"))}},
+                                 Valor::Numero)};
+        if ((dinero || (origen.base == QLatin1String("decimal") && origen.escala >= 0)) && ValorDeTipo(base) == Valor::Texto &&
+            base != QLatin1String("uniqueidentifier")) {
+            ATextoDeNumero(QStringLiteral("varchar"), TextoDeTipo(origen), valor, nullptr);
+            return valor;
+        }
+    }
     QString tipo;
     if (base == QLatin1String("int") || base == QLatin1String("smallint") || base == QLatin1String("tinyint"))
         tipo = QStringLiteral("int");  // the range of the smaller ones is the triggers' (220)

@@ -55,6 +55,11 @@ struct Paso {
     // read as text even where the value looks like a date or a number.
     std::vector<int> columnasTexto;
     QString tabla;
+    // The SQL Server number type ("decimal", "bit", "smallint", "bigint",
+    // "float"...) of each result column (from 0) that is no column of a
+    // table, where the translation knows it; empty where it does not. A
+    // column SQLite gives no declared type takes it as its ADO type.
+    std::vector<QString> tiposColumnas;
 };
 
 // Stored procedures on SQLite. A CREATE PROCEDURE whose body is one SELECT
