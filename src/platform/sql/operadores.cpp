@@ -158,7 +158,8 @@ void ProcesaSumas(Nodos& v)
         Nodo acumulado = Agrupa(terminos[0], valor);
         Operando tipoAcumulado = TipoDeExpresion(terminos[0], 0, terminos[0].size(), 0);
         // The type with its scale, for a sum of money or decimal.
-        TipoDecimal exacto = TipoDeOperando(terminos[0], 0, terminos[0].size());
+        TipoDecimal exacto =
+            tipoAcumulado.numero.isEmpty() ? TipoDecimal{} : TipoDeOperando(terminos[0], 0, terminos[0].size());
         if (!tipoAcumulado.numero.isEmpty() && !tipoAcumulado.texto && !tipoAcumulado.fecha)
             valor = Valor::Numero;
         for (std::size_t t = 0; t < ops.size(); ++t) {
@@ -168,7 +169,9 @@ void ProcesaSumas(Nodos& v)
             // is read as that number's type ('$5' + $1 is 6, 5 + '' is 5,
             // '1.5' + 1 fails with 245), from left to right as SQL Server adds.
             const Operando tipoTermino = TipoDeExpresion(terminos[t + 1], 0, terminos[t + 1].size(), 0);
-            TipoDecimal exactoTermino = TipoDeOperando(terminos[t + 1], 0, terminos[t + 1].size());
+            TipoDecimal exactoTermino = tipoTermino.numero.isEmpty()
+                                            ? TipoDecimal{}
+                                            : TipoDeOperando(terminos[t + 1], 0, terminos[t + 1].size());
             if (!tipoTermino.numero.isEmpty() && !tipoTermino.texto && !tipoTermino.fecha)
                 otro = Valor::Numero;
             const Operando junto =
