@@ -319,6 +319,18 @@ void ProveedorSqlite::ejecutaPaso(const sqlsrv::Paso& paso, const AlResultado& a
         case T::Unidad:
             ejecutaUnidad(paso, alResultado, fallas);
             break;
+        case T::Dinamica: {
+            // The statements the query gives, read whole before the first runs.
+            QStringList sentencias;
+            ejecutaTexto(paso.sql, [&](Resultado&& r) {
+                for (const auto& fila : r.filas)
+                    if (!fila.empty() && !fila.front().isNull())
+                        sentencias << fila.front().toString();
+            });
+            for (const QString& sentencia : std::as_const(sentencias))
+                ejecutaTexto(sentencia, {});
+            break;
+        }
         case T::Si: {
             bool cierto = false;
             ejecutaTexto(paso.sql, [&](Resultado&& r) {
@@ -381,6 +393,9 @@ void ProveedorSqlite::ejecutaUnidad(const sqlsrv::Paso& unidad, const AlResultad
         if (!propia && !unidad.tabla.isEmpty() && !alteradas_.contains(unidad.tabla, Qt::CaseInsensitive))
             alteradas_ << unidad.tabla;
     } catch (const Falla&) {
+        // A step that failed between the steps that set SQLite's older
+        // ALTER and those that reset it leaves it set: it is reset here.
+        sqlite3_exec(db_, "PRAGMA legacy_alter_table = OFF", nullptr, nullptr, nullptr);
         if (!sqlite3_get_autocommit(db_)) {
             if (propia) {
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -141,8 +141,13 @@ private:
             // SQLite changes a table in several statements, which must
             // take effect together as SQL Server's one does.
             Paso unidad{Paso::Tipo::Unidad, {}, {}, {}, {}, {}, {}, {}, {}, {}};
-            for (const QString& sql : Altera(arbol, &unidad.tabla, &unidad.sql))
-                unidad.entonces.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}, {}, {}, {}, {}, {}});
+            for (const QString& sql : Altera(arbol, &unidad.tabla, &unidad.sql)) {
+                const QLatin1String consulta(kConsultaDeSentencias);
+                if (sql.startsWith(consulta))
+                    unidad.entonces.push_back(Paso{Paso::Tipo::Dinamica, sql.mid(consulta.size()), {}, {}, {}, {}, {}, {}, {}, {}});
+                else
+                    unidad.entonces.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}, {}, {}, {}, {}, {}});
+            }
             r.push_back(std::move(unidad));
             return;
         }

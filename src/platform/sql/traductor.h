@@ -38,6 +38,10 @@ struct Paso {
                      // triggers (rows of the statement that drops each and its
                      // text) that would keep the steps from running: dropped
                      // before them and made again after them, in the rows' order
+        Dinamica,    // sql: a query whose rows (their first column) are the
+                     // statements to run, in order: what the step does depends
+                     // on the database (a table made again from its own
+                     // definition with one column changed)
     };
     Tipo tipo = Tipo::Sentencia;
     QString sql;

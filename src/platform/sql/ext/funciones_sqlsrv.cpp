@@ -122,6 +122,7 @@ const Funcion kFunciones[] = {
     {"sqlsrv_exacto", 2, true, FnExacto},
     {"sqlsrv_modulo", 3, true, FnModulo},
     {"sqlsrv_dias", 2, true, FnDias},
+    {"sqlsrv_redefine_columna", 4, true, FnRedefineColumna},
     {"sqlsrv_rechaza", 2, true, FnRechaza},
     {"sqlsrv_revisa_fila", -1, true, FnRevisaFila},
     {"sqlsrv_revisa_cambios", -1, true, FnRevisaCambios},

@@ -142,6 +142,7 @@ void FnDivision(sqlite3_context*, int, sqlite3_value**);
 void FnExacto(sqlite3_context*, int, sqlite3_value**);
 void FnModulo(sqlite3_context*, int, sqlite3_value**);
 void FnDias(sqlite3_context*, int, sqlite3_value**);
+void FnRedefineColumna(sqlite3_context*, int, sqlite3_value**);
 void FnRechaza(sqlite3_context*, int, sqlite3_value**);
 void FnRevisaFila(sqlite3_context*, int, sqlite3_value**);
 void FnRevisaCambios(sqlite3_context*, int, sqlite3_value**);
