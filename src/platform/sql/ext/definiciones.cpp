@@ -33,6 +33,17 @@ std::size_t FinDeCitado(const std::string& s, std::size_t i)
 
 bool EsCita(char c) { return c == '"' || c == '[' || c == '`' || c == '\''; }
 
+// Without blanks or line ends around it.
+std::string SinBlancos(const std::string& s)
+{
+    std::size_t i = 0, j = s.size();
+    while (i < j && std::isspace(static_cast<unsigned char>(s[i])))
+        ++i;
+    while (j > i && std::isspace(static_cast<unsigned char>(s[j - 1])))
+        --j;
+    return s.substr(i, j - i);
+}
+
 // The name a column definition starts with, unquoted; empty for a table
 // constraint (CONSTRAINT, PRIMARY KEY, UNIQUE, CHECK, FOREIGN KEY).
 std::string NombreDeColumna(const std::string& def)
@@ -80,11 +91,13 @@ std::string Citado(const std::string& nombre)
 
 }  // namespace
 
-void FnRedefineColumna(sqlite3_context* ctx, int, sqlite3_value** argv)
+}  // namespace sqlsrv::funciones
+
+namespace sqlsrv {
+
+bool LeeDefinicionDeTabla(const std::string& sql, DefinicionDeTabla& d)
 {
-    if (AlgunoNulo(4, argv))
-        return sqlite3_result_null(ctx);
-    const std::string sql = Texto(argv[0]), tabla = Texto(argv[1]), columna = Texto(argv[2]), definicion = Texto(argv[3]);
+    using namespace funciones;
     // The list of columns and constraints: from the first parenthesis after
     // the table's name to the one that closes it.
     std::size_t i = 0, abre = std::string::npos;
@@ -99,12 +112,11 @@ void FnRedefineColumna(sqlite3_context* ctx, int, sqlite3_value** argv)
         }
     }
     if (abre == std::string::npos)
-        return sqlite3_result_error(ctx, "sqlsrv_redefine_columna: no es la definición de una tabla", -1);
-    std::vector<std::string> partes;
+        return false;
+    d.partes.clear();
     std::string parte;
     int nivel = 0;
-    std::size_t cierra = std::string::npos;
-    for (i = abre + 1; i < sql.size() && cierra == std::string::npos;) {
+    for (i = abre + 1; i < sql.size();) {
         const char c = sql[i];
         if (EsCita(c)) {
             const std::size_t fin = FinDeCitado(sql, i);
@@ -116,12 +128,14 @@ void FnRedefineColumna(sqlite3_context* ctx, int, sqlite3_value** argv)
             ++nivel;
         } else if (c == ')') {
             if (nivel == 0) {
-                cierra = i;
-                break;
+                d.partes.push_back(SinBlancos(parte));
+                d.cabeza = sql.substr(0, abre);
+                d.cola = sql.substr(i + 1);
+                return true;
             }
             --nivel;
         } else if (c == ',' && nivel == 0) {
-            partes.push_back(parte);
+            d.partes.push_back(SinBlancos(parte));
             parte.clear();
             ++i;
             continue;
@@ -129,13 +143,35 @@ void FnRedefineColumna(sqlite3_context* ctx, int, sqlite3_value** argv)
         parte += c;
         ++i;
     }
-    if (cierra == std::string::npos)
-        return sqlite3_result_error(ctx, "sqlsrv_redefine_columna: definición de tabla sin cerrar", -1);
-    partes.push_back(parte);
+    return false;
+}
+
+std::string ColumnaDefinida(const std::string& parte) { return funciones::NombreDeColumna(parte); }
+
+std::string TextoDeTabla(const std::string& tabla, const std::vector<std::string>& partes, const std::string& cola)
+{
+    std::string r = "CREATE TABLE " + funciones::Citado(tabla) + " (";
+    for (std::size_t k = 0; k < partes.size(); ++k)
+        r += (k ? ", " : "") + partes[k];
+    return r + ")" + cola;
+}
+
+}  // namespace sqlsrv
+
+namespace sqlsrv::funciones {
+
+void FnRedefineColumna(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (AlgunoNulo(4, argv))
+        return sqlite3_result_null(ctx);
+    const std::string sql = Texto(argv[0]), tabla = Texto(argv[1]), columna = Texto(argv[2]), definicion = Texto(argv[3]);
+    DefinicionDeTabla d;
+    if (!LeeDefinicionDeTabla(sql, d))
+        return sqlite3_result_error(ctx, "sqlsrv_redefine_columna: no es la definición de una tabla", -1);
     bool hallada = false;
-    for (std::string& p : partes) {
+    for (std::string& p : d.partes) {
         if (!hallada && MismoNombre(NombreDeColumna(p), columna)) {
-            p = " " + definicion;
+            p = definicion;
             hallada = true;
         }
     }
@@ -145,15 +181,7 @@ void FnRedefineColumna(sqlite3_context* ctx, int, sqlite3_value** argv)
                                      "' does not exist in table '" + tabla + "'.")
                                         .c_str(),
                                     -1);
-    std::string r = "CREATE TABLE " + Citado(tabla) + " (";
-    for (std::size_t k = 0; k < partes.size(); ++k) {
-        std::size_t desde = 0;
-        while (desde < partes[k].size() && std::isspace(static_cast<unsigned char>(partes[k][desde])))
-            ++desde;
-        r += (k ? ", " : "") + partes[k].substr(desde);
-    }
-    r += sql.substr(cierra);
-    DevuelveTexto(ctx, r);
+    DevuelveTexto(ctx, TextoDeTabla(tabla, d.partes, d.cola));
 }
 
 }  // namespace sqlsrv::funciones
