@@ -161,13 +161,13 @@ struct Crudo {
             }
             case T::Dinamica: {
                 // A query whose rows are the statements to run.
-                QStringList sentencias;
+                QStringList dadas;
                 sqlite3_stmt* st = nullptr;
                 if (sqlite3_prepare_v2(db, paso.sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK)
                     while (sqlite3_step(st) == SQLITE_ROW)
-                        sentencias << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                        dadas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
                 sqlite3_finalize(st);
-                for (const QString& s : sentencias)
+                for (const QString& s : dadas)
                     ejecuta(s);
                 break;
             }

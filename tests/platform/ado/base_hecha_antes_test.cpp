@@ -61,6 +61,19 @@ QStringList Forma(const QString& ruta)
            Filas(ruta, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view' ORDER BY name"));
 }
 
+// The lines of one form the other lacks, both ways.
+std::string Diferencias(const QStringList& a, const QStringList& b)
+{
+    QStringList r;
+    for (const QString& l : a)
+        if (!b.contains(l))
+            r << QStringLiteral("- ") + l;
+    for (const QString& l : b)
+        if (!a.contains(l))
+            r << QStringLiteral("+ ") + l;
+    return r.join(u'\n').toStdString();
+}
+
 }  // namespace
 
 TEST(BaseHechaAntes, ActualizarDejaColumnasYVistasComoLasHaceCrear)
@@ -87,7 +100,7 @@ TEST(BaseHechaAntes, ActualizarDejaColumnasYVistasComoLasHaceCrear)
     EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
     EXPECT_TRUE(s.salida.contains(QStringLiteral("tabla TA_CONFIG_IMP_CPTE"))) << s.salida.toStdString();
     EXPECT_TRUE(s.salida.contains(QStringLiteral("vista VT_V_MV_Insumos_RepartoPend"))) << s.salida.toStdString();
-    EXPECT_EQ(Forma(ruta), Forma(modelo));
+    EXPECT_EQ(Diferencias(Forma(ruta), Forma(modelo)), "");
     EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT TC, LETRA, USUARIO, CANTLINEAS FROM TA_CONFIG_IMP_CPTE")),
               QStringList{QStringLiteral("FC|A|ANA|12")});
     // An INSERT without a column list fills the columns in the scripts' order.
