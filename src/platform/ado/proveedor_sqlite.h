@@ -35,6 +35,10 @@ public:
     long llama(const QString& procedimiento, const std::vector<sqlsrv::Argumento>& argumentos,
                const AlResultado& alResultado) override;
     long ejecutaConValores(const QString& sql, const std::vector<vb::Variant>& valores) override;
+    // A text bound for an integer or bit column is read as SQL Server reads
+    // it there ('1.5' into an int fails with 245, '' into a bit is 0), before
+    // the column's affinity would take it for a number.
+    QString marcaDeValor(DataTypeEnum tipo) const override;
     std::optional<std::vector<vb::Variant>> filaEscrita(const QString& tabla, const QStringList& columnas) override;
     vb::Variant ultimaIdentidad() override { return vb::Variant(qint64(sqlite3_last_insert_rowid(db_))); }
     long iniciaTransaccion() override;

@@ -187,6 +187,22 @@ long ProveedorSqlite::ejecutaConValores(const QString& sql, const std::vector<vb
     return long(filas_);
 }
 
+QString ProveedorSqlite::marcaDeValor(DataTypeEnum tipo) const
+{
+    switch (tipo) {
+    case adInteger:
+    case adSmallInt:
+    case adTinyInt:
+        return QStringLiteral("sqlsrv_numero(?, 'int')");
+    case adBigInt:
+        return QStringLiteral("sqlsrv_numero(?, 'bigint')");
+    case adBoolean:
+        return QStringLiteral("sqlsrv_numero(?, 'bit')");
+    default:
+        return QStringLiteral("?");
+    }
+}
+
 void ProveedorSqlite::AlEscribir(void* proveedor, int operacion, const char* esquema, const char* tabla, sqlite3_int64 fila)
 {
     auto& p = *static_cast<ProveedorSqlite*>(proveedor);

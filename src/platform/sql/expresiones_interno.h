@@ -137,6 +137,12 @@ void ResultadoDeCaso(Nodo& caso);
 // CASE's children: [from, to) for each.
 std::vector<std::pair<std::size_t, std::size_t>> RamasDeCaso(const Nodos& h);
 Nodo ComoNumero(Nodos valor, const QString& tipo);
+// A value SQL Server converts to the date type `tipo` without being asked
+// (a CASE's, COALESCE's or ISNULL's result, a UNION's column, a side of a
+// comparison with a date): a text as CAST reads it (241 when it is no
+// date), a number as days from 1900, a bigint refused with 8115, as the
+// server refuses it.
+Nodo AFecha(Nodos valor, const QString& tipo);
 bool EsDinero(const Operando& o);
 // The operand a side [desde, hasta) of a comparison is.
 Operando ClaseDe(const Nodos& v, std::size_t desde, std::size_t hasta);

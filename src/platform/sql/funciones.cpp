@@ -262,8 +262,7 @@ Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
             if (numero && tipos[k].texto)
                 args[k] = Nodos{ComoNumero(std::move(args[k]), r.numero)};
             else if (r.fecha && (tipos[k].texto || !tipos[k].numero.isEmpty()))
-                args[k] = Nodos{Llamada(QStringLiteral("sqlsrv_convert"),
-                                        {Nodos{Cadena(QStringLiteral("datetime"))}, std::move(args[k])}, Valor::Fecha)};
+                args[k] = Nodos{AFecha(std::move(args[k]), QStringLiteral("datetime"))};
         }
         if (nombre == QLatin1String("ISNULL")) {
             // The first argument's type, whatever it is (a CAST, an

@@ -6,6 +6,7 @@
 
 #include "platform/sql/esquema.h"
 #include "platform/sql/expresiones.h"
+#include "platform/sql/expresiones_interno.h"
 #include "platform/vb/error.h"
 
 #include <QSet>
@@ -169,10 +170,11 @@ private:
         const bool entreParentesis = j < hasta && t_[j].EsSimbolo("(");
         if (entreParentesis)
             ++j;
-        QStringList parametros;
+        QStringList parametros, tipos;
         while (j < hasta && t_[j].clase == Clase::Variable) {
             parametros << t_[j].texto;
             ++j;
+            const std::size_t desdeTipo = j;
             int nivel = 0;
             while (j < hasta && !(nivel == 0 && (t_[j].EsSimbolo(",") || t_[j].EsSimbolo(")") || t_[j].Es("AS")))) {
                 if (t_[j].EsSimbolo("=") || t_[j].Es("OUTPUT") || t_[j].Es("OUT"))
@@ -183,6 +185,7 @@ private:
                     --nivel;
                 ++j;
             }
+            tipos << (j > desdeTipo ? TipoDe(Arbol(t_, desdeTipo, j)) : QString());
             if (j < hasta && t_[j].EsSimbolo(","))
                 ++j;
         }
@@ -217,7 +220,7 @@ private:
         if (j >= fin || !t_[j].Es("SELECT") || FinSentencia(j) < fin)
             NoTraducible(QStringLiteral("CREATE PROCEDURE cuyo cuerpo no es un solo SELECT"));
         Nodos cuerpo = Arbol(t_, j, fin);
-        PoneParametros(cuerpo, parametros);
+        PoneParametros(cuerpo, parametros, tipos);
         const std::vector<QString> select = TraduceSentencia(std::move(cuerpo));
         if (select.size() != 1)
             NoTraducible(QStringLiteral("CREATE PROCEDURE cuyo cuerpo no es un solo SELECT"));
@@ -229,16 +232,29 @@ private:
                     .arg(tabla, CadenaSql(nombre), CadenaSql(parametros.join(QLatin1Char(','))), CadenaSql(select.front()))};
     }
 
-    // A parameter of the procedure becomes SQLite's named parameter, spelt as declared.
-    static void PoneParametros(Nodos& v, const QStringList& parametros)
+    // A parameter of the procedure becomes SQLite's named parameter, spelt
+    // as declared, converted to its declared type as SQL Server converts an
+    // argument (2.5 for an int is 2, 'abcdef' for a varchar(3) is 'abc', a
+    // text that is no number fails with 8114): the body reads it as a value
+    // of that type.
+    static void PoneParametros(Nodos& v, const QStringList& parametros, const QStringList& tipos)
     {
         for (Nodo& n : v) {
             if (n.tipo == Nodo::Tipo::Tok && n.tok.clase == Clase::Variable) {
-                for (const QString& p : parametros)
-                    if (p.compare(n.tok.texto, Qt::CaseInsensitive) == 0)
+                for (qsizetype i = 0; i < parametros.size(); ++i) {
+                    const QString& p = parametros[i];
+                    if (p.compare(n.tok.texto, Qt::CaseInsensitive) != 0)
+                        continue;
+                    const QString& tipo = tipos[i];
+                    if (tipo.isEmpty()) {
                         n = Crudo(p);
+                        continue;
+                    }
+                    n = interno::Llamada(QStringLiteral("sqlsrv_parametro"), {Nodos{Cadena(tipo)}, Nodos{Crudo(p)}}, ValorDeTipo(tipo));
+                    n.tipoSql = tipo;
+                }
             } else {
-                PoneParametros(n.hijos, parametros);
+                PoneParametros(n.hijos, parametros, tipos);
             }
         }
     }

@@ -282,8 +282,7 @@ std::optional<std::size_t> ConvierteTextos(Nodos& v, const std::vector<std::pair
         if (!clases[i].texto) {
             if (!fecha || !numerosAFecha || !numeros[i])
                 continue;
-            Nodo nuevo = Llamada(QStringLiteral("sqlsrv_convert"),
-                                 {Nodos{Cadena(tipoFecha)}, Nodos(v.begin() + long(d), v.begin() + long(h))}, Valor::Fecha);
+            Nodo nuevo = AFecha(Nodos(v.begin() + long(d), v.begin() + long(h)), tipoFecha);
             v.erase(v.begin() + long(d), v.begin() + long(h));
             v.insert(v.begin() + long(d), std::move(nuevo));
             perdidos = i == 0 ? h - d - 1 : perdidos.value_or(0);
@@ -311,8 +310,7 @@ std::optional<std::size_t> ConvierteTextos(Nodos& v, const std::vector<std::pair
                     continue;
                 }
             }
-            nuevo = Llamada(QStringLiteral("sqlsrv_convert"),
-                            {Nodos{Cadena(tipoFecha)}, Nodos(v.begin() + long(d), v.begin() + long(h))}, Valor::Fecha);
+            nuevo = AFecha(Nodos(v.begin() + long(d), v.begin() + long(h)), tipoFecha);
         } else {
             nuevo = ComoNumero(Nodos(v.begin() + long(d), v.begin() + long(h)), tipo);
         }

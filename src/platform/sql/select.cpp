@@ -113,7 +113,8 @@ void CollationEnAgrupacion(Nodos& resto)
 // The columns of queries joined by UNION (EXCEPT, INTERSECT) take the type
 // of highest precedence among them: `tipos` gets what each item of this query
 // is; an item that is a text where `aNumero` names a number type is read as
-// that type ('-1' beside -1 is -1; 'x' beside 1 fails with 245).
+// that type ('-1' beside -1 is -1; 'x' beside 1 fails with 245), and a text
+// or a number where it names datetime is that date.
 struct ColumnasUnidas {
     std::vector<Operando>* tipos = nullptr;
     const QStringList* aNumero = nullptr;
@@ -182,9 +183,10 @@ Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::v
             const Operando tipo = TipoDeExpresion(it, 0, finExpr, 0);
             if (unidas.tipos)
                 unidas.tipos->push_back(tipo);
-            if (unidas.aNumero && qsizetype(i) < unidas.aNumero->size() && !(*unidas.aNumero)[qsizetype(i)].isEmpty() &&
-                tipo.texto) {
-                Nodos expr{ComoNumero(Nodos(it.begin(), it.begin() + long(finExpr)), (*unidas.aNumero)[qsizetype(i)])};
+            const QString aTipo = unidas.aNumero && qsizetype(i) < unidas.aNumero->size() ? (*unidas.aNumero)[qsizetype(i)] : QString();
+            if (!aTipo.isEmpty() && (tipo.texto || (aTipo == QLatin1String("datetime") && !tipo.numero.isEmpty()))) {
+                Nodos valor(it.begin(), it.begin() + long(finExpr));
+                Nodos expr{aTipo == QLatin1String("datetime") ? AFecha(std::move(valor), aTipo) : ComoNumero(std::move(valor), aTipo)};
                 expr.insert(expr.end(), it.begin() + long(finExpr), it.end());
                 it = std::move(expr);
             }
@@ -286,12 +288,14 @@ Nodos TraduceSelect(Nodos v, QString* destinoInto, std::vector<int>* dinero, con
             for (const auto& t : tiposUnidos)
                 columna.push_back(t[c]);
             const Operando junto = Junta(columna);
-            if (junto.numero.isEmpty() || junto.fecha)
+            if (junto.numero.isEmpty() && !junto.fecha)
                 continue;
+            // Dates rank above numbers and texts: those become datetime
+            // ('20240301' is the same row as that day; 'abc' fails with 241).
             for (std::size_t p = 0; p < partes.size(); ++p) {
                 aNumero[p].resize(qsizetype(columnas));
-                if (tiposUnidos[p][c].texto)
-                    aNumero[p][qsizetype(c)] = junto.numero;
+                if (junto.fecha ? tiposUnidos[p][c].texto || !tiposUnidos[p][c].numero.isEmpty() : tiposUnidos[p][c].texto)
+                    aNumero[p][qsizetype(c)] = junto.fecha ? QStringLiteral("datetime") : junto.numero;
             }
         }
     }

@@ -338,4 +338,14 @@ void FnDias(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_double(ctx, double(ms) / double(kMsDia));
 }
 
+// sqlsrv_desborda(value, type): a value SQL Server cannot convert to `type`
+// whatever it is, as a bigint to datetime: 8115 unless it is NULL.
+void FnDesborda(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const std::string m = "sqlsrv 8115: Arithmetic overflow error converting expression to data type " + Texto(argv[1]) + ".";
+    sqlite3_result_error(ctx, m.c_str(), -1);
+}
+
 }  // namespace sqlsrv::funciones

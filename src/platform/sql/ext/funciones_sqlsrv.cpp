@@ -123,6 +123,8 @@ const Funcion kFunciones[] = {
     {"sqlsrv_modulo", 3, true, FnModulo},
     {"sqlsrv_dias", 2, true, FnDias},
     {"sqlsrv_redefine_columna", 4, true, FnRedefineColumna},
+    {"sqlsrv_parametro", 2, true, FnParametro},
+    {"sqlsrv_desborda", 2, true, FnDesborda},
     {"sqlsrv_rechaza", 2, true, FnRechaza},
     {"sqlsrv_revisa_fila", -1, true, FnRevisaFila},
     {"sqlsrv_revisa_cambios", -1, true, FnRevisaCambios},

@@ -71,6 +71,9 @@ int CollationFecha(void*, int na, const void* a, int nb, const void* b);
 
 // ---- numbers (numeros.cpp)
 bool LeeNumero(const std::string& s, double& d, bool& entero);
+// A number's text written with an exponent ("1e2"), which only float and
+// real read.
+bool ConExponente(const std::string& s);
 // A text read as SQL Server reads it into money: blanks around it, a currency
 // sign before or after its sign, commas among the whole digits ("$1,000.50",
 // "-$3"); a blank text or one without digits is 0. `numero` gets the plain
@@ -143,6 +146,8 @@ void FnExacto(sqlite3_context*, int, sqlite3_value**);
 void FnModulo(sqlite3_context*, int, sqlite3_value**);
 void FnDias(sqlite3_context*, int, sqlite3_value**);
 void FnRedefineColumna(sqlite3_context*, int, sqlite3_value**);
+void FnParametro(sqlite3_context*, int, sqlite3_value**);
+void FnDesborda(sqlite3_context*, int, sqlite3_value**);
 void FnRechaza(sqlite3_context*, int, sqlite3_value**);
 void FnRevisaFila(sqlite3_context*, int, sqlite3_value**);
 void FnRevisaCambios(sqlite3_context*, int, sqlite3_value**);

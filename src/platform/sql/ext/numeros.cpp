@@ -52,6 +52,10 @@ bool LeeNumero(const std::string& s, double& d, bool& entero)
     return std::isfinite(d);
 }
 
+// A number's text written with an exponent ("1e2"), which only float and
+// real read.
+bool ConExponente(const std::string& s) { return s.find_first_of("eE") != std::string::npos; }
+
 namespace {
 
 // The currency signs SQL Server takes in a money text, as before a money
@@ -418,6 +422,10 @@ void FnNumero(sqlite3_context* ctx, int, sqlite3_value** argv)
             return sqlite3_result_error(ctx, "Error converting data type varchar to float.", -1);
         return sqlite3_result_error(ctx, "Error converting data type varchar to numeric.", -1);
     }
+    if (ConExponente(t) && (tipo == "decimal" || tipo == "numeric"))
+        return sqlite3_result_error(ctx, "Error converting data type varchar to numeric.", -1);
+    if (ConExponente(t) && (tipo == "money" || tipo == "smallmoney"))
+        return sqlite3_result_error(ctx, "Cannot convert a char value to money. The char value has incorrect syntax.", -1);
     if ((tipo == "money" || tipo == "smallmoney") && DineroDesborda(ctx, tipo, std::strtold(recortado.c_str(), nullptr)))
         return;
     if (entero && std::fabs(d) < 9e15)
@@ -693,6 +701,11 @@ void FnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         }
         if (!entero && (n == "int" || n == "bigint" || n == "smallint" || n == "tinyint"))
             return ErrorConversion(ctx, t, n.c_str());
+        // money and decimal read no exponent ('1e2' is a float's text).
+        if (ConExponente(t) && (n == "decimal" || n == "numeric"))
+            return sqlite3_result_error(ctx, "Error converting data type varchar to numeric.", -1);
+        if (ConExponente(t) && (n == "money" || n == "smallmoney"))
+            return sqlite3_result_error(ctx, "Cannot convert a char value to money. The char value has incorrect syntax.", -1);
     } else {
         d = sqlite3_value_double(v);
         entero = tv == SQLITE_INTEGER;
@@ -776,6 +789,51 @@ void FnTextoNumero(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (escala > 0)
         r += "." + digitos.substr(digitos.size() - std::size_t(escala));
     DevuelveTexto(ctx, r);
+}
+
+}  // namespace sqlsrv::funciones
+
+namespace sqlsrv::funciones {
+
+// sqlsrv_parametro(type, value): an argument of a stored procedure as its
+// parameter's declared type takes it: as CONVERT converts it, but a text
+// that the type does not read fails with SQL Server's 8114 ("Error
+// converting data type varchar to int."), as an argument does.
+void FnParametro(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_value* v = argv[1];
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const Tipo tipo = LeeTipo(Texto(argv[0]));
+    const std::string& n = tipo.nombre;
+    if (sqlite3_value_type(v) == SQLITE_TEXT && !EsTipoTexto(n)) {
+        const std::string t = Texto(v);
+        bool lee = true;
+        if (n == "datetime" || n == "smalldatetime" || n == "date" || n == "datetime2" || n == "time") {
+            FechaHora f;
+            lee = Recortado(t).empty() || LeeFechaHora(t, f);
+        } else if (!Recortado(t).empty()) {
+            double d = 0;
+            bool entero = false;
+            std::string dinero;
+            const bool numero = LeeNumero(t, d, entero);
+            if (n == "int" || n == "bigint" || n == "smallint" || n == "tinyint")
+                lee = numero && entero;
+            else if (n == "money" || n == "smallmoney")
+                lee = (numero && !ConExponente(t)) || LeeDinero(t, dinero);
+            else if (n == "decimal" || n == "numeric")
+                lee = numero && !ConExponente(t);
+            else if (n == "bit")
+                lee = numero || Minusculas(Recortado(t)) == "true" || Minusculas(Recortado(t)) == "false";
+            else
+                lee = numero;
+        }
+        if (!lee) {
+            const std::string m = "Error converting data type varchar to " + n + ".";
+            return sqlite3_result_error(ctx, m.c_str(), -1);
+        }
+    }
+    FnConvert(ctx, 2, argv);
 }
 
 }  // namespace sqlsrv::funciones
