@@ -193,8 +193,10 @@ std::optional<Nodos> Productos(const Nodos& t)
     Nodo acumulado = primero.size() == 1 ? primero[0] : Grupo(primero, Valor::Numero);
     TipoDecimal tipo = TipoDeOperando(primero, 0, primero.size());
     Operando clase = TipoDeExpresion(primero, 0, primero.size(), 0);
-    if (primero.size() > 1) {
-        // A negated integer keeps its type's range (-(-2147483648) fails).
+    const bool literal = primero.back().tipo == Nodo::Tipo::Tok && primero.back().tok.clase == Clase::Numero;
+    if (primero.size() > 1 && !literal) {
+        // A negated integer keeps its type's range (-(-2147483648) fails);
+        // a number written with its sign is a constant.
         const QString desborda = TipoQueDesborda(primero);
         if (!desborda.isEmpty())
             acumulado = EnRango(primero, desborda);
