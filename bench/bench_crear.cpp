@@ -159,6 +159,18 @@ struct Crudo {
                     ejecuta(i.second);
                 break;
             }
+            case T::Dinamica: {
+                // A query whose rows are the statements to run.
+                QStringList dadas;
+                sqlite3_stmt* st = nullptr;
+                if (sqlite3_prepare_v2(db, paso.sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK)
+                    while (sqlite3_step(st) == SQLITE_ROW)
+                        dadas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                sqlite3_finalize(st);
+                for (const QString& s : dadas)
+                    ejecuta(s);
+                break;
+            }
             case T::Llama:
                 std::fprintf(stderr, "EXEC in db/ is not run raw: %s\n", qPrintable(paso.sql));
                 std::exit(1);

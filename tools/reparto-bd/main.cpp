@@ -81,6 +81,8 @@ int Uso()
 {
     Escribe(stderr, QStringLiteral("uso: reparto-bd crear ARCHIVO [--vacia]\n"
                                    "     reparto-bd sql ARCHIVO < guion.sql\n"
+                                   "     reparto-bd actualizar ARCHIVO   (una base hecha por una version anterior:\n"
+                                   "                              columnas y vistas como las hace crear)\n"
                                    "     reparto-bd clave ClaveDueno|ClaveBD|ClaveBDPorDefecto < clave\n"
                                    "     reparto-bd clave-nueva   (otra clave de cifrado: las claves cifradas\n"
                                    "                              con la anterior dejan de servir)\n"
@@ -206,6 +208,23 @@ int Clave(const QStringList& args)
                                      : QString()));
     } catch (const vb::ErrorVB& e) {
         Escribe(stderr, QStringLiteral("error %1: %2\n").arg(e.Number).arg(e.Description));
+        return 1;
+    }
+    return 0;
+}
+
+// A database made by an earlier version: its tables' columns in the order
+// of db/'s scripts and its views as they give them now.
+int Actualizar(const QStringList& args)
+{
+    if (args.size() != 1)
+        return Uso();
+    try {
+        const QStringList cambios = ado::ActualizaBaseEmbebida(args[0], CarpetaDb());
+        Escribe(stdout, cambios.isEmpty() ? QStringLiteral("La base ya estaba al dia.\n")
+                                          : cambios.join(u'\n') + QLatin1Char('\n'));
+    } catch (const vb::ErrorVB& e) {
+        Escribe(stderr, QStringLiteral("error: %1\n").arg(e.Description));
         return 1;
     }
     return 0;
@@ -395,6 +414,8 @@ int main(int argc, char** argv)
         return Crear(args);
     if (orden == QLatin1String("sql"))
         return Sql(args);
+    if (orden == QLatin1String("actualizar"))
+        return Actualizar(args);
     if (orden == QLatin1String("clave"))
         return Clave(args);
     if (orden == QLatin1String("clave-nueva"))

@@ -6,6 +6,7 @@
 #include "platform/vb/variant.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -41,6 +42,19 @@ struct OpcionesCreacion {
 // description names the script).
 void CreaBaseEmbebida(const QString& ruta, const QString& carpetaDb, bool vacia,
                       const OpcionesCreacion& opciones = {});
+
+// Brings the database file `ruta`, made by an earlier version from
+// `carpetaDb`, to what CreaBaseEmbebida makes now where an earlier
+// translation made it otherwise: a table whose columns are those the
+// scripts give in another order (ALTER COLUMN used to move the column to
+// the end) is made again in their order, with its rows, indexes, triggers
+// and identity counter; a view whose text differs from the one the scripts
+// give now is made again from it (one the scripts' text cannot make there
+// is left as it was). Tables and views the scripts do not have, or whose
+// columns differ from theirs, are left alone. All in one transaction; the
+// changes made, one line each. Raises vb::ErrorVB when the file is missing
+// or a change fails (nothing changed then).
+QStringList ActualizaBaseEmbebida(const QString& ruta, const QString& carpetaDb);
 
 namespace detalle {
 // What the file open in `db` (at `ruta`) says of itself: empty when this

@@ -67,6 +67,10 @@ public:
                        const AlResultado& alResultado) = 0;
     // Runs one statement of our own with bound values (row updates).
     virtual long ejecutaConValores(const QString& sql, const std::vector<vb::Variant>& valores) = 0;
+    // What stands for a value such a statement writes into a column of ADO
+    // type `tipo`: "?" where the database itself converts the value bound
+    // as SQL Server converts it into the column.
+    virtual QString marcaDeValor(DataTypeEnum /*tipo*/) const { return QStringLiteral("?"); }
     // The row that the last ejecutaConValores wrote into `tabla`, when it
     // wrote one row there: its `columnas` as the table now holds them (the
     // database may have converted what was given). Nothing when the provider

@@ -35,6 +35,10 @@ public:
     long llama(const QString& procedimiento, const std::vector<sqlsrv::Argumento>& argumentos,
                const AlResultado& alResultado) override;
     long ejecutaConValores(const QString& sql, const std::vector<vb::Variant>& valores) override;
+    // A text bound for an integer or bit column is read as SQL Server reads
+    // it there ('1.5' into an int fails with 245, '' into a bit is 0), before
+    // the column's affinity would take it for a number.
+    QString marcaDeValor(DataTypeEnum tipo) const override;
     std::optional<std::vector<vb::Variant>> filaEscrita(const QString& tabla, const QStringList& columnas) override;
     vb::Variant ultimaIdentidad() override { return vb::Variant(qint64(sqlite3_last_insert_rowid(db_))); }
     long iniciaTransaccion() override;
@@ -124,6 +128,9 @@ private:
     QHash<QString, sqlite3_stmt*> cache_;
     // While a batch runs: its steps whose result has Unicode columns.
     std::vector<std::pair<const sqlsrv::Paso*, const std::vector<int>*>> unicodePorPaso_;
+    // The SQL Server types of the result columns of the step being run
+    // (Paso::tiposColumnas), while it runs.
+    const std::vector<QString>* tiposDelPaso_ = nullptr;
     QSet<size_t> vistos_;
     // The statements last run with their values as parameters, by their
     // text: a few dozen cover a program's shapes of statement and a script's

@@ -187,6 +187,22 @@ long ProveedorSqlite::ejecutaConValores(const QString& sql, const std::vector<vb
     return long(filas_);
 }
 
+QString ProveedorSqlite::marcaDeValor(DataTypeEnum tipo) const
+{
+    switch (tipo) {
+    case adInteger:
+    case adSmallInt:
+    case adTinyInt:
+        return QStringLiteral("sqlsrv_numero(?, 'int')");
+    case adBigInt:
+        return QStringLiteral("sqlsrv_numero(?, 'bigint')");
+    case adBoolean:
+        return QStringLiteral("sqlsrv_numero(?, 'bit')");
+    default:
+        return QStringLiteral("?");
+    }
+}
+
 void ProveedorSqlite::AlEscribir(void* proveedor, int operacion, const char* esquema, const char* tabla, sqlite3_int64 fila)
 {
     auto& p = *static_cast<ProveedorSqlite*>(proveedor);
@@ -285,6 +301,11 @@ void ProveedorSqlite::ejecutaPaso(const sqlsrv::Paso& paso, const AlResultado& a
             for (const auto& [p, columnas] : unicodePorPaso_)
                 if (p == &paso)
                     unicode = columnas;
+            struct Tipos {
+                const std::vector<QString>*& tipos;
+                ~Tipos() { tipos = nullptr; }
+            } tipos{tiposDelPaso_};
+            tiposDelPaso_ = &paso.tiposColumnas;
             ejecutaTexto(paso.sql, alResultado, paso.columnasDinero, paso.columnasEnteras, *unicode, paso.columnasTexto);
             break;
         }
@@ -314,6 +335,18 @@ void ProveedorSqlite::ejecutaPaso(const sqlsrv::Paso& paso, const AlResultado& a
         case T::Unidad:
             ejecutaUnidad(paso, alResultado, fallas);
             break;
+        case T::Dinamica: {
+            // The statements the query gives, read whole before the first runs.
+            QStringList sentencias;
+            ejecutaTexto(paso.sql, [&](Resultado&& r) {
+                for (const auto& fila : r.filas)
+                    if (!fila.empty() && !fila.front().isNull())
+                        sentencias << fila.front().toString();
+            });
+            for (const QString& sentencia : std::as_const(sentencias))
+                ejecutaTexto(sentencia, {});
+            break;
+        }
         case T::Si: {
             bool cierto = false;
             ejecutaTexto(paso.sql, [&](Resultado&& r) {
@@ -376,6 +409,9 @@ void ProveedorSqlite::ejecutaUnidad(const sqlsrv::Paso& unidad, const AlResultad
         if (!propia && !unidad.tabla.isEmpty() && !alteradas_.contains(unidad.tabla, Qt::CaseInsensitive))
             alteradas_ << unidad.tabla;
     } catch (const Falla&) {
+        // A step that failed between the steps that set SQLite's older
+        // ALTER and those that reset it leaves it set: it is reset here.
+        sqlite3_exec(db_, "PRAGMA legacy_alter_table = OFF", nullptr, nullptr, nullptr);
         if (!sqlite3_get_autocommit(db_)) {
             if (propia) {
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

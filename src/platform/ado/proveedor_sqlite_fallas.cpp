@@ -57,6 +57,22 @@ bool SinLugar(sqlite3* db, const QString& ruta)
            && disco.f_bavail == 0;
 }
 
+// SQL Server's number for an INSERT whose values do not match its columns:
+// 213 without a column list (SQLite: "table t has 3 columns but 2 values
+// were supplied"), 109 or 110 with one ("2 values for 3 columns": more
+// columns than values, or fewer); 0 for any other message.
+long NativoDeCuentaDeValores(const QString& mensaje)
+{
+    static const QRegularExpression sinLista(QStringLiteral(R"(^table \S+ has \d+ columns but \d+ values were supplied$)"));
+    static const QRegularExpression conLista(QStringLiteral(R"(^(\d+) values for (\d+) columns$)"));
+    if (sinLista.match(mensaje).hasMatch())
+        return 213;
+    const auto m = conLista.match(mensaje);
+    if (!m.hasMatch())
+        return 0;
+    return m.captured(1).toLong() < m.captured(2).toLong() ? 109 : 110;
+}
+
 } // namespace
 
 // A full disk, as SQL Server's 1105.
@@ -188,6 +204,8 @@ Falla ProveedorSqlite::falla(int codigo, const QString& mensaje)
                 nativo = nativos::TablaNoExiste;
             else if (mensaje.startsWith(QLatin1String("no such column")))
                 nativo = nativos::ColumnaNoExiste;
+            else if (const long cuenta = NativoDeCuentaDeValores(mensaje))
+                return FallaDe(NumeroAdoDe(cuenta), cuenta, QStringLiteral("21S01"), mensaje, kFuente);
             else if (mensaje.contains(QLatin1String("syntax error")) || mensaje.contains(QLatin1String("incomplete input"))
                      || mensaje.contains(QLatin1String("unrecognized token")))
                 nativo = nativos::Sintaxis;

@@ -235,6 +235,13 @@ void ProveedorSqlite::corre(sqlite3_stmt* st, const AlResultado* alResultado, bo
             tipos[std::size_t(i)] = adVarChar;
             c.tipo = adVarChar;
             c.tamano = 8000;
+        } else if (!sqlite3_column_decltype(st, i) && tiposDelPaso_ && std::size_t(i) < tiposDelPaso_->size()
+                   && !(*tiposDelPaso_)[std::size_t(i)].isEmpty()) {
+            // A computed number whose SQL Server type the translation told.
+            const auto [tipo, tamano] = tipoDeclarado((*tiposDelPaso_)[std::size_t(i)].toUtf8().constData());
+            tipos[std::size_t(i)] = tipo;
+            c.tipo = tipo;
+            c.tamano = tamano;
         }
         if (const char* t = sqlite3_column_table_name(st, i))
             c.tablaBase = QString::fromUtf8(t);

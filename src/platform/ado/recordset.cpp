@@ -494,8 +494,9 @@ void Recordset::Update()
             sql += QStringLiteral(" DEFAULT VALUES");
         } else {
             QStringList marcas;
-            for (qsizetype i = 0; i < columnas.size(); ++i)
-                marcas << QStringLiteral("?");
+            for (std::size_t i = 0; i < rs.columnas.size(); ++i)
+                if (rs.cambiados[i])
+                    marcas << proveedor.marcaDeValor(rs.columnas[i].tipo);
             sql += QStringLiteral(" (") + columnas.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
                    + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
         }
@@ -507,8 +508,12 @@ void Recordset::Update()
                 if (!rs.cambiados[i] && rs.columnas[i].columnaBase.compare(identidad, Qt::CaseInsensitive) == 0)
                     fila[i] = conexion.protegido([&] { return proveedor.ultimaIdentidad(); });
     } else if (!columnas.isEmpty()) {
+        QStringList asignaciones;
+        for (std::size_t i = 0, k = 0; i < rs.columnas.size(); ++i)
+            if (rs.cambiados[i])
+                asignaciones << columnas[qsizetype(k++)] + QStringLiteral(" = ") + proveedor.marcaDeValor(rs.columnas[i].tipo);
         QString sql = QStringLiteral("UPDATE ") + Entrecomillado(rs.tabla) + QStringLiteral(" SET ")
-                      + columnas.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ?");
+                      + asignaciones.join(QStringLiteral(", "));
         const QString donde = detalle::Criterio(rs, rs.originales, valores);
         if (!donde.isEmpty())
             sql += QStringLiteral(" WHERE ") + donde;

@@ -17,6 +17,9 @@ std::vector<QString> Crea(Nodos& v);
 // `indices` the query of the indexes, views and triggers that the
 // statements carry over.
 std::vector<QString> Altera(Nodos& v, QString* tabla = nullptr, QString* indices = nullptr);
+// A statement of Altera's that starts with this is a query whose rows are
+// the statements to run (Paso::Tipo::Dinamica).
+inline constexpr const char* kConsultaDeSentencias = "-- sentencias\n";
 std::vector<QString> Borra(Nodos& v);
 
 // Tables with an identity column and their other columns (kept by the

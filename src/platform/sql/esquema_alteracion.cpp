@@ -9,10 +9,11 @@
 #include "platform/sql/traductor.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace sqlsrv::interno {
 
-// A column added (or changed, which SQLite adds anew) ends the table's columns.
+// A column added ends the table's columns.
 void MueveAlFinal(const QString& tabla, const QString& columna)
 {
     QStringList orden = ColumnasDe(tabla);
@@ -79,47 +80,24 @@ namespace {
 // A text as an SQL literal.
 QString Literal(const QString& texto) { return QLatin1Char('\'') + QString(texto).replace(u'\'', QLatin1String("''")) + QLatin1Char('\''); }
 
-// What SQLite keeps from changing a column (it drops no column that an
-// index, view or trigger names, nor makes an index on a column not yet
-// renamed): rows of the statement that drops each object and the text that
-// makes it again after the change, in an order that makes each one after
-// those it names. The indexes of the table whose text names the column (a
-// few more at worst: the name is looked for as a piece of the text); the
-// views that read the table, or a view that does, named as a whole word;
-// and the triggers, not the translation's own, on the table or those views
-// or naming them. A temporary view or trigger is made temporary again.
-QString ObjetosDeLaColumna(const QString& tabla, const QString& columna)
+// What a table made again loses with the old one and this one must have
+// again (rows of the statement that drops each and its text, in the order
+// of their making): its indexes, and its triggers but the column checks,
+// which the change makes anew (an identity's numbering and the
+// installation's own are kept). A temporary trigger is made temporary again.
+QString ObjetosDeLaTabla(const QString& tabla)
 {
-    // A name as a whole word of a text: a GLOB pattern of its own, between
-    // characters that no name holds.
-    const auto nombra = [](const QString& texto, const QString& nombre) {
-        return QStringLiteral("(' ' || lower(%1) || ' ') GLOB ('*[^a-z0-9_$]' || "
-                              "replace(replace(replace(%2, '[', '[[]'), '*', '[*]'), '?', '[?]') || '[^a-z0-9_$]*')")
-            .arg(texto, nombre);
-    };
-    QStringList indices;
+    QStringList partes;
     for (const char* esquema : {"main", "temp"})
-        indices << QStringLiteral("SELECT 0 AS clase, 0 AS temporal, rowid AS orden, 'DROP INDEX %1.\"' || replace(name, '\"', '\"\"') "
-                                  "|| '\"' AS borra, sql AS crea FROM %1.sqlite_master "
-                                  "WHERE type = 'index' AND tbl_name = %2 COLLATE NOCASE AND sql IS NOT NULL "
-                                  "AND instr(lower(sql), lower(%3)) > 0")
-                       .arg(QLatin1String(esquema), Literal(tabla), Literal(columna));
-    return QStringLiteral(
-               "WITH RECURSIVE objetos(temporal, tipo, nombre, tabla, sql, orden) AS ("
-               "SELECT 0, type, name, tbl_name, sql, rowid FROM main.sqlite_master WHERE type IN ('view', 'trigger') "
-               "UNION ALL SELECT 1, type, name, tbl_name, sql, rowid FROM temp.sqlite_master WHERE type IN ('view', 'trigger')), "
-               "leidos(nombre) AS (SELECT lower(%1) UNION "
-               "SELECT lower(o.nombre) FROM objetos AS o, leidos AS l WHERE o.tipo = 'view' AND %3), "
-               "rehechos AS (SELECT * FROM objetos AS o WHERE (o.tipo = 'view' AND lower(o.nombre) IN (SELECT nombre FROM leidos)) "
-               "OR (o.tipo = 'trigger' AND lower(substr(o.nombre, 1, 7)) <> 'sqlsrv_' "
-               "AND (lower(o.tabla) IN (SELECT nombre FROM leidos) OR EXISTS (SELECT 1 FROM leidos AS l WHERE %3)))) "
-               "SELECT borra, crea FROM (%2 "
-               "UNION ALL SELECT CASE tipo WHEN 'view' THEN 1 ELSE 2 END, temporal, orden, "
-               "'DROP ' || upper(tipo) || ' IF EXISTS ' || CASE temporal WHEN 1 THEN 'temp' ELSE 'main' END || '.\"' "
-               "|| replace(nombre, '\"', '\"\"') || '\"', "
-               "CASE temporal WHEN 1 THEN 'CREATE TEMP ' || substr(sql, 8) ELSE sql END "
-               "FROM rehechos WHERE sql IS NOT NULL) ORDER BY clase, temporal, orden")
-        .arg(Literal(tabla), indices.join(QStringLiteral(" UNION ALL ")), nombra(QStringLiteral("o.sql"), QStringLiteral("l.nombre")));
+        partes << QStringLiteral("SELECT CASE type WHEN 'index' THEN 0 ELSE 1 END AS clase, %2 AS temporal, rowid AS orden, "
+                                 "'DROP ' || upper(type) || ' IF EXISTS %1.\"' || replace(name, '\"', '\"\"') || '\"' AS borra, "
+                                 "CASE WHEN type = 'trigger' AND %2 = 1 THEN 'CREATE TEMP ' || substr(sql, 8) ELSE sql END AS crea "
+                                 "FROM %1.sqlite_master WHERE type IN ('index', 'trigger') AND tbl_name = %3 COLLATE NOCASE "
+                                 "AND sql IS NOT NULL AND NOT (type = 'trigger' AND (lower(name) GLOB 'sqlsrv_fila_*' "
+                                 "OR lower(name) GLOB 'sqlsrv_fecha_*' OR lower(name) GLOB 'sqlsrv_escala_*' "
+                                 "OR lower(name) GLOB 'sqlsrv_tipo_*'))")
+                      .arg(QLatin1String(esquema), QLatin1String(esquema == std::string_view("temp") ? "1" : "0"), Literal(tabla));
+    return QStringLiteral("SELECT borra, crea FROM (%1) ORDER BY clase, temporal, orden").arg(partes.join(QStringLiteral(" UNION ALL ")));
 }
 
 }  // namespace
@@ -189,7 +167,12 @@ std::vector<QString> Altera(Nodos& v, QString* tablaCambiada, QString* indices)
             const QString nombre = NombreSimple(col.at(0));
             for (const char* cuando : {"insert", "update"})
                 r.push_back(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(NombreDisparador("identidad", tabla, nombre, cuando)));
+            // A view or a trigger that names the column does not keep it
+            // from going, as on SQL Server (they fail when next used):
+            // SQLite's older ALTER does not check them.
+            r.push_back(QStringLiteral("PRAGMA legacy_alter_table = ON"));
             r.push_back(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(Comillas(tabla), Comillas(nombre)));
+            r.push_back(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
             QStringList orden = ColumnasDe(tabla);
             const auto esLa = [&](const QString& x) { return x.compare(nombre, Qt::CaseInsensitive) == 0; };
             if (std::optional<QStringList> sinIdentidad = ColumnasSinIdentidad(tabla)) {
@@ -209,35 +192,54 @@ std::vector<QString> Altera(Nodos& v, QString* tablaCambiada, QString* indices)
         return RehaceDisparadores(tabla, r, cambiadas, antes, sinLas(cambiadas), false);
     }
     if (EsTok(v[3], "ALTER") && EsTok(v[4], "COLUMN") && v.size() >= 7) {
-        // SQLite changes no column in place: the new definition is added
-        // under another name, takes the values, and replaces the old column
-        // (which moves to the end of the table).
+        // SQLite changes no column in place: the table is made again from
+        // its own definition with the column's changed, every column in its
+        // place, and takes the rows. The old one is renamed out of the way
+        // first with SQLite's older ALTER (legacy_alter_table), which leaves
+        // the views, triggers and foreign keys that name the table naming it
+        // still; its indexes and its own triggers go with it, and are made
+        // again on the new one.
         const Columna c = LeeColumna(Nodos(v.begin() + 5, v.end()));
         if (c.clave || c.identidad)
             NoTraducible(QStringLiteral("ALTER COLUMN con PRIMARY KEY o IDENTITY"));
-        Columna nueva = c;
-        nueva.nombre = c.nombre + QStringLiteral("__nueva");
         if (indices)
-            *indices = ObjetosDeLaColumna(tabla, c.nombre);
-        const QString t = Comillas(tabla);
-        r.push_back(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t, DefineColumna(nueva, false)));
+            *indices = ObjetosDeLaTabla(tabla);
+        const bool temporal = tabla.startsWith(u'#');
+        const QString t = Comillas(tabla), antigua = Comillas(tabla + QStringLiteral("__antes"));
+        const QString esquema = temporal ? QStringLiteral("temp") : QStringLiteral("main");
+        r.push_back(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+        r.push_back(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(t, antigua));
+        r.push_back(QLatin1String(kConsultaDeSentencias) +
+                    QStringLiteral("SELECT %1sqlsrv_redefine_columna(sql, %2, %3, %4)%5 FROM %6.sqlite_master "
+                                   "WHERE type = 'table' AND name = %7")
+                        .arg(temporal ? QStringLiteral("'CREATE TEMP ' || substr(") : QString(), Literal(tabla), Literal(c.nombre),
+                             Literal(DefineColumna(c, false)), temporal ? QStringLiteral(", 8)") : QString(), esquema,
+                             Literal(tabla + QStringLiteral("__antes"))));
+        r.push_back(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(t, antigua));
         // The values are read as the new type reads them ('abc' into an int
         // fails with 245, 2.5 is 2): the column's triggers, which convert a
         // value written, are made again only after the copy. A text keeps its
         // value, and its length check refuses one that does not fit.
-        QString copia = Comillas(c.nombre);
         const QString base = c.base.isEmpty() ? c.tipo.section(QLatin1Char('('), 0, 0).trimmed().toLower() : c.base;
         if (!c.texto && ValorDeTipo(base) != Valor::Texto && !base.contains(QLatin1String("binary")) &&
             base != QLatin1String("image")) {
             const QString tipo = c.precision > 0 ? QStringLiteral("%1(%2,%3)").arg(base).arg(c.precision).arg(std::max(c.escala, 0))
                                                  : base;
-            copia = QStringLiteral("sqlsrv_convert(%1, %2)").arg(Literal(tipo), copia);
+            r.push_back(QStringLiteral("UPDATE %1 SET %2 = sqlsrv_convert(%3, %2)").arg(t, Comillas(c.nombre), Literal(tipo)));
         }
-        r.push_back(QStringLiteral("UPDATE %1 SET %2 = %3").arg(t, Comillas(nueva.nombre), copia));
-        r.push_back(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(t, Comillas(c.nombre)));
-        r.push_back(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(t, Comillas(nueva.nombre), Comillas(c.nombre)));
+        // An identity's counter goes on from where it was (the copy set it
+        // to the highest number copied, or to 0 with no row).
+        const QString secuencia = esquema + QStringLiteral(".sqlite_sequence");
+        const QString borra = QStringLiteral("DELETE FROM %1 WHERE name = %2").arg(secuencia, Literal(tabla));
+        const QString copiaContador = QStringLiteral("INSERT INTO %1 (name, seq) SELECT %2, seq FROM %1 WHERE name = %3")
+                                          .arg(secuencia, Literal(tabla), Literal(tabla + QStringLiteral("__antes")));
+        r.push_back(QLatin1String(kConsultaDeSentencias) +
+                    QStringLiteral("SELECT s FROM (SELECT 1 AS o, %1 AS s UNION ALL SELECT 2, %2) "
+                                   "WHERE EXISTS (SELECT 1 FROM %3.sqlite_master WHERE name = 'sqlite_sequence') ORDER BY o")
+                        .arg(Literal(borra), Literal(copiaContador), esquema));
+        r.push_back(QStringLiteral("DROP TABLE %1").arg(antigua));
+        r.push_back(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
         AprendeTipos(tabla, {{c.nombre, c.tipo}}, true);
-        MueveAlFinal(tabla, c.nombre);
         return RehaceDisparadores(tabla, r, {c}, antes, sinLas({c}), false);
     }
     NoTraducible(QStringLiteral("ALTER TABLE %1").arg(TextoDe(Nodos{v[3], v[4]})));

@@ -251,7 +251,6 @@ void Procesa(Nodos& v)
             NoTraducible(QStringLiteral("operador ||"));
         }
     }
-    ProcesaDivisiones(v);
     ProcesaSumas(v);
     ProcesaComparaciones(v);
     ProcesaListasIn(v);

@@ -24,8 +24,11 @@ QString TextoProcesadoEn(Nodos v, const QString& tabla);
 // columns into, in order (empty where unknown); see TextoDeValores.
 // `tipoUnico`: the type of the one result column of a query of one SELECT,
 // where known (a scalar subquery takes it).
+// `tipos`: the number type (its base: "decimal", "bit"...) of each result
+// column of a query of one SELECT, where known; empty where not.
 Nodos TraduceSelect(Nodos v, QString* destinoInto = nullptr, std::vector<int>* dinero = nullptr,
-                    const QStringList* destino = nullptr, QString* tipoUnico = nullptr);
+                    const QStringList* destino = nullptr, QString* tipoUnico = nullptr,
+                    std::vector<QString>* tipos = nullptr);
 // VALUES (...), ... of an INSERT whose columns have the declared types
 // `tipos`, in order (empty where unknown): a text bound for an integer or bit
 // column is read as SQL Server converts it, before SQLite's affinity would

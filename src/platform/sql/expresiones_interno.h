@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace sqlsrv::interno {
@@ -84,6 +85,35 @@ QString TipoEscrito(const Nodos& v, std::size_t desde, std::size_t hasta);
 // The money or decimal type of an expression already rewritten (a CAST, a
 // division, a CASE, a subquery), with its scale; else empty.
 QString TipoExactoEscrito(const Nodos& v);
+// The type whose range the result of arithmetic must keep: "int" or
+// "bigint" (SQLite's integers are 64 bits wide), "float" or "real" (SQLite's
+// doubles run on to infinity); empty for any other.
+QString TipoQueDesborda(const Nodos& t);
+// A result kept within its type's range: SQL Server's 8115 past it.
+Nodo EnRango(Nodos valor, const QString& tipo);
+// The call that divides a by b when SQL Server's quotient is no integer;
+// nothing when both are integers or neither is known.
+std::optional<Nodo> Division(Nodos a, Nodos b, const TipoDecimal& ta, const TipoDecimal& tb);
+
+// ---- arithmetic by types (aritmetica.cpp)
+
+// A type as written: "decimal(13,2)", "money", "int"; empty for a decimal
+// of unknown scale or no type.
+QString TextoDeTipo(const TipoDecimal& t);
+// The type SQL Server gives a op b ('+', '-', '*', '/', '%'): the operand of
+// higher precedence, and for decimal the precision and scale of SQL Server's
+// rules (cut down past 38 digits); unknown when either is.
+TipoDecimal TipoAritmetico(const TipoDecimal& a, char op, const TipoDecimal& b);
+// A result of type `t` as that type holds it: money and a decimal of known
+// scale through sqlsrv_exacto (SQLite's binary result taken back to the
+// decimal value at the scale); the node carries its type in tipoSql.
+Nodo Exacto(Nodo valor, const TipoDecimal& t);
+// A term of "*", "/" and "%" (its operands already rewritten) computed two
+// operands at a time, left to right, each result of its type: the node and
+// whatever followed the term; nothing when the term is no such product.
+std::optional<Nodos> Productos(const Nodos& t);
+// SQL Server's 8117: a text or a date is no operand of `op`.
+[[noreturn]] void OperandoInvalido(const QString& tipo, char op);
 
 // ---- types and conversions (tipos_y_conversiones.cpp)
 
@@ -107,6 +137,12 @@ void ResultadoDeCaso(Nodo& caso);
 // CASE's children: [from, to) for each.
 std::vector<std::pair<std::size_t, std::size_t>> RamasDeCaso(const Nodos& h);
 Nodo ComoNumero(Nodos valor, const QString& tipo);
+// A value SQL Server converts to the date type `tipo` without being asked
+// (a CASE's, COALESCE's or ISNULL's result, a UNION's column, a side of a
+// comparison with a date): a text as CAST reads it (241 when it is no
+// date), a number as days from 1900, a bigint refused with 8115, as the
+// server refuses it.
+Nodo AFecha(Nodos valor, const QString& tipo);
 bool EsDinero(const Operando& o);
 // The operand a side [desde, hasta) of a comparison is.
 Operando ClaseDe(const Nodos& v, std::size_t desde, std::size_t hasta);

@@ -50,6 +50,45 @@ Nodo LargoColumna(const std::vector<Nodos>& args)
                  Valor::Numero);
 }
 
+// The type a value (already rewritten) is known to have, as CONVERT takes
+// it: a CAST's or CONVERT's own, a number type with its scale, a date;
+// empty for NULL, a text of no known length, or a type not known.
+QString TipoParaConvertir(const Nodos& a)
+{
+    if (a.size() == 1 && a[0].tipo == Nodo::Tipo::Grupo && a[0].llamada && a[0].crudo == QLatin1String("sqlsrv_convert")) {
+        const std::vector<Nodos> args = Argumentos(a[0]);
+        if (args.size() == 2 && args[0].size() == 1 && args[0][0].tipo == Nodo::Tipo::Tok && args[0][0].tok.clase == Clase::Cadena)
+            return args[0][0].tok.texto;
+    }
+    const TipoDecimal t = TipoDeOperando(a, 0, a.size());
+    if (!t.base.isEmpty())
+        return TextoDeTipo(t);
+    const Operando o = TipoDeExpresion(a, 0, a.size(), 0);
+    return o.fecha && !o.texto ? QStringLiteral("datetime") : QString();
+}
+
+// A value of a known type converted by CAST or CONVERT where SQL Server
+// converts it otherwise than its SQLite value reads: money to an integer
+// type is rounded (2.5 is 3, -7.5 is -8), a datetime to a float or an
+// integer type is its days from 1900 (noon is half a day; an integer rounds).
+void DesdeSuTipo(const QString& destino, Nodos& valor)
+{
+    const QString base = BaseDeTipo(destino);
+    const bool entero = base == QLatin1String("int") || base == QLatin1String("bigint") || base == QLatin1String("smallint") ||
+                        base == QLatin1String("tinyint");
+    if (!entero && base != QLatin1String("float") && base != QLatin1String("real"))
+        return;
+    const TipoDecimal t = TipoDeOperando(valor, 0, valor.size());
+    if (entero && (t.base == QLatin1String("money") || t.base == QLatin1String("smallmoney"))) {
+        valor = Nodos{Llamada(QStringLiteral("sqlsrv_exacto"), {std::move(valor), Nodos{Crudo(QStringLiteral("0"))}}, Valor::Numero)};
+        return;
+    }
+    const Operando o = TipoDeExpresion(valor, 0, valor.size(), 0);
+    if (o.fecha && !o.texto)
+        valor = Nodos{Llamada(QStringLiteral("sqlsrv_dias"), {std::move(valor), Nodos{Crudo(entero ? QStringLiteral("1") : QStringLiteral("0"))}},
+                              Valor::Numero)};
+}
+
 // A call in T-SQL becomes the SQLite call that behaves the same.
 Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
 {
@@ -125,6 +164,34 @@ Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
             return Llamada(QStringLiteral("sqlsrv_convert"), {Nodos{Cadena(tipo)}, Nodos{promedio}}, Valor::Numero);
         }
     }
+    if ((nombre == QLatin1String("SUM") || nombre == QLatin1String("AVG")) && args.size() == 1) {
+        // Of money and decimal: the sum kept at its type's scale (SQLite
+        // adds the doubles: 0.1 + 0.2 would be 0.30000000000000004), an
+        // average as the quotient of that sum and the count, cut at its
+        // scale as SQL Server divides decimals.
+        procesados(0);
+        std::size_t d = 0;
+        while (d < args[0].size() && (EsTok(args[0][d], "DISTINCT") || EsTok(args[0][d], "ALL")))
+            ++d;
+        const TipoDecimal t = TipoDeOperando(args[0], d, args[0].size());
+        const bool dinero = t.base == QLatin1String("money") || t.base == QLatin1String("smallmoney");
+        const bool exacto = dinero || (t.base == QLatin1String("decimal") && t.escala >= 0);
+        if (!exacto || (dinero && nombre == QLatin1String("AVG")))
+            return Exacto(Llamada(nombre.toLower(), std::move(args), Valor::Numero), dinero ? t : TipoDecimal{});
+        const TipoDecimal suma = dinero ? ConEscala(QStringLiteral("money")) : TipoDecimal{t.base, 38, t.escala};
+        Nodo total = Exacto(Llamada(QStringLiteral("sum"), args, Valor::Numero), suma);
+        if (nombre == QLatin1String("SUM"))
+            return total;
+        const int escala = std::max(6, t.escala);
+        Nodo promedio = Llamada(QStringLiteral("sqlsrv_division"),
+                                {Nodos{std::move(total)}, Nodos{Llamada(QStringLiteral("count"), std::move(args), Valor::Numero)},
+                                 Nodos{Cadena(QStringLiteral("decimal(38,%1)").arg(escala))},
+                                 Nodos{Crudo(QString::number(t.escala))}, Nodos{Crudo(QStringLiteral("0"))},
+                                 Nodos{Crudo(QString::number(escala))}},
+                                Valor::Numero);
+        promedio.tipoSql = QStringLiteral("decimal(38,%1)").arg(escala);
+        return promedio;
+    }
     if (nombre == QLatin1String("ABS") && args.size() == 1) {
         // ABS of an int or bigint is of that type: the least value has no
         // opposite there (8115).
@@ -195,8 +262,19 @@ Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
             if (numero && tipos[k].texto)
                 args[k] = Nodos{ComoNumero(std::move(args[k]), r.numero)};
             else if (r.fecha && (tipos[k].texto || !tipos[k].numero.isEmpty()))
-                args[k] = Nodos{Llamada(QStringLiteral("sqlsrv_convert"),
-                                        {Nodos{Cadena(QStringLiteral("datetime"))}, std::move(args[k])}, Valor::Fecha)};
+                args[k] = Nodos{AFecha(std::move(args[k]), QStringLiteral("datetime"))};
+        }
+        if (nombre == QLatin1String("ISNULL")) {
+            // The first argument's type, whatever it is (a CAST, an
+            // aggregate, arithmetic): the second is converted to it.
+            const QString tipo = TipoParaConvertir(args[0]);
+            if (!tipo.isEmpty()) {
+                args[1] = Nodos{Llamada(QStringLiteral("sqlsrv_convert"), {Nodos{Cadena(tipo)}, std::move(args[1])},
+                                        ValorDeTipo(tipo))};
+                Nodo isnull = Llamada(QStringLiteral("ifnull"), std::move(args), ValorDeTipo(tipo));
+                isnull.tipoSql = tipo;
+                return isnull;
+            }
         }
         Valor valor = numero ? Valor::Numero : r.fecha ? Valor::Fecha : Valor::Desconocido;
         for (std::size_t k = 0; k < args.size() && valor == Valor::Desconocido; ++k)
@@ -245,6 +323,7 @@ Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
         procesados(1);
         if (origen.isEmpty() && ValorDeTipo(tipo) == Valor::Texto)
             origen = TipoExactoEscrito(args[1]);
+        DesdeSuTipo(tipo, args[1]);
         ATextoDeNumero(tipo, origen, args[1], args.size() > 2 ? &args[2] : nullptr);
         return Llamada(QStringLiteral("sqlsrv_convert"), std::move(args), ValorDeTipo(tipo));
     }
@@ -263,6 +342,7 @@ Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
         Procesa(valor);
         if (origen.isEmpty() && ValorDeTipo(tipo) == Valor::Texto)
             origen = TipoExactoEscrito(valor);
+        DesdeSuTipo(tipo, valor);
         ATextoDeNumero(tipo, origen, valor, nullptr);
         std::vector<Nodos> nuevos{Nodos{Cadena(tipo)}, valor};
         return Llamada(QStringLiteral("sqlsrv_convert"), std::move(nuevos), ValorDeTipo(tipo));

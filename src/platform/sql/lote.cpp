@@ -6,6 +6,7 @@
 
 #include "platform/sql/esquema.h"
 #include "platform/sql/expresiones.h"
+#include "platform/sql/expresiones_interno.h"
 #include "platform/vb/error.h"
 
 #include <QSet>
@@ -61,7 +62,7 @@ private:
             if (i_ + 1 < t_.size() && (t_[i_ + 1].Es("TRAN") || t_[i_ + 1].Es("TRANSACTION"))) {
                 i_ += 2;
                 NombreTransaccion();
-                r.push_back(Paso{Paso::Tipo::Inicia, {}, {}, {}, {}, {}, {}, {}, {}});
+                r.push_back(Paso{Paso::Tipo::Inicia, {}, {}, {}, {}, {}, {}, {}, {}, {}});
                 return;
             }
             if (i_ + 1 < t_.size() && (t_[i_ + 1].Es("TRY") || t_[i_ + 1].Es("DISTRIBUTED")))
@@ -83,7 +84,7 @@ private:
             if (i_ < t_.size() && (t_[i_].Es("TRAN") || t_[i_].Es("TRANSACTION") || t_[i_].Es("WORK")))
                 ++i_;
             NombreTransaccion();
-            r.push_back(Paso{k.Es("COMMIT") ? Paso::Tipo::Confirma : Paso::Tipo::Deshace, {}, {}, {}, {}, {}, {}, {}, {}});
+            r.push_back(Paso{k.Es("COMMIT") ? Paso::Tipo::Confirma : Paso::Tipo::Deshace, {}, {}, {}, {}, {}, {}, {}, {}, {}});
             return;
         }
         if (k.Es("IF")) {
@@ -102,7 +103,7 @@ private:
                 NoTraducible(QStringLiteral("IF incompleto"));
             Nodos cond = Arbol(t_, desde, i_);
             Procesa(cond);
-            Paso si{Paso::Tipo::Si, QStringLiteral("SELECT CASE WHEN ") + TextoDe(cond) + QStringLiteral(" THEN 1 ELSE 0 END"), {}, {}, {}, {}, {}, {}, {}};
+            Paso si{Paso::Tipo::Si, QStringLiteral("SELECT CASE WHEN ") + TextoDe(cond) + QStringLiteral(" THEN 1 ELSE 0 END"), {}, {}, {}, {}, {}, {}, {}, {}};
             Sentencia(si.entonces);
             std::size_t j = i_;
             while (j < t_.size() && t_[j].EsSimbolo(";"))
@@ -124,7 +125,7 @@ private:
             while (fin < t_.size() && !EsGo(t_, fin))
                 ++fin;
             for (const QString& sql : Procedimiento(i_ + 2, fin))
-                r.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}, {}, {}, {}, {}});
+                r.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}, {}, {}, {}, {}, {}});
             i_ = fin;
             return;
         }
@@ -140,17 +141,23 @@ private:
         if (k.Es("ALTER")) {
             // SQLite changes a table in several statements, which must
             // take effect together as SQL Server's one does.
-            Paso unidad{Paso::Tipo::Unidad, {}, {}, {}, {}, {}, {}, {}, {}};
-            for (const QString& sql : Altera(arbol, &unidad.tabla, &unidad.sql))
-                unidad.entonces.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}, {}, {}, {}, {}});
+            Paso unidad{Paso::Tipo::Unidad, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+            for (const QString& sql : Altera(arbol, &unidad.tabla, &unidad.sql)) {
+                const QLatin1String consulta(kConsultaDeSentencias);
+                if (sql.startsWith(consulta))
+                    unidad.entonces.push_back(Paso{Paso::Tipo::Dinamica, sql.mid(consulta.size()), {}, {}, {}, {}, {}, {}, {}, {}});
+                else
+                    unidad.entonces.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}, {}, {}, {}, {}, {}});
+            }
             r.push_back(std::move(unidad));
             return;
         }
         std::vector<int> dinero;
         std::vector<int> enteras;
         std::vector<int> textos;
-        for (const QString& sql : TraduceSentencia(std::move(arbol), &dinero, &enteras, &textos))
-            r.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}, dinero, enteras, textos, {}});
+        std::vector<QString> tipos;
+        for (const QString& sql : TraduceSentencia(std::move(arbol), &dinero, &enteras, &textos, &tipos))
+            r.push_back(Paso{Paso::Tipo::Sentencia, sql, {}, {}, {}, dinero, enteras, textos, {}, tipos});
     }
 
     // CREATE PROCEDURE name [(]@p type, ...[)] AS [BEGIN] [SET NOCOUNT ON] SELECT ... [END]
@@ -163,10 +170,11 @@ private:
         const bool entreParentesis = j < hasta && t_[j].EsSimbolo("(");
         if (entreParentesis)
             ++j;
-        QStringList parametros;
+        QStringList parametros, tipos;
         while (j < hasta && t_[j].clase == Clase::Variable) {
             parametros << t_[j].texto;
             ++j;
+            const std::size_t desdeTipo = j;
             int nivel = 0;
             while (j < hasta && !(nivel == 0 && (t_[j].EsSimbolo(",") || t_[j].EsSimbolo(")") || t_[j].Es("AS")))) {
                 if (t_[j].EsSimbolo("=") || t_[j].Es("OUTPUT") || t_[j].Es("OUT"))
@@ -177,6 +185,7 @@ private:
                     --nivel;
                 ++j;
             }
+            tipos << (j > desdeTipo ? TipoDe(Arbol(t_, desdeTipo, j)) : QString());
             if (j < hasta && t_[j].EsSimbolo(","))
                 ++j;
         }
@@ -211,7 +220,7 @@ private:
         if (j >= fin || !t_[j].Es("SELECT") || FinSentencia(j) < fin)
             NoTraducible(QStringLiteral("CREATE PROCEDURE cuyo cuerpo no es un solo SELECT"));
         Nodos cuerpo = Arbol(t_, j, fin);
-        PoneParametros(cuerpo, parametros);
+        PoneParametros(cuerpo, parametros, tipos);
         const std::vector<QString> select = TraduceSentencia(std::move(cuerpo));
         if (select.size() != 1)
             NoTraducible(QStringLiteral("CREATE PROCEDURE cuyo cuerpo no es un solo SELECT"));
@@ -223,16 +232,29 @@ private:
                     .arg(tabla, CadenaSql(nombre), CadenaSql(parametros.join(QLatin1Char(','))), CadenaSql(select.front()))};
     }
 
-    // A parameter of the procedure becomes SQLite's named parameter, spelt as declared.
-    static void PoneParametros(Nodos& v, const QStringList& parametros)
+    // A parameter of the procedure becomes SQLite's named parameter, spelt
+    // as declared, converted to its declared type as SQL Server converts an
+    // argument (2.5 for an int is 2, 'abcdef' for a varchar(3) is 'abc', a
+    // text that is no number fails with 8114): the body reads it as a value
+    // of that type.
+    static void PoneParametros(Nodos& v, const QStringList& parametros, const QStringList& tipos)
     {
         for (Nodo& n : v) {
             if (n.tipo == Nodo::Tipo::Tok && n.tok.clase == Clase::Variable) {
-                for (const QString& p : parametros)
-                    if (p.compare(n.tok.texto, Qt::CaseInsensitive) == 0)
+                for (qsizetype i = 0; i < parametros.size(); ++i) {
+                    const QString& p = parametros[i];
+                    if (p.compare(n.tok.texto, Qt::CaseInsensitive) != 0)
+                        continue;
+                    const QString& tipo = tipos[i];
+                    if (tipo.isEmpty()) {
                         n = Crudo(p);
+                        continue;
+                    }
+                    n = interno::Llamada(QStringLiteral("sqlsrv_parametro"), {Nodos{Cadena(tipo)}, Nodos{Crudo(p)}}, ValorDeTipo(tipo));
+                    n.tipoSql = tipo;
+                }
             } else {
-                PoneParametros(n.hijos, parametros);
+                PoneParametros(n.hijos, parametros, tipos);
             }
         }
     }
@@ -242,7 +264,7 @@ private:
     {
         if (desde >= hasta || (t_[desde].clase != Clase::Palabra && t_[desde].clase != Clase::Nombre))
             NoTraducible(QStringLiteral("EXEC sin procedimiento"));
-        Paso p{Paso::Tipo::Llama, NombreSimple(Arbol(t_, desde, desde + 1).at(0)), {}, {}, {}, {}, {}, {}, {}};
+        Paso p{Paso::Tipo::Llama, NombreSimple(Arbol(t_, desde, desde + 1).at(0)), {}, {}, {}, {}, {}, {}, {}, {}};
         std::size_t j = desde + 1;
         while (j < hasta) {
             Argumento a;

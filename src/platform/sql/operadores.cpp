@@ -122,10 +122,16 @@ void ProcesaSumas(Nodos& v)
         }
         if (terminos.back().empty())
             continue;
-        // Products, quotients and negations keep their type's range.
+        // Products, quotients and remainders by their operands' types;
+        // negations keep their type's range.
         for (Nodos& t : terminos) {
+            if (std::optional<Nodos> producto = Productos(t)) {
+                t = std::move(*producto);
+                continue;
+            }
             if (!Calcula(t))
                 continue;
+            ProcesaDivisiones(t);
             const QString tipo = TipoQueDesborda(t);
             if (!tipo.isEmpty())
                 t = Nodos{EnRango(std::move(t), tipo)};
@@ -151,6 +157,11 @@ void ProcesaSumas(Nodos& v)
         Valor valor = ValorDe(terminos[0]);
         Nodo acumulado = Agrupa(terminos[0], valor);
         Operando tipoAcumulado = TipoDeExpresion(terminos[0], 0, terminos[0].size(), 0);
+        // The type with its scale, for a sum of money or decimal.
+        TipoDecimal exacto =
+            tipoAcumulado.numero.isEmpty() ? TipoDecimal{} : TipoDeOperando(terminos[0], 0, terminos[0].size());
+        if (!tipoAcumulado.numero.isEmpty() && !tipoAcumulado.texto && !tipoAcumulado.fecha)
+            valor = Valor::Numero;
         for (std::size_t t = 0; t < ops.size(); ++t) {
             Valor otro = ValorDe(terminos[t + 1]);
             Nodo termino = Agrupa(terminos[t + 1], otro);
@@ -158,25 +169,39 @@ void ProcesaSumas(Nodos& v)
             // is read as that number's type ('$5' + $1 is 6, 5 + '' is 5,
             // '1.5' + 1 fails with 245), from left to right as SQL Server adds.
             const Operando tipoTermino = TipoDeExpresion(terminos[t + 1], 0, terminos[t + 1].size(), 0);
+            TipoDecimal exactoTermino = tipoTermino.numero.isEmpty()
+                                            ? TipoDecimal{}
+                                            : TipoDeOperando(terminos[t + 1], 0, terminos[t + 1].size());
+            if (!tipoTermino.numero.isEmpty() && !tipoTermino.texto && !tipoTermino.fecha)
+                otro = Valor::Numero;
             const Operando junto =
                 tipoAcumulado.Conocido() && tipoTermino.Conocido() ? Junta({tipoAcumulado, tipoTermino}) : Operando{};
+            // Texts only take "+" (they join): "-" of two is SQL Server's 8117.
+            if (ops[t] == QLatin1String("-") && tipoAcumulado.texto && tipoTermino.texto && !tipoAcumulado.fecha &&
+                !tipoTermino.fecha)
+                OperandoInvalido(QStringLiteral("varchar"), '-');
             if (!junto.numero.isEmpty() && !junto.fecha) {
                 if (tipoAcumulado.texto) {
                     acumulado = ComoNumero(Nodos{std::move(acumulado)}, junto.numero);
                     valor = Valor::Numero;
+                    exacto = exactoTermino;
                 }
                 if (tipoTermino.texto) {
                     termino = ComoNumero(Nodos{std::move(termino)}, junto.numero);
                     otro = Valor::Numero;
+                    exactoTermino = exacto;
                 }
             }
             tipoAcumulado = junto;
+            const bool numeros = valor == Valor::Numero && otro == Valor::Numero;
+            exacto = numeros && !junto.fecha ? TipoAritmetico(exacto, ops[t].at(0).toLatin1(), exactoTermino) : TipoDecimal{};
             if (ops[t] == QLatin1String("-")) {
-                if (valor == Valor::Numero && otro == Valor::Numero)
+                if (numeros)
                     acumulado = Grupo({acumulado, Simbolo("-"), termino}, Valor::Numero);
                 else
                     acumulado = Llamada(QStringLiteral("sqlsrv_minus"), {Nodos{acumulado}, Nodos{termino}},
                                         valor == Valor::Fecha ? Valor::Fecha : Valor::Desconocido);
+                acumulado.tipoSql = TextoDeTipo(exacto);
                 valor = acumulado.valor;
                 continue;
             }
@@ -185,19 +210,22 @@ void ProcesaSumas(Nodos& v)
             if (texto && !numero) {
                 acumulado = Grupo({acumulado, Crudo(QStringLiteral("||")), termino}, Valor::Texto);
                 valor = Valor::Texto;
-            } else if (valor == Valor::Numero && otro == Valor::Numero) {
+            } else if (numeros) {
                 acumulado = Grupo({acumulado, Simbolo("+"), termino}, Valor::Numero);
             } else {
                 acumulado = Llamada(QStringLiteral("sqlsrv_plus"), {Nodos{acumulado}, Nodos{termino}},
                                     texto && numero ? Valor::Numero : Valor::Desconocido);
                 valor = acumulado.valor;
             }
+            acumulado.tipoSql = TextoDeTipo(exacto);
         }
         // Integers add within their type (SQLite's are 64 bits wide), floats
-        // short of infinity.
+        // short of infinity; money and decimal are kept at their scale.
         const QString tipo = TipoQueDesborda(Nodos{acumulado});
         if (!tipo.isEmpty())
             acumulado = EnRango(Nodos{std::move(acumulado)}, tipo);
+        else
+            acumulado = Exacto(std::move(acumulado), exacto);
         v.erase(v.begin() + long(desde), v.begin() + long(hasta));
         v.insert(v.begin() + long(desde), acumulado);
         k = desde + 1;
@@ -254,8 +282,7 @@ std::optional<std::size_t> ConvierteTextos(Nodos& v, const std::vector<std::pair
         if (!clases[i].texto) {
             if (!fecha || !numerosAFecha || !numeros[i])
                 continue;
-            Nodo nuevo = Llamada(QStringLiteral("sqlsrv_convert"),
-                                 {Nodos{Cadena(tipoFecha)}, Nodos(v.begin() + long(d), v.begin() + long(h))}, Valor::Fecha);
+            Nodo nuevo = AFecha(Nodos(v.begin() + long(d), v.begin() + long(h)), tipoFecha);
             v.erase(v.begin() + long(d), v.begin() + long(h));
             v.insert(v.begin() + long(d), std::move(nuevo));
             perdidos = i == 0 ? h - d - 1 : perdidos.value_or(0);
@@ -283,8 +310,7 @@ std::optional<std::size_t> ConvierteTextos(Nodos& v, const std::vector<std::pair
                     continue;
                 }
             }
-            nuevo = Llamada(QStringLiteral("sqlsrv_convert"),
-                            {Nodos{Cadena(tipoFecha)}, Nodos(v.begin() + long(d), v.begin() + long(h))}, Valor::Fecha);
+            nuevo = AFecha(Nodos(v.begin() + long(d), v.begin() + long(h)), tipoFecha);
         } else {
             nuevo = ComoNumero(Nodos(v.begin() + long(d), v.begin() + long(h)), tipo);
         }
@@ -459,123 +485,6 @@ void CasoSimpleABuscado(Nodos& h)
         k = entonces;
     }
     h = std::move(r);
-}
-
-// ------------------------------------------------------------------ division
-
-TipoDecimal ConEscala(const QString& declarado)
-{
-    TipoDecimal r;
-    QString base = BaseDeTipo(declarado).section(QLatin1Char(' '), 0, 0);
-    if (base == QLatin1String("numeric"))
-        base = QStringLiteral("decimal");
-    if (Precedencia(base) < 0)
-        return r;
-    r.base = base;
-    static const struct { const char* tipo; int precision, escala; } fijos[] = {
-        {"bit", 1, 0},     {"tinyint", 3, 0},     {"smallint", 5, 0}, {"int", 10, 0},
-        {"bigint", 19, 0}, {"smallmoney", 10, 4}, {"money", 19, 4}};
-    for (const auto& f : fijos)
-        if (base == QLatin1String(f.tipo)) {
-            r.precision = f.precision;
-            r.escala = f.escala;
-        }
-    if (base == QLatin1String("decimal")) {
-        // decimal alone is decimal(18, 0); decimal(p) is decimal(p, 0).
-        const int abre = declarado.indexOf(u'('), cierra = declarado.indexOf(u')');
-        const QStringList partes =
-            abre < 0 || cierra < abre ? QStringList() : declarado.mid(abre + 1, cierra - abre - 1).split(u',');
-        r.precision = partes.isEmpty() ? 18 : partes[0].trimmed().toInt();
-        r.escala = partes.size() > 1 ? partes[1].trimmed().toInt() : 0;
-    }
-    return r;
-}
-
-// The type of an operand [desde, hasta) of "/": a literal (320.000 is
-// decimal(6, 3)), a column, a CAST, an earlier division; else its base type
-// alone, as TipoDeExpresion tells it.
-TipoDecimal TipoDeOperando(const Nodos& v, std::size_t desde, std::size_t hasta)
-{
-    std::size_t d = desde;
-    while (d < hasta && (EsSim(v[d], "-") || EsSim(v[d], "+")))
-        ++d;
-    if (hasta == d + 1) {
-        const Nodo& n = v[d];
-        if (n.tipo == Nodo::Tipo::Tok && n.tok.clase == Clase::Numero) {
-            const QString tipo = TipoDeLiteral(n.tok);
-            if (tipo != QLatin1String("decimal"))
-                return ConEscala(tipo);
-            QString cifras = n.tok.texto;
-            if (cifras.startsWith(u'+') || cifras.startsWith(u'-'))
-                cifras.remove(0, 1);
-            const int punto = cifras.indexOf(u'.');
-            const int escala = punto < 0 ? 0 : int(cifras.size()) - punto - 1;
-            QString entera = punto < 0 ? cifras : cifras.left(punto);
-            while (entera.startsWith(u'0'))
-                entera.remove(0, 1);
-            return {QStringLiteral("decimal"), std::max(int(entera.size()) + escala, 1), escala};
-        }
-        if (EsNombre(n))
-            return ConEscala(TipoDeReferencia(Nodos{n}));
-        if (n.tipo == Nodo::Tipo::Grupo && n.llamada &&
-            (n.crudo == QLatin1String("sqlsrv_convert") || n.crudo == QLatin1String("sqlsrv_division"))) {
-            const std::vector<Nodos> args = Argumentos(n);
-            const std::size_t i = n.crudo == QLatin1String("sqlsrv_convert") ? 0 : 2;
-            if (i < args.size() && args[i].size() == 1 && args[i][0].tipo == Nodo::Tipo::Tok &&
-                args[i][0].tok.clase == Clase::Cadena)
-                return ConEscala(args[i][0].tok.texto);
-            return {};
-        }
-        if (n.tipo == Nodo::Tipo::Grupo && !n.llamada && !n.hijos.empty() &&
-            (EsTok(n.hijos[0], "SELECT") || EsTok(n.hijos[0], "WITH")))
-            return ConEscala(n.tipoSql);
-        if (n.tipo == Nodo::Tipo::Caso) {
-            // Its results, once they meet in one type: the highest of them.
-            TipoDecimal r;
-            const Nodos& h = n.hijos;
-            for (const auto& [inicio, fin] : RamasDeCaso(h)) {
-                const Nodo& primero = h[inicio];
-                const bool nulo = fin == inicio + 1
-                                  && (EsTok(primero, "NULL")
-                                      || (primero.tipo == Nodo::Tipo::Crudo && primero.crudo == QLatin1String("NULL")));
-                if (nulo)
-                    continue;
-                const TipoDecimal t = TipoDeOperando(h, inicio, fin);
-                if (t.base.isEmpty())
-                    return {};
-                if (Precedencia(t.base) > Precedencia(r.base))
-                    r = t;
-            }
-            return r;
-        }
-        if (n.tipo == Nodo::Tipo::Grupo && !n.llamada && !n.hijos.empty() && !EsTok(n.hijos[0], "SELECT") &&
-            !EsTok(n.hijos[0], "WITH"))
-            return TipoDeOperando(n.hijos, 0, n.hijos.size());
-    }
-    TipoDecimal r = ConEscala(TipoDeExpresion(v, d, hasta, 0).numero);
-    if (r.base == QLatin1String("decimal"))
-        r.precision = r.escala = -1;
-    return r;
-}
-
-QString TipoEscrito(const Nodos& v, std::size_t desde, std::size_t hasta)
-{
-    const TipoDecimal t = TipoDeOperando(v, desde, hasta);
-    if (t.base == QLatin1String("decimal"))
-        return t.escala < 0 ? QString() : QStringLiteral("decimal(%1,%2)").arg(t.precision).arg(t.escala);
-    if (!t.base.isEmpty())
-        return t.base;
-    const Operando o = TipoDeExpresion(v, desde, hasta, 0);
-    return o.texto ? QStringLiteral("varchar") : o.fecha ? QStringLiteral("datetime") : QString();
-}
-
-QString TipoExactoEscrito(const Nodos& v)
-{
-    const QString tipo = TipoEscrito(v, 0, v.size());
-    const QString base = BaseDeTipo(tipo);
-    return base == QLatin1String("money") || base == QLatin1String("smallmoney") || base == QLatin1String("decimal")
-               ? tipo
-               : QString();
 }
 
 bool EsEnteroDeDivision(const TipoDecimal& t)

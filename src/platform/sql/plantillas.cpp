@@ -259,7 +259,7 @@ bool Iguales(const std::vector<Paso>& a, const std::vector<Paso>& b)
         const Paso& x = a[k];
         const Paso& y = b[k];
         if (x.tipo != y.tipo || x.sql != y.sql || x.tabla != y.tabla || x.columnasDinero != y.columnasDinero || x.columnasEnteras != y.columnasEnteras ||
-            x.columnasTexto != y.columnasTexto || !x.argumentos.empty() ||
+            x.columnasTexto != y.columnasTexto || x.tiposColumnas != y.tiposColumnas || !x.argumentos.empty() ||
             !y.argumentos.empty() || !Iguales(x.entonces, y.entonces) || !Iguales(x.sino, y.sino))
             return false;
     }

@@ -113,14 +113,16 @@ void CollationEnAgrupacion(Nodos& resto)
 // The columns of queries joined by UNION (EXCEPT, INTERSECT) take the type
 // of highest precedence among them: `tipos` gets what each item of this query
 // is; an item that is a text where `aNumero` names a number type is read as
-// that type ('-1' beside -1 is -1; 'x' beside 1 fails with 245).
+// that type ('-1' beside -1 is -1; 'x' beside 1 fails with 245), and a text
+// or a number where it names datetime is that date.
 struct ColumnasUnidas {
     std::vector<Operando>* tipos = nullptr;
     const QStringList* aNumero = nullptr;
 };
 
 Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::vector<int>* dinero, bool union_,
-                          const QStringList* destino, ColumnasUnidas unidas = {}, QString* tipoUnico = nullptr)
+                          const QStringList* destino, ColumnasUnidas unidas = {}, QString* tipoUnico = nullptr,
+                          std::vector<QString>* tipos = nullptr)
 {
     std::size_t k = 1;
     const bool distinto = k < v.size() && EsTok(v[k], "DISTINCT");
@@ -172,14 +174,19 @@ Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::v
         }
         if (tipoUnico && items.size() == 1)
             *tipoUnico = TipoEscrito(it, 0, FinDeExpresion(it));
+        if (tipos && posicionesCiertas) {
+            const QString base = TipoDeOperando(it, 0, FinDeExpresion(it)).base;
+            tipos->push_back(base);
+        }
         if (union_) {
             const std::size_t finExpr = FinDeExpresion(it);
             const Operando tipo = TipoDeExpresion(it, 0, finExpr, 0);
             if (unidas.tipos)
                 unidas.tipos->push_back(tipo);
-            if (unidas.aNumero && qsizetype(i) < unidas.aNumero->size() && !(*unidas.aNumero)[qsizetype(i)].isEmpty() &&
-                tipo.texto) {
-                Nodos expr{ComoNumero(Nodos(it.begin(), it.begin() + long(finExpr)), (*unidas.aNumero)[qsizetype(i)])};
+            const QString aTipo = unidas.aNumero && qsizetype(i) < unidas.aNumero->size() ? (*unidas.aNumero)[qsizetype(i)] : QString();
+            if (!aTipo.isEmpty() && (tipo.texto || (aTipo == QLatin1String("datetime") && !tipo.numero.isEmpty()))) {
+                Nodos valor(it.begin(), it.begin() + long(finExpr));
+                Nodos expr{aTipo == QLatin1String("datetime") ? AFecha(std::move(valor), aTipo) : ComoNumero(std::move(valor), aTipo)};
                 expr.insert(expr.end(), it.begin() + long(finExpr), it.end());
                 it = std::move(expr);
             }
@@ -239,7 +246,7 @@ Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::v
 }
 
 Nodos TraduceSelect(Nodos v, QString* destinoInto, std::vector<int>* dinero, const QStringList* destino,
-                    QString* tipoUnico)
+                    QString* tipoUnico, std::vector<QString>* tipos)
 {
     std::size_t inicio = 0;
     Nodos r;
@@ -267,26 +274,28 @@ Nodos TraduceSelect(Nodos v, QString* destinoInto, std::vector<int>* dinero, con
     // with that text read as the number.
     std::vector<QStringList> aNumero(partes.size());
     if (partes.size() > 1) {
-        std::vector<std::vector<Operando>> tipos(partes.size());
+        std::vector<std::vector<Operando>> tiposUnidos(partes.size());
         std::size_t columnas = SIZE_MAX;
         for (std::size_t p = 0; p < partes.size(); ++p) {
             Nodos parte(v.begin() + long(partes[p].first), v.begin() + long(partes[p].second));
             if (parte.empty() || !EsTok(parte[0], "SELECT"))
                 NoTraducible(QStringLiteral("consulta sin SELECT"));
-            TraduceSelectSimple(std::move(parte), nullptr, false, nullptr, true, nullptr, {&tipos[p], nullptr});
-            columnas = std::min(columnas, tipos[p].size());
+            TraduceSelectSimple(std::move(parte), nullptr, false, nullptr, true, nullptr, {&tiposUnidos[p], nullptr});
+            columnas = std::min(columnas, tiposUnidos[p].size());
         }
         for (std::size_t c = 0; c < columnas; ++c) {
             std::vector<Operando> columna;
-            for (const auto& t : tipos)
+            for (const auto& t : tiposUnidos)
                 columna.push_back(t[c]);
             const Operando junto = Junta(columna);
-            if (junto.numero.isEmpty() || junto.fecha)
+            if (junto.numero.isEmpty() && !junto.fecha)
                 continue;
+            // Dates rank above numbers and texts: those become datetime
+            // ('20240301' is the same row as that day; 'abc' fails with 241).
             for (std::size_t p = 0; p < partes.size(); ++p) {
                 aNumero[p].resize(qsizetype(columnas));
-                if (tipos[p][c].texto)
-                    aNumero[p][qsizetype(c)] = junto.numero;
+                if (junto.fecha ? tiposUnidos[p][c].texto || !tiposUnidos[p][c].numero.isEmpty() : tiposUnidos[p][c].texto)
+                    aNumero[p][qsizetype(c)] = junto.fecha ? QStringLiteral("datetime") : junto.numero;
             }
         }
     }
@@ -301,7 +310,7 @@ Nodos TraduceSelect(Nodos v, QString* destinoInto, std::vector<int>* dinero, con
         Nodos t = TraduceSelectSimple(std::move(parte), p == 0 ? destinoInto : nullptr, partes.size() == 1,
                                       p == 0 ? dinero : nullptr, partes.size() > 1, destino,
                                       {nullptr, aNumero[p].isEmpty() ? nullptr : &aNumero[p]},
-                                      partes.size() == 1 ? tipoUnico : nullptr);
+                                      partes.size() == 1 ? tipoUnico : nullptr, partes.size() == 1 ? tipos : nullptr);
         r.insert(r.end(), t.begin(), t.end());
     }
     return r;

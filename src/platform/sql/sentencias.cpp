@@ -278,7 +278,8 @@ QString Elimina(Nodos v)
 
 }  // namespace
 
-std::vector<QString> TraduceSentencia(Nodos v, std::vector<int>* dinero, std::vector<int>* enteras, std::vector<int>* textos)
+std::vector<QString> TraduceSentencia(Nodos v, std::vector<int>* dinero, std::vector<int>* enteras, std::vector<int>* textos,
+                                      std::vector<QString>* tiposResultado)
 {
     const Nodo& primero = v[0];
     if (EsTok(primero, "SELECT") || EsTok(primero, "WITH")) {
@@ -286,7 +287,7 @@ std::vector<QString> TraduceSentencia(Nodos v, std::vector<int>* dinero, std::ve
         const auto columnasInto = ColumnasDeSelectInto(v, tabla);
         QString into;
         std::vector<int> columnas;
-        Nodos s = TraduceSelect(std::move(v), &into, &columnas);
+        Nodos s = TraduceSelect(std::move(v), &into, &columnas, nullptr, nullptr, tiposResultado);
         if (into.isEmpty()) {
             if (dinero && enteras && textos) {
                 TiposDeResultado(s, columnas, *enteras, *textos);
@@ -372,6 +373,14 @@ std::vector<QString> TraduceSentencia(Nodos v, std::vector<int>* dinero, std::ve
             QStringLiteral("ANSI_WARNINGS"), QStringLiteral("ANSI_PADDING"), QStringLiteral("ARITHABORT"),
             QStringLiteral("XACT_ABORT"), QStringLiteral("CONCAT_NULL_YIELDS_NULL"), QStringLiteral("LOCK_TIMEOUT"),
             QStringLiteral("TRANSACTION"), QStringLiteral("IDENTITY_INSERT"), QStringLiteral("DEADLOCK_PRIORITY")};
+        // XACT_ABORT ON would have an error take back the whole transaction
+        // and end the batch; the embedded database ends only the statement
+        // (or the batch) and leaves the transaction to its caller, so it
+        // refuses the option rather than take it and do otherwise. OFF is
+        // what it does.
+        if (v[1].tok.Es("XACT_ABORT") && v.size() >= 3 && !EsTok(v[2], "OFF"))
+            NoTraducible(QStringLiteral("SET XACT_ABORT ON: la base embebida no deshace la transacción entera ante un "
+                                        "error; use BEGIN/COMMIT/ROLLBACK TRANSACTION y revise cada error"));
         if (opciones.contains(v[1].tok.texto.toUpper()))
             return {};
         if (v[1].tok.Es("DATEFORMAT") && v.size() == 3 && EsTok(v[2], "dmy"))

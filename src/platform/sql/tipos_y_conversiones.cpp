@@ -5,6 +5,7 @@
 #include "platform/sql/expresiones_interno.h"
 
 #include "platform/sql/esquema.h"
+#include "platform/sql/ext/funciones_sqlsrv.h"
 
 #include <QSet>
 #include <algorithm>
@@ -337,7 +338,9 @@ void ResultadoDeCaso(Nodo& caso)
             } else if (r.numero == QLatin1String("decimal") ? TipoEscrito(h, d, f) == destino : t.numero == r.numero) {
                 continue;
             }
-            nuevo = Llamada(QStringLiteral("sqlsrv_convert"), {Nodos{Cadena(destino)}, std::move(valor)}, ValorDeTipo(destino));
+            nuevo = r.fecha ? AFecha(std::move(valor), destino)
+                            : Llamada(QStringLiteral("sqlsrv_convert"), {Nodos{Cadena(destino)}, std::move(valor)},
+                                      ValorDeTipo(destino));
         }
         h.erase(h.begin() + long(d), h.begin() + long(f));
         h.insert(h.begin() + long(d), std::move(nuevo));
@@ -451,6 +454,9 @@ Operando TipoDeNodo(const Nodo& n, int nivel)
     case Nodo::Tipo::Caso:
         return TipoDeCaso(n.hijos, nivel);
     case Nodo::Tipo::Grupo:
+        // A result of arithmetic, a call or a subquery whose type is known.
+        if (!n.tipoSql.isEmpty() && DeTipoDeclarado(n.tipoSql).Conocido())
+            return DeTipoDeclarado(n.tipoSql);
         if (n.llamada)
             return TipoDeLlamada(n, nivel);
         if (!n.hijos.empty() && !EsTok(n.hijos[0], "SELECT") && !EsTok(n.hijos[0], "WITH"))
@@ -522,6 +528,15 @@ Operando ClaseDe(const Nodos& v, std::size_t desde, std::size_t hasta)
     return r;
 }
 
+Nodo AFecha(Nodos valor, const QString& tipo)
+{
+    if (TipoDeOperando(valor, 0, valor.size()).base == QLatin1String("bigint"))
+        return Llamada(QStringLiteral("sqlsrv_desborda"), {std::move(valor), Nodos{Cadena(tipo)}}, Valor::Fecha);
+    Nodo r = Llamada(QStringLiteral("sqlsrv_convert"), {Nodos{Cadena(tipo)}, std::move(valor)}, Valor::Fecha);
+    r.tipoSql = tipo;
+    return r;
+}
+
 Nodo ComoNumero(Nodos valor, const QString& tipo)
 {
     return Llamada(QStringLiteral("sqlsrv_numero"), {std::move(valor), Nodos{Cadena(tipo)}}, Valor::Numero);
@@ -536,6 +551,36 @@ Nodo ComoNumero(Nodos valor, const QString& tipo)
 Nodos AlTipoDeColumna(Nodos valor, const QString& tipoColumna)
 {
     const QString base = BaseDeTipo(tipoColumna);
+    if (valor.size() == 1 && valor[0].tipo == Nodo::Tipo::Tok && valor[0].tok.clase == Clase::Cadena &&
+        DeTipoDeclarado(tipoColumna).fecha) {
+        // A text of digits that is no date ('-3', '45350') is no number of
+        // days for SQL Server, which refuses it (241): the column's text
+        // affinity would keep it as the number it looks like.
+        const QString texto = valor[0].tok.texto.trimmed();
+        const QByteArray u = texto.toUtf8();
+        bool numero = false;
+        texto.toDouble(&numero);
+        FechaHora f;
+        if (numero && !LeeFechaHora(u.constData(), std::size_t(u.size()), f))
+            return Nodos{Llamada(QStringLiteral("sqlsrv_convert"), {Nodos{Cadena(base.section(u' ', 0, 0))}, std::move(valor)},
+                                 Valor::Fecha)};
+    }
+    if (!valor.empty()) {
+        // Money into an integer column is rounded, as CAST rounds it; money
+        // and decimal into a text column are written with their scale
+        // (money with two decimals), as SQL Server converts them.
+        const TipoDecimal origen = TipoDeOperando(valor, 0, valor.size());
+        const bool dinero = origen.base == QLatin1String("money") || origen.base == QLatin1String("smallmoney");
+        if (dinero && (base == QLatin1String("int") || base == QLatin1String("smallint") || base == QLatin1String("tinyint") ||
+                       base == QLatin1String("bigint")))
+            return Nodos{Llamada(QStringLiteral("sqlsrv_exacto"), {std::move(valor), Nodos{Crudo(QStringLiteral("0"))}},
+                                 Valor::Numero)};
+        if ((dinero || (origen.base == QLatin1String("decimal") && origen.escala >= 0)) && ValorDeTipo(base) == Valor::Texto &&
+            base != QLatin1String("uniqueidentifier")) {
+            ATextoDeNumero(QStringLiteral("varchar"), TextoDeTipo(origen), valor, nullptr);
+            return valor;
+        }
+    }
     QString tipo;
     if (base == QLatin1String("int") || base == QLatin1String("smallint") || base == QLatin1String("tinyint"))
         tipo = QStringLiteral("int");  // the range of the smaller ones is the triggers' (220)

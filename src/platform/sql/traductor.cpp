@@ -46,6 +46,56 @@ Estado& Compartido()
     return e;
 }
 
+// What the translation knew of a table before the batch being translated
+// taught it otherwise. A batch that fails to translate (102) runs nothing:
+// what its statements taught (an ALTER TABLE's columns, a CREATE TABLE's
+// types) is undone, so that the next text is translated as the file is.
+struct Antes {
+    std::optional<QHash<QString, QString>> tipos;
+    std::optional<QStringList> columnas;
+    std::optional<QStringList> sinIdentidad;
+};
+thread_local QHash<QString, Antes>* tDiario = nullptr;
+
+// Called with the mutex held, before the table's knowledge changes.
+void Anota(const Estado& e, const QString& clave)
+{
+    if (!tDiario || tDiario->contains(clave))
+        return;
+    Antes a;
+    if (const auto it = e.tipos.constFind(clave); it != e.tipos.constEnd())
+        a.tipos = *it;
+    if (const auto it = e.columnas.constFind(clave); it != e.columnas.constEnd())
+        a.columnas = *it;
+    if (const auto it = e.columnasSinIdentidad.constFind(clave); it != e.columnasSinIdentidad.constEnd())
+        a.sinIdentidad = *it;
+    tDiario->insert(clave, std::move(a));
+}
+
+void Deshace(Estado& e, const QHash<QString, Antes>& diario)
+{
+    if (diario.isEmpty())
+        return;
+    QMutexLocker bloqueo(&e.mutex);
+    for (auto it = diario.constBegin(); it != diario.constEnd(); ++it) {
+        const Antes& a = it.value();
+        if (a.tipos)
+            e.tipos.insert(it.key(), *a.tipos);
+        else
+            e.tipos.remove(it.key());
+        if (a.columnas)
+            e.columnas.insert(it.key(), *a.columnas);
+        else
+            e.columnas.remove(it.key());
+        if (a.sinIdentidad)
+            e.columnasSinIdentidad.insert(it.key(), *a.sinIdentidad);
+        else
+            e.columnasSinIdentidad.remove(it.key());
+    }
+    e.cache.clear();
+    e.plantillas.clear();
+}
+
 }  // namespace
 
 namespace interno {
@@ -57,6 +107,7 @@ void AprendeIdentidad(const QString& tabla, const QStringList& columnas)
     const QString clave = tabla.toLower();
     if (e.columnasSinIdentidad.value(clave) == columnas)
         return;
+    Anota(e, clave);
     e.columnasSinIdentidad.insert(clave, columnas);
     e.cache.clear();
     e.plantillas.clear();
@@ -66,8 +117,10 @@ void OlvidaIdentidad(const QString& tabla)
 {
     Estado& e = Compartido();
     QMutexLocker bloqueo(&e.mutex);
-    if (e.columnasSinIdentidad.remove(tabla.toLower()) == 0)
+    if (!e.columnasSinIdentidad.contains(tabla.toLower()))
         return;
+    Anota(e, tabla.toLower());
+    e.columnasSinIdentidad.remove(tabla.toLower());
     e.cache.clear();
     e.plantillas.clear();
 }
@@ -82,6 +135,7 @@ void AprendeTipos(const QString& tabla, const QHash<QString, QString>& tipos, bo
         minusculas.insert(it.key().toLower(), it.value().toLower());
     if (e.tipos.value(clave) == minusculas)
         return;
+    Anota(e, clave);
     e.tipos.insert(clave, minusculas);
     e.cache.clear();
     e.plantillas.clear();
@@ -94,6 +148,7 @@ void AprendeColumnas(const QString& tabla, const QStringList& columnas)
     const QString clave = tabla.toLower();
     if (e.columnas.value(clave) == columnas)
         return;
+    Anota(e, clave);
     e.columnas.insert(clave, columnas);
     e.cache.clear();
     e.plantillas.clear();
@@ -158,7 +213,18 @@ Lote Traduce(const QString& textoSqlServer)
         return Instancia(*plantilla, tokens, huecos);
     const std::shared_ptr<const Plantilla> guardada = plantilla;
     UnicodeVistas().clear();
-    lote.pasos = AnalizaLote(tokens);
+    {
+        QHash<QString, Antes> diario;
+        tDiario = &diario;
+        try {
+            lote.pasos = AnalizaLote(tokens);
+        } catch (...) {
+            tDiario = nullptr;
+            Deshace(e, diario);
+            throw;
+        }
+        tDiario = nullptr;
+    }
     // The Unicode result columns go to their steps, met in the same order.
     if (!UnicodeVistas().empty()) {
         const auto& vistas = UnicodeVistas();

@@ -38,6 +38,10 @@ struct Paso {
                      // triggers (rows of the statement that drops each and its
                      // text) that would keep the steps from running: dropped
                      // before them and made again after them, in the rows' order
+        Dinamica,    // sql: a query whose rows (their first column) are the
+                     // statements to run, in order: what the step does depends
+                     // on the database (a table made again from its own
+                     // definition with one column changed)
     };
     Tipo tipo = Tipo::Sentencia;
     QString sql;
@@ -55,6 +59,11 @@ struct Paso {
     // read as text even where the value looks like a date or a number.
     std::vector<int> columnasTexto;
     QString tabla;
+    // The SQL Server number type ("decimal", "bit", "smallint", "bigint",
+    // "float"...) of each result column (from 0) that is no column of a
+    // table, where the translation knows it; empty where it does not. A
+    // column SQLite gives no declared type takes it as its ADO type.
+    std::vector<QString> tiposColumnas;
 };
 
 // Stored procedures on SQLite. A CREATE PROCEDURE whose body is one SELECT

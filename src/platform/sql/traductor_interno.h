@@ -42,7 +42,7 @@ std::vector<Fuente> FuentesDelFrom(const Nodos& v, std::size_t from);
 // columns that are money, int or texts go to `dinero`, `enteras` and `textos`
 // when all three are given.
 std::vector<QString> TraduceSentencia(Nodos v, std::vector<int>* dinero = nullptr, std::vector<int>* enteras = nullptr,
-                                      std::vector<int>* textos = nullptr);
+                                      std::vector<int>* textos = nullptr, std::vector<QString>* tipos = nullptr);
 
 // The columns (name, type) of the table a SELECT ... INTO makes, and in
 // `tabla` that table; nothing when the text does not tell every column's

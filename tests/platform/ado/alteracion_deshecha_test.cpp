@@ -12,6 +12,7 @@
 #include "platform/ado/base_embebida.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
+#include "platform/vb/error.h"
 #include "support/base_prueba.h"
 
 #include <gtest/gtest.h>
@@ -163,4 +164,40 @@ TEST(AlteracionDeshecha, UnAlterQueNoCorrioNoCambiaNada)
                 << a;
         }
     }
+}
+
+// A batch that cannot be translated (102) runs nothing, and what its ALTER
+// TABLE said of the table is not believed: the next INSERT without a column
+// list fills the table's columns as the file has them.
+TEST(AlteracionDeshecha, UnLoteQueNoSeTraduceNoCambiaLoQueSeSabeDeLaTabla)
+{
+    BasePrueba base;
+    base.ejecuta(QStringLiteral("CREATE TABLE a (id int NOT NULL, k int NULL)"));
+    EXPECT_EQ(Nativo(base.conexion(), QStringLiteral("BEGIN TRANSACTION\nALTER TABLE a ADD c int NULL\n"
+                                                     "INSERT INTO a (id, k) VALUES (1, 9)\n"
+                                                     "IF @@ERROR <> 0 ROLLBACK TRANSACTION\nCOMMIT TRANSACTION")),
+              102);
+    EXPECT_EQ(Nativo(base.conexion(), QStringLiteral("INSERT INTO a VALUES (2, 8)")), 0);
+    EXPECT_EQ(FilasCrudas(base.ruta(), QStringLiteral("SELECT * FROM a")), QStringList{QStringLiteral("integer:2|integer:8")});
+    // A table the failed batch made is not believed either.
+    EXPECT_EQ(Nativo(base.conexion(), QStringLiteral("CREATE TABLE b (x varchar(5) NULL)\nSELECT @@NOSE")), 102);
+    EXPECT_EQ(Nativo(base.conexion(), QStringLiteral("CREATE TABLE b (x int NULL, y int NULL)")), 0);
+    EXPECT_EQ(Nativo(base.conexion(), QStringLiteral("INSERT INTO b VALUES ('12', 3)")), 0);
+    EXPECT_EQ(FilasCrudas(base.ruta(), QStringLiteral("SELECT * FROM b")), QStringList{QStringLiteral("integer:12|integer:3")});
+}
+
+// SET XACT_ABORT ON is refused with a message that says why: the embedded
+// database does not take back a whole transaction on an error. OFF, what
+// it does, is taken.
+TEST(AlteracionDeshecha, XactAbortOnSeRechazaConSuRazon)
+{
+    BasePrueba base;
+    try {
+        base.conexion().Execute(QStringLiteral("SET XACT_ABORT ON"));
+        ADD_FAILURE() << "SET XACT_ABORT ON was taken";
+    } catch (const vb::ErrorVB& e) {
+        EXPECT_TRUE(e.Description.contains(QStringLiteral("XACT_ABORT"))) << e.Description.toStdString();
+        EXPECT_EQ(base.conexion().Errors().Item(0).NativeError, 102);
+    }
+    EXPECT_EQ(Nativo(base.conexion(), QStringLiteral("SET XACT_ABORT OFF")), 0);
 }

@@ -97,9 +97,14 @@ QString Comillas(const QByteArray& nombre)
     return QLatin1Char('"') + QString::fromUtf8(nombre).replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
+QString Literal(const QByteArray& texto)
+{
+    return QLatin1Char('\'') + QString::fromUtf8(texto).replace(u'\'', QStringLiteral("''")) + QLatin1Char('\'');
+}
+
 // One line per object of the file `ruta`, named `cual`: its type, name and
-// table, the fingerprint of its text, and for a table its row count and the
-// fingerprint of its rows (in rowid order).
+// table, the fingerprint of its text, and for a table its row count, the
+// fingerprint of its rows (in rowid order) and its columns in their order.
 QStringList HuellaDeBase(const QString& cual, const QString& ruta)
 {
     static const QRegularExpression delReloj(QStringLiteral("^text:\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d(\\.\\d+)?$"));
@@ -134,6 +139,12 @@ QStringList HuellaDeBase(const QString& cual, const QString& ruta)
             if (!base.filas(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(tabla), suma))
                 base.filas(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(tabla), suma);
             linea += QStringLiteral(" filas=%1 datos=%2").arg(cuantas).arg(Huella(datos));
+            // Its columns in their order: an INSERT without a column list
+            // fills them in it.
+            QStringList columnas;
+            base.filas(QStringLiteral("SELECT name FROM pragma_table_info(%1) ORDER BY cid").arg(Literal(o.nombre)),
+                       [&](const QByteArrayList& v) { columnas << QString::fromUtf8(v[0].mid(5)); });
+            linea += QStringLiteral(" columnas=") + columnas.join(u',');
         }
         lineas << linea;
     }

@@ -70,13 +70,43 @@ QStringList ObjetosPorSqlite(const QString& ruta, std::span<const char* const> g
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(ruta).constData(), &db);
     sqlsrv::RegistraFunciones(db);
+    // The rows of a query's first two columns.
+    const auto filas = [db](const QString& consulta) {
+        std::vector<std::pair<QString, QString>> r;
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, consulta.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            r.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                           sqlite3_column_count(st) > 1
+                               ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))
+                               : QString());
+        sqlite3_finalize(st);
+        return r;
+    };
+    const auto ejecuta = [db](const QString& sql) {
+        EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db) << "\n" << sql.toStdString();
+    };
     for (const char* sql : guion)
         for (const auto& paso : sqlsrv::Traduce(QString::fromUtf8(sql)).pasos) {
-            // An ALTER's statements come as one step that holds them.
+            // An ALTER's statements come as one step that holds them, with
+            // the objects they carry over (dropped before, made after them).
+            const auto objetos = paso.tipo == sqlsrv::Paso::Tipo::Unidad && !paso.sql.isEmpty()
+                                     ? filas(paso.sql)
+                                     : std::vector<std::pair<QString, QString>>{};
+            for (const auto& o : objetos)
+                ejecuta(o.first);
             const auto& sentencias = paso.tipo == sqlsrv::Paso::Tipo::Unidad ? paso.entonces : std::vector{paso};
-            for (const auto& s : sentencias)
-                EXPECT_EQ(sqlite3_exec(db, s.sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
-                    << sqlite3_errmsg(db) << "\n" << s.sql.toStdString();
+            for (const auto& s : sentencias) {
+                if (s.tipo == sqlsrv::Paso::Tipo::Dinamica) {
+                    for (const auto& d : filas(s.sql))
+                        ejecuta(d.first);
+                } else {
+                    ejecuta(s.sql);
+                }
+            }
+            for (const auto& o : objetos)
+                ejecuta(o.second);
         }
     const QStringList r = Objetos(db);
     sqlite3_close(db);

@@ -85,3 +85,38 @@ TEST(ProcedimientoDemo, SpGetCfgLeeElValorDelGrupoDatos)
     EXPECT_EQ(base.filas(QStringLiteral("EXEC sp1_getCfg @Campo = 'TOP_DEFAULT'")), QStringList({"1000\t"}));
     EXPECT_EQ(base.filas(QStringLiteral("EXEC sp1_getCfg @Campo = 'NO_EXISTE'")), QStringList());
 }
+
+// A procedure's parameters take their declared types, as SQL Server converts
+// an argument: 2.5 for an int is 2 (so @x * 2 is 4 and @x / 4 is 0),
+// 'abcdef' for a varchar(3) is 'abc', 1.23456 for money is 1.2346; a text
+// that is no number for an int fails with 8114, as does one for money.
+TEST(ProcedimientoConTipos, LosArgumentosTomanElTipoDeSuParametro)
+{
+    BasePrueba base;
+    base.ejecuta(QStringLiteral("CREATE PROCEDURE sp_t @x int, @v varchar(3), @m money AS SELECT @x * 2, @v, @m, @x / 4\nGO"));
+    struct Caso {
+        const char* exec;
+        const char* fila;
+        long error;
+    } const casos[] = {
+        {"EXEC sp_t 2.5, 'abcdef', 1.23456", "4\tabc\t1.2346\t0", 0},
+        {"EXEC sp_t 7, 'ab', 2", "14\tab\t2\t1", 0},
+        {"EXEC sp_t @m = 0.5, @v = 'xyz1', @x = '9'", "18\txyz\t0.5\t2", 0},
+        {"EXEC sp_t 'abc', 'a', 1", nullptr, 8114},
+        {"EXEC sp_t '1.5', 'a', 1", nullptr, 8114},
+        {"EXEC sp_t 1, 'a', 'uno'", nullptr, 8114},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.exec);
+        if (c.fila) {
+            EXPECT_EQ(base.filas(QString::fromUtf8(c.exec)), QStringList{QString::fromUtf8(c.fila)});
+        } else {
+            EXPECT_EQ(Nativo(base.conexion(), QString::fromUtf8(c.exec)), c.error);
+        }
+    }
+    // The first column is an int, as @x * 2 is.
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("EXEC sp_t 3, 'a', 1"), base.conexion());
+    EXPECT_EQ(rs.Fields(0L).Type(), ado::adInteger);
+    EXPECT_EQ(rs.Fields(2L).Value().toDouble(), 1.0);
+}

@@ -75,7 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTipo{"IsnullDeDinero", "SELECT ISNULL(Importe, 0) FROM COBROS WHERE Id < {n} AND Importe > 1", 0,
                  ado::adCurrency, 1, "Currency", 12.3456},
         CasoTipo{"DineroPorFloatNoEsDinero", "SELECT Importe * Cotizacion FROM COBROS WHERE Id = 1", 0, ado::adDouble, 1,
-                 "Double", 0.05}),
+                 "Double", 0.05},
+        // Computed columns of the other number types have theirs, as SQL
+        // Server's driver gives them (the same as a table's column of it).
+        CasoTipo{"DineroPorDecimalEsDecimal", "SELECT Importe * 0.5 FROM COBROS WHERE Id = 1", 0, ado::adNumeric, 1, "Double", 0.05},
+        CasoTipo{"SumaDeDecimales", "SELECT 0.1 + Id FROM COBROS WHERE Id = 1", 0, ado::adNumeric, 1, "Double", 1.1},
+        CasoTipo{"CastABit", "SELECT CAST(Id AS bit) FROM COBROS WHERE Id = 1", 0, ado::adBoolean, 1, "Boolean", -1},
+        CasoTipo{"CastASmallint", "SELECT CAST(Id AS smallint) FROM COBROS WHERE Id = 1", 0, ado::adSmallInt, 1, "Integer", 1},
+        CasoTipo{"CastATinyint", "SELECT CAST(Id AS tinyint) FROM COBROS WHERE Id = 1", 0, ado::adTinyInt, 1, "Integer", 1},
+        CasoTipo{"CastABigint", "SELECT CAST(Id AS bigint) * 2 FROM COBROS WHERE Id = 1", 0, ado::adBigInt, 1, "Long", 2}),
     [](const ::testing::TestParamInfo<CasoTipo>& i) { return std::string(i.param.nombre); });
 
 }  // namespace

@@ -401,7 +401,8 @@ TEST(TiposDeResultado, LasColumnasCalculadasTienenSuTipo)
     rs.Open(QStringLiteral("SELECT COUNT(*) AS n, 1+1 AS dos, MAX(k) * 2.5 AS real, MIN(f) AS primera, MAX(v) AS texto, "
                            "SUM(m) AS total FROM TIPOS"),
             base.conexion());
-    const ado::DataTypeEnum esperados[] = {ado::adInteger, ado::adInteger, ado::adDouble, ado::adDBTimeStamp,
+    // MAX(k) * 2.5 is int by decimal(2, 1): a decimal, as SQL Server types it.
+    const ado::DataTypeEnum esperados[] = {ado::adInteger, ado::adInteger, ado::adNumeric, ado::adDBTimeStamp,
                                            ado::adVarChar, ado::adCurrency};
     for (long i = 0; i < long(std::size(esperados)); ++i) {
         EXPECT_EQ(rs.Fields(i).Type(), esperados[i]) << i;

@@ -70,6 +70,10 @@ void BaseSqlite::Corre(const std::vector<sqlsrv::Paso>& pasos, QStringList& fila
             // The index carried over and the undoing of a failure are the ADO layer's.
             Corre(p.entonces, filas);
             break;
+        case T::Dinamica:
+            for (const QString& sentencia : EjecutaSqlite(p.sql))
+                EjecutaSqlite(sentencia);
+            break;
         case T::Si: {
             const QStringList f = EjecutaSqlite(p.sql);
             Corre(!f.isEmpty() && f[0] == QLatin1String("1") ? p.entonces : p.sino, filas);

@@ -31,6 +31,7 @@ struct Resultado {
     QString clase;
     QString error;
     int filas = 0;
+    QString digitos;  // a number's every digit (17 significant), to tell doubles apart
 };
 
 inline QString Describe(const Resultado& r)
@@ -40,13 +41,18 @@ inline QString Describe(const Resultado& r)
 }
 
 // The tables the paths write: R (k, v) takes the result; FUENTE is what a
-// case may read (c varchar, i int, m money, d decimal(10,4), ch char(4)).
+// case may read (c varchar, i int, m money, d decimal(10,4), ch char(4)),
+// and DEC amounts whose binary sums and products are not their decimal ones
+// (p decimal(9,2) 0.29 and 4.35, a decimal(18,4) and m money 0.1 and 0.2).
 inline constexpr const char* kTablasCaminos = R"(
 CREATE TABLE FUENTE (id int NOT NULL PRIMARY KEY, c varchar(10) NULL, i int NULL, m money NULL,
     d decimal(10,4) NULL, ch char(4) NULL, v4 varchar(4) NULL, n4 nvarchar(4) NULL)
 INSERT INTO FUENTE (id, c, i, m, d, ch) VALUES (1, '05', 5, 10.5, 1.005, 'ab')
 INSERT INTO FUENTE (id, c, i, m, d) VALUES (2, 'abc', 2, -2.5, 2)
 INSERT INTO FUENTE (id, c, i, m, d) VALUES (3, 'ABC ', NULL, 123456.785, -0.5)
+CREATE TABLE DEC (id int NOT NULL PRIMARY KEY, p decimal(9,2) NULL, a decimal(18,4) NULL, m money NULL)
+INSERT INTO DEC (id, p, a, m) VALUES (1, 0.29, 0.1, 0.1)
+INSERT INTO DEC (id, p, a, m) VALUES (2, 4.35, 0.2, 0.2)
 )";
 
 // Row 4, whole amounts (money 125000, decimal 320, int 3), is there only for
@@ -81,8 +87,9 @@ inline Resultado LeeResultado(sqlite3* db)
 {
     Resultado r;
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT quote(v), typeof(v), (SELECT count(*) FROM R) FROM R WHERE k = 1", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, "SELECT quote(v), typeof(v), (SELECT count(*) FROM R), v FROM R WHERE k = 1", -1, &st, nullptr);
     if (sqlite3_step(st) == SQLITE_ROW) {
+        r.digitos = QString::asprintf("%.17g", sqlite3_column_double(st, 3));
         const QString citado = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         r.valor = citado.startsWith(u'\'') ? citado.mid(1, citado.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"))
                                            : citado;
@@ -112,6 +119,8 @@ inline Resultado PorCamino(Camino camino, const QString& expr, int fila = 1)
             sqlite3* db = nullptr;
             sqlite3_open(QFile::encodeName(base.ruta()).constData(), &db);
             sqlite3_exec(db, kTablaResultado, nullptr, nullptr, nullptr);
+            // A table R another test made with typed columns is forgotten.
+            sqlsrv::ReleeTabla(db, QStringLiteral("R"));
             sqlite3_close(db);
         }
         QString error;
@@ -144,13 +153,23 @@ inline Resultado PorCamino(Camino camino, const QString& expr, int fila = 1)
             sqlite3* db = nullptr;
             sqlite3_open(QFile::encodeName(base.ruta()).constData(), &db);
             sqlite3_exec(db, kTablaResultado, nullptr, nullptr, nullptr);
+            // A table R another test made with typed columns is forgotten.
+            sqlsrv::ReleeTabla(db, QStringLiteral("R"));
             sqlite3_close(db);
         }
         const QString tsql = QStringLiteral("INSERT INTO R (k, v) VALUES (1, %1)").arg(expr);
         // The path is only this one when the data layer does take the values out.
         QString texto;
         std::vector<ado::detalle::Literal> valores;
-        const auto pasos = sqlsrv::Traduce(tsql).pasos;
+        std::vector<sqlsrv::Paso> pasos;
+        try {
+            pasos = sqlsrv::Traduce(tsql).pasos;
+        } catch (const vb::ErrorVB& e) {
+            // Refused as it is read, as SQL Server refuses it when it compiles it.
+            Resultado r;
+            r.error = e.Description;
+            return r;
+        }
         if (pasos.size() != 1 || !ado::detalle::SacaLiterales(pasos[0].sql, texto, valores)) {
             Resultado r;
             r.error = QStringLiteral("(los valores no se enlazan: %1)").arg(pasos.empty() ? QString() : pasos[0].sql);
@@ -173,6 +192,7 @@ inline Resultado PorCamino(Camino camino, const QString& expr, int fila = 1)
     BaseSqlite base;
     base.Ejecuta(TablasCaminos(fila));
     base.EjecutaSqlite(QString::fromUtf8(kTablaResultado));
+    sqlsrv::ReleeTabla(base.db, QStringLiteral("R"));
     QString tsql;
     switch (camino) {
     case Camino::Select: break;
@@ -204,6 +224,7 @@ inline Resultado PorCamino(Camino camino, const QString& expr, int fila = 1)
     r.valor = leido.valor;
     r.clase = leido.clase;
     r.filas = leido.filas;
+    r.digitos = leido.digitos;
     return r;
 }
 
@@ -278,9 +299,20 @@ inline bool MismoValor(const QString& leido, const QString& esperado, const QStr
     return ok1 && ok2 && std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b));
 }
 
+// The double a number read back is, exactly: the one nearest to the decimal
+// value SQL Server gives (0.3, not 0.30000000000000004).
+inline bool MismoDoble(const Resultado& r, const QString& esperado)
+{
+    bool ok = false;
+    const double d = esperado.toDouble(&ok);
+    return ok && r.digitos == QString::asprintf("%.17g", d);
+}
+
 // The expression's value by each path, or SQL Server's error and nothing
-// stored (an UPDATE leaves its row as it was).
-inline void CompruebaValorPorCadaCamino(const CasoValor& c)
+// stored (an UPDATE leaves its row as it was). `exacto`: a number must be
+// the double nearest to SQL Server's decimal answer, not one a few last
+// digits away.
+inline void CompruebaValorPorCadaCamino(const CasoValor& c, bool exacto = false)
 {
     std::vector<Camino> caminos{Camino::Select, Camino::ValuesTexto, Camino::InsertSelect, Camino::Update, Camino::Recordset};
     if (c.valores == CasoValor::Ninguno)
@@ -293,6 +325,9 @@ inline void CompruebaValorPorCadaCamino(const CasoValor& c)
         if (c.valor) {
             EXPECT_TRUE(r.error.isEmpty());
             EXPECT_TRUE(MismoValor(r.valor, QString::fromUtf8(c.valor), QString::fromUtf8(c.clase))) << "esperado " << c.valor;
+            if (exacto && (QLatin1String(c.clase) == QLatin1String("real") || QLatin1String(c.clase) == QLatin1String("integer"))) {
+                EXPECT_TRUE(MismoDoble(r, QString::fromUtf8(c.valor))) << "esperado " << c.valor << ", leído " << r.digitos.toStdString();
+            }
             // A recordset writes what it read by its own type: the value
             // counts there, not SQLite's class.
             if (camino != Camino::Recordset) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -56,6 +57,21 @@ FechaHora AlTick(FechaHora f);
 // the result does not fit in 64 bits.
 bool EscalaDecimal(const char* texto, std::size_t largo, int escala, std::int64_t& resultado);
 bool EscalaDecimal(double x, int escala, std::int64_t& resultado);
+
+// A CREATE TABLE text as SQLite keeps it, in parts: what precedes its list,
+// each column definition or table constraint of the list (trimmed), and
+// what follows the list. False when the text is no table's definition.
+struct DefinicionDeTabla {
+    std::string cabeza;
+    std::vector<std::string> partes;
+    std::string cola;
+};
+bool LeeDefinicionDeTabla(const std::string& sql, DefinicionDeTabla& d);
+// The column a part of the list defines (unquoted); empty for a table
+// constraint (CONSTRAINT, PRIMARY KEY, UNIQUE, CHECK, FOREIGN KEY).
+std::string ColumnaDefinida(const std::string& parte);
+// The CREATE TABLE text of `tabla` with those parts and what follows them.
+std::string TextoDeTabla(const std::string& tabla, const std::vector<std::string>& partes, const std::string& cola);
 
 // The message of a division by zero (SQL Server's error 8134).
 inline constexpr const char* kDivisionPorCero = "Divide by zero error encountered.";

@@ -71,6 +71,9 @@ int CollationFecha(void*, int na, const void* a, int nb, const void* b);
 
 // ---- numbers (numeros.cpp)
 bool LeeNumero(const std::string& s, double& d, bool& entero);
+// A number's text written with an exponent ("1e2"), which only float and
+// real read.
+bool ConExponente(const std::string& s);
 // A text read as SQL Server reads it into money: blanks around it, a currency
 // sign before or after its sign, commas among the whole digits ("$1,000.50",
 // "-$3"); a blank text or one without digits is 0. `numero` gets the plain
@@ -79,6 +82,23 @@ bool LeeDinero(const std::string& s, std::string& numero);
 // The greatest value money (or smallmoney, `pequeno`) takes once rounded to
 // four decimals; both reach one unit further below zero.
 long double LimiteDinero(bool pequeno);
+// SQL Server's 8115 when `x` is past the range of money or smallmoney
+// (`tipo`) once rounded to four decimals; false when it is within.
+bool DineroDesborda(sqlite3_context* ctx, const std::string& tipo, long double x);
+double Redondea(double x, int decimales, bool trunca);
+void ResultadoEntero(sqlite3_context* ctx, double d);
+void ErrorConversion(sqlite3_context* ctx, const std::string& valor, const char* tipo);
+
+// ---- money and decimal at their scale (exactos.cpp)
+// raw / 10^escala as SQLite's number: an integer when whole, else the
+// double nearest to the decimal value.
+void DevuelveEscalado(sqlite3_context* ctx, std::int64_t raw, int escala);
+// A number (or a numeric text) times 10^escala, rounded half away from zero
+// on its decimal text; false when it is no number or does not fit 64 bits.
+bool Escalado(sqlite3_value* v, int escala, std::int64_t& raw);
+// The double nearest to `x` rounded to `escala` decimals on its decimal
+// text, at any size (where Escalado's 64 bits do not reach).
+double RedondeadoEnTexto(double x, int escala);
 void DevuelveConEscala(sqlite3_context* ctx, sqlite3_value* v, int escala);
 void DevuelveConEscala(sqlite3_context* ctx, const std::string& numero, int escala);
 
@@ -122,6 +142,12 @@ void FnFijaMinuto(sqlite3_context*, int, sqlite3_value**);
 void FnEscala(sqlite3_context*, int, sqlite3_value**);
 void FnDivisor(sqlite3_context*, int, sqlite3_value**);
 void FnDivision(sqlite3_context*, int, sqlite3_value**);
+void FnExacto(sqlite3_context*, int, sqlite3_value**);
+void FnModulo(sqlite3_context*, int, sqlite3_value**);
+void FnDias(sqlite3_context*, int, sqlite3_value**);
+void FnRedefineColumna(sqlite3_context*, int, sqlite3_value**);
+void FnParametro(sqlite3_context*, int, sqlite3_value**);
+void FnDesborda(sqlite3_context*, int, sqlite3_value**);
 void FnRechaza(sqlite3_context*, int, sqlite3_value**);
 void FnRevisaFila(sqlite3_context*, int, sqlite3_value**);
 void FnRevisaCambios(sqlite3_context*, int, sqlite3_value**);

@@ -52,6 +52,10 @@ bool LeeNumero(const std::string& s, double& d, bool& entero)
     return std::isfinite(d);
 }
 
+// A number's text written with an exponent ("1e2"), which only float and
+// real read.
+bool ConExponente(const std::string& s) { return s.find_first_of("eE") != std::string::npos; }
+
 namespace {
 
 // The currency signs SQL Server takes in a money text, as before a money
@@ -368,23 +372,6 @@ void FnMinus(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_double(ctx, a - b);
 }
 
-long double LimiteDinero(bool pequeno)
-{
-    return pequeno ? std::strtold("214748.36475", nullptr) : std::strtold("922337203685477.58075", nullptr);
-}
-
-// A value past the range of money or smallmoney (`tipo`) once rounded to
-// four decimals: SQL Server's 8115.
-static bool DineroDesborda(sqlite3_context* ctx, const std::string& tipo, long double x)
-{
-    const long double limite = LimiteDinero(tipo == "smallmoney");
-    if (x < limite && x > -(limite + 0.0001L))
-        return false;
-    const std::string m = "sqlsrv 8115: Arithmetic overflow error converting expression to data type " + tipo + ".";
-    sqlite3_result_error(ctx, m.c_str(), -1);
-    return true;
-}
-
 // A side of a comparison with a number of type argv[1] ("int", "decimal",
 // "money", "float"...): a text is read as that type first, with SQL Server's
 // error when it does not read; numbers and NULL stay as they are.
@@ -435,6 +422,10 @@ void FnNumero(sqlite3_context* ctx, int, sqlite3_value** argv)
             return sqlite3_result_error(ctx, "Error converting data type varchar to float.", -1);
         return sqlite3_result_error(ctx, "Error converting data type varchar to numeric.", -1);
     }
+    if (ConExponente(t) && (tipo == "decimal" || tipo == "numeric"))
+        return sqlite3_result_error(ctx, "Error converting data type varchar to numeric.", -1);
+    if (ConExponente(t) && (tipo == "money" || tipo == "smallmoney"))
+        return sqlite3_result_error(ctx, "Cannot convert a char value to money. The char value has incorrect syntax.", -1);
     if ((tipo == "money" || tipo == "smallmoney") && DineroDesborda(ctx, tipo, std::strtold(recortado.c_str(), nullptr)))
         return;
     if (entero && std::fabs(d) < 9e15)
@@ -710,6 +701,11 @@ void FnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         }
         if (!entero && (n == "int" || n == "bigint" || n == "smallint" || n == "tinyint"))
             return ErrorConversion(ctx, t, n.c_str());
+        // money and decimal read no exponent ('1e2' is a float's text).
+        if (ConExponente(t) && (n == "decimal" || n == "numeric"))
+            return sqlite3_result_error(ctx, "Error converting data type varchar to numeric.", -1);
+        if (ConExponente(t) && (n == "money" || n == "smallmoney"))
+            return sqlite3_result_error(ctx, "Cannot convert a char value to money. The char value has incorrect syntax.", -1);
     } else {
         d = sqlite3_value_double(v);
         entero = tv == SQLITE_INTEGER;
@@ -795,197 +791,49 @@ void FnTextoNumero(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     DevuelveTexto(ctx, r);
 }
 
-// ---------------------------------------------------------------- scale of money and decimal
+}  // namespace sqlsrv::funciones
 
-// raw / 10^escala as SQLite's number: an integer when it is whole, else the
-// double nearest to the decimal value.
-void DevuelveEscalado(sqlite3_context* ctx, std::int64_t raw, int escala)
-{
-    std::int64_t potencia = 1;
-    for (int k = 0; k < escala; ++k)
-        potencia *= 10;
-    if (raw % potencia == 0)
-        return sqlite3_result_int64(ctx, raw / potencia);
-    const std::string t = std::to_string(raw) + "e-" + std::to_string(escala);
-    sqlite3_result_double(ctx, std::strtod(t.c_str(), nullptr));
-}
+namespace sqlsrv::funciones {
 
-// A value rounded to a column's scale; false when the value is not a number
-// (or does not fit the exact form, when the caller falls back to the double).
-bool Escalado(sqlite3_value* v, int escala, std::int64_t& raw)
+// sqlsrv_parametro(type, value): an argument of a stored procedure as its
+// parameter's declared type takes it: as CONVERT converts it, but a text
+// that the type does not read fails with SQL Server's 8114 ("Error
+// converting data type varchar to int."), as an argument does.
+void FnParametro(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: {
-        raw = sqlite3_value_int64(v);
-        for (int k = 0; k < escala; ++k)
-            if (__builtin_mul_overflow(raw, 10, &raw))
-                return false;
-        return true;
-    }
-    case SQLITE_FLOAT: return EscalaDecimal(sqlite3_value_double(v), escala, raw);
-    case SQLITE_TEXT: {
-        const std::string t = Texto(v);
-        return EscalaDecimal(t.data(), t.size(), escala, raw);
-    }
-    default: return false;
-    }
-}
-
-// A number converted to money or decimal(p, s): rounded half away from zero
-// on its decimal text.
-void DevuelveConEscala(sqlite3_context* ctx, sqlite3_value* v, int escala)
-{
-    std::int64_t raw = 0;
-    if (Escalado(v, escala, raw))
-        return DevuelveEscalado(ctx, raw, escala);
-    const double r = Redondea(sqlite3_value_double(v), escala, false);
-    if (escala == 0)
-        return ResultadoEntero(ctx, r);
-    sqlite3_result_double(ctx, r);
-}
-
-// A money text's plain number (see LeeDinero) rounded to `escala`.
-void DevuelveConEscala(sqlite3_context* ctx, const std::string& numero, int escala)
-{
-    std::int64_t raw = 0;
-    if (EscalaDecimal(numero.data(), numero.size(), escala, raw))
-        return DevuelveEscalado(ctx, raw, escala);
-    sqlite3_result_double(ctx, Redondea(std::strtod(numero.c_str(), nullptr), escala, false));
-}
-
-// sqlsrv_escala(value, scale): what a money or decimal column keeps of a value
-// written into it. A text that is not a number is left as it is, but for a
-// money text ("$5", "1,000.50"), read as its number: only money columns take
-// it, the column's check refuses it for a decimal before this runs.
-void FnEscala(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    const int tipo = sqlite3_value_type(argv[0]);
-    const int escala = int(sqlite3_value_int64(argv[1]));
-    if (tipo == SQLITE_NULL || tipo == SQLITE_BLOB || escala < 0 || escala > 18 ||
-        (tipo == SQLITE_INTEGER))
-        return sqlite3_result_value(ctx, argv[0]);
-    double d;
-    bool entero;
-    if (tipo == SQLITE_TEXT && !LeeNumero(Texto(argv[0]), d, entero)) {
-        std::string dinero;
-        if (LeeDinero(Texto(argv[0]), dinero))
-            return DevuelveConEscala(ctx, dinero, escala);
-        return sqlite3_result_value(ctx, argv[0]);
-    }
-    DevuelveConEscala(ctx, argv[0], escala);
-}
-
-// sqlsrv_divisor(x): the right side of "/" and "%"; zero fails as on the server.
-void FnDivisor(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    const int tipo = sqlite3_value_type(argv[0]);
-    bool cero = false;
-    if (tipo == SQLITE_INTEGER)
-        cero = sqlite3_value_int64(argv[0]) == 0;
-    else if (tipo == SQLITE_FLOAT)
-        cero = sqlite3_value_double(argv[0]) == 0.0;
-    else if (tipo == SQLITE_TEXT) {
-        double d = 1;
-        bool entero;
-        cero = LeeNumero(Texto(argv[0]), d, entero) && d == 0.0;
-    }
-    if (cero)
-        return sqlite3_result_error(ctx, kDivisionPorCero, -1);
-    sqlite3_result_value(ctx, argv[0]);
-}
-
-// sqlsrv_division(a, b, tipo, escalaA, escalaB, escala): "/" whose result
-// is no integer. a and b are taken at their own scales (an int is scale 0,
-// money 4) and the quotient is cut toward zero at the result's `escala`, as
-// SQL Server divides money and decimal (125000 money / 3 is 41666.6666);
-// `tipo` "float" or "real" divides as doubles. Whole amounts are kept as
-// SQLite integers, which SQLite's "/" would divide as integers.
-void FnDivision(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+    sqlite3_value* v = argv[1];
+    if (sqlite3_value_type(v) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    const double a = sqlite3_value_double(argv[0]), b = sqlite3_value_double(argv[1]);
-    if (b == 0.0)
-        return sqlite3_result_error(ctx, kDivisionPorCero, -1);
-    const std::string tipo = Texto(argv[2]);
-    const int escalaA = int(sqlite3_value_int64(argv[3])), escalaB = int(sqlite3_value_int64(argv[4]));
-    const int escala = int(sqlite3_value_int64(argv[5]));
-    const bool dinero = tipo == "money" || tipo == "smallmoney";
-    std::int64_t rawA = 0, rawB = 0;
-    const int corrimiento = escala - escalaA + escalaB;
-    const bool exacto = tipo != "float" && tipo != "real" && escalaA >= 0 && escalaB >= 0 && escala >= 0 &&
-                        escala <= 30 && corrimiento >= 0 && Escalado(argv[0], escalaA, rawA) && Escalado(argv[1], escalaB, rawB);
-    __int128 q = rawA;
-    bool cabe = exacto && rawB != 0;
-    for (int k = 0; cabe && k < corrimiento; ++k)
-        cabe = !__builtin_mul_overflow(q, 10, &q);
-    if (!cabe) {
-        const long double x = static_cast<long double>(a) / static_cast<long double>(b);
-        if (dinero && DineroDesborda(ctx, tipo, x))
-            return;
-        if ((tipo == "float" || tipo == "real") && !std::isfinite(double(x))) {
-            const std::string m = "sqlsrv 8115: Arithmetic overflow error converting expression to data type " + tipo + ".";
+    const Tipo tipo = LeeTipo(Texto(argv[0]));
+    const std::string& n = tipo.nombre;
+    if (sqlite3_value_type(v) == SQLITE_TEXT && !EsTipoTexto(n)) {
+        const std::string t = Texto(v);
+        bool lee = true;
+        if (n == "datetime" || n == "smalldatetime" || n == "date" || n == "datetime2" || n == "time") {
+            FechaHora f;
+            lee = Recortado(t).empty() || LeeFechaHora(t, f);
+        } else if (!Recortado(t).empty()) {
+            double d = 0;
+            bool entero = false;
+            std::string dinero;
+            const bool numero = LeeNumero(t, d, entero);
+            if (n == "int" || n == "bigint" || n == "smallint" || n == "tinyint")
+                lee = numero && entero;
+            else if (n == "money" || n == "smallmoney")
+                lee = (numero && !ConExponente(t)) || LeeDinero(t, dinero);
+            else if (n == "decimal" || n == "numeric")
+                lee = numero && !ConExponente(t);
+            else if (n == "bit")
+                lee = numero || Minusculas(Recortado(t)) == "true" || Minusculas(Recortado(t)) == "false";
+            else
+                lee = numero;
+        }
+        if (!lee) {
+            const std::string m = "Error converting data type varchar to " + n + ".";
             return sqlite3_result_error(ctx, m.c_str(), -1);
         }
-        return sqlite3_result_double(ctx, double(x));
     }
-    q /= rawB;  // toward zero
-    if (dinero && (q > INT64_MAX || q < INT64_MIN)) {
-        DineroDesborda(ctx, tipo, static_cast<long double>(a) / static_cast<long double>(b));
-        return;
-    }
-    if (q <= INT64_MAX && q >= INT64_MIN && escala <= 18)
-        return DevuelveEscalado(ctx, std::int64_t(q), escala);
-    // Past 64 bits: its digits, read back as the nearest double.
-    const bool negativo = q < 0;
-    unsigned __int128 u = negativo ? -static_cast<unsigned __int128>(q) : static_cast<unsigned __int128>(q);
-    std::string digitos;
-    do {
-        digitos.insert(digitos.begin(), char('0' + int(u % 10)));
-        u /= 10;
-    } while (u != 0);
-    const std::string t = (negativo ? "-" : "") + digitos + "e-" + std::to_string(escala);
-    sqlite3_result_double(ctx, std::strtod(t.c_str(), nullptr));
-}
-
-// SUM and AVG over money columns, summed exactly in ten-thousandths.
-struct SumaDinero {
-    std::int64_t suma;
-    std::int64_t filas;
-    bool fallo;
-};
-
-void FnSumaDineroPaso(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    auto* s = static_cast<SumaDinero*>(sqlite3_aggregate_context(ctx, sizeof(SumaDinero)));
-    if (!s || s->fallo || sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return;
-    std::int64_t raw = 0;
-    if (!Escalado(argv[0], 4, raw) || __builtin_add_overflow(s->suma, raw, &s->suma)) {
-        s->fallo = true;
-        return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type money.", -1);
-    }
-    ++s->filas;
-}
-
-void FnSumaDineroFin(sqlite3_context* ctx)
-{
-    auto* s = static_cast<SumaDinero*>(sqlite3_aggregate_context(ctx, 0));
-    if (!s || s->filas == 0)
-        return sqlite3_result_null(ctx);
-    DevuelveEscalado(ctx, s->suma, 4);
-}
-
-void FnPromedioDineroFin(sqlite3_context* ctx)
-{
-    auto* s = static_cast<SumaDinero*>(sqlite3_aggregate_context(ctx, 0));
-    if (!s || s->filas == 0)
-        return sqlite3_result_null(ctx);
-    std::int64_t q = s->suma / s->filas;
-    const std::int64_t resto = s->suma % s->filas;
-    if (resto != 0 && (resto < 0 ? -resto : resto) >= s->filas - (resto < 0 ? -resto : resto))
-        q += s->suma < 0 ? -1 : 1;
-    DevuelveEscalado(ctx, q, 4);
+    FnConvert(ctx, 2, argv);
 }
 
 }  // namespace sqlsrv::funciones

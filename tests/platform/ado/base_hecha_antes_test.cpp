@@ -1,0 +1,117 @@
+// A database made by an earlier version (its ALTER COLUMN moved the column
+// to the end of the table, its views summed decimals in binary) is brought
+// by `reparto-bd actualizar` to what crear makes now: every table's columns
+// in the scripts' order with its rows in their columns, and the views as
+// the scripts give them; a second run finds nothing to do.
+
+#include "herramienta_reparto_bd.h"
+
+#include "platform/ado/base_embebida.h"
+#include "platform/ado/connection.h"
+#include "platform/ado/recordset.h"
+#include "platform/sql/ext/funciones_sqlsrv.h"
+#include "platform/vb/error.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+// SQL run on the file as another program runs it.
+void Crudo(const QString& ruta, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlsrv::RegistraFunciones(db);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << sql.toStdString();
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// Each row of `sql`, its values joined by "|".
+QStringList Filas(const QString& ruta, const QString& sql)
+{
+    QStringList r;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlsrv::RegistraFunciones(db);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList fila;
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                fila << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+            r << fila.join(u'|');
+        }
+    else
+        r << QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return r;
+}
+
+// Every table's columns in their order, and every view's text.
+QStringList Forma(const QString& ruta)
+{
+    return Filas(ruta, QStringLiteral("SELECT m.name, group_concat(c.name, ',') FROM sqlite_master m, pragma_table_info(m.name) c "
+                                      "WHERE m.type = 'table' GROUP BY m.name ORDER BY m.name")) +
+           Filas(ruta, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view' ORDER BY name"));
+}
+
+// The lines of one form the other lacks, both ways.
+std::string Diferencias(const QStringList& a, const QStringList& b)
+{
+    QStringList r;
+    for (const QString& l : a)
+        if (!b.contains(l))
+            r << QStringLiteral("- ") + l;
+    for (const QString& l : b)
+        if (!a.contains(l))
+            r << QStringLiteral("+ ") + l;
+    return r.join(u'\n').toStdString();
+}
+
+}  // namespace
+
+TEST(BaseHechaAntes, ActualizarDejaColumnasYVistasComoLasHaceCrear)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("VIEJA.db")), modelo = dir.filePath(QStringLiteral("NUEVA.db"));
+    ado::CreaBaseEmbebida(ruta, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
+    ado::CreaBaseEmbebida(modelo, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
+    // A row, then USUARIO changed as the earlier ALTER COLUMN did it: a new
+    // column at the end takes the values and the name.
+    Crudo(ruta, QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, CANTLINEAS) VALUES ('FC', 'A', 'ANA', 12);"
+                               "DROP TRIGGER IF EXISTS sqlsrv_fila_TA_CONFIG_IMP_CPTE_insert;"
+                               "DROP TRIGGER IF EXISTS sqlsrv_fila_TA_CONFIG_IMP_CPTE_update;"
+                               "ALTER TABLE TA_CONFIG_IMP_CPTE ADD COLUMN USUARIO__nueva VARCHAR(255) COLLATE SQLSRV;"
+                               "UPDATE TA_CONFIG_IMP_CPTE SET USUARIO__nueva = USUARIO;"
+                               "ALTER TABLE TA_CONFIG_IMP_CPTE DROP COLUMN USUARIO;"
+                               "ALTER TABLE TA_CONFIG_IMP_CPTE RENAME COLUMN USUARIO__nueva TO USUARIO;"
+                               "DROP VIEW VT_V_MV_Insumos_RepartoPend;"
+                               "CREATE VIEW VT_V_MV_Insumos_RepartoPend AS SELECT TC, IDCOMPROBANTE AS IdComprobante, "
+                               "IdArticulo, Cantidad AS pendiente FROM V_MV_CPTEINSUMOS;"));
+    ASSERT_NE(Forma(ruta), Forma(modelo));
+
+    const Salida s = CorreRepartoBd({QStringLiteral("actualizar"), ruta});
+    EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
+    EXPECT_TRUE(s.salida.contains(QStringLiteral("tabla TA_CONFIG_IMP_CPTE"))) << s.salida.toStdString();
+    EXPECT_TRUE(s.salida.contains(QStringLiteral("vista VT_V_MV_Insumos_RepartoPend"))) << s.salida.toStdString();
+    EXPECT_EQ(Diferencias(Forma(ruta), Forma(modelo)), "");
+    EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT TC, LETRA, USUARIO, CANTLINEAS FROM TA_CONFIG_IMP_CPTE")),
+              QStringList{QStringLiteral("FC|A|ANA|12")});
+    // An INSERT without a column list fills the columns in the scripts' order.
+    ado::Connection cnn;
+    cnn.Open(ado::CadenaBaseEmbebida(ruta));
+    cnn.Execute(QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE VALUES ('RM', 'B', 'LUIS', 30, 'HP', '2', 'PDF')"));
+    cnn.Close();
+    EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT TC, LETRA, USUARIO, CANTLINEAS, Impresora FROM TA_CONFIG_IMP_CPTE WHERE TC = 'RM'")),
+              QStringList{QStringLiteral("RM|B|LUIS|30|HP")});
+
+    const Salida otra = CorreRepartoBd({QStringLiteral("actualizar"), ruta});
+    EXPECT_EQ(otra.codigo, 0) << otra.errores.toStdString();
+    EXPECT_EQ(otra.salida, QStringLiteral("La base ya estaba al dia.\n"));
+}
