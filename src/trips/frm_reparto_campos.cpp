@@ -74,6 +74,20 @@ QString Columna(const ado::Recordset& rs, const char* nombre)
     return gFunciones->ValorCampo(rs[nombre].Value()).toString();
 }
 
+// The header's branch, in its four digits as the trip key takes it.
+QString SucursalDeClave(const frmReparto& v)
+{
+    return vb::Right(QStringLiteral("0000") + v.CampoPorDataField(QStringLiteral("SUCURSAL"))->text(), 4);
+}
+
+// The trip key a number typed into the header opens: the header's branch and
+// letter around it.
+QString ClaveConNumero(const frmReparto& v, const QString& numero)
+{
+    return SucursalDeClave(v) + vb::Right(QStringLiteral("00000000") + numero, 8)
+        + v.CampoPorDataField(QStringLiteral("LETRA"))->text();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- events
@@ -177,9 +191,7 @@ void frmReparto::CampoValida(QLineEdit* Campo)
             if (texto.isEmpty()) {
                 rechaza(QStringLiteral(" Debe informar el Numero!"));
             } else if (!GrabandoViaje) {
-                const QString clave = vb::Right(QStringLiteral("0000") + CampoPorDataField(QStringLiteral("SUCURSAL"))->text(), 4)
-                    + vb::Right(QStringLiteral("00000000") + texto, 8)
-                    + CampoPorDataField(QStringLiteral("LETRA"))->text();
+                const QString clave = ClaveConNumero(*this, texto);
                 if (gDB->ExisteEnTabla(QStringLiteral("MV_VIAJES"), clave, QStringLiteral("IDCOMPROBANTE"), &RsGeneral,
                                        8, QString(), true)) {
                     EsViajeNuevo = false;
@@ -357,6 +369,13 @@ QString MensajeNoCabe(const QString& valor, int largo)
         .arg(largo);
 }
 
+QString MensajeOtroViaje(const QString& clave, const frmReparto& v)
+{
+    return QStringLiteral("El viaje elegido \"%1\" no es de la sucursal %2 y la letra %3 del encabezado: "
+                          "el campo queda como estaba.")
+        .arg(clave.trimmed(), SucursalDeClave(v), v.CampoPorDataField(QStringLiteral("LETRA"))->text().trimmed());
+}
+
 } // namespace
 
 void frmReparto::RechazaCodigoCortado(QLineEdit* campo)
@@ -421,6 +440,14 @@ void frmReparto::ConsultarCampo()
         if (clave.isEmpty())
             return;
         valor = vb::Mid(clave, 5, 8).trimmed();
+        // The list holds the trips of every branch and letter, the box only
+        // the number: a trip the header's branch and letter would not turn
+        // that number back into is refused, never another trip opened.
+        if (ClaveConNumero(*this, valor).trimmed().compare(clave.trimmed(), Qt::CaseInsensitive) != 0) {
+            vb::MsgBox(MensajeOtroViaje(clave, *this), vb::vbInformation, kTituloAviso);
+            campo->setFocus();
+            return;
+        }
     } else if (Es(tag, "zona")) {
         valor = lista(QStringLiteral("select zona from ma_cuentasadic group by zona"), QStringLiteral("zona")).trimmed();
     } else if (Es(tag, "MA_CHOFERES")) {

@@ -12,7 +12,8 @@ accepted: the envelope (from, to), the headers Subject (decoded), From,
 Reply-To, To, Date (as sent) and every Message-ID, the first text and HTML
 parts and every one of each, and each attachment's file name and SHA-256,
 its content type and charset, the name an older reader takes from
-Content-Type's name= and its headers as they came.
+Content-Type's name= and its headers as they came, and the message's own
+header lines as they came.
 """
 import email
 import email.header
@@ -41,6 +42,11 @@ def autentica(server, session, envelope, mechanism, auth_data):
             and auth_data.password.decode() == contrasena:
         return AuthResult(success=True)
     return AuthResult(success=False, handled=False)
+
+
+def cabecera_tal_cual(contenido):
+    """The message's own header lines as they came, up to the blank line."""
+    return contenido.split(b"\r\n\r\n", 1)[0].decode("latin-1")
 
 
 def fecha_tal_cual(contenido):
@@ -99,6 +105,7 @@ class Guarda:
             "reply_to": mensaje["Reply-To"],
             "to": mensaje["To"],
             "fecha": fecha_tal_cual(envelope.content),
+            "cabecera": cabecera_tal_cual(envelope.content),
             "message_ids": [str(v) for v in (mensaje.get_all("Message-ID") or [])],
             "texto": texto,
             "html": html,

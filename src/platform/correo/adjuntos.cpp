@@ -1,9 +1,14 @@
 #include "platform/correo/adjuntos.h"
 
+#include "platform/correo/encabezados.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 namespace adjuntos {
+
+using encabezados::Caracteres;
+using encabezados::PalabrasCodificadas;
 
 namespace {
 
@@ -217,20 +222,6 @@ bool Llano(const QString& nombre)
     return !nombre.contains(QLatin1String("=?"));
 }
 
-// UTF-8 cut into pieces at character boundaries: a piece never splits a
-// character, so each can be decoded alone.
-QList<QByteArray> Caracteres(const QString& texto)
-{
-    QList<QByteArray> caracteres;
-    for (const char c : texto.toUtf8()) {
-        if ((uchar(c) & 0xC0) == 0x80 && !caracteres.isEmpty())
-            caracteres.last().append(c);
-        else
-            caracteres.append(QByteArray(1, c));
-    }
-    return caracteres;
-}
-
 // RFC 2231's percent form of one character: attribute characters as they
 // are, every other byte as %XX.
 QByteArray PorCiento(const QByteArray& caracter)
@@ -243,32 +234,6 @@ QByteArray PorCiento(const QByteArray& caracter)
             r.append(c);
         else
             r.append('%').append(QByteArray::number(u, 16).toUpper().rightJustified(2, '0'));
-    }
-    return r;
-}
-
-// RFC 2047's encoded words for a text, each short enough for a line of its
-// own, joined by a folding line end (blanks between encoded words are not
-// part of the decoded text).
-QByteArray PalabrasCodificadas(const QString& texto)
-{
-    constexpr int kBytesPorPalabra = 42;  // 56 characters of base64
-    QList<QByteArray> palabras;
-    QByteArray actual;
-    for (const QByteArray& c : Caracteres(texto)) {
-        if (!actual.isEmpty() && actual.size() + c.size() > kBytesPorPalabra) {
-            palabras << actual;
-            actual.clear();
-        }
-        actual += c;
-    }
-    if (!actual.isEmpty() || palabras.isEmpty())
-        palabras << actual;
-    QByteArray r;
-    for (const QByteArray& p : palabras) {
-        if (!r.isEmpty())
-            r += "\r\n ";
-        r += "=?UTF-8?B?" + p.toBase64() + "?=";
     }
     return r;
 }

@@ -1,6 +1,7 @@
 #include "platform/correo/zu_email.h"
 
 #include "platform/correo/adjuntos.h"
+#include "platform/correo/encabezados.h"
 
 #include "platform/curl/libcurl.h"
 #include "platform/files/archivos.h"
@@ -31,23 +32,11 @@ struct LiberaMime {
     void operator()(curl_mime* m) const { libcurl::Api().mime_free(m); }
 };
 
+using encabezados::Asunto;
 using libcurl::Agrega;
 using libcurl::Curl;
 using libcurl::Lista;
 using libcurl::NuevoCurl;
-
-// A header value in RFC 2047's encoded form when it is not plain ASCII.
-QByteArray Codificado(const QString& texto)
-{
-    const QByteArray utf8 = texto.toUtf8();
-    bool ascii = true;
-    for (const char c : utf8)
-        if (uchar(c) >= 0x80 || c == '\r' || c == '\n')
-            ascii = false;
-    if (ascii)
-        return utf8;
-    return "=?UTF-8?B?" + utf8.toBase64() + "?=";
-}
 
 // The options every exchange shares: the address, checked certificates, the
 // account and the time limits. TLS is required whenever a user and password
@@ -265,7 +254,7 @@ bool ZuEmail::Enviar()
     if (!responder.isEmpty() && !responder.contains(QLatin1Char('\r')) && !responder.contains(QLatin1Char('\n')))
         Agrega(encabezados, "Reply-To: " + responder.toUtf8());
     Agrega(encabezados, "To: " + destinatarios_.join(QStringLiteral(", ")).toUtf8());
-    Agrega(encabezados, "Subject: " + Codificado(Motivo));
+    Agrega(encabezados, Asunto(Motivo));
     api.easy_setopt(c, CURLOPT_HTTPHEADER, encabezados.get());
 
     std::unique_ptr<curl_mime, LiberaMime> mensaje(api.mime_init(c));

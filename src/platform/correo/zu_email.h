@@ -20,9 +20,10 @@
 // otherwise. Certificates and host names are always checked. Conectar
 // connects, starts TLS and logs in, True only then; SinConexionSegura tells
 // that it failed because the server offers no TLS. Enviar sends one UTF-8
-// MIME message (a Message-ID, encoded subject, From, Reply-To, To, a text
-// and an HTML alternative, each attachment by its kind under its encoded
-// name: platform/correo/adjuntos.h) in one transfer,
+// MIME message (a Message-ID, the subject in short encoded lines when it
+// cannot go as it is: platform/correo/encabezados.h, From, Reply-To, To, a
+// text and an HTML alternative, each attachment by its kind under its
+// encoded name: platform/correo/adjuntos.h) in one transfer,
 // True when the server accepted it; it raises 0x8004020D without a sender,
 // 0x80040211 when the server refuses the sender, a recipient or the data,
 // 0x80040213 when it cannot connect, and 5 otherwise, each with the cause

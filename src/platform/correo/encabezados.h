@@ -1,0 +1,27 @@
+#pragma once
+// Header texts as the mail standards want them: ASCII only, in lines of at
+// most 78 characters (RFC 5322). A text that cannot go as it is goes as
+// RFC 2047 encoded words of UTF-8, each at most 75 characters and each
+// holding whole characters (never part of a UTF-8 sequence), so that each
+// decodes alone; one word a line, joined by a folding line end (the blank
+// between two encoded words is not part of the decoded text).
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace encabezados {
+
+// The UTF-8 of a text, one piece per character.
+QList<QByteArray> Caracteres(const QString& texto);
+
+// The encoded words of a text, folded: the first one fits after a header
+// name of up to 8 characters ("Subject: ", "name=\"") on its line.
+QByteArray PalabrasCodificadas(const QString& texto);
+
+// The whole Subject header line: the text as it is when it is printable
+// ASCII, holds no "=?" (which readers would decode as an encoded word into
+// another text) and fits on one line; else its encoded words.
+QByteArray Asunto(const QString& texto);
+
+} // namespace encabezados
