@@ -116,6 +116,10 @@ void frmReparto::InsertarPedido()
     const QString viaje = ClaveMostrada;
     if (viaje.isEmpty())
         return;
+    // The committed-date filters are judged as "Cargar Comprobantes" judges
+    // them: one typed without Enter never reaches the lookup unread.
+    if (!FechasFiltroValidas())
+        return;
     errores::Rutina r([](const vb::ErrorVB& error) { return gFunciones->TrataError(error); });
     QString filtro;
     r.paso([&] { filtro = FiltroPedidos(); });

@@ -307,3 +307,38 @@ TEST_F(PedidoEnElViaje, ElDesdePorDefectoYLaEntregaSonDelAnioDelReloj)
 }
 
 } // namespace
+
+namespace {
+
+// A committed-date filter typed without Enter is judged when "Insertar" reads
+// it, as "Cargar Comprobantes" judges it: a text the database cannot read is
+// refused with the filter's message, before the lookup and with nothing moved.
+TEST_F(PedidoEnElViaje, UnFiltroDeFechaQueLaBaseNoLeeSeRechazaAntesDeBuscarElPedido)
+{
+    Configura(QStringLiteral("TransporteCombustibles"), QStringLiteral("SI"));
+    for (const char* filtro : {"FECHA_DESDE", "FECHA_HASTA"}) {
+        for (const char* texto : {"16/12", "1/2/3", "16/12/2026 25:00"}) {
+            SCOPED_TRACE(std::string(filtro) + " " + texto);
+            frmReparto& v = Carga();
+            Valida("NUMERO", QStringLiteral("1"));
+            ASSERT_EQ(v.CmTodos->text(), QStringLiteral("Insertar"));
+            Campo("FECHA_DESDE")->setText(QStringLiteral("01/01/2000"));
+            Campo("FECHA_HASTA")->clear();
+            Campo(filtro)->setText(QString::fromLatin1(texto));
+            consultas_.clear();
+            MensajesGuionados::instancia().esperaMensajes(1);
+            v.CmTodos->click();
+
+            EXPECT_EQ(consultas_, QStringList());
+            ASSERT_EQ(MensajesGuionados::instancia().mensajes().size(), 1);
+            EXPECT_EQ(MensajesGuionados::instancia().mensajes().last().texto,
+                      QStringLiteral("Debe informar una Fecha Comprometida Valida"));
+            MensajesGuionados::instancia().reinicia();
+            EXPECT_EQ(base_->filas(QStringLiteral("SELECT IDREPARTO FROM V_MV_CPTE WHERE TC = 'NP' "
+                                                  "AND IDCOMPROBANTE = '000100000501X'")),
+                      QStringList{QStringLiteral("-1")});
+        }
+    }
+}
+
+} // namespace
