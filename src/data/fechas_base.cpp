@@ -2,10 +2,12 @@
 
 #include "platform/vb/error.h"
 #include "platform/vb/fechas.h"
+#include "platform/vb/format.h"
 #include "platform/vb/partes_fecha.h"
 #include "platform/vb/variant.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 std::optional<double> LeeFechaAlmacenable(const QString& texto)
 {
@@ -25,6 +27,15 @@ std::optional<double> LeeFechaAlmacenable(const QString& texto)
     if (anio < 1753 || anio > 9999)
         return std::nullopt;
     return serial;
+}
+
+QString TextoFechaCampo(double serial, const QString& patron)
+{
+    const double dia = std::trunc(serial);
+    const QString texto = vb::Format(vb::Variant::Fecha(dia), patron);
+    if (const std::optional<double> leida = LeeFechaAlmacenable(texto); leida && std::trunc(*leida) == dia)
+        return texto;
+    return vb::Format(vb::Variant::Fecha(dia), QStringLiteral("dd/mm/yyyy"));
 }
 
 QString LiteralFecha(double serial)

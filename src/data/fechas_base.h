@@ -18,6 +18,14 @@
 // The date's VB serial, or nothing.
 std::optional<double> LeeFechaAlmacenable(const QString& texto);
 
+// A day as a window's date field shows it when the program writes it there
+// (a proposal, a stored date shown): in `patron` (FmtFecha's "dd/mm/yy")
+// when that text reads back, as above, as the same day; else with its
+// four-digit year ("dd/mm/yyyy"), as a day before 1950 or after 2049 needs,
+// whose two digits would name the other century. What the window proposes or
+// shows is then the day it stores and selects by.
+QString TextoFechaCampo(double serial, const QString& patron);
+
 // A date as an SQL literal: 'yyyymmdd', with ' hh:mm:ss' when it holds a time
 // of day. SQL Server reads this form alike whatever the login's date settings.
 QString LiteralFecha(double serial);

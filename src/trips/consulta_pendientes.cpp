@@ -65,7 +65,7 @@ const QString kAgrupaParciales = QStringLiteral(
 QString DesdePorDefecto(double fechaServidor)
 {
     const double atras = vb::DateAdd(QStringLiteral("m"), -2, fechaServidor);
-    return vb::Format(vb::Variant(QDate(vb::Year(atras), vb::Month(atras), 1)), FmtFecha());
+    return TextoFechaCampo(vb::DateSerial(vb::Year(atras), vb::Month(atras), 1), FmtFecha());
 }
 
 QString LiteralFechaPendientes(const QString& texto)

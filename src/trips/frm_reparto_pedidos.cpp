@@ -67,11 +67,10 @@ QString frmReparto::FiltroPedidos()
     };
     const double hoy = vb::Date_();
     if (campo("FECHA_DESDE")->text().trimmed().isEmpty())
-        campo("FECHA_DESDE")->setText(
-            vb::Format(vb::Variant::Fecha(vb::DateSerial(vb::Year(hoy), vb::Month(hoy), 1)), FmtFecha()));
+        campo("FECHA_DESDE")->setText(TextoFechaCampo(vb::DateSerial(vb::Year(hoy), vb::Month(hoy), 1), FmtFecha()));
     const QString desde = campo("FECHA_DESDE")->text().trimmed();
     const QString hasta = campo("FECHA_HASTA")->text().trimmed();
-    campo("Fecha")->setText(vb::Format(vb::Variant::Fecha(hoy), FmtFecha()));
+    campo("Fecha")->setText(TextoFechaCampo(hoy, FmtFecha()));
     if (!desde.isEmpty())
         agrega(QStringLiteral(" CPTE.FechaEstInicio >=  ") + LiteralFechaPendientes(desde) + QStringLiteral(" "));
     if (!hasta.isEmpty())

@@ -10,6 +10,7 @@
 #include "controls/utildex.h"
 #include "data/campos_valores.h"
 #include "data/db_dll.h"
+#include "data/fechas_base.h"
 #include "platform/errors/rutina.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/fechas.h"
@@ -388,7 +389,7 @@ void frmReparto::CargarCPTE()
         filtros.fechaDesde = CampoPorDataField(QStringLiteral("FECHA_DESDE"))->text().trimmed();
         filtros.fechaHasta = CampoPorDataField(QStringLiteral("FECHA_HASTA"))->text().trimmed();
     });
-    r.paso([&] { CampoPorDataField(QStringLiteral("Fecha"))->setText(vb::Format(vb::Variant::Fecha(vb::Date_()), FmtFecha())); });
+    r.paso([&] { CampoPorDataField(QStringLiteral("Fecha"))->setText(TextoFechaCampo(vb::Date_(), FmtFecha())); });
     r.paso([&] {
         filtros.tipos = FComprobantes(false);
         filtros.chofer = CampoPorDataField(QStringLiteral("CHOFER_Desde"))->text().trimmed();
@@ -506,7 +507,7 @@ void frmReparto::CargarCPTE()
     }
     r.paso([&] { gDisplay->CartelCerrar(); });
     r.paso([&] {
-        CampoPorDataField(QStringLiteral("FechaEntrega"))->setText(vb::Format(vb::Variant::Fecha(vb::Date_()), FmtFecha()));
+        CampoPorDataField(QStringLiteral("FechaEntrega"))->setText(TextoFechaCampo(vb::Date_(), FmtFecha()));
     });
     r.paso([&] { AsignarNumeroComprobante(); });
     r.paso([&] { CmdCargarCptes->setEnabled(true); });

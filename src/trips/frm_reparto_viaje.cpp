@@ -6,6 +6,7 @@
 #include "common/dibuja_porcentaje.h"
 #include "common/formatos.h"
 #include "data/db_dll.h"
+#include "data/fechas_base.h"
 #include "platform/errors/rutina.h"
 #include "platform/ui/mensajes.h"
 #include "platform/vb/fechas.h"
@@ -66,7 +67,7 @@ void frmReparto::MostrarViaje()
                 QString texto = Valor(RsGeneral, columna).trimmed();
                 // The trip date reads as a new trip's does.
                 if (Igual(dato, "Fecha") && vb::IsDate(vb::Variant(texto)))
-                    texto = vb::Format(vb::Variant(vb::FechaHoraDesde(vb::CDate(vb::Variant(texto)))), FmtFecha());
+                    texto = TextoFechaCampo(vb::CDate(vb::Variant(texto)), FmtFecha());
                 campo->setText(texto);
             });
         }

@@ -6,6 +6,8 @@
 #include "data/fechas_base.h"
 
 #include "platform/vb/error.h"
+#include "platform/vb/fechas.h"
+#include "platform/vb/partes_fecha.h"
 #include "support/base_prueba.h"
 
 #include <QDateTime>
@@ -103,5 +105,28 @@ TEST_P(FechaAlmacenable, SeLeeComoLoGuardaLaBase)
 
 INSTANTIATE_TEST_SUITE_P(Formas, FechaAlmacenable, ::testing::ValuesIn(kFormas),
                          [](const ::testing::TestParamInfo<Forma>& i) { return std::string(i.param.nombre); });
+
+// A day the program writes into a date field (a proposal, a stored date
+// shown) reads back as that day: two digits while they name its year, its
+// four-digit year past the two-digit century's edges.
+TEST(FechaDeCampo, SeLeeDeNuevoComoElMismoDia)
+{
+    const std::pair<QDate, const char*> casos[] = {
+        {QDate(2026, 12, 16), "16/12/26"},  {QDate(2000, 1, 1), "01/01/00"},    {QDate(2049, 12, 31), "31/12/49"},
+        {QDate(1950, 1, 1), "01/01/50"},    {QDate(1999, 12, 31), "31/12/99"},  {QDate(2050, 1, 1), "01/01/2050"},
+        {QDate(2051, 3, 15), "15/03/2051"}, {QDate(1949, 12, 31), "31/12/1949"}, {QDate(1899, 12, 30), "30/12/1899"},
+        {QDate(9999, 12, 31), "31/12/9999"},
+    };
+    for (const auto& [dia, esperado] : casos) {
+        SCOPED_TRACE(dia.toString(Qt::ISODate).toStdString());
+        // With a time of day too: the field shows the day.
+        const double serial = vb::SerialDesde(QDateTime(dia, QTime(10, 20)));
+        const QString texto = TextoFechaCampo(serial, QStringLiteral("dd/mm/yy"));
+        EXPECT_EQ(texto, QString::fromLatin1(esperado));
+        const std::optional<double> leida = LeeFechaAlmacenable(texto);
+        ASSERT_TRUE(leida.has_value());
+        EXPECT_EQ(vb::PartesDeSerial(*leida).fecha, dia);
+    }
+}
 
 } // namespace

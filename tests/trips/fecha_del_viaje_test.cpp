@@ -97,15 +97,16 @@ struct CasoAnio {
 
 std::ostream& operator<<(std::ostream& os, const CasoAnio& c) { return os << c.nombre; }
 
-// A proposal is the window's clock on 15 March of the year the two digits
-// belong to, written "dd/mm/yy"; the century of two digits ends with 2049,
-// as the database server's does, so the clock in 2050 proposes "15/03/50",
-// which reads as 1950 like every other reading of it.
+// A proposal is the window's clock on 15 March of 2000 plus the two digits,
+// written "dd/mm/yy" while those digits read as its year; the century of two
+// digits ends with 2049, as the database server's does, so the clock in 2050
+// proposes its day with the four-digit year, "15/03/2050", the day it is.
+// Typed, "15/03/50" reads as 1950 like every other reading of it.
 const CasoAnio kAnios[] = {
     {"Propuesta29", Origen::Propuesta, 29, QDate(2029, 3, 15)},
     {"Propuesta30", Origen::Propuesta, 30, QDate(2030, 3, 15)},
     {"Propuesta49", Origen::Propuesta, 49, QDate(2049, 3, 15)},
-    {"Propuesta50", Origen::Propuesta, 50, QDate(1950, 3, 15)},
+    {"Propuesta50", Origen::Propuesta, 50, QDate(2050, 3, 15)},
     {"Tecleada29", Origen::Tecleada, 29, QDate(2029, 3, 15)},
     {"Tecleada30", Origen::Tecleada, 30, QDate(2030, 3, 15)},
     {"Tecleada49", Origen::Tecleada, 49, QDate(2049, 3, 15)},
@@ -131,7 +132,11 @@ TEST_P(AnioDeDosCifras, ElViajeSusDocumentosYElPozoTomanElMismoDia)
     FechaComprometida("FP", "000100000305A", dia.addDays(1));
     FechaComprometida("FC", "000100000310A", dia.addDays(-1));
 
-    const QString texto = QStringLiteral("15/03/%1").arg(caso.dosCifras, 2, 10, QLatin1Char('0'));
+    // What the operator types, or the window proposes: two digits where they
+    // name the year, else four.
+    const QString texto = caso.origen == Origen::Tecleada || (dia.year() >= 1950 && dia.year() <= 2049)
+                              ? QStringLiteral("15/03/%1").arg(caso.dosCifras, 2, 10, QLatin1Char('0'))
+                              : dia.toString(QStringLiteral("dd/MM/yyyy"));
     const QDateTime reloj = caso.origen == Origen::Propuesta
                                 ? QDateTime(QDate(2000 + caso.dosCifras, 3, 15), QTime(10, 20))
                                 : QDateTime(QDate(2026, 12, 16), QTime(10, 20));

@@ -187,6 +187,40 @@ TEST_F(ImpresionViaje, LaCuentaCorrientePuedeDejarFueraLaFechaDelViaje)
     }
 }
 
+// A stored trip's date, shown in its field, reads back as the day it was
+// stored with: two digits where they name it, four where two would name
+// another century (a trip typed with "15/03/2051"); the statement leaves out
+// that day.
+TEST_F(ImpresionViaje, LaFechaDeUnViajeGuardadoSeMuestraComoElDiaQueGuardaLaBase)
+{
+    struct Caso {
+        const char* guardada;  // as the database stores it
+        const char* mostrada;  // as the field shows it
+        const char* excluida;  // the day the statement leaves out
+    };
+    const Caso casos[] = {
+        {"20300315", "15/03/30", "15/03/2030"}, {"20491231", "31/12/49", "31/12/2049"},
+        {"19500101", "01/01/50", "01/01/1950"}, {"19991231", "31/12/99", "31/12/1999"},
+        {"20500101", "01/01/2050", "01/01/2050"}, {"20510315", "15/03/2051", "15/03/2051"},
+        {"19491231", "31/12/1949", "31/12/1949"}, {"18991231", "31/12/1899", "31/12/1899"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.guardada);
+        base_->ejecuta(QStringLiteral("UPDATE MV_VIAJES SET fecha = '%1' WHERE IDCOMPROBANTE = '000100000001X'")
+                           .arg(QLatin1String(caso.guardada)));
+        print_->corridas.clear();
+        frmReparto& v = Carga();
+        Valida("NUMERO", QStringLiteral("1"));
+        ASSERT_EQ(v.ClaveMostrada, QStringLiteral("000100000001X"));
+        EXPECT_EQ(Campo("Fecha")->text(), QLatin1String(caso.mostrada));
+        v.ImprimirViaje(QStringLiteral("CtaCTe"), print_->DestinoPantalla(), true);
+        EXPECT_EQ(UnicaCorrida().seleccion,
+                  QStringLiteral(" {VE_CPTES_SALDOS_TODOS_MONEDA.FECHA}<> cdate('%1') AND  "
+                                 "{VT_VIAJESCTA.NRO_VIAJE} = '000100000001X'")
+                      .arg(QLatin1String(caso.excluida)));
+    }
+}
+
 TEST_F(ImpresionViaje, ElBotonOcultoDeCuentaCorrienteNoSeMuestraYPrevisualiza)
 {
     frmReparto& v = Viaje();
