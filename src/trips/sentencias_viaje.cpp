@@ -5,6 +5,8 @@
 #include "platform/ado/constantes.h"
 #include "platform/ado/recordset.h"
 #include "platform/errors/rutina.h"
+#include "platform/vb/fechas.h"
+#include "platform/vb/format.h"
 #include "platform/vb/variant.h"
 #include "startup/configuracion.h"
 
@@ -86,6 +88,17 @@ QString DondeEstaDocumento(const QString& TC, const QString& IdComprobante, cons
             donde = QStringLiteral("(pendiente)");
     });
     return donde;
+}
+
+QString FechaDelViaje(const QString& Viaje)
+{
+    ado::Recordset viaje;
+    QString sql = QStringLiteral("SELECT fecha FROM MV_VIAJES WHERE TC = 'VJ' AND IDCOMPROBANTE = ") + Literal(Viaje.trimmed());
+    gDB->AbrirRecordset(sql, viaje, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    const vb::Variant fecha = ado::HayFila(viaje) ? viaje[QStringLiteral("fecha")].Value() : vb::Variant();
+    gDB->CierraRecordset(viaje);
+    return vb::Format(fecha.isNull() || fecha.isEmpty() ? vb::Variant::Fecha(vb::Now()) : fecha,
+                      QStringLiteral("DD/MM/YYYY"));
 }
 
 bool DocumentoAnulado(const QString& TC, const QString& IdComprobante)

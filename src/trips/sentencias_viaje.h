@@ -36,6 +36,10 @@ QString ViajeDelDocumento(const QString& TC, const QString& IdComprobante, const
 // operator: "(en el viaje X)", "(anulado)" or "(pendiente)"; empty when it
 // cannot be read. Never raises.
 QString DondeEstaDocumento(const QString& TC, const QString& IdComprobante, const QString& Complemento);
+// The trip's day as "DD/MM/YYYY", read inside the caller's transaction:
+// what every document that joins the trip is delivered on. Today's date
+// when the trip has none.
+QString FechaDelViaje(const QString& Viaje);
 // Whether the document (its complement 0 header) is annulled; read inside
 // the caller's transaction, as the trip links are.
 bool DocumentoAnulado(const QString& TC, const QString& IdComprobante);
