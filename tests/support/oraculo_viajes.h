@@ -4,7 +4,7 @@
 // no statement or code with the program: one line per breach, empty when
 // every rule holds. With `estado`, what a step may not change is compared
 // with the previous check's file (closed trips keep their documents, a
-// document that changed trips has a new log row) and the file is written
+// document that joined a trip has a new log row) and the file is written
 // again.
 
 #include <QProcess>

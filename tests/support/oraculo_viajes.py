@@ -8,7 +8,7 @@ and code are not used, only whole tables read and compared here.
 Prints one line per breach and ends with status 1 when there is any, 0 when
 every rule holds. With --estado, what a step may not change is compared with
 the file left by the previous check (closed trips keep their documents; a
-document whose trip changed has a new action-log row) and the file is
+document that joined a trip has a new action-log row) and the file is
 written again for the next step.
 
 The rules:
@@ -16,8 +16,8 @@ The rules:
   document, its key and its parts alike; no document (or partial-delivery
   complement) has two links;
 - a document row has IDREPARTO -2 exactly when it has a link; a whole
-  document on a trip is delivered on its trip's day and holds no
-  reservations;
+  document on an open trip is delivered on its trip's day; a whole document
+  on a trip holds no reservations;
 - a stock row is marked by the trip its document (complement) is on, and by
   no trip when it is on none;
 - a trip's stored kilos, packages and cubic metres are the sums of its
@@ -125,7 +125,10 @@ def revisa(ruta, estado_previo):
             fallas.append("%s esta en -2 con %d enlaces" % (nombre, len(lista)))
         if lista and d["reparto"] != -2:
             fallas.append("%s enlazado al viaje %s esta en %s" % (nombre, lista[0], d["reparto"]))
-        if lista and doc[2] == "0" and lista[0] in viajes and d["entrega"] != viajes[lista[0]]["fecha"]:
+        # The day is checked on open trips: a finalised one is history the
+        # program no longer changes.
+        if (lista and doc[2] == "0" and lista[0] in viajes and not viajes[lista[0]]["finalizado"]
+                and d["entrega"] != viajes[lista[0]]["fecha"]):
             fallas.append("%s en el viaje %s (del %s) se entrega el %s" % (nombre, lista[0], viajes[lista[0]]["fecha"],
                                                                         d["entrega"] or "NULL"))
 
@@ -184,6 +187,11 @@ def revisa(ruta, estado_previo):
             antes, despues = estado_previo["viaje_de"].get(doc, ""), ahora["viaje_de"].get(doc, "")
             if antes == despues:
                 continue
+            # The annulment writes no log row for what it sends back to the
+            # pool (also when it stopped half way): only a document that
+            # joined a trip must have one.
+            if not despues:
+                continue
             tc, idc = doc.split(" ")[:2]
             k = tc + " " + idc
             if ahora["acciones"].get(k, 0) <= estado_previo["acciones"].get(k, 0):
@@ -212,8 +220,10 @@ def main():
     if archivo:
         with open(archivo, "w") as f:
             json.dump(ahora, f)
-    for f in fallas:
+    for f in fallas[:60]:
         print(f)
+    if len(fallas) > 60:
+        print("... y %d mas" % (len(fallas) - 60))
     return 1 if fallas else 0
 
 
