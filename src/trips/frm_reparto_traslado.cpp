@@ -68,10 +68,7 @@ bool frmReparto::SacaDeViaje(CambioDeViajes& Cambio, const QString& Viaje, const
     }
     // Its stock rows leave the trip with it; a partial delivery of it that
     // stays on the trip keeps its rows.
-    const QString libera = parcial ? QStringLiteral("UPDATE V_MV_STOCK SET ControladoPor = ''") + documento
-                                         + QStringLiteral(" AND ControladoPor = ") + Literal(QStringLiteral("VJ ") + Viaje)
-                                   : SentenciaLiberaStock(Viaje, tc, id);
-    return Cambio.Ejecuta(libera);
+    return Cambio.Ejecuta(SentenciaLiberaStock(Viaje, tc, id, complemento));
 }
 
 bool frmReparto::PoneEnViaje(CambioDeViajes& Cambio, const QString& Viaje, ado::Recordset& Documento,

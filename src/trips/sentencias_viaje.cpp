@@ -125,11 +125,19 @@ QString SentenciaAtaStock(const QString& Viaje, const QString& TC, const QString
            + QStringLiteral(" AND (ControladoPor IS NULL OR ControladoPor = '')");
 }
 
-QString SentenciaLiberaStock(const QString& Viaje, const QString& TC, const QString& IdComprobante)
+QString SentenciaLiberaStock(const QString& Viaje, const QString& TC, const QString& IdComprobante,
+                             const QString& Complemento)
 {
-    return QStringLiteral(" UPDATE V_MV_STOCK SET ControladoPor = '' WHERE TC = ") + Literal(TC.trimmed())
-           + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(IdComprobante.trimmed())
-           + QStringLiteral(" AND IDCOMPLEMENTO = 0 AND ControladoPor = ") + Literal(QStringLiteral("VJ ") + Viaje);
+    const QString tc = Literal(TC.trimmed());
+    const QString id = Literal(IdComprobante.trimmed());
+    const QString complemento = Complemento.trimmed().isEmpty() ? QStringLiteral("0") : Complemento.trimmed();
+    return QStringLiteral(" UPDATE V_MV_STOCK SET ControladoPor = ISNULL((SELECT TOP 1 'VJ ' + A.IDCOMPROBANTE FROM "
+                          "MV_APLICACION A WHERE A.TC = 'VJ' AND A.TCO_ORIGEN = ")
+           + tc + QStringLiteral(" AND A.IDCOMPROBANTE_ORIGEN = ") + id
+           + QStringLiteral(" AND ISNULL(A.IDCOMPLEMENTO_ORIGEN, '0') = ") + Literal(complemento)
+           + QStringLiteral(" ORDER BY A.ID), '') WHERE TC = ") + tc + QStringLiteral(" AND IDCOMPROBANTE = ") + id
+           + QStringLiteral(" AND IDCOMPLEMENTO = ") + Numero(complemento) + QStringLiteral(" AND ControladoPor = ")
+           + Literal(QStringLiteral("VJ ") + Viaje);
 }
 
 QString SentenciaTotalesViaje(const QString& Viaje)

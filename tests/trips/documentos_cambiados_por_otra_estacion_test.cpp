@@ -154,3 +154,50 @@ TEST_F(DocumentosCambiadosPorOtraEstacion, UnPedidoInsertadoSeEntregaElDiaDelVia
 }
 
 } // namespace
+
+namespace {
+
+// Older data left a document linked to two open trips. Taken off one of
+// them (Pendiente, the annulment), it stays on the other, and its stock
+// rows go with it to that trip instead of being left to none.
+struct Salida {
+    const char* nombre;
+    bool anula;
+};
+void PrintTo(const Salida& s, std::ostream* os) { *os << s.nombre; }
+
+class EnDosViajes : public DocumentosCambiadosPorOtraEstacion, public ::testing::WithParamInterface<Salida> {};
+
+TEST_P(EnDosViajes, ElDocumentoQueSaleDeUnoLlevaSuStockAlOtro)
+{
+    base_->ejecuta(QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, "
+                                  "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, "
+                                  "IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN) SELECT CUENTA, 'VJ', '0001', '00000070', "
+                                  "'X', TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, '%1', "
+                                  "IDCOMPROBANTE_ORIGEN, NULL FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = "
+                                  "'000100000001X' AND TCO_ORIGEN = 'FC' AND IDCOMPROBANTE_ORIGEN = '000100000090A'")
+                       .arg(kViaje70));
+    otra_estacion::FijaTotales(*base_, kViaje70);
+    frmReparto& v = Carga();
+    Valida("NUMERO", QStringLiteral("1"));
+    ASSERT_TRUE(v.EsViajeExistente);
+    if (GetParam().anula) {
+        v.UtilDex1_click(QStringLiteral("BORRAR"));
+    } else {
+        for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
+            v.ListView1->ListItems(i).setSelected(v.ListView1->ListItems(i).SubItems(2).trimmed()
+                                                  == QLatin1String("000100000090A"));
+        v.CmdPendiente->click();
+    }
+    EXPECT_EQ(Viaje(QStringLiteral("FC"), QStringLiteral("000100000090A")), kViaje70) << Dichos();
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT DISTINCT ISNULL(ControladoPor, '') FROM V_MV_STOCK WHERE TC = 'FC' AND "
+                                          "IdComprobante = '000100000090A' AND IdComplemento = 0")),
+              QStringList{QStringLiteral("VJ ") + kViaje70});
+    EXPECT_EQ(InfraccionesDelOraculo(base_->ruta()), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Salidas, EnDosViajes,
+                         ::testing::Values(Salida{"Pendiente", false}, Salida{"Anulacion", true}),
+                         [](const auto& caso) { return std::string(caso.param.nombre); });
+
+} // namespace
