@@ -1,9 +1,10 @@
-// A document changed by another workstation between a trip command's reads
-// and its change (annulled, or its order put on a trip of another day): a
-// scan or "Mover" never puts an annulled document on a trip, and an order
-// inserted on a trip is delivered on the trip's day, as every document that
-// joins a trip is. After each, every trip rule holds over the whole
-// database, as a reader of its own sees it.
+// Documents whose state another program or older data changed under a trip
+// command: a scan or "Mover" never puts on a trip a document annulled
+// between its reads and its change; an order inserted on a trip is
+// delivered on the trip's day, as every document that joins a trip is; a
+// document older data left on two trips takes its stock to the one it stays
+// on. After each, every trip rule holds over the whole database, as a reader
+// of its own sees it.
 
 #include "prueba_ventana.h"
 
