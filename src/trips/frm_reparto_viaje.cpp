@@ -127,6 +127,16 @@ static void VuelveAlViajeMostrado(frmReparto& v)
     v.CampoPorDataField(QStringLiteral("LETRA"))->setText(vb::Mid(v.ClaveMostrada, 13));
 }
 
+void frmReparto::MuestraViajeAnulado()
+{
+    if (!EsViajeExistente || ClaveMostrada.isEmpty())
+        return;
+    VuelveAlViajeMostrado(*this);
+    CampoValida(CampoPorDataField(QStringLiteral("NUMERO")));
+    // Its documents went back to the pool.
+    CargarZonasPendientes();
+}
+
 void frmReparto::ViajeSinDocumentos()
 {
     if (EsViajeExistente && !ClaveMostrada.isEmpty()) {

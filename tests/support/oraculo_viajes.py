@@ -17,7 +17,7 @@ The rules:
   complement) has two links;
 - a document row has IDREPARTO -2 exactly when it has a link; a whole
   document on an open trip is delivered on its trip's day; a whole document
-  on a trip holds no reservations;
+  on a trip (an order aside) holds no reservations;
 - a stock row is marked by the trip its document (complement) is on, and by
   no trip when it is on none;
 - a trip's stored kilos, packages and cubic metres are the sums of its
@@ -135,8 +135,10 @@ def revisa(ruta, estado_previo):
     reservados = set()
     for (tc, idc) in filas(c, "V_MV_RESERVAS", ["TC", "IdComprobante"]):
         reservados.add((clave(tc), clave(idc)))
+    # An order inserted on a trip keeps its reservations for the documents
+    # made from it; every other whole document leaves them.
     for doc, lista in enlaces.items():
-        if doc[2] == "0" and (doc[0], doc[1]) in reservados:
+        if doc[2] == "0" and doc[0] != "NP" and (doc[0], doc[1]) in reservados:
             fallas.append("%s esta en el viaje %s y conserva reservas" % (" ".join(doc), lista[0]))
 
     for (tc, idc, comp, marca, sec) in filas(c, "V_MV_STOCK",
