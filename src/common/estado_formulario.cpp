@@ -2,6 +2,7 @@
 
 #include "data/db_dll.h"
 #include "data/estado_inicio.h"
+#include "data/transaccion_bd.h"
 #include "platform/ado/recordset.h"
 #include "platform/errors/rutina.h"
 #include "platform/vb/conversion.h"
@@ -128,16 +129,19 @@ void ClavesDeVentana(Claves& c, const QWidget& form, const QString& otros)
 void GrabaUltimosValoresDB(QWidget& Form, const QString& OtrosParametros,
                            const QString& OnlyObjectName, bool GrabaListas)
 {
-    errores::Rutina rutina = errores::Rutina::silenciosa();
     Claves c;
     ClavesDeVentana(c, Form, OtrosParametros);
 
-    rutina.paso([&] {
+    // The statements are gathered first and run as one transaction: the
+    // rows are replaced whole or left as they were, and another program's
+    // lock is waited for once, at its start, never again between two rows.
+    QStringList sentencias;
+    {
         QString sql = QStringLiteral("DELETE TA_CONFIG_FORM ") + c.condicion() + QStringLiteral("'");
         if (!OnlyObjectName.isEmpty())
             sql += QStringLiteral(" and Nombre = '") + Lit(Ajusta(OnlyObjectName, 50)) + QStringLiteral("'");
-        gDB->EjecutaConsultaSQL(sql);
-    });
+        sentencias << sql;
+    }
 
     const auto igual = [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -146,15 +150,12 @@ void GrabaUltimosValoresDB(QWidget& Form, const QString& OtrosParametros,
         c.propiedad = propiedad;
         if (!OnlyObjectName.isEmpty() && !igual(OnlyObjectName, c.tipo) && !igual(OnlyObjectName, c.nombre))
             return;
-        rutina.paso([&] {
-            QString sql = QStringLiteral("INSERT INTO TA_CONFIG_FORM (FORMULARIO,USUARIO,TIPOOBJETO,NOMBRE,PROPIEDAD,DATAFIELD,VALOR) VALUES ('")
+        sentencias << QStringLiteral("INSERT INTO TA_CONFIG_FORM (FORMULARIO,USUARIO,TIPOOBJETO,NOMBRE,PROPIEDAD,DATAFIELD,VALOR) VALUES ('")
                 + Lit(Ajusta(c.formulario, 100)) + QStringLiteral("','") + Lit(Ajusta(c.usuario, 50))
                 + QStringLiteral("','") + Lit(Ajusta(c.tipo, 50)) + QStringLiteral("','")
                 + Lit(Ajusta(c.nombre, 50)) + QStringLiteral("','") + Lit(Ajusta(c.propiedad, 50))
                 + QStringLiteral("','") + Lit(Ajusta(c.dataField, 50)) + QStringLiteral("','")
                 + Lit(valor) + QStringLiteral("')");
-            gDB->EjecutaConsultaSQL(sql);
-        });
     };
 
     QList<QWidget*> controles;
@@ -208,7 +209,22 @@ void GrabaUltimosValoresDB(QWidget& Form, const QString& OtrosParametros,
         ofrece(QStringLiteral("Width"), QString::number(Twips(Form.width())));
         ofrece(QStringLiteral("Height"), QString::number(Twips(Form.height())));
     }
+
+    // Silent, as before: a failure (the lock held past the wait, a full
+    // disk) leaves the rows the window had.
+    try {
+        TransaccionBD transaccion(gDB->gCnn);
+        for (QString& sql : sentencias) {
+            gDB->gCnn.Errors().Clear();
+            gDB->EjecutaConsultaSQL(sql);
+            if (gDB->gCnn.Errors().Count() > 0)
+                return;
+        }
+        transaccion.Confirmar();
+    } catch (const vb::ErrorVB&) {
+    }
 }
+
 
 void RecuperaUltimosValoresDB(QWidget& Form, const QString& OtrosParametros,
                               const QString& OnlyObjectName)

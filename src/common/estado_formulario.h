@@ -13,8 +13,10 @@
 // A widget with the dynamic property "Index" is an element of a control
 // array. Placement and sizes are kept in twips, 15 to the pixel.
 //
-// Both routines are silent: a failure skips what it touches and nothing is
-// shown or returned.
+// Both routines are silent: nothing is shown or returned. A failure of the
+// restore skips what it touches; the save replaces the rows in one
+// transaction, so a failure (another program's lock held past the wait, a
+// full disk) leaves the rows that were there, whole.
 
 #include <QString>
 

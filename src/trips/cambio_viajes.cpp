@@ -114,4 +114,11 @@ void CambioDeViajes::Deshacer()
         transaccion_->Deshacer();
 }
 
+void CambioDeViajes::Rechaza(const QString& Motivo)
+{
+    nativo_ = 0;
+    error_ = Motivo;
+    Deshacer();
+}
+
 } // namespace sentencias_viaje

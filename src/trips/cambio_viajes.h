@@ -48,6 +48,10 @@ public:
     bool Confirmar();
     // Rolled back now, by the caller's choice; no failure.
     void Deshacer();
+    // Rolled back for what it found inside the unit (a document that can
+    // no longer join a trip): failed, with `Motivo` as its error and no
+    // native number, so it is told as a refusal, not as a database fault.
+    void Rechaza(const QString& Motivo);
 
     // Why it failed: the database's description and native number.
     const QString& Error() const { return error_; }

@@ -110,11 +110,25 @@ void frmReparto::Evento(const char* Nombre, const std::function<void()>& Manejad
             return 0;
         }
     });
+    ++eventosEnCurso_;
     r.paso([&] {
         if (antesDeEvento())
             antesDeEvento()(Nombre);
         Manejador();
     });
+    --eventosEnCurso_;
+    // A trip another workstation annulled under the command is shown as it
+    // now stands, once no handler walks its rows any more.
+    // A handler the showing sets off (a field losing the focus) is inside
+    // it and shows nothing again.
+    if (eventosEnCurso_ == 0 && mostrarAnulado_) {
+        mostrarAnulado_ = false;
+        ++eventosEnCurso_;
+        errores::Rutina mostrar([](const vb::ErrorVB& error) { return gFunciones->TrataError(error); });
+        mostrar.paso([this] { MuestraViajeAnulado(); });
+        --eventosEnCurso_;
+        mostrarAnulado_ = false;
+    }
 }
 
 frmReparto::frmReparto(QWidget* parent) : QMainWindow(parent)

@@ -149,6 +149,10 @@ public:
     // out reaches the error dialog, the handler ends there and the window
     // stays.
     void Evento(const char* Nombre, const std::function<void()>& Manejador);
+    // Handlers under way (a message box lets another one run inside), and
+    // whether the trip on screen is to be shown again when they are over.
+    int eventosEnCurso_ = 0;
+    bool mostrarAnulado_ = false;
     // Called with the handler's name as each handler starts, inside its
     // guard; tests put their own to raise an error there.
     using AntesDeEvento = std::function<void(const char* Nombre)>;
@@ -463,7 +467,14 @@ public:
     // meanwhile, or the database failed (the operator has been told): its
     // callers stop there.
     bool ViajeCerrado = false;
+    // Tells the operator the trip on screen takes no change and turns its
+    // commands off; one another workstation annulled is shown again as it
+    // now stands once the command's handler is over (its rows are the
+    // command's to walk until then).
     void CierraViajeMostrado(sentencias_viaje::EstadoViaje Estado);
+    // The trip on screen shown again as typed in afresh (annulled: nothing
+    // on it, its mark): run by Evento when its outermost handler ends.
+    void MuestraViajeAnulado();
     void CmdPendiente_Click();
     void CmdMoverZona_Click();
     void CmdMover_Click();

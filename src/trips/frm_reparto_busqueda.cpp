@@ -71,6 +71,13 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
     // number for a trip not stored yet.
     const bool guardado = !EsViajeNuevo;
     QString cabecera = EsViajeExistente && !ClaveMostrada.isEmpty() ? ClaveMostrada : ClaveViaje();
+    // A closed trip is told of; the stored trip on screen is shown closed.
+    auto avisaCerrado = [&](EstadoViaje estado, const QString& viaje) {
+        if (EsViajeExistente && !ClaveMostrada.isEmpty() && viaje == ClaveMostrada && estado != EstadoViaje::Inexistente)
+            CierraViajeMostrado(estado);
+        else
+            vb::MsgBox(MensajeViajeCerrado(estado), vb::vbInformation, kAvisoUsuario);
+    };
     // A finalised or annulled trip takes no document: nothing is marked,
     // taken off another trip or written.
     if (!Cpte.isEmpty() || guardado) {
@@ -80,7 +87,7 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
             return QString();
         if (estadoDestino == EstadoViaje::Finalizado || estadoDestino == EstadoViaje::Anulado
             || (estadoDestino == EstadoViaje::Inexistente && !Cpte.isEmpty())) {
-            vb::MsgBox(MensajeViajeCerrado(estadoDestino), vb::vbInformation, kAvisoUsuario);
+            avisaCerrado(estadoDestino, Cpte.isEmpty() ? cabecera : Cpte);
             conFoco();
             return QString();
         }
@@ -239,7 +246,7 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
             if (estado != EstadoViaje::Abierto) {
                 cambio.Deshacer();
                 Registra(tcDoc, idDoc, QStringLiteral("(MANUAL HUBO ERROR) Insertando Aplicacion. VJ") + destino);
-                vb::MsgBox(MensajeViajeCerrado(estado), vb::vbInformation, kAvisoUsuario);
+                avisaCerrado(estado, destino);
                 break;
             }
         }

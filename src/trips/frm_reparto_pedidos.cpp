@@ -151,10 +151,6 @@ void frmReparto::InsertarPedido()
     if (hay) {
         r.paso([&] {
             const QString id = pedido.trimmed();
-            const QString asigna = QStringLiteral(" Update v_mv_cpte set fechaEntrega = ")
-                                   + LiteralFecha(CampoPorDataField(QStringLiteral("Fecha"))->text())
-                                   + QStringLiteral(", IdReparto=-2 ") + QStringLiteral(" where tc = 'NP' and idcomprobante = ")
-                                   + Literal(pedido);
             const QString enlace =
                 QStringLiteral(" insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, "
                                "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, "
@@ -192,6 +188,12 @@ void frmReparto::InsertarPedido()
                            vb::vbInformation, kAvisoUsuario);
                 return;
             }
+            // Delivered on the trip's day, read with the change, as every
+            // document that joins a trip (the lookup has just shown today's
+            // date in the header's field).
+            const QString asigna = QStringLiteral(" Update v_mv_cpte set fechaEntrega = ")
+                                   + LiteralFecha(FechaDelViaje(viaje)) + QStringLiteral(", IdReparto=-2 ")
+                                   + QStringLiteral(" where tc = 'NP' and idcomprobante = ") + Literal(pedido);
             cambio.CambiaViaje(viaje);
             if (cambio.Ejecuta(asigna) && cambio.Ejecuta(enlace) && cambio.Confirmar())
                 CargarCptesViaje();

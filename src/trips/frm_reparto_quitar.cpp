@@ -101,6 +101,11 @@ void frmReparto::CierraViajeMostrado(EstadoViaje Estado)
     for (QPushButton* b : {CmTodos, CmdBorrar, cmdFinalizar, CmdBuscar, CmdMover, CmdPendiente, CmdMoverZona})
         b->setEnabled(false);
     UtilDex1->SetBorrarEnabled(false);
+    // An annulled trip carries nothing any more: a list that still shows
+    // its documents is shown again when the command is over. A finalised
+    // one keeps them.
+    if (Estado == EstadoViaje::Anulado && ListView1->ListItems().Count() > 0)
+        mostrarAnulado_ = true;
 }
 
 void frmReparto::AvisaFallo(const CambioDeViajes& Cambio, const QString& QueQueda)

@@ -68,10 +68,7 @@ bool frmReparto::SacaDeViaje(CambioDeViajes& Cambio, const QString& Viaje, const
     }
     // Its stock rows leave the trip with it; a partial delivery of it that
     // stays on the trip keeps its rows.
-    const QString libera = parcial ? QStringLiteral("UPDATE V_MV_STOCK SET ControladoPor = ''") + documento
-                                         + QStringLiteral(" AND ControladoPor = ") + Literal(QStringLiteral("VJ ") + Viaje)
-                                   : SentenciaLiberaStock(Viaje, tc, id);
-    return Cambio.Ejecuta(libera);
+    return Cambio.Ejecuta(SentenciaLiberaStock(Viaje, tc, id, complemento));
 }
 
 bool frmReparto::PoneEnViaje(CambioDeViajes& Cambio, const QString& Viaje, ado::Recordset& Documento,
@@ -93,17 +90,15 @@ bool frmReparto::PoneEnViaje(CambioDeViajes& Cambio, const QString& Viaje, ado::
         + QStringLiteral(" , ") + Literal(vb::Mid(id, 13, 1)) + QStringLiteral(" , ")
         + Numero(Valor(Documento, "Importe")) + QStringLiteral(" , ") + Literal(Viaje) + QStringLiteral(" , ")
         + Literal(id) + QStringLiteral(" , ") + Literal(complemento) + QStringLiteral(") ");
-    // Delivered on the trip's date, read with the change.
-    QString fechaViaje;
-    {
-        ado::Recordset viaje;
-        QString sql = QStringLiteral("SELECT fecha FROM MV_VIAJES WHERE TC = 'VJ' AND IDCOMPROBANTE = ") + Literal(Viaje);
-        gDB->AbrirRecordset(sql, viaje, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
-        const vb::Variant fecha = ado::HayFila(viaje) ? viaje[QStringLiteral("fecha")].Value() : vb::Variant();
-        fechaViaje = vb::Format(fecha.isNull() || fecha.isEmpty() ? vb::Variant::Fecha(vb::Now()) : fecha,
-                                QStringLiteral("DD/MM/YYYY"));
-        gDB->CierraRecordset(viaje);
+    // A document another program annulled since it was read (the pool,
+    // the scan's lookup) joins no trip, as the save refuses it.
+    if (DocumentoAnulado(tc, id)) {
+        Cambio.Rechaza(QStringLiteral("El comprobante ") + tc + QStringLiteral(" ") + id
+                       + QStringLiteral(" se encuentra anulado!"));
+        return false;
     }
+    // Delivered on the trip's date, read with the change.
+    const QString fechaViaje = FechaDelViaje(Viaje);
     // Its own header only: its partial deliveries keep their state; a
     // partial delivery's complement its own.
     const QString asigna = QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO = -2, fechaEntrega = ") + LiteralFecha(fechaViaje)

@@ -128,6 +128,16 @@ static void VuelveAlViajeMostrado(frmReparto& v)
     v.CampoPorDataField(QStringLiteral("LETRA"))->setText(vb::Mid(v.ClaveMostrada, 13));
 }
 
+void frmReparto::MuestraViajeAnulado()
+{
+    if (!EsViajeExistente || ClaveMostrada.isEmpty())
+        return;
+    VuelveAlViajeMostrado(*this);
+    CampoValida(CampoPorDataField(QStringLiteral("NUMERO")));
+    // Its documents went back to the pool.
+    CargarZonasPendientes();
+}
+
 void frmReparto::ViajeSinDocumentos()
 {
     if (EsViajeExistente && !ClaveMostrada.isEmpty()) {
@@ -251,9 +261,8 @@ void frmReparto::AnulaViaje(errores::Rutina& r)
                                + Literal(controlado) + QStringLiteral(" AND IDVIAJE = ") + Literal(clave)))
             return false;
         // Waiting again only when no other trip link of it is left (older
-        // data may hold a second one).
-        return cambio.Ejecuta(QStringLiteral(" UPDATE V_MV_STOCK SET ControladoPor = ''") + documento
-                              + QStringLiteral(" AND ControladoPor = ") + Literal(controlado))
+        // data may hold a second one), whose trip then takes its stock.
+        return cambio.Ejecuta(SentenciaLiberaStock(clave, e.tc, e.documento, e.complemento))
                && cambio.Ejecuta(QStringLiteral(" UPDATE V_MV_CPTE SET IDREPARTO = -1") + documento
                                  + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM MV_APLICACION A WHERE A.TC = 'VJ' AND "
                                                   "A.TCO_ORIGEN = ")

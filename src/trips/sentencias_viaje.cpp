@@ -5,6 +5,8 @@
 #include "platform/ado/constantes.h"
 #include "platform/ado/recordset.h"
 #include "platform/errors/rutina.h"
+#include "platform/vb/fechas.h"
+#include "platform/vb/format.h"
 #include "platform/vb/variant.h"
 #include "startup/configuracion.h"
 
@@ -88,6 +90,17 @@ QString DondeEstaDocumento(const QString& TC, const QString& IdComprobante, cons
     return donde;
 }
 
+QString FechaDelViaje(const QString& Viaje)
+{
+    ado::Recordset viaje;
+    QString sql = QStringLiteral("SELECT fecha FROM MV_VIAJES WHERE TC = 'VJ' AND IDCOMPROBANTE = ") + Literal(Viaje.trimmed());
+    gDB->AbrirRecordset(sql, viaje, &gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    const vb::Variant fecha = ado::HayFila(viaje) ? viaje[QStringLiteral("fecha")].Value() : vb::Variant();
+    gDB->CierraRecordset(viaje);
+    return vb::Format(fecha.isNull() || fecha.isEmpty() ? vb::Variant::Fecha(vb::Now()) : fecha,
+                      QStringLiteral("DD/MM/YYYY"));
+}
+
 bool DocumentoAnulado(const QString& TC, const QString& IdComprobante)
 {
     QString sql = QStringLiteral("SELECT ANULADA FROM V_MV_CPTE WHERE TC = ") + Literal(TC.trimmed())
@@ -112,11 +125,19 @@ QString SentenciaAtaStock(const QString& Viaje, const QString& TC, const QString
            + QStringLiteral(" AND (ControladoPor IS NULL OR ControladoPor = '')");
 }
 
-QString SentenciaLiberaStock(const QString& Viaje, const QString& TC, const QString& IdComprobante)
+QString SentenciaLiberaStock(const QString& Viaje, const QString& TC, const QString& IdComprobante,
+                             const QString& Complemento)
 {
-    return QStringLiteral(" UPDATE V_MV_STOCK SET ControladoPor = '' WHERE TC = ") + Literal(TC.trimmed())
-           + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(IdComprobante.trimmed())
-           + QStringLiteral(" AND IDCOMPLEMENTO = 0 AND ControladoPor = ") + Literal(QStringLiteral("VJ ") + Viaje);
+    const QString tc = Literal(TC.trimmed());
+    const QString id = Literal(IdComprobante.trimmed());
+    const QString complemento = Complemento.trimmed().isEmpty() ? QStringLiteral("0") : Complemento.trimmed();
+    return QStringLiteral(" UPDATE V_MV_STOCK SET ControladoPor = ISNULL((SELECT TOP 1 'VJ ' + A.IDCOMPROBANTE FROM "
+                          "MV_APLICACION A WHERE A.TC = 'VJ' AND A.TCO_ORIGEN = ")
+           + tc + QStringLiteral(" AND A.IDCOMPROBANTE_ORIGEN = ") + id
+           + QStringLiteral(" AND ISNULL(A.IDCOMPLEMENTO_ORIGEN, '0') = ") + Literal(complemento)
+           + QStringLiteral(" ORDER BY A.ID), '') WHERE TC = ") + tc + QStringLiteral(" AND IDCOMPROBANTE = ") + id
+           + QStringLiteral(" AND IDCOMPLEMENTO = ") + Numero(complemento) + QStringLiteral(" AND ControladoPor = ")
+           + Literal(QStringLiteral("VJ ") + Viaje);
 }
 
 QString SentenciaTotalesViaje(const QString& Viaje)

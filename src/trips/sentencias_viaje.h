@@ -36,15 +36,23 @@ QString ViajeDelDocumento(const QString& TC, const QString& IdComprobante, const
 // operator: "(en el viaje X)", "(anulado)" or "(pendiente)"; empty when it
 // cannot be read. Never raises.
 QString DondeEstaDocumento(const QString& TC, const QString& IdComprobante, const QString& Complemento);
+// The trip's day as "DD/MM/YYYY", read inside the caller's transaction:
+// what every document that joins the trip is delivered on. Today's date
+// when the trip has none.
+QString FechaDelViaje(const QString& Viaje);
 // Whether the document (its complement 0 header) is annulled; read inside
 // the caller's transaction, as the trip links are.
 bool DocumentoAnulado(const QString& TC, const QString& IdComprobante);
 // The document's stock rows of complement 0 that no trip controls yet, tied
 // to the trip.
 QString SentenciaAtaStock(const QString& Viaje, const QString& TC, const QString& IdComprobante);
-// The document's own stock rows (complement 0) the trip controls, freed of
-// it; a partial delivery of it that stays on the trip keeps its rows.
-QString SentenciaLiberaStock(const QString& Viaje, const QString& TC, const QString& IdComprobante);
+// The stock rows of the document's complement (0: the document's own) that
+// the trip controls, freed of it once its link to the trip is gone: they go
+// to the trip that still holds a link of that complement (older data may
+// hold a second one), else to none. A partial delivery of it that stays on
+// the trip keeps its rows.
+QString SentenciaLiberaStock(const QString& Viaje, const QString& TC, const QString& IdComprobante,
+                             const QString& Complemento = QStringLiteral("0"));
 // The trip's stored kilos, packages and cubic metres set to what the
 // documents linked to it add up, in one pass over its links: what the save
 // stores and the panel shows (packages 0 when the setting

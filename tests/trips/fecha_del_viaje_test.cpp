@@ -292,6 +292,9 @@ TEST_F(PedidoEnElViaje, ElDesdePorDefectoYLaEntregaSonDelAnioDelReloj)
 {
     Configura(QStringLiteral("TransporteCombustibles"), QStringLiteral("SI"));
     RelojFijo fijo(QDateTime(QDate(2030, 3, 15), QTime(10, 20)));
+    // The trip goes out five days later: the order is delivered on the
+    // trip's day, as every document on it, whatever the header shows.
+    base_->ejecuta(QStringLiteral("UPDATE MV_VIAJES SET fecha = '20300320' WHERE IDCOMPROBANTE = '000100000001X'"));
     frmReparto& v = Carga();
     Valida("NUMERO", QStringLiteral("1"));
     ASSERT_EQ(v.CmTodos->text(), QStringLiteral("Insertar"));
@@ -308,7 +311,7 @@ TEST_F(PedidoEnElViaje, ElDesdePorDefectoYLaEntregaSonDelAnioDelReloj)
         << consultas_[0].toStdString();
     EXPECT_EQ(base_->filas(QStringLiteral("SELECT IDREPARTO, fechaEntrega FROM V_MV_CPTE WHERE TC = 'NP' "
                                           "AND IDCOMPROBANTE = '000100000501X'")),
-              QStringList{QStringLiteral("-2\t2030-03-15")});
+              QStringList{QStringLiteral("-2\t2030-03-20")});
 }
 
 } // namespace

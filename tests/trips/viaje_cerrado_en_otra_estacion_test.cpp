@@ -275,3 +275,74 @@ TEST_F(ViajeCerradoEnOtraEstacion, UnEscaneoNoSacaElDocumentoDeOtroViajeQueSeFin
 }
 
 } // namespace
+
+namespace {
+
+// A command that meets the trip on screen annulled by another workstation
+// (Pendiente, Mover Zona, Mover, a scan into it): the operator is told,
+// and the window then shows the trip as it now stands, as typed in afresh:
+// marked annulled, nothing listed, its counters at zero, its commands off;
+// not the documents it no longer carries.
+enum class Orden { Pendiente, Zona, Mover, Escaneo };
+struct OrdenSobreAnulado {
+    const char* nombre;
+    Orden orden;
+};
+void PrintTo(const OrdenSobreAnulado& o, std::ostream* os) { *os << o.nombre; }
+
+class ViajeAnuladoEnOtraEstacion : public ViajeCerradoEnOtraEstacion,
+                                   public ::testing::WithParamInterface<OrdenSobreAnulado> {};
+
+TEST_P(ViajeAnuladoEnOtraEstacion, SeMuestraComoQuedo)
+{
+    frmReparto& v = Muestra(QStringLiteral("1"));
+    ASSERT_EQ(v.ListView1->ListItems().Count(), 3);
+    Selecciona(v, QStringLiteral("000100000090A"));
+    Anula();
+    // The command's question, if it asks one, and the notice.
+    const bool pregunta = GetParam().orden == Orden::Zona || GetParam().orden == Orden::Mover;
+    if (pregunta)
+        MensajesGuionados::instancia().responde(vb::vbYes);
+    MensajesGuionados::instancia().responde(vb::vbOK);
+    switch (GetParam().orden) {
+    case Orden::Pendiente:
+        v.CmdPendiente->click();
+        break;
+    case Orden::Zona:
+        elegido_ = QStringLiteral("OESTE");
+        v.CmdMoverZona->click();
+        break;
+    case Orden::Mover:
+        elegido_ = QStringLiteral("000100000007X");
+        v.CmdMover->click();
+        break;
+    case Orden::Escaneo:
+        Campo("BTC")->setText(QStringLiteral("FC"));
+        Campo("BSUCURSAL")->setText(QStringLiteral("0001"));
+        Campo("BNUMERO")->setText(QStringLiteral("00000303"));
+        Campo("BLETRA")->setText(QStringLiteral("A"));
+        v.CmdBuscar->click();
+        break;
+    }
+    QStringList dichos;
+    for (const auto& m : MensajesGuionados::instancia().mensajes())
+        dichos << m.texto;
+    EXPECT_EQ(dichos.filter(kAnulado).size(), 1) << dichos.join(QStringLiteral("\n---\n")).toStdString();
+    EXPECT_EQ(v.ClaveMostrada, kViaje1);
+    EXPECT_EQ(v.ListView1->ListItems().Count(), 0);
+    EXPECT_FALSE(v.LblAnulado->isHidden());
+    EXPECT_EQ(v.LblAnulado->text(), QStringLiteral("Anulado"));
+    EXPECT_EQ(invariantes_viaje::InfraccionesPantalla(v, *base_), QStringList());
+    EXPECT_EQ(invariantes_viaje::Infracciones(*base_), QStringList());
+    for (QPushButton* b : {v.CmdPendiente, v.CmdMoverZona, v.CmdMover, v.CmdBuscar, v.CmdBorrar})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ordenes, ViajeAnuladoEnOtraEstacion,
+                         ::testing::Values(OrdenSobreAnulado{"Pendiente", Orden::Pendiente},
+                                           OrdenSobreAnulado{"MoverZona", Orden::Zona},
+                                           OrdenSobreAnulado{"Mover", Orden::Mover},
+                                           OrdenSobreAnulado{"Escaneo", Orden::Escaneo}),
+                         [](const auto& caso) { return std::string(caso.param.nombre); });
+
+} // namespace
