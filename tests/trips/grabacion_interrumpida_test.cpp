@@ -13,6 +13,7 @@
 
 #include "data/avisos_base.h"
 #include "support/base_danada.h"
+#include "support/espera_bloqueo.h"
 
 #include "platform/ado/connection.h"
 #include "trips/filas_stock_directas.h"
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <csignal>
 #include <random>
 
@@ -259,6 +261,71 @@ TEST_F(GrabacionInterrumpida, UnDiscoLlenoDetieneLaGrabacionYDiceCuantosComproba
     EXPECT_TRUE(texto.contains(QStringLiteral("no fueron asignados al viaje %1:\r\n").arg(viaje))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral(" (pendiente)\r\n"))) << texto.toStdString();
     EXPECT_TRUE(texto.endsWith(QStringLiteral("... y %1 mas").arg(kDocumentos - unidos - 20))) << texto.toStdString();
+    CompruebaArchivo();
+}
+
+TEST_F(GrabacionInterrumpida, OtroPuestoQueTomaLaBaseEntreDosComprobantesDetieneLaGrabacionConUnMensajeYSinPerderRegistros)
+{
+    Crece(QStringLiteral("CERROJO"));
+    const auto impresion = frmReparto::fijaMuestraImpresion([](FrmImpresion&) {});
+    const auto conexion = frmReparto::fijaConexion([] {});
+    const QString viaje = Prepara(base_->ruta());
+    gDB->gCnn.setCommandTimeout(1);
+    // Another workstation takes the write lock as soon as it can once the
+    // 40th document posted its stock: between two documents of the save,
+    // and keeps it past the time-out.
+    std::unique_ptr<CerrojoAjeno> cerrojo;
+    std::function<void()> toma = [&] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(base_->ruta().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        const bool libre = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (libre)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        if (libre)
+            cerrojo = std::make_unique<CerrojoAjeno>(base_->ruta());
+        else
+            QTimer::singleShot(0, toma);
+    };
+    int posteados = 0;
+    const auto testigo = filas_stock::fijaTestigo([&](const QString&, const QString&, filas_stock::Via, const QString&,
+                                                      const std::function<QString()>&) {
+        if (++posteados == 40)
+            QTimer::singleShot(0, toma);
+    });
+    MensajesGuionados::instancia().esperaMensajes(1);
+    ventana_->UtilDex1_click(QStringLiteral("GRABAR"));
+    filas_stock::fijaTestigo(testigo);
+    ASSERT_TRUE(cerrojo);
+    cerrojo.reset();
+    frmReparto::fijaMuestraImpresion(impresion);
+    frmReparto::fijaConexion(conexion);
+
+    const long unidos = Enlaces(viaje);
+    EXPECT_GE(unidos, 40);
+    EXPECT_LT(unidos, kDocumentos);
+    // One message: how many went on the trip, and that the save stopped
+    // waiting for the other workstation, with the time waited.
+    const auto& vistos = MensajesGuionados::instancia().mensajes();
+    ASSERT_EQ(vistos.size(), 1);
+    const QString texto = vistos[0].texto;
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("El viaje %1 quedo grabado con %2 de %3 comprobantes.\r\n")
+                                     .arg(viaje)
+                                     .arg(unidos)
+                                     .arg(kDocumentos)))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("La grabacion se detuvo: "))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("se espero 1 segundos"))) << texto.toStdString();
+    // Every document that went on the trip has its log rows.
+    for (const char* paso : {"Insertando Aplicacion. VJ%1", "Asignado A %1"})
+        EXPECT_EQ(base_->valor(QStringLiteral("SELECT COUNT(DISTINCT A.TC + A.IdComprobante) FROM V_MV_CPTEACCIONES A "
+                                              "JOIN MV_APLICACION L ON L.TC = 'VJ' AND L.IDCOMPROBANTE = '%1' AND "
+                                              "L.TCO_ORIGEN = A.TC AND L.IDCOMPROBANTE_ORIGEN = A.IdComprobante WHERE "
+                                              "A.SYSTEMUSER = '%2'")
+                                   .arg(viaje, QString::fromLatin1(paso).arg(viaje)))
+                      .toInt(),
+                  unidos)
+            << paso;
     CompruebaArchivo();
 }
 
