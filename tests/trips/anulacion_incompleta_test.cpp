@@ -6,6 +6,7 @@
 #include "invariantes_viaje.h"
 #include "prueba_ventana.h"
 
+#include "support/espera_bloqueo.h"
 #include "support/mensajes_guionados.h"
 
 #include <sqlite3.h>
@@ -57,5 +58,55 @@ TEST_P(AnulacionIncompleta, LosTotalesGuardadosSonLosDeLosDocumentosQueQuedanEnE
 
 INSTANTIATE_TEST_SUITE_P(UnoRetenido, AnulacionIncompleta,
                          ::testing::Values("000100000090A", "000100000091A", "000100000190R"));
+
+} // namespace
+
+namespace {
+
+class AnulacionConBaseOcupada : public PruebaGrabacion {};
+
+// "Borrar" while another workstation holds the database past the time-out:
+// the annulment waits once, stops at its first document, and says once why
+// and how many documents it released, the trip not annulled. (Waiting for
+// each document in turn, a trip of many would keep the operator a time-out
+// per document, one message each.)
+TEST_F(AnulacionConBaseOcupada, EsperaUnaVezYLoDiceUnaVezSinAnularNada)
+{
+    frmReparto& v = Carga();
+    Valida("NUMERO", QStringLiteral("1"));
+    const QString enlaces = QStringLiteral("SELECT TCO_ORIGEN + ' ' + IDCOMPROBANTE_ORIGEN FROM MV_APLICACION WHERE TC = 'VJ' "
+                                           "AND IDCOMPROBANTE = '%1' ORDER BY ID")
+                                .arg(kViaje1);
+    const QStringList antes = base_->filas(enlaces);
+    ASSERT_GT(antes.size(), 1);
+    gDB->gCnn.setCommandTimeout(1);
+    MiraEspera mira(&v);
+    MensajesGuionados::instancia().responde(vb::vbYes);
+    MensajesGuionados::instancia().esperaMensajes(1);
+    {
+        CerrojoAjeno cerrojo(base_->ruta());
+        v.UtilDex1_click(QStringLiteral("BORRAR"));
+    }
+
+    long agotadas = 0;
+    for (const auto& vista : mira.vistas)
+        if (vista.espera.terminada && vista.espera.agotada)
+            ++agotadas;
+    EXPECT_EQ(agotadas, 1);
+    // The question, then one message.
+    const auto& vistos = MensajesGuionados::instancia().mensajes();
+    ASSERT_EQ(vistos.size(), 2);
+    const QString texto = vistos[1].texto;
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("La anulacion del viaje %1 se detuvo: ").arg(kViaje1))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("se espero 1 segundos"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Se liberaron 0 de %1 comprobantes del viaje %2, que no fue anulado.")
+                                   .arg(antes.size())
+                                   .arg(kViaje1)))
+        << texto.toStdString();
+    EXPECT_EQ(base_->valor(QStringLiteral("SELECT ANULADO FROM MV_VIAJES WHERE IDCOMPROBANTE = '%1'").arg(kViaje1)).toString(),
+              QStringLiteral("0"));
+    EXPECT_EQ(base_->filas(enlaces), antes);
+    EXPECT_EQ(invariantes_viaje::Infracciones(*base_), QStringList());
+}
 
 } // namespace
