@@ -439,3 +439,37 @@ TEST_F(AccionesSobreViajes, UnDocumentoDeUnViajeAnuladoNoLeDejaTotalesNegativos)
 }
 
 } // namespace
+
+namespace {
+
+// "Mover Zona" over the ticked documents of a new trip's pool while another
+// workstation holds the database past the time-out: nothing changes, and the
+// operator is told once why (the wait ran out once), instead of a silent
+// nothing after the wait.
+TEST_F(AccionesSobreViajes, MoverZonaEnElPozoConLaBaseOcupadaLoDiceUnaVez)
+{
+    frmReparto& v = Carga();
+    v.UtilDex1_click(QStringLiteral("NUEVO"));
+    Valida("NUMERO", QStringLiteral("50"));
+    v.CmTodos->click();
+    gDB->gCnn.setCommandTimeout(1);
+    mensajes_.textos.clear();
+    const QString zonas = QStringLiteral("SELECT TC + ' ' + IDCOMPROBANTE + ' ' + ISNULL(IDPALM, '') FROM V_MV_CPTE ORDER BY ID");
+    const QStringList antes = base_->filas(zonas);
+    MiraEspera mira(&v);
+    {
+        CerrojoAjeno cerrojo(base_->ruta());
+        elegido_ = QStringLiteral("OESTE");
+        v.CmdMoverZona->click();
+    }
+    long agotadas = 0;
+    for (const auto& vista : mira.vistas)
+        if (vista.espera.terminada && vista.espera.agotada)
+            ++agotadas;
+    EXPECT_EQ(agotadas, 1);
+    ASSERT_EQ(mensajes_.textos.size(), 1);
+    EXPECT_TRUE(mensajes_.textos[0].contains(QStringLiteral("se espero 1 segundos"))) << mensajes_.textos[0].toStdString();
+    EXPECT_EQ(base_->filas(zonas), antes);
+}
+
+} // namespace
