@@ -73,6 +73,48 @@ void EnlazaLiterales(sqlite3_stmt* st, const std::vector<Literal>& valores)
     }
 }
 
+// The tables whose foreign keys name `tabla` (itself, when it names itself).
+QStringList TablasQueLaNombran(sqlite3* db, const QString& tabla)
+{
+    QStringList r;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT DISTINCT m.name FROM main.sqlite_master AS m, pragma_foreign_key_list(m.name) AS f "
+                           "WHERE m.type = 'table' AND f.\"table\" = ?1 COLLATE NOCASE",
+                           -1, &st, nullptr) == SQLITE_OK) {
+        const QByteArray nombre = tabla.toUtf8();
+        sqlite3_bind_text(st, 1, nombre.constData(), int(nombre.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+    return r;
+}
+
+bool ClavesForaneasActivas(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    bool activas = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA foreign_keys", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        activas = sqlite3_column_int(st, 0) != 0;
+    sqlite3_finalize(st);
+    return activas;
+}
+
+// Whether a row of `tabla` names a row its foreign keys cannot find.
+bool FaltaAlgunaReferida(sqlite3* db, const QString& tabla)
+{
+    sqlite3_stmt* st = nullptr;
+    bool falta = false;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM pragma_foreign_key_check(?1) LIMIT 1", -1, &st, nullptr) == SQLITE_OK) {
+        const QByteArray nombre = tabla.toUtf8();
+        sqlite3_bind_text(st, 1, nombre.constData(), int(nombre.size()), SQLITE_TRANSIENT);
+        falta = sqlite3_step(st) == SQLITE_ROW;
+    }
+    sqlite3_finalize(st);
+    return falta;
+}
+
 } // namespace
 
 long ProveedorSqlite::ejecuta(const QString& texto, const AlResultado& alResultado)
@@ -369,6 +411,32 @@ void ProveedorSqlite::ejecutaUnidad(const sqlsrv::Paso& unidad, const AlResultad
 {
     unidadesCorridas_.insert(&unidad);
     const bool propia = sqlite3_get_autocommit(db_);
+    // A table made again (ALTER COLUMN) that foreign keys name: SQLite, its
+    // keys on, would point them at the old table as it is renamed out of
+    // the way and, as that one is dropped, delete or empty the rows that
+    // name it (ON DELETE CASCADE, SET NULL) or refuse the change. Its keys
+    // are off for the change, which SQLite allows only outside a
+    // transaction, and those rows are checked before it is confirmed.
+    const QStringList referentes = unidad.sql.isEmpty() ? QStringList() : TablasQueLaNombran(db_, unidad.tabla);
+    const bool sinClaves = !referentes.isEmpty() && ClavesForaneasActivas(db_);
+    if (sinClaves && !propia)
+        throw FallaDe(errores::ErrorEnComando, nativos::Sintaxis, QStringLiteral("42000"),
+                      QStringLiteral("ALTER TABLE ALTER COLUMN de la tabla %1 dentro de una transacción: la base embebida rehace "
+                                     "la tabla, y las claves foráneas de %2 que la nombran solo se suspenden fuera de una "
+                                     "transacción; hágalo fuera de ella.")
+                          .arg(unidad.tabla, referentes.join(QStringLiteral(", "))),
+                      kFuente);
+    struct Claves {
+        sqlite3* db;
+        bool suspendidas;
+        ~Claves()
+        {
+            if (suspendidas)
+                sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+        }
+    } claves{db_, sinClaves};
+    if (sinClaves)
+        ejecutaDirecto("PRAGMA foreign_keys = OFF");
     ejecutaDirecto(propia ? "BEGIN IMMEDIATE" : "SAVEPOINT sqlsrv_unidad");
     // The checks waiting to be made, as they were: the steps drop and add some.
     DisparadoresEnEspera esperaban = enEspera_;
@@ -405,6 +473,10 @@ void ProveedorSqlite::ejecutaUnidad(const sqlsrv::Paso& unidad, const AlResultad
                 pendientes.erase(pendientes.begin());
             }
         }
+        if (sinClaves)
+            for (const QString& tabla : referentes + QStringList{unidad.tabla})
+                if (FaltaAlgunaReferida(db_, tabla))
+                    throw falla(SQLITE_CONSTRAINT_FOREIGNKEY, QStringLiteral("FOREIGN KEY constraint failed"));
         ejecutaDirecto(propia ? "COMMIT" : "RELEASE sqlsrv_unidad");
         if (!propia && !unidad.tabla.isEmpty() && !alteradas_.contains(unidad.tabla, Qt::CaseInsensitive))
             alteradas_ << unidad.tabla;

@@ -186,6 +186,49 @@ Nodo Llamada(const QString& nombre, std::vector<Nodos> args, Valor valor)
     return g;
 }
 
+namespace {
+
+// The aggregates and window functions a call may become.
+bool EsDeVentana(const Nodo& n)
+{
+    static const QSet<QString> nombres = {
+        QStringLiteral("sum"),        QStringLiteral("avg"),          QStringLiteral("count"),
+        QStringLiteral("min"),        QStringLiteral("max"),          QStringLiteral("total"),
+        QStringLiteral("row_number"), QStringLiteral("rank"),         QStringLiteral("dense_rank"),
+        QStringLiteral("ntile"),      QStringLiteral("lag"),          QStringLiteral("lead"),
+        QStringLiteral("first_value"), QStringLiteral("last_value"),  QStringLiteral("sqlsrv_suma_dinero"),
+        QStringLiteral("sqlsrv_promedio_dinero")};
+    return n.tipo == Nodo::Tipo::Grupo && n.llamada && nombres.contains(n.crudo.toLower());
+}
+
+// `sobre` (" OVER (...)") after each aggregate of `n`; false when it has none.
+bool PoneVentana(Nodo& n, const QString& sobre)
+{
+    if (EsDeVentana(n)) {
+        Nodo r = Crudo(TextoDe(n) + sobre, n.valor);
+        r.tipoSql = n.tipoSql;
+        n = std::move(r);
+        return true;
+    }
+    if (n.tipo != Nodo::Tipo::Grupo || (!n.hijos.empty() && (EsTok(n.hijos[0], "SELECT") || EsTok(n.hijos[0], "WITH"))))
+        return false;
+    bool puesta = false;
+    for (Nodo& h : n.hijos)
+        puesta = PoneVentana(h, sobre) || puesta;
+    return puesta;
+}
+
+void ConVentana(Nodo& f, const QString& sobre)
+{
+    if (!PoneVentana(f, sobre)) {
+        Nodo r = Crudo(TextoDe(f) + sobre, f.valor);
+        r.tipoSql = f.tipoSql;
+        f = std::move(r);
+    }
+}
+
+}  // namespace
+
 void Procesa(Nodos& v)
 {
     QuitaSugerencias(v);
@@ -231,6 +274,14 @@ void Procesa(Nodos& v)
             Nodo f = Funcion(t, v[k + 1]);
             v.erase(v.begin() + long(k) + 1);
             v[k] = std::move(f);
+            if (k + 2 < v.size() && EsTok(v[k + 1], "OVER") && v[k + 2].tipo == Nodo::Tipo::Grupo) {
+                // A window: its OVER goes right after each aggregate the call
+                // became, inside what keeps the result at its scale
+                // (sqlsrv_exacto(sum(a) OVER (...), 4)).
+                Procesa(v[k + 2].hijos);
+                ConVentana(v[k], QStringLiteral(" OVER ") + TextoDe(v[k + 2]));
+                v.erase(v.begin() + long(k) + 1, v.begin() + long(k) + 3);
+            }
             continue;
         }
         if (t.clase == Clase::Variable) {

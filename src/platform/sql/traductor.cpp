@@ -281,35 +281,42 @@ Lote Traduce(const QString& textoSqlServer)
 
 namespace {
 
-void Consulta(sqlite3* db, const QString& sql, const QString& parametro, const std::function<void(sqlite3_stmt*)>& fila)
+// False when the query could not be read to its end.
+bool Consulta(sqlite3* db, const QString& sql, const QString& parametro, const std::function<void(sqlite3_stmt*)>& fila)
 {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-        return;
+        return false;
     const QByteArray p = parametro.toUtf8();
     if (!parametro.isNull())
         sqlite3_bind_text(st, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
-    while (sqlite3_step(st) == SQLITE_ROW)
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
         fila(st);
     sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
 }
 
 QString Texto(sqlite3_stmt* st, int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); }
 
 // The declared types and the order of the columns of the tables and views
 // the query names (rows of table, column, type in the columns' order).
-void AprendeColumnasDe(sqlite3* db, const QString& sql, const QString& parametro = QString())
+// False, learning nothing, when the query failed.
+bool AprendeColumnasDe(sqlite3* db, const QString& sql, const QString& parametro = QString())
 {
     QHash<QString, QHash<QString, QString>> tipos;
     QHash<QString, QStringList> columnas;
-    Consulta(db, sql, parametro, [&](sqlite3_stmt* st) {
+    const bool leida = Consulta(db, sql, parametro, [&](sqlite3_stmt* st) {
         tipos[Texto(st, 0)].insert(Texto(st, 1), Texto(st, 2));
         columnas[Texto(st, 0)] << Texto(st, 1);
     });
+    if (!leida)
+        return false;
     for (auto it = tipos.constBegin(); it != tipos.constEnd(); ++it)
         AprendeTipos(it.key(), it.value());
     for (auto it = columnas.constBegin(); it != columnas.constEnd(); ++it)
         AprendeColumnas(it.key(), it.value());
+    return true;
 }
 
 // Whether the table has an identity column, and its other columns: an
@@ -351,9 +358,18 @@ void RegistraEnSqlite(sqlite3* db)
 {
     if (RegistraFunciones(db) != SQLITE_OK)
         vb::Raise(102, QStringLiteral("No se pudieron registrar las funciones SQL Server en SQLite"));
-    // The declared types of every table's and view's columns.
-    AprendeColumnasDe(db, QStringLiteral("SELECT m.name, c.name, c.type FROM sqlite_master AS m, pragma_table_info(m.name) AS c "
-                                         "WHERE m.type IN ('table', 'view') ORDER BY m.name, c.cid"));
+    // The declared types of every table's and view's columns. A view that
+    // no longer compiles (a column it names was dropped) fails the query
+    // of them all: then each is read alone, and only that view is left
+    // unknown.
+    if (!AprendeColumnasDe(db, QStringLiteral("SELECT m.name, c.name, c.type FROM sqlite_master AS m, pragma_table_info(m.name) AS c "
+                                              "WHERE m.type IN ('table', 'view') ORDER BY m.name, c.cid"))) {
+        QStringList objetos;
+        Consulta(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')"), QString(),
+                 [&](sqlite3_stmt* st) { objetos << Texto(st, 0); });
+        for (const QString& objeto : std::as_const(objetos))
+            AprendeColumnasDe(db, QStringLiteral("SELECT ?1, name, type FROM pragma_table_info(?1) ORDER BY cid"), objeto);
+    }
     // The identity columns of a database made earlier (see Estado).
     QStringList tablas;
     Consulta(db,

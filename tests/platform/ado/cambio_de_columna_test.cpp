@@ -188,7 +188,8 @@ TEST(CambioDeColumna, UnAlterNoDevuelveFilas)
 
 // A column given another type holds each value as that type reads it, or
 // the ALTER is refused and the table stays as it was: a text that is no
-// number does not go into an int column (245).
+// number does not go into an int column (245), nor a number past a
+// decimal's precision into it (8115).
 TEST(CambioDeColumna, OtroTipoConvierteCadaValorOLoRechaza)
 {
     struct Caso {
@@ -204,6 +205,10 @@ TEST(CambioDeColumna, OtroTipoConvierteCadaValorOLoRechaza)
         {"ALTER TABLE a4 ALTER COLUMN f datetime NULL", 0,
          "text:2024-01-01 00:00:00|text:2024-03-01 00:00:00|null:"},
         {"ALTER TABLE a4 ALTER COLUMN n bit NULL", 0, "integer:1|integer:1|null:"},
+        // decimal(2, 1) holds no 2.75 rounded (2.8 fits, 3.0 would not).
+        {"ALTER TABLE a4 ALTER COLUMN d decimal(2, 1) NULL", 0, "real:2.8|real:-1.5|null:"},
+        {"ALTER TABLE a4 ALTER COLUMN d decimal(2, 2) NULL", 8115, nullptr},
+        {"ALTER TABLE a4 ALTER COLUMN d decimal(3, 2) NULL", 0, "real:2.75|real:-1.5|null:"},
     };
     for (const Caso& c : casos) {
         BasePrueba base;

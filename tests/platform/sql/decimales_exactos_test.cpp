@@ -109,3 +109,21 @@ TEST(DecimalesExactos, UpdateYWhereConColumnasDecimales)
 }
 
 }  // namespace
+
+namespace {
+
+// A window's aggregate (SUM and AVG ... OVER) of money and decimal holds its
+// type's scale as the grouped one does.
+TEST(DecimalesExactos, AgregadosDeVentanaConSuEscala)
+{
+    prueba::BaseSqlite base;
+    base.Ejecuta(prueba::TablasCaminos(1));
+    EXPECT_EQ(base.Ejecuta(QStringLiteral(
+                  "SELECT id, CASE WHEN SUM(a) OVER () = 0.3 THEN 1 ELSE 0 END, "
+                  "CASE WHEN SUM(m) OVER (ORDER BY id) = CASE id WHEN 1 THEN 0.1 ELSE 0.3 END THEN 1 ELSE 0 END, "
+                  "CAST(SUM(p) OVER (PARTITION BY 1) * 100 AS int), AVG(a) OVER (), CAST(SUM(m * 3) OVER () * 10 AS int), "
+                  "ROW_NUMBER() OVER (ORDER BY id DESC) FROM DEC ORDER BY id")),
+              (QStringList{QStringLiteral("1|1|1|464|0.15|9|2"), QStringLiteral("2|1|1|464|0.15|9|1")}));
+}
+
+}  // namespace

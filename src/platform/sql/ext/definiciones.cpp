@@ -6,7 +6,9 @@
 
 #include "interno.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,122 @@ std::string Citado(const std::string& nombre)
             r += '"';
     }
     return r + '"';
+}
+
+// Where the name a column definition starts with ends.
+std::size_t FinDeNombre(const std::string& def)
+{
+    std::size_t i = 0;
+    while (i < def.size() && std::isspace(static_cast<unsigned char>(def[i])))
+        ++i;
+    if (i < def.size() && EsCita(def[i]))
+        return FinDeCitado(def, i);
+    while (i < def.size() && !std::isspace(static_cast<unsigned char>(def[i])))
+        ++i;
+    return i;
+}
+
+// A column definition's constraints, each with the name CONSTRAINT gives
+// it: (its first word in lower case, its text), after the name and type.
+std::vector<std::pair<std::string, std::string>> Restricciones(const std::string& def)
+{
+    // The words, quoted names and parenthesised groups at the outer level.
+    struct Pieza {
+        std::size_t desde, hasta;
+        std::string palabra;  // lower case; empty for a quoted name, a group or a sign
+    };
+    std::vector<Pieza> piezas;
+    for (std::size_t i = 0; i < def.size();) {
+        const unsigned char c = static_cast<unsigned char>(def[i]);
+        if (std::isspace(c)) {
+            ++i;
+        } else if (EsCita(def[i])) {
+            const std::size_t fin = FinDeCitado(def, i);
+            piezas.push_back({i, fin, {}});
+            i = fin;
+        } else if (def[i] == '(') {
+            std::size_t k = i + 1;
+            for (int nivel = 1; k < def.size() && nivel > 0;) {
+                if (EsCita(def[k])) {
+                    k = FinDeCitado(def, k);
+                    continue;
+                }
+                nivel += def[k] == '(' ? 1 : def[k] == ')' ? -1 : 0;
+                ++k;
+            }
+            piezas.push_back({i, k, {}});
+            i = k;
+        } else if (std::isalnum(c) || def[i] == '_' || def[i] == '$' || c >= 0x80) {
+            std::size_t k = i;
+            while (k < def.size() && (std::isalnum(static_cast<unsigned char>(def[k])) || def[k] == '_' || def[k] == '$' ||
+                                      static_cast<unsigned char>(def[k]) >= 0x80))
+                ++k;
+            piezas.push_back({i, k, Minusculas(def.substr(i, k - i))});
+            i = k;
+        } else {
+            piezas.push_back({i, i + 1, {}});
+            ++i;
+        }
+    }
+    static const char* const kInicios[] = {"constraint", "primary", "not", "null", "unique", "check",
+                                           "default", "collate", "references", "generated", "as"};
+    const auto inicia = [](const std::string& w) {
+        for (const char* i : kInicios)
+            if (w == i)
+                return true;
+        return false;
+    };
+    std::vector<std::pair<std::string, std::string>> r;
+    std::size_t inicio = 0;  // where the current constraint (with its name) starts
+    std::string clase;       // the current constraint's; empty within the type
+    std::string nombre;      // CONSTRAINT's name, waiting for its constraint
+    bool esperaNombre = false, conNombre = false;
+    std::size_t valorHasta = 0;  // a DEFAULT's value (NULL, -1) is its own
+    const auto cierra = [&](std::size_t hasta) {
+        if (!clase.empty())
+            r.emplace_back(clase, SinBlancos(def.substr(inicio, hasta - inicio)));
+        clase.clear();
+    };
+    for (std::size_t j = 1; j < piezas.size(); ++j) {
+        if (esperaNombre) {
+            nombre = def.substr(piezas[j].desde, piezas[j].hasta - piezas[j].desde);
+            esperaNombre = false;
+            continue;
+        }
+        const std::string& w = piezas[j].palabra;
+        // A key's actions (ON DELETE SET NULL, NOT DEFERRABLE) are its own.
+        if (j <= valorHasta || !inicia(w) || (clase.rfind("references", 0) == 0 && (w == "not" || w == "null")))
+            continue;
+        if (!conNombre) {
+            cierra(piezas[j].desde);
+            inicio = piezas[j].desde;
+        }
+        if (w == "constraint") {
+            esperaNombre = conNombre = true;
+            continue;
+        }
+        if (w == "default")
+            valorHasta = j + 1 < piezas.size() && piezas[j + 1].palabra.empty() && piezas[j + 1].hasta == piezas[j + 1].desde + 1 &&
+                                 (def[piezas[j + 1].desde] == '-' || def[piezas[j + 1].desde] == '+')
+                             ? j + 2
+                             : j + 1;
+        clase = w == "not" ? "null" : w;
+        if (conNombre)
+            clase += " " + nombre;
+        conNombre = false;
+        nombre.clear();
+    }
+    cierra(def.size());
+    return r;
+}
+
+// A constraint a column's type gives it, which a new type gives anew: its
+// nullability, collation and length check.
+bool DelTipo(const std::string& clase)
+{
+    const std::string base = clase.substr(0, clase.find(' '));
+    const std::string nombre = clase.size() > base.size() ? Minusculas(clase.substr(base.size() + 1)) : std::string();
+    return base == "null" || base == "collate" || nombre.rfind("\"len_", 0) == 0 || nombre.rfind("len_", 0) == 0;
 }
 
 }  // namespace
@@ -171,7 +289,31 @@ void FnRedefineColumna(sqlite3_context* ctx, int, sqlite3_value** argv)
     bool hallada = false;
     for (std::string& p : d.partes) {
         if (!hallada && MismoNombre(NombreDeColumna(p), columna)) {
-            p = definicion;
+            // The column's constraints stay with it, as on SQL Server (its
+            // key, UNIQUE, CHECK, DEFAULT, foreign key): the new definition
+            // gives its type, nullability, collation and length check. An
+            // identity is SQLite's INTEGER PRIMARY KEY AUTOINCREMENT, of
+            // whatever integer type: it stays as it is.
+            const std::vector<std::pair<std::string, std::string>> suyas = Restricciones(p);
+            const std::string tipo = Minusculas(SinBlancos(definicion.substr(FinDeNombre(definicion))));
+            bool identidad = false;
+            for (const auto& [clase, texto] : suyas)
+                if (clase.rfind("primary", 0) == 0 && Minusculas(texto).find("autoincrement") != std::string::npos)
+                    for (const char* entero : {"int", "integer", "bigint", "smallint", "tinyint"})
+                        identidad = identidad || (tipo.rfind(entero, 0) == 0 &&
+                                                  (tipo.size() == std::strlen(entero) ||
+                                                   !std::isalnum(static_cast<unsigned char>(tipo[std::strlen(entero)]))));
+            if (!identidad) {
+                std::vector<std::string> dadas;
+                for (const auto& [clase, texto] : Restricciones(definicion))
+                    if (!DelTipo(clase))
+                        dadas.push_back(clase.substr(0, clase.find(' ')));
+                std::string nueva = definicion;
+                for (const auto& [clase, texto] : suyas)
+                    if (!DelTipo(clase) && std::find(dadas.begin(), dadas.end(), clase.substr(0, clase.find(' '))) == dadas.end())
+                        nueva += " " + texto;
+                p = nueva;
+            }
             hallada = true;
         }
     }

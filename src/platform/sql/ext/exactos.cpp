@@ -241,6 +241,19 @@ void FnSumaDineroPaso(sqlite3_context* ctx, int, sqlite3_value** argv)
     ++s->filas;
 }
 
+// A row leaving a window's frame.
+void FnSumaDineroQuita(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    auto* s = static_cast<SumaDinero*>(sqlite3_aggregate_context(ctx, sizeof(SumaDinero)));
+    if (!s || s->fallo || sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    std::int64_t raw = 0;
+    if (Escalado(argv[0], 4, raw)) {
+        s->suma -= raw;
+        --s->filas;
+    }
+}
+
 void FnSumaDineroFin(sqlite3_context* ctx)
 {
     auto* s = static_cast<SumaDinero*>(sqlite3_aggregate_context(ctx, 0));

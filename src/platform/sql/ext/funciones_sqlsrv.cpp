@@ -165,11 +165,13 @@ int RegistraFunciones(sqlite3* db)
         rc = sqlite3_create_function(db, f.nombre, f.argumentos, banderas, nullptr, f.f, nullptr, nullptr);
     }
     const int agregada = SQLITE_UTF8 | SQLITE_INNOCUOUS | SQLITE_DETERMINISTIC;
+    // Also window functions: SUM(m) OVER (...) of money.
     if (rc == SQLITE_OK)
-        rc = sqlite3_create_function(db, "sqlsrv_suma_dinero", 1, agregada, nullptr, nullptr, FnSumaDineroPaso, FnSumaDineroFin);
+        rc = sqlite3_create_window_function(db, "sqlsrv_suma_dinero", 1, agregada, nullptr, FnSumaDineroPaso, FnSumaDineroFin,
+                                            FnSumaDineroFin, FnSumaDineroQuita, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_create_function(db, "sqlsrv_promedio_dinero", 1, agregada, nullptr, nullptr, FnSumaDineroPaso,
-                                     FnPromedioDineroFin);
+        rc = sqlite3_create_window_function(db, "sqlsrv_promedio_dinero", 1, agregada, nullptr, FnSumaDineroPaso,
+                                            FnPromedioDineroFin, FnPromedioDineroFin, FnSumaDineroQuita, nullptr);
     return rc;
 }
 

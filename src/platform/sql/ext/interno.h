@@ -160,6 +160,7 @@ void FnFijaTexto(sqlite3_context*, int, sqlite3_value**);
 void FnFijaFlotante(sqlite3_context*, int, sqlite3_value**);
 void FnSumaDineroPaso(sqlite3_context*, int, sqlite3_value**);
 void FnSumaDineroFin(sqlite3_context*);
+void FnSumaDineroQuita(sqlite3_context*, int, sqlite3_value**);
 void FnPromedioDineroFin(sqlite3_context*);
 
 }  // namespace sqlsrv::funciones

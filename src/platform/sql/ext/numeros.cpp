@@ -725,8 +725,36 @@ void FnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             return;
         return DevuelveConEscala(ctx, v, 4);
     }
-    if (n == "decimal" || n == "numeric")
-        return DevuelveConEscala(ctx, v, tipo.escala < 0 ? 0 : tipo.escala);
+    if (n == "decimal" || n == "numeric") {
+        // A value whose whole digits, once rounded to the scale, do not fit
+        // the precision (decimal alone is decimal(18, 0)): SQL Server's 8115.
+        const int escala = tipo.escala < 0 ? 0 : tipo.escala;
+        const int precision = tipo.largo <= 0 ? 18 : tipo.largo;
+        const int enteros = precision > escala ? precision - escala : 0;
+        bool desborda;
+        std::int64_t raw = 0;
+        if (precision <= 18 && Escalado(v, escala, raw)) {
+            // Rounded as the value is kept (0.95 is 1.0 at one decimal).
+            std::int64_t tope = 1;
+            for (int k = 0; k < precision; ++k)
+                tope *= 10;
+            desborda = raw >= tope || raw <= -tope;
+        } else {
+            const long double limite = std::strtold(("1e" + std::to_string(enteros)).c_str(), nullptr) -
+                                       std::strtold(("5e-" + std::to_string(escala + 1)).c_str(), nullptr);
+            const long double x = tv == SQLITE_INTEGER ? static_cast<long double>(sqlite3_value_int64(v))
+                                  : tv == SQLITE_TEXT  ? std::strtold(Recortado(Texto(v)).c_str(), nullptr)
+                                                       : static_cast<long double>(d);
+            desborda = x >= limite || x <= -limite;
+        }
+        if (desborda)
+            return sqlite3_result_error(ctx,
+                                        tv == SQLITE_TEXT
+                                            ? "sqlsrv 8115: Arithmetic overflow error converting varchar to data type numeric."
+                                            : "sqlsrv 8115: Arithmetic overflow error converting numeric to data type numeric.",
+                                        -1);
+        return DevuelveConEscala(ctx, v, escala);
+    }
     const std::string m = "Type " + n + " is not a defined system type.";
     sqlite3_result_error(ctx, m.c_str(), -1);
 }
