@@ -13,6 +13,7 @@
 #include "otra_estacion.h"
 #include "support/espera_bloqueo.h"
 #include "support/mensajes_guionados.h"
+#include "support/mensajes_que_aceptan.h"
 #include "trips/lista_documentos.h"
 
 #include <QPushButton>
@@ -28,17 +29,6 @@ using namespace invariantes_viaje;
 const QString kViaje1 = QStringLiteral("000100000001X");
 const QString kViaje70 = QStringLiteral("000100000070X");
 const QString kDocumento = QStringLiteral("000100000090A");
-
-// Every question answered yes, every message written down.
-class MensajesQueAceptan : public MensajesGuionados {
-public:
-    int Mensaje(const QString& texto, int, const QString&) override
-    {
-        textos << texto;
-        return vb::vbYes;
-    }
-    QStringList textos;
-};
 
 struct AccionOcupada {
     const char* nombre;

@@ -19,6 +19,7 @@
 #include "lookup/lib_frmcons3.h"
 #include "platform/ado/base_embebida.h"
 #include "support/mensajes_guionados.h"
+#include "support/mensajes_que_aceptan.h"
 #include "trips/lista_documentos.h"
 
 #include <QDir>
@@ -40,17 +41,6 @@ const char* const kVariableHijo = "REPARTO_CORTADOS_HIJO";
 constexpr int kDocumentos = 300;
 const QString kViaje = QStringLiteral("000100000050X");
 const QString kDestino = QStringLiteral("000100000070X");
-
-// Every question answered yes, every message written down.
-class MensajesQueAceptan : public MensajesGuionados {
-public:
-    int Mensaje(const QString& texto, int, const QString&) override
-    {
-        textos << texto;
-        return vb::vbYes;
-    }
-    QStringList textos;
-};
 
 // SQLite's own check of the file, with the functions and collation the
 // schema names.

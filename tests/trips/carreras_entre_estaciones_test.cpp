@@ -17,6 +17,7 @@
 #include "lookup/lib_frmcons3.h"
 #include "otra_estacion.h"
 #include "support/mensajes_guionados.h"
+#include "support/mensajes_que_aceptan.h"
 #include "trips/lista_documentos.h"
 
 #include <QPushButton>
@@ -34,17 +35,6 @@ const QString kViaje1 = QStringLiteral("000100000001X");  // FC 090A, RM 190R, F
 const QString kViaje70 = QStringLiteral("000100000070X"); // open, empty
 const QString kViaje71 = QStringLiteral("000100000071X"); // open, empty
 const QString kPedido = QStringLiteral("000100000501X");   // a waiting order, 260 kg
-
-// Every question answered yes, every message written down.
-class MensajesQueAceptan : public MensajesGuionados {
-public:
-    int Mensaje(const QString& texto, int, const QString&) override
-    {
-        textos << texto;
-        return vb::vbYes;
-    }
-    QStringList textos;
-};
 
 class Carreras;
 

@@ -13,6 +13,7 @@
 #include "lookup/lib_frmcons3.h"
 #include "otra_estacion.h"
 #include "support/mensajes_guionados.h"
+#include "support/mensajes_que_aceptan.h"
 #include "support/oraculo_viajes.h"
 #include "trips/lista_documentos.h"
 
@@ -28,16 +29,6 @@ namespace {
 const QString kViaje70 = QStringLiteral("000100000070X");
 const QString kPozo = QStringLiteral("000100000303A");  // FC 303A, waiting in the pool
 const QString kPedido = QStringLiteral("000100000501X");
-
-class MensajesQueAceptan : public MensajesGuionados {
-public:
-    int Mensaje(const QString& texto, int, const QString&) override
-    {
-        textos << texto;
-        return vb::vbYes;
-    }
-    QStringList textos;
-};
 
 class DocumentosCambiadosPorOtraEstacion : public PruebaGrabacion {
 protected:

@@ -13,6 +13,7 @@
 #include "marca_pozo.h"
 #include "otra_estacion.h"
 #include "support/mensajes_guionados.h"
+#include "support/mensajes_que_aceptan.h"
 #include "trips/lista_documentos.h"
 
 #include <QLabel>
@@ -27,17 +28,6 @@ using namespace invariantes_viaje;
 
 const QString kViaje1 = QStringLiteral("000100000001X");  // FC 090A 60/3/0.2, RM 190R 210/12/0.9, FC 091A 80/4/0.3
 const QString kViaje70 = QStringLiteral("000100000070X");
-
-// Every question answered yes, every message written down.
-class MensajesQueAceptan : public MensajesGuionados {
-public:
-    int Mensaje(const QString& texto, int, const QString&) override
-    {
-        textos << texto;
-        return vb::vbYes;
-    }
-    QStringList textos;
-};
 
 class TotalesDelViaje : public PruebaGrabacion {
 protected:

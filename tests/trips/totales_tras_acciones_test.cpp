@@ -12,6 +12,7 @@
 #include "lookup/lib_frmcons3.h"
 #include "support/espera_bloqueo.h"
 #include "support/mensajes_guionados.h"
+#include "support/mensajes_que_aceptan.h"
 #include "trips/lista_documentos.h"
 
 #include <QPushButton>
@@ -23,17 +24,6 @@ inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << text
 namespace {
 
 using namespace invariantes_viaje;
-
-// Every question answered yes, every message written down.
-class MensajesQueAceptan : public MensajesGuionados {
-public:
-    int Mensaje(const QString& texto, int, const QString&) override
-    {
-        textos << texto;
-        return vb::vbYes;
-    }
-    QStringList textos;
-};
 
 class AccionesSobreViajes : public PruebaVentana {
 protected:
