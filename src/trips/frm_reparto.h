@@ -511,6 +511,10 @@ private:
     // The database's refusal of a unit, told once; a fault of the database
     // itself with `QueQueda`, what stays as it was.
     void AvisaFallo(const sentencias_viaje::CambioDeViajes& Cambio, const QString& QueQueda);
+    // Opens `Cambio` and reads in it that the trip on screen `Viaje` is
+    // still open; otherwise the operator is told (the database's refusal,
+    // with `QueQueda`, or the trip closed meanwhile) and it is false.
+    bool AbreSobreElViajeMostrado(sentencias_viaje::CambioDeViajes& Cambio, const QString& Viaje, const QString& QueQueda);
     // One document (of the trip on screen, or of the pool in new-trip mode)
     // onto the open trip `Destino` in one unit: off the trip on screen, onto
     // the other, both trips' totals and every log row together.

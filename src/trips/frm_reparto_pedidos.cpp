@@ -108,6 +108,20 @@ QString frmReparto::FiltroPedidos()
     return filtro;
 }
 
+bool frmReparto::AbreSobreElViajeMostrado(CambioDeViajes& Cambio, const QString& Viaje, const QString& QueQueda)
+{
+    if (!Cambio.Abierto()) {
+        AvisaFallo(Cambio, QueQueda);
+        return false;
+    }
+    const EstadoViaje estado = Cambio.Estado(Viaje);
+    if (estado == EstadoViaje::Abierto)
+        return true;
+    Cambio.Deshacer();
+    CierraViajeMostrado(estado);
+    return false;
+}
+
 void frmReparto::InsertarPedido()
 {
     // An order joins the stored trip on screen; with none shown there is
@@ -169,16 +183,9 @@ void frmReparto::InsertarPedido()
             // shown takes nothing, and an order another workstation put on
             // a trip (or annulled) since the lookup stays where it is.
             CambioDeViajes cambio;
-            if (!cambio.Abierto()) {
-                AvisaFallo(cambio, QStringLiteral("La NP ") + id + QStringLiteral(" no se inserto: no se grabo nada."));
+            if (!AbreSobreElViajeMostrado(cambio, viaje,
+                                          QStringLiteral("La NP ") + id + QStringLiteral(" no se inserto: no se grabo nada.")))
                 return;
-            }
-            const EstadoViaje estado = cambio.Estado(viaje);
-            if (estado != EstadoViaje::Abierto) {
-                cambio.Deshacer();
-                CierraViajeMostrado(estado);
-                return;
-            }
             const QString otro = ViajeDelDocumento(QStringLiteral("NP"), id, QStringLiteral("0"), QString());
             if (!otro.isEmpty() || DocumentoAnulado(QStringLiteral("NP"), id)) {
                 cambio.Deshacer();
@@ -239,17 +246,10 @@ void frmReparto::QuitarPedido()
         // reads with it the trip's state, whether it is still on the trip
         // and whether a document was made from it meanwhile.
         CambioDeViajes cambio;
-        if (!cambio.Abierto()) {
-            AvisaFallo(cambio, QStringLiteral("La NP ") + pedido + QStringLiteral(" sigue en el reparto ") + viaje
-                                   + QStringLiteral(": no se grabo nada."));
+        if (!AbreSobreElViajeMostrado(cambio, viaje,
+                                      QStringLiteral("La NP ") + pedido + QStringLiteral(" sigue en el reparto ") + viaje
+                                          + QStringLiteral(": no se grabo nada.")))
             return;
-        }
-        const EstadoViaje estado = cambio.Estado(viaje);
-        if (estado != EstadoViaje::Abierto) {
-            cambio.Deshacer();
-            CierraViajeMostrado(estado);
-            return;
-        }
         QString aplicado;
         {
             QString sqlAplicados = sql;
