@@ -42,26 +42,6 @@ constexpr int kDocumentos = 300;
 const QString kViaje = QStringLiteral("000100000050X");
 const QString kDestino = QStringLiteral("000100000070X");
 
-// SQLite's own check of the file, with the functions and collation the
-// schema names.
-QString Integridad(const QString& ruta)
-{
-    sqlite3* db = nullptr;
-    QString resultado = QStringLiteral("no abre");
-    if (sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlsrv::RegistraEnSqlite(db);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK
-            && sqlite3_step(st) == SQLITE_ROW)
-            resultado = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        else
-            resultado = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return resultado;
-}
-
 // The pages of one database file copied over another (SQLite's backup), so
 // that each cut starts from the same trips.
 void Copia(const QString& origen, const QString& destino)

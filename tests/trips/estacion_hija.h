@@ -6,6 +6,7 @@
 
 #include "support/mensajes_guionados.h"
 #include "support/procesos_hijos.h"
+#include "platform/sql/traductor.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -14,6 +15,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sqlite3.h>
 
 namespace estacion_hija {
 
@@ -60,6 +62,26 @@ inline std::unique_ptr<QProcess> Inicia(const char* variable, const QString& val
     auto proceso = IniciaHijoDeLaPrueba(variable, valor);
     EXPECT_TRUE(proceso->waitForStarted());
     return proceso;
+}
+
+// SQLite's own check of the file, with the functions and collation the
+// schema names.
+inline QString Integridad(const QString& ruta)
+{
+    sqlite3* db = nullptr;
+    QString resultado = QStringLiteral("no abre");
+    if (sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlsrv::RegistraEnSqlite(db);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW)
+            resultado = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        else
+            resultado = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return resultado;
 }
 
 } // namespace estacion_hija

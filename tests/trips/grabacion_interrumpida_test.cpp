@@ -38,26 +38,6 @@ using namespace estacion_hija;
 const char* const kVariableHijo = "REPARTO_GRABACION_HIJO";
 constexpr int kDocumentos = 300;
 
-// SQLite's own check of the file, with the functions and collation the
-// schema names.
-QString Integridad(const QString& ruta)
-{
-    sqlite3* db = nullptr;
-    QString resultado = QStringLiteral("no abre");
-    if (sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlsrv::RegistraEnSqlite(db);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK
-            && sqlite3_step(st) == SQLITE_ROW)
-            resultado = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        else
-            resultado = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return resultado;
-}
-
 class GrabacionInterrumpida : public PruebaDatos {
 protected:
     void TearDown() override
@@ -69,6 +49,21 @@ protected:
     }
 
     // The demo grown to more waiting documents than a save takes.
+    // The one message of a save that stopped: how many documents went on
+    // the trip and that it stopped (the rest, why, is the caller's to read).
+    QString MensajeDeDetencion(const QString& viaje, long unidos)
+    {
+        const auto& vistos = MensajesGuionados::instancia().mensajes();
+        EXPECT_EQ(vistos.size(), 1);
+        const QString texto = vistos.isEmpty() ? QString() : vistos[0].texto;
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("El viaje %1 quedo grabado con %2 de %3 comprobantes.\r\n")
+                                         .arg(viaje)
+                                         .arg(unidos)
+                                         .arg(kDocumentos)))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("La grabacion se detuvo: "))) << texto.toStdString();
+        return texto;
+    }
     void Crece(const QString& nombre)
     {
         base_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Demo, nombre);
@@ -247,15 +242,7 @@ TEST_F(GrabacionInterrumpida, UnDiscoLlenoDetieneLaGrabacionYDiceCuantosComproba
     EXPECT_LT(unidos, kDocumentos);
     // One message: how many documents went on the trip, why the save
     // stopped, and the first of those that stay waiting.
-    const auto& vistos = MensajesGuionados::instancia().mensajes();
-    ASSERT_EQ(vistos.size(), 1);
-    const QString texto = vistos[0].texto;
-    EXPECT_TRUE(texto.startsWith(QStringLiteral("El viaje %1 quedo grabado con %2 de %3 comprobantes.\r\n")
-                                     .arg(viaje)
-                                     .arg(unidos)
-                                     .arg(kDocumentos)))
-        << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("La grabacion se detuvo: "))) << texto.toStdString();
+    const QString texto = MensajeDeDetencion(viaje, unidos);
     EXPECT_TRUE(texto.contains(QStringLiteral("full"), Qt::CaseInsensitive)) << texto.toStdString();
     // Each one named where it is now: still waiting.
     EXPECT_TRUE(texto.contains(QStringLiteral("no fueron asignados al viaje %1:\r\n").arg(viaje))) << texto.toStdString();
@@ -306,15 +293,7 @@ TEST_F(GrabacionInterrumpida, OtroPuestoQueTomaLaBaseEntreDosComprobantesDetiene
     EXPECT_LT(unidos, kDocumentos);
     // One message: how many went on the trip, and that the save stopped
     // waiting for the other workstation, with the time waited.
-    const auto& vistos = MensajesGuionados::instancia().mensajes();
-    ASSERT_EQ(vistos.size(), 1);
-    const QString texto = vistos[0].texto;
-    EXPECT_TRUE(texto.startsWith(QStringLiteral("El viaje %1 quedo grabado con %2 de %3 comprobantes.\r\n")
-                                     .arg(viaje)
-                                     .arg(unidos)
-                                     .arg(kDocumentos)))
-        << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("La grabacion se detuvo: "))) << texto.toStdString();
+    const QString texto = MensajeDeDetencion(viaje, unidos);
     EXPECT_TRUE(texto.contains(QStringLiteral("se espero 1 segundos"))) << texto.toStdString();
     // Every document that went on the trip has its log rows.
     for (const char* paso : {"Insertando Aplicacion. VJ%1", "Asignado A %1"})
