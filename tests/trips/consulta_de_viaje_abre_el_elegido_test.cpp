@@ -5,55 +5,25 @@
 // refused with a message and the header stays as it was, never opening
 // another trip or starting a new one on its number.
 
-#include "prueba_ventana.h"
+#include "consulta_tecleada.h"
 
-#include "lookup/lib_clscons3.h"
-#include "lookup/lib_frmcons3.h"
 #include "support/mensajes_guionados.h"
-
-#include <QComboBox>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QTest>
 
 inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
 
 namespace {
 
-class ConsultaDeViaje : public PruebaGrabacion {
+class ConsultaDeViaje : public PruebaConsultaTecleada {
 protected:
     void SetUp() override
     {
-        PruebaGrabacion::SetUp();
-        gConsulta.Libera();
-        gLib_FrmCons3.Libera();
-        anterior_ = Lib_ClsCons3::EstablecePresentacion([this](Lib_FrmCons3& w) { Elige(w); });
+        PruebaConsultaTecleada::SetUp();
         // Open trips that share their number across branches and letters.
         for (const char* clave : {"000200000005X", "000100000005X", "000200000009X", "000100000007Z"})
             base_->ejecuta(QStringLiteral("INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, fecha, vehiculo, ANULADO, "
                                           "Total_kilos, Total_bultos, Total_m3) VALUES ('VJ', '%1', '2026-12-14', "
                                           "'AC456EF', 0, 0, 0, 0)")
                                .arg(QLatin1String(clave)));
-    }
-    void TearDown() override
-    {
-        Lib_ClsCons3::EstablecePresentacion(anterior_);
-        gLib_FrmCons3.Libera();
-        gConsulta.Libera();
-        PruebaGrabacion::TearDown();
-    }
-
-    // The operator types the whole key into the list's search box and takes
-    // the row found with Enter.
-    void Elige(Lib_FrmCons3& w)
-    {
-        w.Carga();
-        w.show();
-        QLineEdit* busqueda = w.CmbSearch.at(0)->lineEdit();
-        QTest::keyClicks(busqueda, busqueda_);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(w.CmbSearch.at(0), &enter);
-        elegido_ = w.ValorDevuelto.toString();
     }
 
     // What the window holds: the header's key boxes, its mode and the trip shown.
@@ -64,11 +34,6 @@ protected:
                            ventana_->ClaveMostrada};
     }
 
-    QString busqueda_;
-    QString elegido_;
-
-private:
-    Lib_ClsCons3::Presentacion anterior_;
 };
 
 TEST_F(ConsultaDeViaje, UnViajeDeOtraSucursalOLetraSeRechazaYNadaCambia)

@@ -4,10 +4,8 @@
 // and capacity), stays as it was; the box never cuts the code into another
 // driver's or vehicle's.
 
-#include "prueba_ventana.h"
+#include "consulta_tecleada.h"
 
-#include "lookup/lib_clscons3.h"
-#include "lookup/lib_frmcons3.h"
 #include "support/mensajes_guionados.h"
 
 #include <QClipboard>
@@ -25,49 +23,14 @@ namespace {
 
 const QString kViaje = QStringLiteral("000100000050X");
 
-class ConsultaMasLargaQueSuCaja : public PruebaGrabacion {
+class ConsultaMasLargaQueSuCaja : public PruebaConsultaTecleada {
 protected:
-    void SetUp() override
-    {
-        PruebaGrabacion::SetUp();
-        gConsulta.Libera();
-        gLib_FrmCons3.Libera();
-        anterior_ = Lib_ClsCons3::EstablecePresentacion([this](Lib_FrmCons3& w) { Elige(w); });
-    }
-    void TearDown() override
-    {
-        Lib_ClsCons3::EstablecePresentacion(anterior_);
-        gLib_FrmCons3.Libera();
-        gConsulta.Libera();
-        PruebaGrabacion::TearDown();
-    }
-
-    // The operator types the search into the box over `columnaBusqueda` and
-    // takes the row found with Enter.
-    void Elige(Lib_FrmCons3& w)
-    {
-        w.Carga();
-        w.show();
-        QLineEdit* busqueda = w.CmbSearch.at(columnaBusqueda_)->lineEdit();
-        QTest::keyClicks(busqueda, busqueda_);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(w.CmbSearch.at(columnaBusqueda_), &enter);
-        elegido_ = w.ValorDevuelto.toString();
-    }
-
     QString Guardado(const char* columna)
     {
         return base_
             ->valor(QStringLiteral("SELECT %1 FROM MV_VIAJES WHERE IDCOMPROBANTE = '%2'").arg(QLatin1String(columna), kViaje))
             .toString();
     }
-
-    int columnaBusqueda_ = 0;
-    QString busqueda_;
-    QString elegido_;
-
-private:
-    Lib_ClsCons3::Presentacion anterior_;
 };
 
 TEST_F(ConsultaMasLargaQueSuCaja, ElCodigoQueNoCabeSeRechazaYLaCajaQuedaComoEstaba)
