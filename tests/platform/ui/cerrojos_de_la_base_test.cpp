@@ -10,6 +10,7 @@
 
 #include "support/base_prueba.h"
 #include "support/bloqueos_base.h"
+#include "support/espera_eventos.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -34,20 +35,6 @@
 inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
 
 namespace {
-
-// Waits (pumping events) until `listo` holds; false when it never does
-// within a minute, however loaded the machine.
-bool Espera(const std::function<bool()>& listo)
-{
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!listo()) {
-        if (reloj.elapsed() > 60000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // The model's list of `carpeta` loaded, and for each entry its icon and its
 // kind asked for, as a view asks when it paints them (the model's thread

@@ -1,11 +1,13 @@
 // The file dialogs of the message service (and the one of its printer dialog
-// that chooses the output file) on the folder of an open embedded database: whatever they list, the process keeps its locks on the database,
-// so another process that opens and closes it leaves the WAL where it is.
+// that chooses the output file) on the folder of an open embedded database:
+// whatever they list, the process keeps its locks on the database, so
+// another process that opens and closes it leaves the WAL where it is.
 
 #include "platform/ui/mensajes.h"
 
 #include "support/base_prueba.h"
 #include "support/bloqueos_base.h"
+#include "support/espera_eventos.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,20 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Waits (pumping events) until `listo` holds; false when it never does
-// within a minute, however loaded the machine.
-bool Espera(const std::function<bool()>& listo)
-{
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!listo()) {
-        if (reloj.elapsed() > 60000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // The dialog's list of `carpeta` loaded whole, each entry with its icon and
 // kind asked for, as the dialog's view asks when it paints them; true once
