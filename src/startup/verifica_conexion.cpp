@@ -58,19 +58,22 @@ public:
 
 private:
     // Every failure closes the banner; an invalid argument is passed over,
-    // anything else ends the program without a word.
+    // anything else ends the program without a word (and a failure status).
     int TrataFallo(const vb::ErrorVB& e)
     {
         CierraCartel();
         if (e.Number == vb::errores::LlamadaNoValida)
             return vb::vbIgnore;
-        Termina();
+        Termina(kSalidaConFalla);
         return 0;
     }
-    void Termina()
+    // A start that could not sign anybody in ends with a failure status,
+    // so a script or service that started it sees it; the operator closing
+    // the sign-in dialog ends it as asked.
+    void Termina(int estado)
     {
         terminado_ = true;
-        TerminaPrograma();
+        TerminaPrograma(estado);
     }
     bool Sigue() const { return rutina_.activa() && !terminado_; }
     void CierraCartel()
@@ -202,7 +205,7 @@ bool Arranque::AbreConexion()
         return false;
     if (!gDB->gOpenFlag) {
         // The open routine has told the operator why, or was cancelled.
-        Termina();
+        Termina(kSalidaConFalla);
         return false;
     }
     // The open worked the flag out from the parameter string's user, whom
@@ -271,7 +274,7 @@ bool Arranque::IntentosEnDialogo(bool& reconectar)
         // On "Conectar" the dialog has put the typed user and password in
         // gUsuarioLogeado and gPasswordUsuario.
         if (!MuestraDialogoConexion(datos)) {
-            Termina();
+            Termina(0);
             return false;
         }
         bool valido = false;
@@ -298,7 +301,7 @@ bool Arranque::IntentosEnDialogo(bool& reconectar)
     vb::MsgBox(QStringLiteral("Demasiados intentos para iniciar sesion!\r\n"
                               "Comuniquese con el administrador de sistemas"),
                vb::vbCritical | vb::vbOKOnly, QStringLiteral("Atencion!"));
-    Termina();
+    Termina(kSalidaConFalla);
     return false;
 }
 
@@ -314,7 +317,7 @@ bool Arranque::ClaveUtil()
     if (!problemaClave.isEmpty()) {
         CierraCartel();
         vb::MsgBox(problemaClave, vb::vbCritical | vb::vbOKOnly, QStringLiteral("Atencion!"));
-        Termina();
+        Termina(kSalidaConFalla);
         return false;
     }
     return true;

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QWidget>
+#include <sqlite3.h>
 
 namespace {
 
@@ -113,6 +114,36 @@ TEST_F(IngresoConBaseOcupada, SiLaEsperaSeAgotaLoDiceUnaVezYNadieEntra)
     ASSERT_EQ(mensajes.mensajes().size(), 1);
     EXPECT_TRUE(mensajes.mensajes()[0].texto.contains(QStringLiteral("se espero 2 segundos sin poder grabar")))
         << mensajes.mensajes()[0].texto.toStdString();
+    EXPECT_EQ(estadosDeFin, std::vector<int>{kSalidaConFalla});
+    EXPECT_EQ(FilasAcceso(), 0);
+}
+
+// Another program that keeps the file in rollback-journal mode and reads it
+// through the whole sign-in: the database cannot be opened as this program
+// opens it. The operator is told once that another program holds it (not to
+// check the user, the password or the server), and answering "No" ends the
+// program with a failure status, nobody in.
+TEST_F(IngresoConBaseOcupada, OtroProgramaQueLaTieneEnModoDiarioLaOcupaYNadieEntra)
+{
+    // The file alone with that program, as when the program starts.
+    base_->conexion().Close();
+    sqlite3* otro = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(base_->ruta().toUtf8().constData(), &otro, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otro, "PRAGMA journal_mode=DELETE; BEGIN; SELECT count(*) FROM sqlite_master;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(otro);
+    mensajes.responde(vb::vbNo);
+    Ingresa();
+    sqlite3_exec(otro, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(otro);
+    base_->conexion().Open(base_->cadenaConexion());
+
+    ASSERT_EQ(mensajes.mensajes().size(), 1);
+    const QString texto = mensajes.mensajes()[0].texto;
+    EXPECT_TRUE(texto.contains(QStringLiteral("La base de datos esta ocupada por otro puesto"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Codigo Nativo: 1222"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("Verifique"))) << texto.toStdString();
     EXPECT_EQ(estadosDeFin, std::vector<int>{kSalidaConFalla});
     EXPECT_EQ(FilasAcceso(), 0);
 }

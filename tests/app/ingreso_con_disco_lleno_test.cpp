@@ -33,6 +33,7 @@ struct Caso {
     bool abierta;           // the connection opened
     std::vector<int> fines;  // the ends of the program, each with its status
 };
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nombre; }
 
 class IngresoConDiscoLleno : public PruebaDatos, public ::testing::WithParamInterface<Caso> {
 protected:
@@ -125,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
              {QStringLiteral("Se perdi"), QStringLiteral("Verifique el Usuario"), QStringLiteral("VEXANOR")},
              vb::vbNo,
              false,
-             {0}},
+             // "No": the program ends without the database, a failure.
+             {kSalidaConFalla}},
         // The access row cannot be written: the script runner's message.
         Caso{"AlRegistrarElIngreso",
              true,

@@ -184,6 +184,8 @@ TEST_F(VerificaConexionPrueba, TresClavesEquivocadasTerminanElPrograma)
     EXPECT_EQ(mensajes.mensajes()[4].titulo, QStringLiteral("Atencion!"));
     EXPECT_EQ(acciones, QStringList(3, QStringLiteral("Intento de inicio de sesion fallido")));
     EXPECT_EQ(finesDePrograma, 1);
+    // Nobody signed in: a script that started the program sees it failed.
+    EXPECT_EQ(estadosDeFin, std::vector<int>{kSalidaConFalla});
     EXPECT_EQ(FilasAcceso(*base_), 0);
 
     // The dialog shows the connection and the user as they stand.
@@ -256,7 +258,8 @@ TEST_F(VerificaConexionPrueba, CerrarElDialogoTerminaElProgramaSinRegistrarAcces
 
     Verifica(Linea(QStringLiteral("EMP"), QStringLiteral("PEPE"), QString()));
 
-    EXPECT_EQ(finesDePrograma, 1);
+    // Ended as the operator asked.
+    EXPECT_EQ(estadosDeFin, std::vector<int>{0});
     EXPECT_EQ(FilasAcceso(*base_), 0);
     EXPECT_TRUE(acciones.isEmpty());
 }
@@ -301,10 +304,12 @@ TEST_F(VerificaConexionPrueba, UnaFallaInesperadaTerminaElProgramaSinMensaje)
     // An invalid argument is passed over; any other failure ends the program.
     for (const Caso caso : {Caso{91, 1, 0}, Caso{5, 0, 1}}) {
         finesDePrograma = 0;
+        estadosDeFin.clear();
         cartel.clear();
         fallaCartel = caso.error;
         Verifica(Linea(QStringLiteral("EMP"), QStringLiteral("PEPE"), QStringLiteral("clave")));
         EXPECT_EQ(finesDePrograma, caso.fines) << caso.error;
+        EXPECT_EQ(estadosDeFin, std::vector<int>(caso.fines, kSalidaConFalla)) << caso.error;
         EXPECT_EQ(FilasAcceso(*base_), caso.filas) << caso.error;
         EXPECT_EQ(cartel.value(1), QStringLiteral("cerrar")) << caso.error;
         EXPECT_TRUE(mensajes.mensajes().isEmpty()) << caso.error;
@@ -323,7 +328,8 @@ TEST_F(VerificaConexionPrueba, UnServidorOracleArmaSuCadenaDeConexion)
 
     EXPECT_EQ(cadena, QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=VENTAS;User Id=PEPE;Password=x;"));
     EXPECT_EQ(gDB->gServidor, QStringLiteral("ora1"));
-    EXPECT_EQ(finesDePrograma, 1);
+    // The database could not be opened: a failure status.
+    EXPECT_EQ(estadosDeFin, std::vector<int>{kSalidaConFalla});
 }
 
 TEST_F(VerificaConexionPrueba, SinServidorNiUsuarioElAperturaPideLosDatos)

@@ -182,10 +182,12 @@ void ProveedorSqlite::abre(const CadenaConexion& cadena, const QString&, const Q
         } catch (const Falla& f) {
             cierra();
             Falla g = f;
-            // A damaged file and a full disk say so; any other failure here
-            // is a refused open.
-            if (g.entradas.front().NativeError != nativos::BaseDanada
-                && g.entradas.front().NativeError != nativos::BaseLlena) {
+            // A damaged file, a full disk and another program holding the
+            // file (one that keeps it in rollback-journal mode, so that it
+            // cannot be put in WAL) say so; any other failure here is a
+            // refused open.
+            const long nativo = g.entradas.front().NativeError;
+            if (nativo != nativos::BaseDanada && nativo != nativos::BaseLlena && nativo != nativos::BloqueoAgotado) {
                 g.entradas.front().Number = errores::E_FAIL;
                 g.entradas.front().NativeError = nativos::BaseNoDisponible;
             }
