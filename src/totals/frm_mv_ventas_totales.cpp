@@ -126,6 +126,10 @@ bool FrmMvVentasTotales::eventFilter(QObject* objeto, QEvent* evento)
     int shift = (tecla->modifiers() & Qt::ShiftModifier ? 1 : 0) | (tecla->modifiers() & Qt::ControlModifier ? 2 : 0)
                 | (tecla->modifiers() & Qt::AltModifier ? 4 : 0);
     const bool escape = codigo == 27;
+    // A key with no code of its own here (a comma, a minus, a point) is
+    // none of the window's: it goes on to the control.
+    if (codigo == 0)
+        return QDialog::eventFilter(objeto, evento);
     Form_KeyDown(codigo, shift);
     // Esc has been the Cancel already; the dialog must not act on it again.
     return codigo == 0 || escape;

@@ -11,7 +11,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 using totales_ventana::Fondo;
@@ -267,6 +269,26 @@ TEST_F(VentanaTotales, ShiftEnterGoesToTheNextTabAndWrapsToTheFirst)
     v().Form_KeyDown(tecla, 0);
     EXPECT_EQ(tecla, 13);
     EXPECT_EQ(c.SSTab1->currentIndex(), 1);
+}
+
+// The window looks at every key before its controls do; a key it has no use
+// for (a decimal comma, a minus, a point) reaches the box with the focus.
+TEST_F(VentanaTotales, TheKeysTheWindowDoesNotUseReachTheFocusedBox)
+{
+    VentaContado();
+    v().Show(0);
+    ASSERT_TRUE(v().isVisible());
+    QLineEdit* importe = v().Controles().TxtAux2;
+    const char* const tecleados[] = {"100,55", "-1.210,5", "0,01"};
+    for (const char* tecleado : tecleados) {
+        SCOPED_TRACE(tecleado);
+        importe->setFocus();
+        importe->clear();
+        ASSERT_EQ(v().focusWidget(), importe);
+        QTest::keyClicks(importe, QString::fromLatin1(tecleado));
+        EXPECT_EQ(importe->text(), QString::fromLatin1(tecleado));
+    }
+    v().Hide();
 }
 
 TEST_F(VentanaTotales, EscCancelAndTheTitleBarHandTheWindowBackNotAccepted)
