@@ -273,7 +273,7 @@ TEST_F(VentanaTotales, ShiftEnterGoesToTheNextTabAndWrapsToTheFirst)
 
 // The window looks at every key before its controls do; a key it has no use
 // for (a decimal comma, a minus, a point) reaches the box with the focus.
-TEST_F(VentanaTotales, TheKeysTheWindowDoesNotUseReachTheFocusedBox)
+TEST_F(VentanaTotales, LasTeclasQueLaVentanaNoUsaLleganALaCajaConElFoco)
 {
     VentaContado();
     v().Show(0);
