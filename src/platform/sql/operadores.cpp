@@ -494,7 +494,7 @@ bool EsEnteroDeDivision(const TipoDecimal& t)
 
 // The call that divides a by b when SQL Server's quotient is no integer: the
 // type of higher precedence, and for decimal the precision and scale of
-// SQL Server's rule (scale max(6, s1 + p2 + 1), cut down past 38 digits).
+// SQL Server's rule (TipoAritmetico).
 // Nothing when both are integers or neither is known.
 std::optional<Nodo> Division(Nodos a, Nodos b, const TipoDecimal& ta, const TipoDecimal& tb)
 {
@@ -518,14 +518,8 @@ std::optional<Nodo> Division(Nodos a, Nodos b, const TipoDecimal& ta, const Tipo
     // numbers marked) has no rule: the scale is not known.
     if (ta.escala < 0 || tb.escala < 0 || std::max({ta.precision, ta.escala, tb.precision, tb.escala}) > 38)
         return llamada(QStringLiteral("decimal"), -1, -1, -1);
-    int escala = std::max(6, ta.escala + tb.precision + 1);
-    int precision = ta.precision - ta.escala + tb.escala + escala;
-    if (precision > 38) {
-        const int entera = precision - escala;
-        escala = entera < 32 ? std::max(std::min(escala, 38 - entera), 6) : std::min(escala, 6);
-        precision = 38;
-    }
-    return llamada(QStringLiteral("decimal(%1,%2)").arg(precision).arg(escala), ta.escala, tb.escala, escala);
+    const TipoDecimal cociente = TipoAritmetico(ta, '/', tb);
+    return llamada(TextoDeTipo(cociente), ta.escala, tb.escala, cociente.escala);
 }
 
 bool EsSigno(const Nodo& n) { return EsSim(n, "-") || EsSim(n, "+") || EsSim(n, "~"); }

@@ -35,6 +35,16 @@ bool DineroDesborda(sqlite3_context* ctx, const std::string& tipo, long double x
 
 // raw / 10^escala as SQLite's number: an integer when it is whole, else the
 // double nearest to the decimal value.
+namespace {
+
+// raw / 10^escala as the double nearest to that decimal value.
+double DobleEscalado(std::int64_t raw, int escala)
+{
+    return std::strtod((std::to_string(raw) + "e-" + std::to_string(escala)).c_str(), nullptr);
+}
+
+}  // namespace
+
 void DevuelveEscalado(sqlite3_context* ctx, std::int64_t raw, int escala)
 {
     std::int64_t potencia = 1;
@@ -42,8 +52,7 @@ void DevuelveEscalado(sqlite3_context* ctx, std::int64_t raw, int escala)
         potencia *= 10;
     if (raw % potencia == 0)
         return sqlite3_result_int64(ctx, raw / potencia);
-    const std::string t = std::to_string(raw) + "e-" + std::to_string(escala);
-    sqlite3_result_double(ctx, std::strtod(t.c_str(), nullptr));
+    sqlite3_result_double(ctx, DobleEscalado(raw, escala));
 }
 
 double RedondeadoEnTexto(double x, int escala)
@@ -304,7 +313,7 @@ void FnExacto(sqlite3_context* ctx, int, sqlite3_value** argv)
     // double of the decimal value.
     std::int64_t raw = 0;
     if (Escalado(argv[0], escala, raw))
-        return sqlite3_result_double(ctx, std::strtod((std::to_string(raw) + "e-" + std::to_string(escala)).c_str(), nullptr));
+        return sqlite3_result_double(ctx, DobleEscalado(raw, escala));
     sqlite3_result_double(ctx, RedondeadoEnTexto(d, escala));
 }
 
@@ -321,7 +330,7 @@ void FnModulo(sqlite3_context* ctx, int, sqlite3_value** argv)
         if (b == 0)
             return sqlite3_result_error(ctx, kDivisionPorCero, -1);
         const std::int64_t resto = b == -1 ? 0 : a % b;
-        return sqlite3_result_double(ctx, std::strtod((std::to_string(resto) + "e-" + std::to_string(escala)).c_str(), nullptr));
+        return sqlite3_result_double(ctx, DobleEscalado(resto, escala));
     }
     const double y = sqlite3_value_double(argv[1]);
     if (y == 0.0)

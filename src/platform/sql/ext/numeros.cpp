@@ -787,19 +787,7 @@ void FnTextoNumero(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (escala < 0)
         escala = 0;
     std::int64_t raw = 0;
-    bool leido = false;
-    if (tv == SQLITE_INTEGER) {
-        raw = sqlite3_value_int64(v);
-        leido = true;
-        for (int k = 0; k < escala && leido; ++k)
-            leido = !__builtin_mul_overflow(raw, 10, &raw);
-    } else if (tv == SQLITE_FLOAT) {
-        leido = EscalaDecimal(sqlite3_value_double(v), escala, raw);
-    } else {
-        const std::string t = Texto(v);
-        leido = EscalaDecimal(t.data(), t.size(), escala, raw);
-    }
-    if (!leido) {
+    if (!Escalado(v, escala, raw)) {
         char b[64];
         std::snprintf(b, sizeof b, "%.*f", escala, sqlite3_value_double(v));
         return DevuelveTexto(ctx, b);
