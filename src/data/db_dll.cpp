@@ -235,6 +235,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
     rutina.paso([&] { gCnn.Open(gConnString, QString(), QString(), -1); });
     if (!rutina.activa())
         return;
+    ConectadaAlgunaVez = ConectadaAlgunaVez || gCnn.State() == ado::adStateOpen;
 
     // Administrator check.
     if (!ValidaAdmin) {

@@ -27,6 +27,10 @@ public:
     // --- Public variables ---------------------------------------------------
     clsDialogos CmdDlg;              // file dialog of OpenLocalADODB
     bool gOpenFlag = false;          // the connection is open
+    // A database the installation may not have (the statistics one): a
+    // connection to it never opened is no lost connection, so a read is
+    // refused without the question of reconnecting or closing the program.
+    bool Opcional = false;
     vb::Variant gIgnoraPassWord;     // local databases only
     ado::Connection gCnn;            // the connection; other code reads its Errors
     ado::Recordset glrcs;            // spare
@@ -212,6 +216,8 @@ protected:
     // [0] AbrirRecordset's silent reconnects, [1] AsegurarConexion's, [2] the
     // reconnect question is on screen.
     qint16 EstadoReconexion[3] = {0, 0, 0};
+    // The connection has been open in this process (see Opcional).
+    bool ConectadaAlgunaVez = false;
 
 private:
     bool PasoDialogoConexion();

@@ -28,6 +28,20 @@ bool EsConexionPerdida(long numero)
 bool DB_Dll::AsegurarConexion()
 {
     const QString nombre = QStringLiteral("AsegurarConexion");
+    if (gCnn.State() == ado::adStateOpen)
+        ConectadaAlgunaVez = true;
+    if (Opcional && !ConectadaAlgunaVez) {
+        // One quiet try: the database may be there now; otherwise the read
+        // is refused with no question of reconnecting.
+        try {
+            if (!gConnString.isEmpty())
+                gCnn.Open(gConnString, QString(), QString(), -1);
+        } catch (const vb::ErrorVB&) {
+        }
+        gOpenFlag = gCnn.State() == ado::adStateOpen;
+        ConectadaAlgunaVez = gOpenFlag;
+        return gOpenFlag;
+    }
     errores::Rutina rutina([&](const vb::ErrorVB& error) -> int {
         switch (DecideReconexion(error.Number, EstadoReconexion[1], nombre)) {
         case 0:
@@ -79,6 +93,7 @@ bool DB_Dll::ReintentaConectar()
         gCnn.setCommandTimeout(10);
         gCnn.Open(cadena, QString(), QString(), -1);
         gOpenFlag = gCnn.State() == ado::adStateOpen;
+        ConectadaAlgunaVez = ConectadaAlgunaVez || gOpenFlag;
     } catch (const vb::ErrorVB&) {
         gOpenFlag = false;
     }

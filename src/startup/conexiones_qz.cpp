@@ -102,6 +102,7 @@ void VerificaConexionQZ()
         }
     });
     rutina.paso([&] {
+        gDBQZ->Opcional = true;
         gDBQZ->gProveedor = gDB->pSQLOLEDB();
         gDBQZ->gServidor = gDB->gServidor;
         gDBQZ->gDBName = NombreBaseEstadisticas();

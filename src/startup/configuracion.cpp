@@ -161,6 +161,10 @@ bool LeeValorConfiguracion(DB_Dll& db, QString& sql, errores::Rutina& rutina, co
 {
     ado::Recordset rs;
     rutina.paso([&] { db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); });
+    // A read the data layer refused has been told there already: no value,
+    // and no second box about a closed recordset.
+    if (rs.State() == ado::adStateClosed)
+        return false;
     rutina.paso([&] {
         if (rs.EOF_()) {
             resultado = QStringLiteral(" ");

@@ -1,5 +1,6 @@
 #include "../data/entorno_datos.h"
 #include "startup/conexiones_qz.h"
+#include "startup/configuracion.h"
 #include "support/base_prueba.h"
 #include "data/estado_inicio.h"
 #include "platform/vb/fechas.h"
@@ -186,4 +187,26 @@ TEST_F(ConexionRemota, SinServidorAbreConLosAjustes)
     EXPECT_TRUE(conecta({}, {}, {}));
     EXPECT_EQ(gDBRemota->gDBName, QStringLiteral("PDV"));
     EXPECT_EQ(gDBRemota->gCnn.CommandTimeout(), 360);
+}
+
+// Without the statistics database (an installation that has none, as the
+// demo), reading one of its settings is no lost connection: the operator is
+// not asked to reconnect to a database this process never reached, and the
+// program goes on with no value.
+TEST_F(ConexionesQZ, SinBaseDeEstadisticasLeerUnAjusteNoPideReconectar)
+{
+    VerificaConexionQZ();
+    ASSERT_FALSE(gDBQZ->gOpenFlag);
+    mensajes.esperaMensajes(1);
+    QString aux;
+    const QString valor = CfgQZ(QStringLiteral("FTP_CODIGOCTA"), aux);
+    EXPECT_EQ(valor.trimmed(), QString());
+    ASSERT_EQ(mensajes.mensajes().size(), 1);
+    EXPECT_TRUE(mensajes.mensajes().front().texto.contains(QStringLiteral("No hay conexi\u00f3n con la base de datos.")))
+        << mensajes.mensajes().front().texto.toStdString();
+    for (const auto& m : mensajes.mensajes())
+        EXPECT_FALSE(m.texto.contains(QStringLiteral("RECONECTAR"), Qt::CaseInsensitive)
+                     || m.texto.contains(QStringLiteral("SE PERDI"), Qt::CaseInsensitive))
+            << m.texto.toStdString();
+    EXPECT_EQ(finesDePrograma, 0);
 }
