@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <cmath>
 #include <utility>
 
 using namespace sentencias_viaje;
@@ -371,7 +372,7 @@ void frmReparto::cmdFinalizar_Click()
         return;
     }
     const QString sql = QStringLiteral("UPDATE MV_VIAJES SET FECHA_FINALIZACION=")
-                        + Literal(vb::Format(vb::Variant::Fecha(FechaServidor()), QStringLiteral("dd/mm/yyyy")))
+                        + LiteralFecha(std::trunc(FechaServidor()))
                         + QStringLiteral(" WHERE TC='VJ' AND IDCOMPROBANTE=") + Literal(viaje)
                         + QStringLiteral(" AND ISNULL(ANULADO, 0) = 0 AND FECHA_FINALIZACION IS NULL");
     cambio.CambiaViaje(viaje);

@@ -301,7 +301,7 @@ void frmReparto::CmdMoverZona_Click()
                 if (fila.Checked())
                     cambio.Ejecuta(cambiaZona(fila.SubItems(2), fila.SubItems(1)));
             }
-            if (!cambio.Confirmar() && cambio.FalloLaBase())
+            if (!cambio.Confirmar())
                 AvisaFallo(cambio, QStringLiteral("Los comprobantes conservan su zona: no se grabo nada."));
             CargarZonasPendientes();
             return;
