@@ -308,9 +308,10 @@ bool FrmEnviar::EnviarZuMail()
                         continue;
                     if (correo->Adjuntar(a))
                         continue;
-                    QString aviso = QStringLiteral("No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y vuelva a intentarlo");
-                    if (varios)
-                        aviso += kCrLf + a.trimmed();
+                    // The file is named, alone in the box or one of a list,
+                    // so that the operator knows which one to look at.
+                    const QString aviso = QStringLiteral("No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y vuelva a intentarlo")
+                                          + kCrLf + a.trimmed();
                     if (!pSilencioso)
                         vb::MsgBox(aviso, vb::vbCritical);
                     registraFalla(aviso);

@@ -357,12 +357,15 @@ void frmMainFTP::lv_DblClick()
 {
     if (QTreeWidgetItem* e = lv->currentItem()) {
         const QString nombre = e->text(0);
-        if (nombre == kPadre)
-            mFTP->SetFTPDirectory(kPadre);
-        else if (EsDirectorio(nombre))
-            mFTP->SetFTPDirectory(nombre);
-        else
+        if (nombre == kPadre || EsDirectorio(nombre)) {
+            // A refused change is told: the list that follows shows the
+            // folder still current, which would pass for the one asked.
+            if (!mFTP->SetFTPDirectory(nombre))
+                vb::MsgBox(Falla(QStringLiteral("No se pudo abrir el directorio %1 del servidor.").arg(nombre), *mFTP),
+                           vb::vbOKOnly, Titulo());
+        } else {
             cmdDownload_Click();
+        }
     }
     CargaListado();
 }

@@ -549,26 +549,35 @@ TEST_F(CorreoPrueba, SinArrobaEnDeYSinDireccionGuardadaPideElRemitente)
     EXPECT_TRUE(v.Cargada());
 }
 
-// Every file of the attachments' list goes, or the mail does not: a file of
-// the list that cannot be attached (missing, a folder) stops the send with
-// the message and its name; a name that holds ";" is one file when the
-// whole list names it; empty pieces of the list are passed over.
+// Every file of the attachments' list goes, or the mail does not: a file
+// that cannot be attached (missing, a folder), alone in the box or one of a
+// list, stops the send with the message and its name; a name that holds ";"
+// is one file when the whole list names it; empty pieces of the list are
+// passed over.
 TEST_F(CorreoPrueba, UnMensajeNoSaleSinUnArchivoDeSuLista)
 {
     ServidorLocal& s = Servidor();
     const QString falta = carpeta_.filePath("falta.pdf");
-    const QString lista[] = {f1_ + ";" + falta, falta + ";" + f1_, f1_ + ";" + carpeta_.path()};
+    const struct {
+        QString adjuntos;
+        QString nombrado;
+    } casos[] = {
+        {falta, falta},
+        {f1_ + ";" + falta, falta},
+        {falta + ";" + f1_, falta},
+        {f1_ + ";" + carpeta_.path(), carpeta_.path()},
+    };
     int avisos = 0;
-    for (const QString& adjuntos : lista) {
-        SCOPED_TRACE(adjuntos.toStdString());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.adjuntos.toStdString());
         FrmEnviar& v = Ventana("c@example.com");
-        v.txtAttach->setText(adjuntos);
+        v.txtAttach->setText(c.adjuntos);
         mensajes.esperaMensajes(1);
         EXPECT_FALSE(v.EnviarZuMail());
         ASSERT_EQ(mensajes.textos().size(), ++avisos);
-        const QString aviso = mensajes.textos().last();
-        EXPECT_TRUE(aviso.startsWith("No se ha podido Adjuntar al correo con los parametros indicados")) << aviso.toStdString();
-        EXPECT_TRUE(aviso.endsWith(adjuntos.split(u';').value(adjuntos.startsWith(falta) ? 0 : 1))) << aviso.toStdString();
+        EXPECT_EQ(mensajes.textos().last(), "No se ha podido Adjuntar al correo con los parametros indicados, "
+                                            "verifiquelo y vuelva a intentarlo\r\n"
+                                                + c.nombrado);
         EXPECT_FALSE(s.HayLinea(300));
         v.Descarga();
     }

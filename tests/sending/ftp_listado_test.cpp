@@ -1,6 +1,6 @@
 // Listings by LIST as vsftpd gives them: names with blanks, links, folders
 // entered by name; the dates of lines without a year; and the browser
-// window before a server whose listing fails.
+// window before a server whose listing fails or that refuses a folder.
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,12 @@
 #include <QTreeWidget>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -169,5 +172,86 @@ TEST(NavegadorListadoFallido, DiceQueNoSePudoLeerElDirectorioYPorQue)
     v.cmdRefresh_Click();
     EXPECT_TRUE(mensajes.mensajes().isEmpty());
     EXPECT_EQ(v.lv->topLevelItemCount(), 1);
+    QFile::remove(vb::ArchivoRegistro());
+}
+
+// A folder the server will not enter (closed to the account, or gone behind
+// the list): the window says which folder could not be opened and the
+// server's reply, and goes on showing the folder it is in, read again, with
+// its path in the box.
+TEST(NavegadorCarpetaRechazada, DiceQueCarpetaNoSePudoAbrirYMuestraLaActual)
+{
+    if (const QString motivo = ServidorVsftpd::MotivoParaOmitir(); !motivo.isEmpty())
+        GTEST_SKIP() << motivo.toStdString();
+    ServidorVsftpd servidor;
+    ASSERT_TRUE(servidor.error().isEmpty()) << servidor.error().toStdString();
+    cFTP::EstableceCertificados(servidor.certificado());
+    QFile::remove(vb::ArchivoRegistro());
+    MensajesGuionados& mensajes = MensajesGuionados::instancia();
+    mensajes.reinicia();
+    servidor.CreaCarpeta("dentro/cerrada");
+    servidor.CreaCarpeta("dentro/se-va");
+    servidor.Escribe("dentro/a.txt", "abc");
+
+    frmMainFTP v;
+    v.Puerto = servidor.puerto();
+    v.txtServer->setText("127.0.0.1");
+    v.txtUser->setText(ServidorVsftpd::usuario());
+    v.txtPassword->setText(servidor.clave());
+    v.cmdConnect_Click();
+    ASSERT_TRUE(v.windowTitle().startsWith("Conectado a ")) << v.windowTitle().toStdString();
+    v.lv->setCurrentItem(v.Entrada("dentro"));
+    v.lv_DblClick();
+    ASSERT_EQ(v.TxtDir->text(), "/dentro");
+    ASSERT_TRUE(mensajes.mensajes().isEmpty());
+
+    // What the served folder holds, read from the disk.
+    const auto enDisco = [&] {
+        QStringList nombres = QDir(servidor.ruta("dentro")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        nombres << "..";
+        nombres.sort();
+        return nombres;
+    };
+    const auto enLista = [&] {
+        QStringList nombres;
+        for (int i = 0; i < v.lv->topLevelItemCount(); ++i)
+            nombres << v.lv->topLevelItem(i)->text(0);
+        nombres.sort();
+        return nombres;
+    };
+    const struct {
+        const char* carpeta;
+        std::function<void()> rechaza;
+    } casos[] = {
+        {"cerrada", [&] { ASSERT_EQ(::chmod(QFile::encodeName(servidor.ruta("dentro/cerrada")).constData(), 0), 0); }},
+        {"se-va", [&] { ASSERT_TRUE(QDir(servidor.ruta("dentro")).rmdir("se-va")); }},
+    };
+    int vistos = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.carpeta);
+        ASSERT_NE(v.Entrada(c.carpeta), nullptr);
+        v.lv->setCurrentItem(v.Entrada(c.carpeta));
+        c.rechaza();
+        // Something new behind the list: the folder shown is read again.
+        servidor.Escribe(QStringLiteral("dentro/nuevo-%1.txt").arg(c.carpeta), "x");
+        mensajes.esperaMensajes(1);
+        v.lv_DblClick();
+        ASSERT_EQ(mensajes.mensajes().size(), ++vistos);
+        EXPECT_EQ(mensajes.textos().last(),
+                  QStringLiteral("No se pudo abrir el directorio %1 del servidor.\r\n").arg(c.carpeta)
+                      + QString::fromUtf8("el servidor respondió: 550 Failed to change directory."));
+        EXPECT_EQ(mensajes.mensajes().last().estilo, vb::vbOKOnly);
+        EXPECT_EQ(v.TxtDir->text(), "/dentro");
+        EXPECT_EQ(v.mFTP->GetFTPDirectory(), "/dentro");
+        EXPECT_EQ(enLista(), enDisco());
+    }
+
+    // The window goes on: ".." leads back to the root, with nothing to say.
+    v.lv->setCurrentItem(v.Entrada(".."));
+    v.lv_DblClick();
+    EXPECT_EQ(v.TxtDir->text(), "/");
+    EXPECT_EQ(mensajes.mensajes().size(), vistos);
+    mensajes.verificaSinPendientes();
+    cFTP::EstableceCertificados(QString());
     QFile::remove(vb::ArchivoRegistro());
 }
