@@ -374,8 +374,13 @@ void frmMainFTP::TxtDir_KeyPress(int KeyAscii)
 {
     if (KeyAscii != 13)
         return;
-    if (mFTP->SetFTPDirectory(TxtDir->text()))
-        CargaListado();
+    // As on a double click: a refused change is told, and the list and the
+    // box go back to the folder still current.
+    const QString pedida = TxtDir->text();
+    if (!mFTP->SetFTPDirectory(pedida))
+        vb::MsgBox(Falla(QStringLiteral("No se pudo abrir el directorio %1 del servidor.").arg(pedida), *mFTP),
+                   vb::vbOKOnly, Titulo());
+    CargaListado();
 }
 
 void frmMainFTP::cmdDownload_Click()

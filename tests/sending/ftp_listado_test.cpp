@@ -246,6 +246,19 @@ TEST(NavegadorCarpetaRechazada, DiceQueCarpetaNoSePudoAbrirYMuestraLaActual)
         EXPECT_EQ(enLista(), enDisco());
     }
 
+    // A folder typed in the path box that the server refuses: told the same
+    // way, and the box goes back to the folder still current.
+    servidor.Escribe("dentro/nuevo-tecleada.txt", "x");
+    v.TxtDir->setText("/dentro/no-hay");
+    mensajes.esperaMensajes(1);
+    v.TxtDir_KeyPress(13);
+    ASSERT_EQ(mensajes.mensajes().size(), ++vistos);
+    EXPECT_EQ(mensajes.textos().last(),
+              QStringLiteral("No se pudo abrir el directorio /dentro/no-hay del servidor.\r\n")
+                  + QString::fromUtf8("el servidor respondió: 550 Failed to change directory."));
+    EXPECT_EQ(v.TxtDir->text(), "/dentro");
+    EXPECT_EQ(enLista(), enDisco());
+
     // The window goes on: ".." leads back to the root, with nothing to say.
     v.lv->setCurrentItem(v.Entrada(".."));
     v.lv_DblClick();
