@@ -56,6 +56,10 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& LRCS,
             vb::Raise(kSinConexion, QStringLiteral("No hay conexi\u00f3n con la base de datos."));
     });
     rutina.paso([&] {
+        // Ignore on the box of an optional database never reached reads
+        // nothing: its closed connection is no lost one to reconnect.
+        if (!conectado && Opcional && !ConectadaAlgunaVez)
+            return;
         const ado::Connection& conexion = Conexionactiva ? *Conexionactiva : gCnn;
         const bool oracle = gCnn.ConnectionString().indexOf(QLatin1String("ORACLE"), 0,
                                                             Qt::CaseInsensitive) > 0;

@@ -210,3 +210,73 @@ TEST_F(ConexionesQZ, SinBaseDeEstadisticasLeerUnAjusteNoPideReconectar)
             << m.texto.toStdString();
     EXPECT_EQ(finesDePrograma, 0);
 }
+
+// Each answer the operator may give to the box about the missing statistics
+// database (Abort, Retry, Ignore): the read ends with no value, every box
+// shown is that one, and none asks to reconnect or closes the program.
+TEST_F(ConexionesQZ, SinBaseDeEstadisticasCadaRespuestaDelAvisoSigueSinPedirReconectar)
+{
+    const struct {
+        const char* nombre;
+        std::vector<int> respuestas;
+    } casos[] = {
+        {"Anular", {vb::vbAbort}},
+        {"Reintentar y luego Anular", {vb::vbRetry, vb::vbAbort}},
+        {"Omitir", {vb::vbIgnore}},
+    };
+    VerificaConexionQZ();
+    ASSERT_FALSE(gDBQZ->gOpenFlag);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        mensajes.reinicia();
+        for (int r : c.respuestas)
+            mensajes.responde(r);
+        // A question to reconnect, should one come, is answered No: the
+        // test then fails on its count instead of waiting on the window.
+        mensajes.responde(vb::vbNo);
+        QString aux;
+        EXPECT_EQ(CfgQZ(QStringLiteral("FTP_CODIGOCTA"), aux).trimmed(), QString());
+        EXPECT_EQ(mensajes.mensajes().size(), qsizetype(c.respuestas.size()));
+        for (const auto& m : mensajes.mensajes())
+            EXPECT_TRUE(m.texto.contains(QStringLiteral("No hay conexi\u00f3n con la base de datos.")))
+                << m.texto.toStdString();
+        EXPECT_EQ(finesDePrograma, 0);
+        mensajes.reinicia();
+    }
+}
+
+// The statistics database made after the start: the next read finds it,
+// with no message.
+TEST_F(ConexionesQZ, BaseDeEstadisticasCreadaDespuesSeLeeEnElSiguienteIntento)
+{
+    VerificaConexionQZ();
+    ASSERT_FALSE(gDBQZ->gOpenFlag);
+    mensajes.reinicia();
+    estadisticas_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Vacia, QStringLiteral("RB_CONTADURIAXY"));
+    estadisticas_->ejecuta(QStringLiteral(
+        "INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('FTP_CODIGOCTA', 'DATOS', 'C123')"));
+    QString aux;
+    EXPECT_EQ(CfgQZ(QStringLiteral("FTP_CODIGOCTA"), aux), QStringLiteral("C123"));
+    EXPECT_TRUE(mensajes.mensajes().isEmpty());
+    EXPECT_TRUE(gDBQZ->gOpenFlag);
+}
+
+// A statistics database that was open and is lost is a lost connection like
+// the main one's: after the silent attempts, the question to reconnect.
+TEST_F(ConexionesQZ, BaseDeEstadisticasPerdidaPideReconectar)
+{
+    estadisticas_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Vacia, QStringLiteral("RB_CONTADURIAXY"));
+    VerificaConexionQZ();
+    ASSERT_TRUE(gDBQZ->gOpenFlag);
+    gDBQZ->gCnn.Close();
+    estadisticas_.reset();
+    mensajes.reinicia();
+    mensajes.responde(vb::vbNo);    // the question: close the program
+    mensajes.responde(vb::vbAbort); // the read's own box, as on the main database
+    QString aux;
+    CfgQZ(QStringLiteral("FTP_CODIGOCTA"), aux);
+    ASSERT_EQ(mensajes.mensajes().size(), 2);
+    EXPECT_TRUE(mensajes.mensajes().front().texto.contains(QStringLiteral("SE PERDI")))
+        << mensajes.mensajes().front().texto.toStdString();
+    EXPECT_EQ(finesDePrograma, 1);
+}
