@@ -376,8 +376,9 @@ void frmMainFTP::TxtDir_KeyPress(int KeyAscii)
         return;
     // As on a double click: a refused change is told, and the list and the
     // box go back to the folder still current.
+    // An empty box names no folder: the current one is shown again.
     const QString pedida = TxtDir->text();
-    if (!mFTP->SetFTPDirectory(pedida))
+    if (!pedida.trimmed().isEmpty() && !mFTP->SetFTPDirectory(pedida))
         vb::MsgBox(Falla(QStringLiteral("No se pudo abrir el directorio %1 del servidor.").arg(pedida), *mFTP),
                    vb::vbOKOnly, Titulo());
     CargaListado();

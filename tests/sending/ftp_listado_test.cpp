@@ -258,6 +258,13 @@ TEST(NavegadorCarpetaRechazada, DiceQueCarpetaNoSePudoAbrirYMuestraLaActual)
                   + QString::fromUtf8("el servidor respondió: 550 Failed to change directory."));
     EXPECT_EQ(v.TxtDir->text(), "/dentro");
     EXPECT_EQ(enLista(), enDisco());
+    // An emptied box names no folder: nothing to say, the current one again.
+    for (const char* vacia : {"", "   "}) {
+        v.TxtDir->setText(vacia);
+        v.TxtDir_KeyPress(13);
+        EXPECT_EQ(mensajes.mensajes().size(), vistos);
+        EXPECT_EQ(v.TxtDir->text(), "/dentro");
+    }
 
     // The window goes on: ".." leads back to the root, with nothing to say.
     v.lv->setCurrentItem(v.Entrada(".."));
