@@ -225,7 +225,6 @@ void GrabaUltimosValoresDB(QWidget& Form, const QString& OtrosParametros,
     }
 }
 
-
 void RecuperaUltimosValoresDB(QWidget& Form, const QString& OtrosParametros,
                               const QString& OnlyObjectName)
 {

@@ -86,6 +86,14 @@ QString Falla(const QString& que, const cFTP& ftp)
     return causa.isEmpty() ? que : que + QStringLiteral("\r\n") + causa;
 }
 
+// A folder the server would not enter, told with its reason: the list then
+// shows the folder still current, which would pass for the one asked.
+void AvisaCarpetaRechazada(const QString& carpeta, const cFTP& ftp)
+{
+    vb::MsgBox(Falla(QStringLiteral("No se pudo abrir el directorio %1 del servidor.").arg(carpeta), ftp), vb::vbOKOnly,
+               Titulo());
+}
+
 // Runs one event of the window: an error raised inside goes to the error
 // dialog and ends that command alone; the window goes on.
 void Evento(const char* nombre, const std::function<void()>& manejador)
@@ -358,11 +366,8 @@ void frmMainFTP::lv_DblClick()
     if (QTreeWidgetItem* e = lv->currentItem()) {
         const QString nombre = e->text(0);
         if (nombre == kPadre || EsDirectorio(nombre)) {
-            // A refused change is told: the list that follows shows the
-            // folder still current, which would pass for the one asked.
             if (!mFTP->SetFTPDirectory(nombre))
-                vb::MsgBox(Falla(QStringLiteral("No se pudo abrir el directorio %1 del servidor.").arg(nombre), *mFTP),
-                           vb::vbOKOnly, Titulo());
+                AvisaCarpetaRechazada(nombre, *mFTP);
         } else {
             cmdDownload_Click();
         }
@@ -374,13 +379,11 @@ void frmMainFTP::TxtDir_KeyPress(int KeyAscii)
 {
     if (KeyAscii != 13)
         return;
-    // As on a double click: a refused change is told, and the list and the
-    // box go back to the folder still current.
-    // An empty box names no folder: the current one is shown again.
+    // As on a double click, the list and the box show the folder current
+    // afterwards; an empty box names no folder and just shows it again.
     const QString pedida = TxtDir->text();
     if (!pedida.trimmed().isEmpty() && !mFTP->SetFTPDirectory(pedida))
-        vb::MsgBox(Falla(QStringLiteral("No se pudo abrir el directorio %1 del servidor.").arg(pedida), *mFTP),
-                   vb::vbOKOnly, Titulo());
+        AvisaCarpetaRechazada(pedida, *mFTP);
     CargaListado();
 }
 
