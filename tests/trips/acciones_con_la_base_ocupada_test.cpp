@@ -55,19 +55,8 @@ protected:
         Lib_ClsCons3::EstablecePresentacion(consulta_);
         PruebaGrabacion::TearDown();
     }
-    // Everything the commands may change.
-    QStringList Estado()
-    {
-        return base_->filas(QStringLiteral("SELECT IDCOMPROBANTE + ' ' + TCO_ORIGEN + ' ' + IDCOMPROBANTE_ORIGEN FROM "
-                                           "MV_APLICACION WHERE TC = 'VJ' ORDER BY ID"))
-               + base_->filas(QStringLiteral("SELECT TC + ' ' + IDCOMPROBANTE + ' ' + CAST(IDREPARTO AS varchar(4)) FROM "
-                                             "V_MV_CPTE ORDER BY TC, IDCOMPROBANTE, IDCOMPLEMENTO"))
-               + base_->filas(QStringLiteral("SELECT TC + ' ' + IdComprobante + ' ' + ISNULL(ControladoPor, '') FROM "
-                                             "V_MV_STOCK ORDER BY TC, IdComprobante, Secuencia"))
-               + base_->filas(QStringLiteral("SELECT IDCOMPROBANTE, ANULADO, Total_kilos, Total_bultos, Total_m3 FROM "
-                                             "MV_VIAJES ORDER BY IDCOMPROBANTE"))
-               + base_->filas(QStringLiteral("SELECT SYSTEMUSER FROM V_MV_CPTEACCIONES ORDER BY ID"));
-    }
+    // Everything the commands may change, the action log included.
+    QStringList Estado() { return otra_estacion::LoQueCambianLosComandos(*base_); }
 
     MensajesQueAceptan mensajes_;
 

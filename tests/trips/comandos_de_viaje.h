@@ -43,21 +43,8 @@ protected:
         PruebaGrabacion::TearDown();
     }
 
-    // Everything the commands may change: links, the documents' trip and
-    // zone, stock marks, the trips' state and totals, the action log.
-    QStringList Estado()
-    {
-        return base_->filas(QStringLiteral("SELECT IDCOMPROBANTE + ' ' + TCO_ORIGEN + ' ' + IDCOMPROBANTE_ORIGEN FROM "
-                                           "MV_APLICACION WHERE TC = 'VJ' ORDER BY ID"))
-               + base_->filas(QStringLiteral("SELECT TC + ' ' + IDCOMPROBANTE + ' ' + CAST(IDREPARTO AS varchar(4)) + ' ' "
-                                             "+ ISNULL(IDPALM, '') FROM V_MV_CPTE ORDER BY TC, IDCOMPROBANTE, IDCOMPLEMENTO"))
-               + base_->filas(QStringLiteral("SELECT TC + ' ' + IdComprobante + ' ' + ISNULL(ControladoPor, '') FROM "
-                                             "V_MV_STOCK ORDER BY TC, IdComprobante, Secuencia"))
-               + base_->filas(QStringLiteral("SELECT IDCOMPROBANTE, ANULADO, ISNULL(CONVERT(varchar(10), "
-                                             "FECHA_FINALIZACION, 112), ''), Total_kilos, Total_bultos, Total_m3 FROM "
-                                             "MV_VIAJES ORDER BY IDCOMPROBANTE"))
-               + base_->filas(QStringLiteral("SELECT Proceso FROM V_MV_CPTEACCIONES ORDER BY ID"));
-    }
+    // Everything the commands may change, the action log included.
+    QStringList Estado() { return otra_estacion::LoQueCambianLosComandos(*base_); }
 
     // Opens trip `numero` and selects the list's row of document `fila`
     // alone (none when null).

@@ -128,4 +128,24 @@ inline void CambiaCabecera(BasePrueba& base, const QString& tc, const QString& i
                      .arg(tc, id, kilos, bultos, metros));
 }
 
+// Everything a trip command may change, read whole to compare before and
+// after it: the trips' links, the documents' trip and zone, stock marks,
+// the trips' state and totals and, with `conRegistro`, the action log.
+inline QStringList LoQueCambianLosComandos(BasePrueba& base, bool conRegistro = true)
+{
+    QStringList estado =
+        base.filas(QStringLiteral("SELECT IDCOMPROBANTE + ' ' + TCO_ORIGEN + ' ' + IDCOMPROBANTE_ORIGEN FROM "
+                                  "MV_APLICACION WHERE TC = 'VJ' ORDER BY ID"))
+        + base.filas(QStringLiteral("SELECT TC + ' ' + IDCOMPROBANTE + ' ' + CAST(IDREPARTO AS varchar(4)) + ' ' "
+                                    "+ ISNULL(IDPALM, '') FROM V_MV_CPTE ORDER BY TC, IDCOMPROBANTE, IDCOMPLEMENTO"))
+        + base.filas(QStringLiteral("SELECT TC + ' ' + IdComprobante + ' ' + ISNULL(ControladoPor, '') FROM "
+                                    "V_MV_STOCK ORDER BY TC, IdComprobante, Secuencia"))
+        + base.filas(QStringLiteral("SELECT IDCOMPROBANTE, ANULADO, ISNULL(CONVERT(varchar(10), "
+                                    "FECHA_FINALIZACION, 112), ''), Total_kilos, Total_bultos, Total_m3 FROM "
+                                    "MV_VIAJES ORDER BY IDCOMPROBANTE"));
+    if (conRegistro)
+        estado += base.filas(QStringLiteral("SELECT Proceso FROM V_MV_CPTEACCIONES ORDER BY ID"));
+    return estado;
+}
+
 } // namespace otra_estacion

@@ -341,16 +341,7 @@ TEST_F(AccionesSobreViajes, ConLaBaseOcupadaNingunaAccionCambiaNada)
 {
     base_->ejecuta(QStringLiteral("INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, fecha, vehiculo, ANULADO, Total_kilos, "
                                   "Total_bultos, Total_m3) VALUES ('VJ', '000100000070X', GETDATE(), 'AB123CD', 0, 0, 0, 0)"));
-    const auto estado = [&] {
-        return base_->filas(QStringLiteral("SELECT IDCOMPROBANTE + ' ' + TCO_ORIGEN + ' ' + IDCOMPROBANTE_ORIGEN FROM "
-                                           "MV_APLICACION WHERE TC = 'VJ' ORDER BY ID"))
-               + base_->filas(QStringLiteral("SELECT TC + ' ' + IDCOMPROBANTE + ' ' + CAST(IDREPARTO AS varchar(4)) + ' ' "
-                                             "+ ISNULL(IDPALM, '') FROM V_MV_CPTE ORDER BY TC, IDCOMPROBANTE, IDCOMPLEMENTO"))
-               + base_->filas(QStringLiteral("SELECT TC + ' ' + IdComprobante + ' ' + ISNULL(ControladoPor, '') FROM "
-                                             "V_MV_STOCK ORDER BY TC, IdComprobante, Secuencia"))
-               + base_->filas(QStringLiteral("SELECT IDCOMPROBANTE, Total_kilos, Total_bultos, Total_m3 FROM MV_VIAJES "
-                                             "ORDER BY IDCOMPROBANTE"));
-    };
+    const auto estado = [&] { return otra_estacion::LoQueCambianLosComandos(*base_, false); };
     ASSERT_EQ(TotalesFalsos(), QStringList());
     const QStringList antes = estado();
     for (const char* accion : {"Pendiente", "Mover Zona", "Mover", "escaneo"}) {
