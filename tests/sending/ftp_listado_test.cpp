@@ -175,10 +175,10 @@ TEST(NavegadorListadoFallido, DiceQueNoSePudoLeerElDirectorioYPorQue)
     QFile::remove(vb::ArchivoRegistro());
 }
 
-// A folder the server will not enter (closed to the account, or gone behind
-// the list): the window says which folder could not be opened and the
-// server's reply, and goes on showing the folder it is in, read again, with
-// its path in the box.
+// A folder the server will not enter (closed to the account, gone behind
+// the list, or typed in the path box and not there): the window says which
+// folder could not be opened and the server's reply, and goes on showing the
+// folder it is in, read again, with its path in the box.
 TEST(NavegadorCarpetaRechazada, DiceQueCarpetaNoSePudoAbrirYMuestraLaActual)
 {
     if (const QString motivo = ServidorVsftpd::MotivoParaOmitir(); !motivo.isEmpty())

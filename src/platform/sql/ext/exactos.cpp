@@ -33,8 +33,6 @@ bool DineroDesborda(sqlite3_context* ctx, const std::string& tipo, long double x
 
 // ---------------------------------------------------------------- scale of money and decimal
 
-// raw / 10^escala as SQLite's number: an integer when it is whole, else the
-// double nearest to the decimal value.
 namespace {
 
 // raw / 10^escala as the double nearest to that decimal value.
@@ -45,6 +43,8 @@ double DobleEscalado(std::int64_t raw, int escala)
 
 }  // namespace
 
+// raw / 10^escala as SQLite's number: an integer when it is whole, else the
+// double nearest to the decimal value.
 void DevuelveEscalado(sqlite3_context* ctx, std::int64_t raw, int escala)
 {
     std::int64_t potencia = 1;
