@@ -175,11 +175,17 @@ void FrmMvVentasTotales::MediosPagoDefault()
     r.paso([&] {
         if (pendiente == vb::Moneda() || pEsProveedores || mMedioDePagoContado.trimmed().isEmpty())
             return;
+        // A row is free with no code and no amount: one that holds an
+        // amount typed before its code keeps it (the change written over
+        // it would lose the payment).
+        const auto libre = [&](long fila) {
+            return g.TextMatrix(fila, 0).isEmpty() && Lee(g.TextMatrix(fila, 7)) == vb::Moneda();
+        };
         const long actual = g.Row();
-        if (g.TextMatrix(actual, 0).isEmpty()) {
+        if (libre(actual)) {
             destino = actual;
         } else if (actual + 1 < g.Rows()) {
-            if (g.TextMatrix(actual + 1, 0).isEmpty())
+            if (libre(actual + 1))
                 destino = actual + 1;
         } else if (pendiente < vb::Moneda()) {
             g.SetRows(g.Rows() + 1);

@@ -398,3 +398,30 @@ TEST_F(EntradaRapida, ARefusedCodeLeavesTheRowWithoutCode)
     EXPECT_EQ(g().TextMatrix(1, 0), QString());
     EXPECT_EQ(c().TxtAux1->text(), QStringLiteral("XX"));
 }
+
+// An amount typed with no code entered (the operator went straight to the
+// amount box) stays in its row: the change for it goes to a row of its
+// own, and accepting asks for the row's payment method instead of taking a
+// sale paid by its change alone.
+TEST_F(EntradaRapida, UnImporteSinCodigoNoLoPisaElVuelto)
+{
+    Venta();
+    c().TxtAux1->setText(QStringLiteral("EF"));
+    Importe(QStringLiteral("1234,56"));
+    QStringList filas;
+    for (long i = 1; i < g().Rows(); ++i)
+        if (!g().TextMatrix(i, 7).isEmpty())
+            filas << g().TextMatrix(i, 0) + QLatin1Char(' ') + g().TextMatrix(i, 7);
+    EXPECT_EQ(filas, (QStringList{QStringLiteral(" 1234,56"), QStringLiteral("EF -24,56")}));
+    EXPECT_EQ(c().TxtTot_Cobrado->text(), QStringLiteral("1210,00"));
+    EXPECT_EQ(c().lblVuelto->text(), QStringLiteral("Su vuelto: 24,56"));
+
+    v().Show(0);
+    mensajes.esperaMensajes(1);
+    int tecla = 113;
+    v().Form_KeyDown(tecla, 0);
+    ASSERT_EQ(mensajes.mensajes().size(), 1);
+    EXPECT_TRUE(mensajes.mensajes()[0].texto.startsWith(QStringLiteral("Debe informar el Medio de Pago")))
+        << mensajes.mensajes()[0].texto.toStdString();
+    EXPECT_FALSE(v().pAcepto);
+}
