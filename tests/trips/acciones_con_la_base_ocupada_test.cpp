@@ -40,29 +40,17 @@ struct AccionOcupada {
 
 void PrintTo(const AccionOcupada& a, std::ostream* os) { *os << a.nombre; }
 
-class AccionesConLaBaseOcupada : public PruebaGrabacion, public ::testing::WithParamInterface<AccionOcupada> {
+class AccionesConLaBaseOcupada : public PruebaGrabacionAtendida, public ::testing::WithParamInterface<AccionOcupada> {
 protected:
     void SetUp() override
     {
-        PruebaGrabacion::SetUp();
-        consulta_ = Lib_ClsCons3::EstablecePresentacion([](Lib_FrmCons3& w) { w.ValorDevuelto = kViaje70; });
-        anterior_ = ui::instalaServicio(&mensajes_);
+        PruebaGrabacionAtendida::SetUp();
+        // "Mover" takes the document to trip 70.
+        elegido_ = kViaje70;
         otra_estacion::Graba(*base_, kViaje70);
-    }
-    void TearDown() override
-    {
-        ui::instalaServicio(anterior_);
-        Lib_ClsCons3::EstablecePresentacion(consulta_);
-        PruebaGrabacion::TearDown();
     }
     // Everything the commands may change, the action log included.
     QStringList Estado() { return otra_estacion::LoQueCambianLosComandos(*base_); }
-
-    MensajesQueAceptan mensajes_;
-
-private:
-    Lib_ClsCons3::Presentacion consulta_;
-    ui::ServicioMensajes* anterior_ = nullptr;
 };
 
 TEST_P(AccionesConLaBaseOcupada, EsperaUnaVezYHaceTodoONadaConSuHistorial)
@@ -89,11 +77,7 @@ TEST_P(AccionesConLaBaseOcupada, EsperaUnaVezYHaceTodoONadaConSuHistorial)
         } else if (comando == QLatin1String("Mover")) {
             v.CmdMover->click();
         } else if (comando == QLatin1String("escaneo")) {
-            Campo("BTC")->setText(QStringLiteral("FC"));
-            Campo("BSUCURSAL")->setText(kDocumento.left(4));
-            Campo("BNUMERO")->setText(kDocumento.mid(4, 8));
-            Campo("BLETRA")->setText(kDocumento.right(1));
-            v.CmdBuscar->click();
+            Escanea(QStringLiteral("FC"), kDocumento);
         } else {
             v.UtilDex1_click(QStringLiteral("BORRAR"));
         }

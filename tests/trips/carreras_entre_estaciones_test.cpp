@@ -51,22 +51,13 @@ struct Carrera {
 
 void PrintTo(const Carrera& c, std::ostream* os) { *os << c.nombre; }
 
-class Carreras : public PruebaGrabacion, public ::testing::WithParamInterface<Carrera> {
+class Carreras : public PruebaGrabacionAtendida, public ::testing::WithParamInterface<Carrera> {
 public:
     void SetUp() override
     {
-        PruebaGrabacion::SetUp();
-        gUnidadNegocio = QStringLiteral("   1");
-        consulta_ = Lib_ClsCons3::EstablecePresentacion([this](Lib_FrmCons3& w) { w.ValorDevuelto = elegido; });
-        anterior_ = ui::instalaServicio(&mensajes);
+        PruebaGrabacionAtendida::SetUp();
         otra_estacion::Graba(*base_, kViaje70);
         otra_estacion::Graba(*base_, kViaje71);
-    }
-    void TearDown() override
-    {
-        ui::instalaServicio(anterior_);
-        Lib_ClsCons3::EstablecePresentacion(consulta_);
-        PruebaGrabacion::TearDown();
     }
 
     using PruebaVentana::Carga;
@@ -96,22 +87,8 @@ public:
                 return true;
         return false;
     }
-    void Escanea(const QString& tc, const QString& id)
-    {
-        Campo("BTC")->setText(tc);
-        Campo("BSUCURSAL")->setText(id.left(4));
-        Campo("BNUMERO")->setText(id.mid(4, 8));
-        Campo("BLETRA")->setText(id.mid(12, 1));
-        ventana_->CmdBuscar->click();
-    }
-    // The trip the document is linked to ("" none) and its state.
-    QString Viaje(const QString& tc, const QString& id)
-    {
-        return base_->filas(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE TC = 'VJ' AND TCO_ORIGEN = '%1' "
-                                           "AND IDCOMPROBANTE_ORIGEN = '%2'")
-                                .arg(tc, id))
-            .join(QLatin1Char(' '));
-    }
+    using PruebaVentana::Escanea;
+    // The document's state.
     QString Estado(const QString& tc, const QString& id)
     {
         return base_->valor(QStringLiteral("SELECT IDREPARTO FROM V_MV_CPTE WHERE TC = '%1' AND IDCOMPROBANTE = '%2' AND "
@@ -134,15 +111,8 @@ public:
                                   .arg(viaje));
     }
     // Whether a message shown contains the text.
-    bool Dicho(const QString& texto) { return !mensajes.textos.filter(texto).isEmpty(); }
-    std::string Dichos() const { return mensajes.textos.join(QStringLiteral("\n---\n")).toStdString(); }
-
-    QString elegido;
-    MensajesQueAceptan mensajes;
-
-private:
-    Lib_ClsCons3::Presentacion consulta_;
-    ui::ServicioMensajes* anterior_ = nullptr;
+    bool Dicho(const QString& texto) { return !mensajes_.textos.filter(texto).isEmpty(); }
+    std::string Dichos() const { return mensajes_.textos.join(QStringLiteral("\n---\n")).toStdString(); }
 };
 
 TEST_P(Carreras, CadaDocumentoQuedaDondeLoDejoElQueGanoYLaBaseSigueEntera)
@@ -160,7 +130,7 @@ TEST_P(Carreras, CadaDocumentoQuedaDondeLoDejoElQueGanoYLaBaseSigueEntera)
         antes.emplace(c.unidad, [&] { c.otra(*base_); });
     else
         c.otra(*base_);
-    mensajes.textos.clear();
+    mensajes_.textos.clear();
     c.hace(*this, v);
     if (antes) {
         ASSERT_TRUE(antes->entro) << "the command began only " << antes->Vistos() << " units\n" << Dichos();
@@ -185,13 +155,13 @@ void Pendiente(Carreras&, frmReparto& v) { v.CmdPendiente->click(); }
 auto Mover(const QString& destino)
 {
     return [destino](Carreras& p, frmReparto& v) {
-        p.elegido = destino;
+        p.elegido_ = destino;
         v.CmdMover->click();
     };
 }
 void Insertar(Carreras& p, frmReparto& v)
 {
-    p.elegido = kPedido;
+    p.elegido_ = kPedido;
     v.CmTodos->click();
 }
 void PedidoEn70(Carreras& p) { otra_estacion::Pone(p.Base(), QStringLiteral("NP"), kPedido, kViaje70); }
@@ -338,16 +308,16 @@ INSTANTIATE_TEST_SUITE_P(
                 [](Carreras& p, frmReparto& v) {
                     v.UtilDex1_click(QStringLiteral("NUEVO"));
                     p.Valida("NUMERO", v.CampoPorDataField(QStringLiteral("NUMERO"))->text());
-                    p.elegido = v.ClaveViaje();
+                    p.elegido_ = v.ClaveViaje();
                 },
                 [](Carreras& p, frmReparto&) { p.Escanea(QStringLiteral("FC"), QStringLiteral("000100000090A")); },
                 [](BasePrueba& b) { otra_estacion::GrabaConNumero(b, QStringLiteral("000100000004X")); },
                 [](Carreras& p, frmReparto& v) {
                     // The other workstation's trip takes nothing; this one's
                     // was saved under the next number and took the document.
-                    ASSERT_EQ(p.elegido, QStringLiteral("000100000004X"));
-                    EXPECT_EQ(p.Enlaces(p.elegido), 0);
-                    EXPECT_NE(v.ClaveMostrada, p.elegido);
+                    ASSERT_EQ(p.elegido_, QStringLiteral("000100000004X"));
+                    EXPECT_EQ(p.Enlaces(p.elegido_), 0);
+                    EXPECT_NE(v.ClaveMostrada, p.elegido_);
                     EXPECT_EQ(p.Viaje(QStringLiteral("FC"), QStringLiteral("000100000090A")), v.ClaveMostrada);
                     EXPECT_TRUE(p.Dicho(QStringLiteral("El numero asignado es: 0001 00000005X"))) << p.Dichos();
                 }},
@@ -355,13 +325,13 @@ INSTANTIATE_TEST_SUITE_P(
                 [](Carreras& p, frmReparto& v) {
                     v.UtilDex1_click(QStringLiteral("NUEVO"));
                     p.Valida("NUMERO", v.CampoPorDataField(QStringLiteral("NUMERO"))->text());
-                    p.elegido = v.ClaveViaje();
+                    p.elegido_ = v.ClaveViaje();
                 },
                 [](Carreras& p, frmReparto&) { p.Escanea(QStringLiteral("FC"), QStringLiteral("000100000303A")); },
                 [](BasePrueba& b) { otra_estacion::GrabaConNumero(b, QStringLiteral("000100000004X")); },
                 [](Carreras& p, frmReparto& v) {
-                    ASSERT_EQ(p.elegido, QStringLiteral("000100000004X"));
-                    EXPECT_EQ(p.Enlaces(p.elegido), 0);
+                    ASSERT_EQ(p.elegido_, QStringLiteral("000100000004X"));
+                    EXPECT_EQ(p.Enlaces(p.elegido_), 0);
                     EXPECT_EQ(v.ClaveMostrada, QStringLiteral("000100000005X"));
                     EXPECT_EQ(p.Viaje(QStringLiteral("FC"), QStringLiteral("000100000303A")), v.ClaveMostrada);
                     EXPECT_FALSE(p.Dicho(QStringLiteral("esta en este mismo reparto"))) << p.Dichos();

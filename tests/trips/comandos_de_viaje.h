@@ -6,16 +6,13 @@
 #include "otra_estacion.h"
 #include "prueba_ventana.h"
 
-#include "lookup/lib_clscons3.h"
-#include "lookup/lib_frmcons3.h"
-#include "support/mensajes_que_aceptan.h"
 #include "support/oraculo_viajes.h"
 #include "trips/lista_documentos.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-class PruebaComandosDeViaje : public PruebaGrabacion {
+class PruebaComandosDeViaje : public PruebaGrabacionAtendida {
 protected:
     static inline const QString kViaje70 = QStringLiteral("000100000070X");
     static inline const QString kViaje71 = QStringLiteral("000100000071X");
@@ -24,9 +21,7 @@ protected:
 
     void SetUp() override
     {
-        PruebaGrabacion::SetUp();
-        consulta_ = Lib_ClsCons3::EstablecePresentacion([this](Lib_FrmCons3& w) { w.ValorDevuelto = elegido_; });
-        anterior_ = ui::instalaServicio(&mensajes_);
+        PruebaGrabacionAtendida::SetUp();
         otra_estacion::Graba(*base_, kViaje70);
         otra_estacion::Graba(*base_, kViaje71);
         otra_estacion::Pone(*base_, QStringLiteral("NP"), kPedidoEn70, kViaje70);
@@ -35,14 +30,6 @@ protected:
                            .arg(kViaje70, kPedidoEn70));
         ASSERT_EQ(InfraccionesDelOraculo(base_->ruta()), QStringList());
     }
-    void TearDown() override
-    {
-        ventana_.reset();
-        ui::instalaServicio(anterior_);
-        Lib_ClsCons3::EstablecePresentacion(consulta_);
-        PruebaGrabacion::TearDown();
-    }
-
     // Everything the commands may change, the action log included.
     QStringList Estado() { return otra_estacion::LoQueCambianLosComandos(*base_); }
 
@@ -79,11 +66,7 @@ protected:
             elegido_ = QStringLiteral("OESTE");
             v.CmdMoverZona->click();
         } else if (comando == QLatin1String("escaneo")) {
-            Campo("BTC")->setText(QStringLiteral("FC"));
-            Campo("BSUCURSAL")->setText(QStringLiteral("0001"));
-            Campo("BNUMERO")->setText(QStringLiteral("00000303"));
-            Campo("BLETRA")->setText(QStringLiteral("A"));
-            v.CmdBuscar->click();
+            Escanea(QStringLiteral("FC"), QStringLiteral("000100000303A"));
         } else if (comando == QLatin1String("Insertar")) {
             elegido_ = kPedido;
             v.CmTodos->click();
@@ -94,11 +77,4 @@ protected:
             v.cmdFinalizar_Click();
         }
     }
-
-    QString elegido_;
-    MensajesQueAceptan mensajes_;
-
-private:
-    Lib_ClsCons3::Presentacion consulta_;
-    ui::ServicioMensajes* anterior_ = nullptr;
 };

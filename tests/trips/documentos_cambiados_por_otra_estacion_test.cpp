@@ -30,43 +30,20 @@ const QString kViaje70 = QStringLiteral("000100000070X");
 const QString kPozo = QStringLiteral("000100000303A");  // FC 303A, waiting in the pool
 const QString kPedido = QStringLiteral("000100000501X");
 
-class DocumentosCambiadosPorOtraEstacion : public PruebaGrabacion {
+class DocumentosCambiadosPorOtraEstacion : public PruebaGrabacionAtendida {
 protected:
     void SetUp() override
     {
-        PruebaGrabacion::SetUp();
-        gUnidadNegocio = QStringLiteral("   1");
-        consulta_ = Lib_ClsCons3::EstablecePresentacion([this](Lib_FrmCons3& w) { w.ValorDevuelto = elegido; });
-        anterior_ = ui::instalaServicio(&mensajes);
+        PruebaGrabacionAtendida::SetUp();
         otra_estacion::Graba(*base_, kViaje70);
         ASSERT_EQ(InfraccionesDelOraculo(base_->ruta()), QStringList());
-    }
-    void TearDown() override
-    {
-        ui::instalaServicio(anterior_);
-        Lib_ClsCons3::EstablecePresentacion(consulta_);
-        PruebaGrabacion::TearDown();
-    }
-    QString Viaje(const QString& tc, const QString& id)
-    {
-        return base_->filas(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE TC = 'VJ' AND TCO_ORIGEN = '%1' "
-                                           "AND IDCOMPROBANTE_ORIGEN = '%2'")
-                                .arg(tc, id))
-            .join(QLatin1Char(' '));
     }
     void Anula(const QString& tc, const QString& id)
     {
         base_->ejecuta(QStringLiteral("UPDATE V_MV_CPTE SET ANULADA = 1 WHERE TC = '%1' AND IDCOMPROBANTE = '%2'").arg(tc, id));
     }
 public:
-    std::string Dichos() const { return mensajes.textos.join(QStringLiteral("\n---\n")).toStdString(); }
-
-    QString elegido;
-    MensajesQueAceptan mensajes;
-
-private:
-    Lib_ClsCons3::Presentacion consulta_;
-    ui::ServicioMensajes* anterior_ = nullptr;
+    std::string Dichos() const { return mensajes_.textos.join(QStringLiteral("\n---\n")).toStdString(); }
 };
 
 struct Orden {
@@ -99,7 +76,7 @@ TEST_P(AnuladoEntreLecturaYCambio, NoPoneEnUnViajeUnDocumentoAnulado)
                                .arg(kPozo))
                   .toInt(),
               0);
-    EXPECT_FALSE(mensajes.textos.filter(QStringLiteral("anulad")).isEmpty()) << Dichos();
+    EXPECT_FALSE(mensajes_.textos.filter(QStringLiteral("anulad")).isEmpty()) << Dichos();
     EXPECT_EQ(InfraccionesDelOraculo(base_->ruta()), QStringList());
 }
 
@@ -122,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                   v.CargarCPTE();
                   for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
                       v.ListView1->ListItems(i).setSelected(v.ListView1->ListItems(i).SubItems(2).trimmed() == kPozo);
-                  p.elegido = kViaje70;
+                  p.elegido_ = kViaje70;
                   v.CmdMover->click();
               }}),
     [](const auto& caso) { return std::string(caso.param.nombre); });
@@ -134,7 +111,7 @@ TEST_F(DocumentosCambiadosPorOtraEstacion, UnPedidoInsertadoSeEntregaElDiaDelVia
     frmReparto& v = Carga();
     Valida("NUMERO", QStringLiteral("70"));
     ASSERT_TRUE(v.EsViajeExistente);
-    elegido = kPedido;
+    elegido_ = kPedido;
     v.CmTodos->click();
     ASSERT_EQ(Viaje(QStringLiteral("NP"), kPedido), kViaje70) << Dichos();
     EXPECT_EQ(base_->valor(QStringLiteral("SELECT CONVERT(varchar(10), fechaEntrega, 112) FROM V_MV_CPTE WHERE TC = 'NP' AND "

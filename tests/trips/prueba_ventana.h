@@ -6,11 +6,15 @@
 #include "../data/entorno_datos.h"
 #include "common/frm_impresion.h"
 #include "controls/utildex.h"
+#include "lookup/lib_clscons3.h"
+#include "lookup/lib_frmcons3.h"
 #include "startup/configuracion.h"
 #include "startup/configuracion_precargada.h"
+#include "support/mensajes_que_aceptan.h"
 #include "trips/frm_reparto.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <memory>
 
 class PruebaVentana : public PruebaDatos {
@@ -56,6 +60,17 @@ protected:
         ventana_->CampoValida(campo);
     }
 
+    // Scans document `id` (branch, number and letter in one) of type `tc`
+    // from the search boxes.
+    void Escanea(const QString& tc, const QString& id)
+    {
+        Campo("BTC")->setText(tc);
+        Campo("BSUCURSAL")->setText(id.left(4));
+        Campo("BNUMERO")->setText(id.mid(4, 8));
+        Campo("BLETRA")->setText(id.mid(12, 1));
+        ventana_->CmdBuscar->click();
+    }
+
     // The enabled state of the toolbar items, "NUEVO=1 BORRAR=0 ...".
     QString Barra()
     {
@@ -90,6 +105,44 @@ protected:
 
 private:
     frmReparto::MuestraModal anteriorImpresion_;
+};
+
+// The load guide ready to save, its lookups answered by `elegido_` and its
+// messages written down and answered yes by `mensajes_`, for tests that
+// give the list's commands as an operator does.
+class PruebaGrabacionAtendida : public PruebaGrabacion {
+public:
+    QString elegido_;
+    MensajesQueAceptan mensajes_;
+
+    // The trips document `id` of type `tc` is linked to ("" none).
+    QString Viaje(const QString& tc, const QString& id)
+    {
+        return base_->filas(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE TC = 'VJ' AND TCO_ORIGEN = '%1' "
+                                           "AND IDCOMPROBANTE_ORIGEN = '%2'")
+                                .arg(tc, id))
+            .join(QLatin1Char(' '));
+    }
+
+protected:
+    void SetUp() override
+    {
+        PruebaGrabacion::SetUp();
+        consulta_ = Lib_ClsCons3::EstablecePresentacion([this](Lib_FrmCons3& w) { w.ValorDevuelto = elegido_; });
+        anterior_ = ui::instalaServicio(&mensajes_);
+    }
+    void TearDown() override
+    {
+        // The window goes while its messages still have somewhere to go.
+        ventana_.reset();
+        ui::instalaServicio(anterior_);
+        Lib_ClsCons3::EstablecePresentacion(consulta_);
+        PruebaGrabacion::TearDown();
+    }
+
+private:
+    Lib_ClsCons3::Presentacion consulta_;
+    ui::ServicioMensajes* anterior_ = nullptr;
 };
 
 // The load guide on a fresh demo database whose gDB is `Estacion`, a

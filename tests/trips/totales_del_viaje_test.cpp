@@ -29,20 +29,12 @@ using namespace invariantes_viaje;
 const QString kViaje1 = QStringLiteral("000100000001X");  // FC 090A 60/3/0.2, RM 190R 210/12/0.9, FC 091A 80/4/0.3
 const QString kViaje70 = QStringLiteral("000100000070X");
 
-class TotalesDelViaje : public PruebaGrabacion {
+class TotalesDelViaje : public PruebaGrabacionAtendida {
 protected:
     void SetUp() override
     {
-        PruebaGrabacion::SetUp();
-        consulta_ = Lib_ClsCons3::EstablecePresentacion([this](Lib_FrmCons3& w) { w.ValorDevuelto = elegido_; });
-        anterior_ = ui::instalaServicio(&mensajes_);
+        PruebaGrabacionAtendida::SetUp();
         otra_estacion::Graba(*base_, kViaje70);
-    }
-    void TearDown() override
-    {
-        ui::instalaServicio(anterior_);
-        Lib_ClsCons3::EstablecePresentacion(consulta_);
-        PruebaGrabacion::TearDown();
     }
     frmReparto& Muestra(const QString& numero)
     {
@@ -56,14 +48,6 @@ protected:
         for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
             v.ListView1->ListItems(i).setSelected(v.ListView1->ListItems(i).SubItems(2).trimmed() == id);
     }
-    void Escanea(const QString& tc, const QString& id)
-    {
-        Campo("BTC")->setText(tc);
-        Campo("BSUCURSAL")->setText(id.left(4));
-        Campo("BNUMERO")->setText(id.mid(4, 8));
-        Campo("BLETRA")->setText(id.mid(12, 1));
-        ventana_->CmdBuscar->click();
-    }
     void FijaTotales(const QString& viaje, const char* totales)
     {
         const QStringList t = QString::fromLatin1(totales).split(QLatin1Char(' '));
@@ -71,13 +55,6 @@ protected:
                                       "IDCOMPROBANTE = '%4'")
                            .arg(t.value(0), t.value(1), t.value(2), viaje));
     }
-
-    QString elegido_;
-    MensajesQueAceptan mensajes_;
-
-private:
-    Lib_ClsCons3::Presentacion consulta_;
-    ui::ServicioMensajes* anterior_ = nullptr;
 };
 
 TEST_F(TotalesDelViaje, InsertarYQuitarUnPedidoCambianLosTotalesGuardados)

@@ -25,24 +25,8 @@ namespace {
 
 using namespace invariantes_viaje;
 
-class AccionesSobreViajes : public PruebaVentana {
+class AccionesSobreViajes : public PruebaGrabacionAtendida {
 protected:
-    void SetUp() override
-    {
-        PruebaVentana::SetUp();
-        gUnidadNegocio = QStringLiteral("   1");
-        impresion_ = frmReparto::fijaMuestraImpresion([](FrmImpresion&) {});
-        consulta_ = Lib_ClsCons3::EstablecePresentacion([this](Lib_FrmCons3& w) { w.ValorDevuelto = elegido_; });
-        anterior_ = ui::instalaServicio(&mensajes_);
-    }
-    void TearDown() override
-    {
-        ui::instalaServicio(anterior_);
-        Lib_ClsCons3::EstablecePresentacion(consulta_);
-        frmReparto::fijaMuestraImpresion(impresion_);
-        PruebaVentana::TearDown();
-    }
-
     // The open trips a test shows by their number alone.
     QStringList Abiertos()
     {
@@ -70,14 +54,6 @@ protected:
                                       "TC = 'VJ' AND IDCOMPROBANTE = '%4'")
                            .arg(suma.value(0), suma.value(1), suma.value(2), viaje));
     }
-
-    QString elegido_;
-    MensajesQueAceptan mensajes_;
-
-private:
-    frmReparto::MuestraModal impresion_;
-    Lib_ClsCons3::Presentacion consulta_;
-    ui::ServicioMensajes* anterior_ = nullptr;
 };
 
 class TotalesTrasAcciones : public AccionesSobreViajes, public ::testing::WithParamInterface<unsigned> {};
