@@ -16,6 +16,7 @@
 #include "trips/lista_documentos.h"
 
 #include <QPushButton>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -53,6 +54,45 @@ protected:
         base_->ejecuta(QStringLiteral("UPDATE MV_VIAJES SET Total_kilos = %1, Total_bultos = %2, Total_m3 = %3 WHERE "
                                       "TC = 'VJ' AND IDCOMPROBANTE = '%4'")
                            .arg(suma.value(0), suma.value(1), suma.value(2), viaje));
+    }
+
+    // Gives "Pendiente" (0), "Mover Zona" (1) or "Mover" (2, to another of
+    // the open trips, drawn by `uno`) on the selected row's `documento`
+    // of trip `viaje`; what was done.
+    QString AccionEnLaFila(frmReparto& v, int accion, const QString& documento, const QString& viaje,
+                           const QStringList& abiertos, const std::function<int(int)>& uno)
+    {
+        if (accion == 0) {
+            v.CmdPendiente->click();
+            return QStringLiteral("Pendiente ") + documento;
+        }
+        if (accion == 1) {
+            elegido_ = QStringLiteral("OESTE");
+            v.CmdMoverZona->click();
+            return QStringLiteral("Mover Zona ") + documento;
+        }
+        QStringList otros = abiertos;
+        otros.removeAll(viaje);
+        elegido_ = otros.value(uno(int(otros.size())));
+        const QString que = QStringLiteral("Mover ") + documento + QStringLiteral(" a ") + elegido_;
+        v.CmdMover->click();
+        return que;
+    }
+    // Scans a waiting invoice or delivery note drawn by `uno`; what was
+    // done.
+    QString EscaneaDelPozo(frmReparto& v, const std::function<int(int)>& uno)
+    {
+        const QStringList documentos = base_->filas(
+            QStringLiteral("SELECT TC, SUCURSAL, NUMERO, LETRA FROM V_MV_CPTE WHERE IDCOMPLEMENTO = 0 AND "
+                           "ISNULL(ANULADA, 0) = 0 AND TC IN ('FC', 'RM') AND IDREPARTO IN (-1, -2) ORDER BY TC, "
+                           "IDCOMPROBANTE"));
+        const QStringList d = documentos.value(uno(int(documentos.size()))).split(QLatin1Char('\t'));
+        Campo("BTC")->setText(d.value(0));
+        Campo("BSUCURSAL")->setText(d.value(1));
+        Campo("BNUMERO")->setText(d.value(2));
+        Campo("BLETRA")->setText(d.value(3));
+        v.CmdBuscar->click();
+        return QStringLiteral("escaneo ") + d.join(QLatin1Char(' '));
     }
 };
 
@@ -120,33 +160,9 @@ TEST_P(TotalesTrasAcciones, CadaViajeGuardaLoQueSusDocumentosSuman)
             const long elegida = filas[std::size_t(uno(int(filas.size())))];
             for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
                 v.ListView1->ListItems(i).setSelected(i == elegida);
-            const QString documento = v.ListView1->ListItems(elegida).SubItems(2);
-            if (accion == 0) {
-                que = QStringLiteral("Pendiente ") + documento;
-                v.CmdPendiente->click();
-            } else if (accion == 1) {
-                que = QStringLiteral("Mover Zona ") + documento;
-                elegido_ = QStringLiteral("OESTE");
-                v.CmdMoverZona->click();
-            } else {
-                QStringList otros = abiertos;
-                otros.removeAll(viaje);
-                elegido_ = otros.value(uno(int(otros.size())));
-                que = QStringLiteral("Mover ") + documento + QStringLiteral(" a ") + elegido_;
-                v.CmdMover->click();
-            }
+            que = AccionEnLaFila(v, accion, v.ListView1->ListItems(elegida).SubItems(2), viaje, abiertos, uno);
         } else {
-            const QStringList documentos = base_->filas(
-                QStringLiteral("SELECT TC, SUCURSAL, NUMERO, LETRA FROM V_MV_CPTE WHERE IDCOMPLEMENTO = 0 AND "
-                               "ISNULL(ANULADA, 0) = 0 AND TC IN ('FC', 'RM') AND IDREPARTO IN (-1, -2) ORDER BY TC, "
-                               "IDCOMPROBANTE"));
-            const QStringList d = documentos.value(uno(int(documentos.size()))).split(QLatin1Char('\t'));
-            que = QStringLiteral("escaneo ") + d.join(QLatin1Char(' '));
-            Campo("BTC")->setText(d.value(0));
-            Campo("BSUCURSAL")->setText(d.value(1));
-            Campo("BNUMERO")->setText(d.value(2));
-            Campo("BLETRA")->setText(d.value(3));
-            v.CmdBuscar->click();
+            que = EscaneaDelPozo(v, uno);
         }
         hecho << viaje + QStringLiteral(": ") + que;
         movidos += antes != base_->filas(QStringLiteral("SELECT IDCOMPROBANTE + ' ' + TCO_ORIGEN + ' ' + "
@@ -227,37 +243,11 @@ TEST_P(AccionesConPedidosYOtraEstacion, LaBaseSigueEnteraTrasCadaPaso)
         }
         const int accion = uno(7);
         const std::vector<long> filas = filasConDocumento(v);
-        auto escanea = [&] {
-            const QStringList documentos = base_->filas(
-                QStringLiteral("SELECT TC, SUCURSAL, NUMERO, LETRA FROM V_MV_CPTE WHERE IDCOMPLEMENTO = 0 AND "
-                               "ISNULL(ANULADA, 0) = 0 AND TC IN ('FC', 'RM') AND IDREPARTO IN (-1, -2) ORDER BY TC, "
-                               "IDCOMPROBANTE"));
-            const QStringList d = documentos.value(uno(int(documentos.size()))).split(QLatin1Char('\t'));
-            que += QStringLiteral("escaneo ") + d.join(QLatin1Char(' '));
-            Campo("BTC")->setText(d.value(0));
-            Campo("BSUCURSAL")->setText(d.value(1));
-            Campo("BNUMERO")->setText(d.value(2));
-            Campo("BLETRA")->setText(d.value(3));
-            v.CmdBuscar->click();
-        };
+        auto escanea = [&] { que += EscaneaDelPozo(v, uno); };
         if (accion < 3 && !filas.empty()) {
             const long elegida = filas[std::size_t(uno(int(filas.size())))];
             selecciona(v, elegida);
-            const QString documento = v.ListView1->ListItems(elegida).SubItems(2);
-            if (accion == 0) {
-                que += QStringLiteral("Pendiente ") + documento;
-                v.CmdPendiente->click();
-            } else if (accion == 1) {
-                que += QStringLiteral("Mover Zona ") + documento;
-                elegido_ = QStringLiteral("OESTE");
-                v.CmdMoverZona->click();
-            } else {
-                QStringList otros = abiertos;
-                otros.removeAll(viaje);
-                elegido_ = otros.value(uno(int(otros.size())));
-                que += QStringLiteral("Mover ") + documento + QStringLiteral(" a ") + elegido_;
-                v.CmdMover->click();
-            }
+            que += AccionEnLaFila(v, accion, v.ListView1->ListItems(elegida).SubItems(2), viaje, abiertos, uno);
         } else if (accion == 3) {
             escanea();
         } else if (accion == 4) {
