@@ -17,13 +17,6 @@ const QString kViaje = QStringLiteral("000100000050X");
 
 class CamposEncabezado : public PruebaGrabacion {
 protected:
-    frmReparto& Nuevo()
-    {
-        frmReparto& v = Carga();
-        v.UtilDex1_click(QStringLiteral("NUEVO"));
-        Valida("NUMERO", QStringLiteral("50"));
-        return v;
-    }
     // Whether the trip column takes a text of `largo` characters: asked of
     // the database itself, on a row of its own that is then dropped.
     bool ColumnaAcepta(const QString& columna, int largo)

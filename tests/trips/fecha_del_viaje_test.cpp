@@ -40,13 +40,6 @@ QString Iso(const QDate& dia) { return dia.toString(QStringLiteral("yyyy-MM-dd")
 
 class FechaDelViaje : public PruebaGrabacion {
 protected:
-    frmReparto& Nuevo()
-    {
-        frmReparto& v = Carga();
-        v.UtilDex1_click(QStringLiteral("NUEVO"));
-        Valida("NUMERO", QStringLiteral("50"));
-        return v;
-    }
     // The pool searched again with both committed-date filters on `texto`,
     // as the trip's number typed again does.
     void BuscaDelDia(const QString& texto)

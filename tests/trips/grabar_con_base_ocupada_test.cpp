@@ -37,9 +37,7 @@ protected:
     }
     frmReparto& Nuevo()
     {
-        frmReparto& v = Carga();
-        v.UtilDex1_click(QStringLiteral("NUEVO"));
-        Valida("NUMERO", QStringLiteral("50"));
+        frmReparto& v = PruebaGrabacion::Nuevo();
         v.CmTodos->click();
         return v;
     }

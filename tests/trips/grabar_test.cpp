@@ -35,13 +35,6 @@ protected:
         PruebaVentana::TearDown();
     }
 
-    frmReparto& Nuevo()
-    {
-        frmReparto& v = Carga();
-        v.UtilDex1_click(QStringLiteral("NUEVO"));
-        Valida("NUMERO", QStringLiteral("50"));
-        return v;
-    }
     long Cuenta(const QString& sql) { return base_->valor(sql).toInt(); }
     QString Texto(const QString& sql) { return base_->valor(sql).toString(); }
 

@@ -50,6 +50,15 @@ protected:
         return *ventana_;
     }
 
+    // A new trip, numbered 50 as the operator types it.
+    frmReparto& Nuevo()
+    {
+        frmReparto& v = Carga();
+        v.UtilDex1_click(QStringLiteral("NUEVO"));
+        Valida("NUMERO", QStringLiteral("50"));
+        return v;
+    }
+
     QLineEdit* Campo(const char* dataField) { return ventana_->CampoPorDataField(QLatin1String(dataField)); }
 
     // Types a text into a field and confirms it as Enter does.
