@@ -148,15 +148,10 @@ protected:
         ui::instalaServicio(anterior);
     }
 
-    struct Corte {
-        qint64 ms = 0;        // how long the command ran (when not killed)
-        bool cortada = false;
-    };
     // One run of the command in a child on a fresh copy of the model,
     // killed `corte` ms after it began (negative: never).
     Corte Corre(const char* accion, const QString& nombre, qint64 corte)
     {
-        Corte r;
         base_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Demo, nombre);
         Copia(modelo_->ruta(), base_->ruta());
         QTemporaryDir carpeta;
@@ -164,17 +159,7 @@ protected:
         std::unique_ptr<QProcess> proceso = Inicia(
             kVariableHijo, base_->ruta() + QLatin1Char('|') + carpeta.path() + QLatin1Char('|') + QLatin1String(accion));
         EsperaArchivo(carpeta.filePath(QStringLiteral("listo")), "la estacion no mostro el viaje");
-        const QString hecho = carpeta.filePath(QStringLiteral("hecho"));
-        QElapsedTimer reloj;
-        reloj.start();
-        while (!QFile::exists(hecho) && (corte < 0 || reloj.elapsed() < corte))
-            QThread::usleep(100);
-        r.cortada = !QFile::exists(hecho);
-        if (r.cortada)
-            ::kill(pid_t(proceso->processId()), SIGKILL);
-        r.ms = reloj.elapsed();
-        EXPECT_TRUE(proceso->waitForFinished(120000));
-        return r;
+        return CortaA(*proceso, carpeta.filePath(QStringLiteral("hecho")), corte);
     }
 
     // What must hold of the file after any stop.

@@ -8,6 +8,7 @@
 #include "support/procesos_hijos.h"
 #include "platform/sql/traductor.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 #include <QProcess>
@@ -15,6 +16,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
+#include <csignal>
 #include <sqlite3.h>
 
 namespace estacion_hija {
@@ -54,6 +56,30 @@ inline void EsperaArchivo(const QString& ruta, const char* que)
         ASSERT_LT(i, 300000) << que;
         QThread::msleep(1);
     }
+}
+
+// How a child's command ended: killed or not, and how long it ran from the
+// moment the parent began to wait (when not killed).
+struct Corte {
+    qint64 ms = 0;
+    bool cortada = false;
+};
+
+// Waits for the child to write `hecho`; kills it `corte` ms after the wait
+// began (negative: never) if it has not, and waits for its end.
+inline Corte CortaA(QProcess& proceso, const QString& hecho, qint64 corte)
+{
+    Corte r;
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!QFile::exists(hecho) && (corte < 0 || reloj.elapsed() < corte))
+        QThread::usleep(100);
+    r.cortada = !QFile::exists(hecho);
+    if (r.cortada)
+        ::kill(pid_t(proceso.processId()), SIGKILL);
+    r.ms = reloj.elapsed();
+    EXPECT_TRUE(proceso.waitForFinished(120000));
+    return r;
 }
 
 // Starts the current test again as a child, with `variable` set to `valor`.

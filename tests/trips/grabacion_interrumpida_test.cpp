@@ -170,15 +170,9 @@ TEST_F(GrabacionInterrumpida, UnaGrabacionCortadaEnCualquierPuntoDejaLosTotalesI
             QThread::usleep(100);
         }
         mira.Close();
-        QElapsedTimer reloj;
-        reloj.start();
-        while (!QFile::exists(hecho) && (corte < 0 || reloj.elapsed() < corte))
-            QThread::usleep(100);
-        r.cortada = !QFile::exists(hecho);
-        if (r.cortada)
-            ::kill(pid_t(proceso->processId()), SIGKILL);
-        r.ms = reloj.elapsed();
-        EXPECT_TRUE(proceso->waitForFinished(120000));
+        const Corte c = CortaA(*proceso, hecho, corte);
+        r.ms = c.ms;
+        r.cortada = c.cortada;
         if (!r.cortada) {
             EXPECT_EQ(Lee(hecho), QString());
         }
