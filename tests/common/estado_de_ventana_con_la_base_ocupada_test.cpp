@@ -10,6 +10,7 @@
 #include "data/db_dll.h"
 #include "platform/ado/avisos.h"
 #include "support/espera_bloqueo.h"
+#include "support/traza_de_sentencias.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -46,16 +47,7 @@ int AlEjecutar(unsigned tipo, void*, void*, void* x)
     return 0;
 }
 
-int AlAbrir(sqlite3* db, const char**, const struct sqlite3_api_routines*)
-{
-    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, AlEjecutar, nullptr);
-    return SQLITE_OK;
-}
-
-const bool registrado = [] {
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(AlAbrir));
-    return true;
-}();
+const bool registrado = traza_de_sentencias::TrazaCadaConexion<AlEjecutar>();
 
 enum class Otra { Retiene, SueltaAlEsperar, TomaAlInsertar };
 

@@ -7,6 +7,7 @@
 #include "entorno_datos.h"
 #include "support/base_prueba.h"
 #include "platform/sql/traductor.h"
+#include "support/traza_de_sentencias.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -15,34 +16,10 @@
 
 namespace {
 
-// Every top-level statement run on any handle while `capturando`, with its
-// values in it.
-bool capturando = false;
-QStringList capturadas;
+using traza_de_sentencias::capturadas;
+using traza_de_sentencias::capturando;
 
-int AlEjecutar(unsigned tipo, void*, void* p, void* x)
-{
-    if (!capturando || tipo != SQLITE_TRACE_STMT)
-        return 0;
-    const char* texto = static_cast<const char*>(x);
-    if (texto && texto[0] == '-' && texto[1] == '-')
-        return 0;
-    char* expandida = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
-    capturadas << QString::fromUtf8(expandida ? expandida : texto);
-    sqlite3_free(expandida);
-    return 0;
-}
-
-int AlAbrir(sqlite3* db, const char**, const struct sqlite3_api_routines*)
-{
-    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, AlEjecutar, nullptr);
-    return SQLITE_OK;
-}
-
-const bool registrado = [] {
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(AlAbrir));
-    return true;
-}();
+const bool registrado = traza_de_sentencias::TrazaCadaConexion<traza_de_sentencias::Captura>();
 
 class BusquedasRecortadas : public PruebaDatos {
 protected:

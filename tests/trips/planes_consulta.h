@@ -6,6 +6,7 @@
 
 #include "crece_demo.h"
 #include "platform/sql/traductor.h"
+#include "support/traza_de_sentencias.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -16,36 +17,10 @@
 
 namespace planes_consulta {
 
-// Set by the test around the actions it checks.
-inline bool capturando = false;
-// Every top-level statement run on any handle while `capturando`, with its
-// values in it.
-inline QStringList capturadas;
+using traza_de_sentencias::capturadas;
+using traza_de_sentencias::capturando;
 
-inline int AlEjecutar(unsigned tipo, void*, void* p, void* x)
-{
-    if (!capturando || tipo != SQLITE_TRACE_STMT)
-        return 0;
-    const char* texto = static_cast<const char*>(x);
-    if (texto && texto[0] == '-' && texto[1] == '-')
-        return 0;  // a trigger's own statement
-    char* expandida = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
-    capturadas << QString::fromUtf8(expandida ? expandida : texto);
-    sqlite3_free(expandida);
-    return 0;
-}
-
-inline int AlAbrir(sqlite3* db, const char**, const struct sqlite3_api_routines*)
-{
-    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, AlEjecutar, nullptr);
-    return SQLITE_OK;
-}
-
-// Set before any handle of the test program opens.
-inline const bool registrado = [] {
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(AlAbrir));
-    return true;
-}();
+inline const bool registrado = traza_de_sentencias::TrazaCadaConexion<traza_de_sentencias::Captura>();
 
 // The tables that grow with the business: documents, their lines, stock,
 // balances, reservations, links, trips, the action log and the articles
