@@ -1,4 +1,5 @@
 #include "../data/entorno_datos.h"
+#include "ingreso_del_operador.h"
 #include "app/servicios_programa.h"
 #include "common/rutinas_comunes.h"
 #include "lookup/lib_clscons3.h"
@@ -27,12 +28,8 @@ protected:
         PruebaDatos::SetUp();
         gIdControlAcceso = 0;
         base_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Demo, QStringLiteral("DEMO"));
-        for (const char* usuario : {"ADMIN", "OPERADOR"}) {
-            const QString clave = QString::fromLatin1(usuario).toLower();
-            base_->ejecuta(QStringLiteral("UPDATE TA_USUARIOS SET Password = '") + gFunciones->Encripta(clave)
-                           + QStringLiteral("' WHERE NOMBRE = '") + QLatin1String(usuario)
-                           + QStringLiteral("'"));
-        }
+        for (const char* usuario : {"ADMIN", "OPERADOR"})
+            CifraClave(*base_, usuario);
         rutaConsultas_ = QDir(archivos::CarpetaPrograma()).filePath(QStringLiteral("consultas.qzv"));
         QFile::remove(rutaConsultas_);
     }
@@ -44,15 +41,6 @@ protected:
         base_.reset();
     }
 
-    void Verifica(const QString& clave)
-    {
-        QString cadena;
-        VerificaConexion(false,
-                         QStringLiteral("@Server=SQLITE;@DbName=DEMO;@UsuarioLogeado=OPERADOR;@Password=")
-                             + clave + QStringLiteral(";"),
-                         cadena, 3);
-    }
-
     std::unique_ptr<BasePrueba> base_;
     QString rutaConsultas_;
 };
@@ -61,7 +49,7 @@ protected:
 
 TEST_F(Arranque, ElInicioEscribeElArchivoDeConsultasYLaFilaDeAcceso)
 {
-    Verifica(QStringLiteral("operador"));
+    IngresaOperador(QStringLiteral("operador"));
 
     EXPECT_EQ(finesDePrograma, 0);
     EXPECT_EQ(base_->filas(QStringLiteral("SELECT Usuario FROM CONTROL_ACCESO WHERE EGRESO IS NULL")),
@@ -89,7 +77,7 @@ TEST_F(Arranque, CadaIntentoFallidoQuedaEnElRegistroDeAcciones)
     for (int i = 0; i < 3; ++i)
         respuestasDialogo.push_back(tipeado);
 
-    Verifica(QStringLiteral("otra"));
+    IngresaOperador(QStringLiteral("otra"));
 
     EXPECT_EQ(finesDePrograma, 1);
     // The rows of no document: the demo documents' own actions left aside.
@@ -101,7 +89,7 @@ TEST_F(Arranque, CadaIntentoFallidoQuedaEnElRegistroDeAcciones)
 
 TEST_F(Arranque, AlTerminarLaFilaDeAccesoQuedaConSuSalida)
 {
-    Verifica(QStringLiteral("operador"));
+    IngresaOperador(QStringLiteral("operador"));
     FinalizaSistema();
 
     EXPECT_EQ(base_->filas(QStringLiteral("SELECT Usuario, EGRESO IS NOT NULL FROM CONTROL_ACCESO")),
@@ -111,7 +99,7 @@ TEST_F(Arranque, AlTerminarLaFilaDeAccesoQuedaConSuSalida)
 
 TEST_F(Arranque, LaGuiaDeCargaAbreTrasElIngresoYEscapeTerminaElProgramaConSuSalida)
 {
-    const auto anterior = frmReparto::fijaConexion([this] { Verifica(QStringLiteral("operador")); });
+    const auto anterior = frmReparto::fijaConexion([] { IngresaOperador(QStringLiteral("operador")); });
     {
         frmReparto ventana;
         ventana.Form_Load();

@@ -5,6 +5,7 @@
 // wait, one message and nobody in, the program ending with a failure status.
 
 #include "../data/entorno_datos.h"
+#include "ingreso_del_operador.h"
 #include "app/servicios_programa.h"
 #include "data/avisos_base.h"
 #include "startup/acceso_usuario.h"
@@ -30,8 +31,7 @@ protected:
         PruebaDatos::SetUp();
         gIdControlAcceso = 0;
         base_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Demo, QStringLiteral("DEMO"));
-        base_->ejecuta(QStringLiteral("UPDATE TA_USUARIOS SET Password = '") + gFunciones->Encripta(QStringLiteral("operador"))
-                       + QStringLiteral("' WHERE NOMBRE = 'OPERADOR'"));
+        CifraClave(*base_, "OPERADOR");
         estadisticas_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Vacia, QStringLiteral("RB_CONTADURIAXY"));
         estadisticas_->ejecuta(QStringLiteral(
             "INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('TIMEOUT', 'BaseDeDatos', '2')"));
@@ -48,12 +48,6 @@ protected:
         base_.reset();
     }
 
-    void Ingresa()
-    {
-        QString cadena;
-        VerificaConexion(false, QStringLiteral("@Server=SQLITE;@DbName=DEMO;@UsuarioLogeado=OPERADOR;@Password=operador;"),
-                         cadena, 3);
-    }
     long FilasAcceso()
     {
         return base_->valor(QStringLiteral("SELECT COUNT(*) FROM CONTROL_ACCESO WHERE Usuario = 'OPERADOR'")).toInt();
@@ -90,7 +84,7 @@ TEST_F(IngresoConBaseOcupada, SiElOtroSueltaDuranteLaEsperaEntraConSuFilaDeAcces
         if (veces == 3)
             cerrojo->Suelta();
     });
-    Ingresa();
+    IngresaOperador(QStringLiteral("operador"));
 
     EsUnaSolaEspera(mira, 2000);
     EXPECT_FALSE(mira.vistas.back().espera.agotada);
@@ -104,7 +98,7 @@ TEST_F(IngresoConBaseOcupada, SiLaEsperaSeAgotaLoDiceUnaVezYNadieEntra)
     CerrojoAjeno cerrojo(base_->ruta());
     MiraEspera mira(&ventana_);
     mensajes.esperaMensajes(1);
-    Ingresa();
+    IngresaOperador(QStringLiteral("operador"));
     cerrojo.Suelta();
 
     EsUnaSolaEspera(mira, 2000);
@@ -134,7 +128,7 @@ TEST_F(IngresoConBaseOcupada, OtroProgramaQueLaTieneEnModoDiarioLaOcupaYNadieEnt
               SQLITE_OK)
         << sqlite3_errmsg(otro);
     mensajes.responde(vb::vbNo);
-    Ingresa();
+    IngresaOperador(QStringLiteral("operador"));
     sqlite3_exec(otro, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(otro);
     base_->conexion().Open(base_->cadenaConexion());

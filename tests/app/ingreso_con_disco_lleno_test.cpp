@@ -5,6 +5,7 @@
 // in the program folder is a link to the file on it.
 
 #include "../data/entorno_datos.h"
+#include "ingreso_del_operador.h"
 #include "app/servicios_programa.h"
 #include "data/avisos_base.h"
 #include "startup/acceso_usuario.h"
@@ -46,8 +47,7 @@ protected:
         if (!disco_->listo())
             GTEST_SKIP() << disco_->motivo().toStdString();
         base_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Demo, QStringLiteral("DEMO"));
-        base_->ejecuta(QStringLiteral("UPDATE TA_USUARIOS SET Password = '") + gFunciones->Encripta(QStringLiteral("operador"))
-                       + QStringLiteral("' WHERE NOMBRE = 'OPERADOR'"));
+        CifraClave(*base_, "OPERADOR");
         base_->conexion().Close();
         // The file moves to the small disk; its name stays, as a link.
         enDisco_ = QDir(disco_->carpeta()).filePath(QStringLiteral("DEMO.db"));
@@ -67,12 +67,6 @@ protected:
         disco_.reset();
     }
 
-    void Ingresa()
-    {
-        QString cadena;
-        VerificaConexion(false, QStringLiteral("@Server=SQLITE;@DbName=DEMO;@UsuarioLogeado=OPERADOR;@Password=operador;"),
-                         cadena, 3);
-    }
 
     std::unique_ptr<DiscoChico> disco_;
     std::unique_ptr<BasePrueba> base_;
@@ -95,7 +89,7 @@ TEST_P(IngresoConDiscoLleno, DiceQueElDiscoEstaLlenoYNadieEntra)
     ASSERT_TRUE(disco_->DejaLibres(0));
     mensajes.esperaMensajes(1, caso.respuesta);
 
-    Ingresa();
+    IngresaOperador(QStringLiteral("operador"));
 
     ASSERT_EQ(mensajes.mensajes().size(), 1);
     const QString texto = mensajes.mensajes()[0].texto;
