@@ -17,6 +17,19 @@ namespace {
 
 const QString kReportes = QStringLiteral(REPARTO_SOURCE_DIR "/reportes");
 
+// Each of the program's report files, its name and its text; there are at
+// least the seven the program prints.
+void LeeDefiniciones(std::vector<std::pair<QString, QByteArray>>& definiciones)
+{
+    const QStringList archivos = QDir(kReportes).entryList({QStringLiteral("*.rpt")}, QDir::Files);
+    ASSERT_GE(archivos.size(), 7);
+    for (const QString& archivo : archivos) {
+        QFile f(QDir(kReportes).filePath(archivo));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << archivo.toStdString();
+        definiciones.emplace_back(archivo, f.readAll());
+    }
+}
+
 struct Caja {
     QString que;  // for messages
     double x = 0, y = 0, ancho = 0, alto = 0;
@@ -92,13 +105,10 @@ std::vector<std::pair<QString, QJsonObject>> Bandas(const QJsonObject& d)
 
 TEST(DefinicionesDelPrograma, NingunElementoEntraEnElDeAlLado)
 {
-    const QStringList archivos = QDir(kReportes).entryList({QStringLiteral("*.rpt")}, QDir::Files);
-    ASSERT_GE(archivos.size(), 7);
-    for (const QString& archivo : archivos) {
+    std::vector<std::pair<QString, QByteArray>> definiciones;
+    ASSERT_NO_FATAL_FAILURE(LeeDefiniciones(definiciones));
+    for (const auto& [archivo, texto] : definiciones) {
         SCOPED_TRACE(archivo.toStdString());
-        QFile f(QDir(kReportes).filePath(archivo));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray texto = f.readAll();
         reportes::LeeDefinicion(texto, archivo);
         for (const auto& [donde, banda] : Bandas(QJsonDocument::fromJson(texto).object())) {
             const std::vector<Caja> cajas = Cajas(banda, donde);
@@ -125,13 +135,11 @@ namespace {
 // neighbour).
 TEST(DefinicionesDelPrograma, CadaTextoFijoCabeEnSuCaja)
 {
-    const QStringList archivos = QDir(kReportes).entryList({QStringLiteral("*.rpt")}, QDir::Files);
-    ASSERT_GE(archivos.size(), 7);
-    for (const QString& archivo : archivos) {
+    std::vector<std::pair<QString, QByteArray>> definiciones;
+    ASSERT_NO_FATAL_FAILURE(LeeDefiniciones(definiciones));
+    for (const auto& [archivo, texto] : definiciones) {
         SCOPED_TRACE(archivo.toStdString());
-        QFile f(QDir(kReportes).filePath(archivo));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        for (const auto& [donde, banda] : Bandas(QJsonDocument::fromJson(f.readAll()).object()))
+        for (const auto& [donde, banda] : Bandas(QJsonDocument::fromJson(texto).object()))
             for (const QJsonValue& v : banda.value(QLatin1String("elementos")).toArray()) {
                 const QJsonObject e = v.toObject();
                 const double ancho = e.value(QLatin1String("ancho")).toDouble();
