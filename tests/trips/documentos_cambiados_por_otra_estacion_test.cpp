@@ -55,7 +55,7 @@ void PrintTo(const Orden& o, std::ostream* os) { *os << o.nombre; }
 class AnuladoEntreLecturaYCambio : public DocumentosCambiadosPorOtraEstacion,
                                    public ::testing::WithParamInterface<Orden> {
 public:
-    using PruebaVentana::Campo;
+    using PruebaVentana::Escanea;
     using PruebaVentana::Valida;
 };
 
@@ -84,14 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
     Comandos, AnuladoEntreLecturaYCambio,
     ::testing::Values(
         Orden{"EscaneoEnUnViajeGuardado",
-              [](DocumentosCambiadosPorOtraEstacion& p, frmReparto& v) {
+              [](DocumentosCambiadosPorOtraEstacion& p, frmReparto&) {
                   auto& a = static_cast<AnuladoEntreLecturaYCambio&>(p);
                   a.Valida("NUMERO", QStringLiteral("70"));
-                  a.Campo("BTC")->setText(QStringLiteral("FC"));
-                  a.Campo("BSUCURSAL")->setText(kPozo.left(4));
-                  a.Campo("BNUMERO")->setText(kPozo.mid(4, 8));
-                  a.Campo("BLETRA")->setText(kPozo.right(1));
-                  v.CmdBuscar->click();
+                  a.Escanea(QStringLiteral("FC"), kPozo);
               }},
         Orden{"MoverDesdeElPozoDeUnViajeNuevo",
               [](DocumentosCambiadosPorOtraEstacion& p, frmReparto& v) {
