@@ -20,29 +20,14 @@ namespace {
 
 // The whole start as the program runs it: every hook installed, the demo
 // database with its users' passwords enciphered as `reparto-bd crear` leaves them.
-class Arranque : public PruebaDatos {
+class Arranque : public PruebaIngreso {
 protected:
     void SetUp() override
     {
-        InstalaServiciosPrograma();
-        PruebaDatos::SetUp();
-        gIdControlAcceso = 0;
-        base_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Demo, QStringLiteral("DEMO"));
-        for (const char* usuario : {"ADMIN", "OPERADOR"})
-            CifraClave(*base_, usuario);
-        rutaConsultas_ = QDir(archivos::CarpetaPrograma()).filePath(QStringLiteral("consultas.qzv"));
+        PruebaIngreso::SetUp();
+        CifraClave(*base_, "ADMIN");
         QFile::remove(rutaConsultas_);
     }
-    void TearDown() override
-    {
-        mensajes.verificaSinPendientes();
-        QFile::remove(rutaConsultas_);
-        PruebaDatos::TearDown();
-        base_.reset();
-    }
-
-    std::unique_ptr<BasePrueba> base_;
-    QString rutaConsultas_;
 };
 
 } // namespace

@@ -23,29 +23,21 @@
 
 namespace {
 
-class IngresoConBaseOcupada : public PruebaDatos {
+class IngresoConBaseOcupada : public PruebaIngreso {
 protected:
     void SetUp() override
     {
-        InstalaServiciosPrograma();
-        PruebaDatos::SetUp();
-        gIdControlAcceso = 0;
-        base_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Demo, QStringLiteral("DEMO"));
-        CifraClave(*base_, "OPERADOR");
+        PruebaIngreso::SetUp();
         estadisticas_ = std::make_unique<BasePrueba>(BasePrueba::Datos::Vacia, QStringLiteral("RB_CONTADURIAXY"));
         estadisticas_->ejecuta(QStringLiteral(
             "INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('TIMEOUT', 'BaseDeDatos', '2')"));
-        rutaConsultas_ = QDir(archivos::CarpetaPrograma()).filePath(QStringLiteral("consultas.qzv"));
         ventana_.show();
         QCoreApplication::processEvents();
     }
     void TearDown() override
     {
-        mensajes.verificaSinPendientes();
-        QFile::remove(rutaConsultas_);
-        PruebaDatos::TearDown();
+        PruebaIngreso::TearDown();
         estadisticas_.reset();
-        base_.reset();
     }
 
     long FilasAcceso()
@@ -69,9 +61,7 @@ protected:
         EXPECT_EQ(VentanaDeEspera(), nullptr);
     }
 
-    std::unique_ptr<BasePrueba> base_;
     std::unique_ptr<BasePrueba> estadisticas_;
-    QString rutaConsultas_;
     QWidget ventana_;
 };
 
