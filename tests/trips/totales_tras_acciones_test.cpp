@@ -419,4 +419,27 @@ TEST_F(AccionesSobreViajes, MoverZonaEnElPozoConLaBaseOcupadaLoDiceUnaVez)
     EXPECT_EQ(base_->filas(zonas), antes);
 }
 
+// "Mover Zona" over a new trip's pool refused by the database for what the
+// zone is (here a database whose zone column is narrower than the zone):
+// the operator reads why, and no document changes its zone.
+TEST_F(AccionesSobreViajes, MoverZonaEnElPozoRechazadaPorLaBaseLoDice)
+{
+    base_->ejecuta(QStringLiteral("ALTER TABLE V_MV_CPTE ALTER COLUMN IDPALM varchar(6) NULL"));
+    base_->ejecuta(QStringLiteral("INSERT INTO MA_CUENTASADIC (Codigo, zona) VALUES ('Z999', 'SUR LEJANO')"));
+    frmReparto& v = Carga();
+    v.UtilDex1_click(QStringLiteral("NUEVO"));
+    Valida("NUMERO", QStringLiteral("50"));
+    v.CmTodos->click();
+    mensajes_.textos.clear();
+    const QString zonas = QStringLiteral("SELECT TC + ' ' + IDCOMPROBANTE + ' ' + ISNULL(IDPALM, '') FROM V_MV_CPTE ORDER BY ID");
+    const QStringList antes = base_->filas(zonas);
+    elegido_ = QStringLiteral("SUR LEJANO");
+    v.CmdMoverZona->click();
+    ASSERT_EQ(mensajes_.textos.size(), 1);
+    EXPECT_TRUE(mensajes_.textos[0].contains(QStringLiteral("truncated"), Qt::CaseInsensitive)
+                || mensajes_.textos[0].contains(QStringLiteral("8152")))
+        << mensajes_.textos[0].toStdString();
+    EXPECT_EQ(base_->filas(zonas), antes);
+}
+
 } // namespace
