@@ -395,9 +395,7 @@ namespace {
 // nothing after the wait.
 TEST_F(AccionesSobreViajes, MoverZonaEnElPozoConLaBaseOcupadaLoDiceUnaVez)
 {
-    frmReparto& v = Carga();
-    v.UtilDex1_click(QStringLiteral("NUEVO"));
-    Valida("NUMERO", QStringLiteral("50"));
+    frmReparto& v = Nuevo();
     v.CmTodos->click();
     gDB->gCnn.setCommandTimeout(1);
     mensajes_.textos.clear();
@@ -426,9 +424,7 @@ TEST_F(AccionesSobreViajes, MoverZonaEnElPozoRechazadaPorLaBaseLoDice)
 {
     base_->ejecuta(QStringLiteral("ALTER TABLE V_MV_CPTE ALTER COLUMN IDPALM varchar(6) NULL"));
     base_->ejecuta(QStringLiteral("INSERT INTO MA_CUENTASADIC (Codigo, zona) VALUES ('Z999', 'SUR LEJANO')"));
-    frmReparto& v = Carga();
-    v.UtilDex1_click(QStringLiteral("NUEVO"));
-    Valida("NUMERO", QStringLiteral("50"));
+    frmReparto& v = Nuevo();
     v.CmTodos->click();
     mensajes_.textos.clear();
     const QString zonas = QStringLiteral("SELECT TC + ' ' + IDCOMPROBANTE + ' ' + ISNULL(IDPALM, '') FROM V_MV_CPTE ORDER BY ID");
