@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "archivos_prueba.h"
+
 #include "sending/cftp.h"
 #include "sending/frm_main_ftp.h"
 #include "support/mensajes_guionados.h"
@@ -36,19 +38,6 @@ QByteArray Azar(int n)
     for (char& c : b)
         c = char(QRandomGenerator::global()->bounded(256));
     return b;
-}
-
-void Escribe(const QString& ruta, const QByteArray& datos)
-{
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << ruta.toStdString();
-    f.write(datos);
-}
-
-QByteArray Lee(const QString& ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no existe)");
 }
 
 // The refusal of an operation asked while a transfer runs.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "archivos_prueba.h"
+
 #include "sending/cftp.h"
 #include "sending/frm_main_ftp.h"
 #include "support/mensajes_guionados.h"
@@ -24,16 +26,6 @@
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-QByteArray Lee(const QString& ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no existe)");
-}
-
-} // namespace
 
 // A date without a year is the latest one not after today (a day ahead
 // allowed for the server's clock): 29 February included, which only a leap

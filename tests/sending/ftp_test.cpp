@@ -1,3 +1,4 @@
+#include "archivos_prueba.h"
 #include "entorno_envio.h"
 
 #include "sending/cftp.h"
@@ -32,19 +33,6 @@ QByteArray Bytes(int n)
     for (int i = 0; i < n; ++i)
         b.append(char(i * 7 % 256));
     return b;
-}
-
-void Escribe(const QString& ruta, const QByteArray& datos)
-{
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << ruta.toStdString();
-    f.write(datos);
-}
-
-QByteArray Lee(const QString& ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no existe)");
 }
 
 // Bytes no two calls repeat.
