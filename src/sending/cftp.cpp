@@ -3,6 +3,7 @@
 #include "common/frm_msg.h"
 #include "data/tratamiento_errores.h"
 #include "platform/curl/libcurl.h"
+#include "platform/curl/lineas_protocolo.h"
 #include "platform/errors/rutina.h"
 #include "platform/files/archivos.h"
 #include "platform/vb/doevents.h"
@@ -74,6 +75,25 @@ size_t GuardaDatos(char* datos, size_t tamano, size_t cantidad, void* destino)
 {
     static_cast<QByteArray*>(destino)->append(datos, qsizetype(tamano * cantidad));
     return tamano * cantidad;
+}
+
+// What a command's argument is, as the operator reads it in a refusal.
+QString CampoDe(const QString& verbo)
+{
+    if (verbo == QLatin1String("MKD"))
+        return QStringLiteral("el nombre del directorio");
+    if (verbo == QLatin1String("CWD") || verbo == QLatin1String("RMD") || verbo == QLatin1String("LIST")
+        || verbo == QLatin1String("MLSD"))
+        return QStringLiteral("el directorio");
+    if (verbo == QLatin1String("RNTO"))
+        return QStringLiteral("el nombre nuevo");
+    if (verbo == QLatin1String("USER"))
+        return QStringLiteral("el usuario");
+    if (verbo == QLatin1String("PASS"))
+        return QStringLiteral("la clave");
+    if (verbo == QLatin1String("HOST"))
+        return QStringLiteral("el servidor");
+    return QStringLiteral("el nombre del archivo");
 }
 
 // The path of an FTP URL: absolute, each part percent-encoded.
@@ -440,6 +460,27 @@ void cFTP::Registra(const QString& rutina, int codigo, const QString& mensaje)
     ultimoError_ = rutina + QStringLiteral(" error code: ") + QString::number(codigo) + QStringLiteral(" Message: ") + mensaje;
 }
 
+bool cFTP::Admite(const QString& verbo, const QString& argumento, const QString& rutina)
+{
+    const QString motivo = protocolo::Rechazo(CampoDe(verbo), argumento);
+    if (motivo.isEmpty())
+        return true;
+    // Nothing went: no reply of an earlier exchange stands for this one.
+    if (cnn_)
+        cnn_->respuestas.clear();
+    codigoUltimo_ = CURLE_URL_MALFORMAT;
+    Registra(rutina, CURLE_URL_MALFORMAT, motivo);
+    return false;
+}
+
+bool cFTP::Url(const QString& verbo, const QString& ruta, const QString& rutina, QByteArray& url)
+{
+    if (!Admite(verbo, ruta, rutina))
+        return false;
+    url = cnn_->base + RutaUrl(ruta) + (verbo == QLatin1String("LIST") && ruta != QStringLiteral("/") ? "/" : "");
+    return true;
+}
+
 bool cFTP::OpenConnection(const QString& sServer, const QString& sUser, const QString& sPassword,
                           const QString& sPort)
 {
@@ -455,6 +496,10 @@ bool cFTP::OpenConnection(const QString& sServer, const QString& sUser, const QS
                  QStringLiteral("el puerto ") + sPort + QStringLiteral(" no es valido"));
         return false;
     }
+    const std::pair<const char*, QString> login[] = {{"HOST", sServer.trimmed()}, {"USER", sUser}, {"PASS", sPassword}};
+    for (const auto& [verbo, texto] : login)
+        if (!Admite(QLatin1String(verbo), texto, QStringLiteral("InternetConnect")))
+            return false;
     auto c = std::make_unique<Conexion>();
     const libcurl::Funciones* cargada = libcurl::Carga();
     c->curl = cargada ? cargada->easy_init() : nullptr;
@@ -546,12 +591,18 @@ bool cFTP::Comandos(const QStringList& comandos, const QString& rutina)
         RegistraErrorFTP(CURLE_COULDNT_CONNECT, rutina);
         return false;
     }
+    QStringList lineas;
+    if (!actual_.isEmpty())
+        lineas << QStringLiteral("CWD ") + actual_;
+    lineas << comandos;
+    // Each line whole before any goes: one refused sends none.
+    for (const QString& l : lineas)
+        if (!Admite(l.section(QLatin1Char(' '), 0, 0), l.section(QLatin1Char(' '), 1), rutina))
+            return false;
     CURL* h = cnn_->curl;
     const libcurl::Funciones& api = libcurl::Api();
     Lista lista;
-    if (!actual_.isEmpty())
-        Agrega(lista, ("CWD " + actual_).toUtf8());
-    for (const QString& c : comandos)
+    for (const QString& c : lineas)
         Agrega(lista, c.toUtf8());
     const QByteArray url = cnn_->base + "/";
     api.easy_setopt(h, CURLOPT_URL, url.constData());
@@ -656,6 +707,9 @@ void cFTP::FtpCreaArbolDirectorios(const QString& sDir)
     const Uso uso(this, QStringLiteral("FtpSetCurrentDirectory"));
     if (!uso)
         return;
+    // The whole path first: a level that cannot go leaves none made.
+    if (!Admite(QStringLiteral("CWD"), sDir, QStringLiteral("FtpSetCurrentDirectory")))
+        return;
     const QString anteriorError = ultimoError_;
     const bool directo = SetFTPDirectory(sDir);
     if (!directo)
@@ -699,11 +753,10 @@ qint64 cFTP::GetFTPFileSize(const QString& sFile)
     return -2;
 }
 
-int cFTP::PideListado(bool mlsd, QByteArray& datos)
+int cFTP::PideListado(const QByteArray& url, bool mlsd, QByteArray& datos)
 {
     CURL* h = cnn_->curl;
     const libcurl::Funciones& api = libcurl::Api();
-    const QByteArray url = cnn_->base + RutaUrl(actual_) + (actual_ == QStringLiteral("/") ? "" : "/");
     api.easy_setopt(h, CURLOPT_URL, url.constData());
     api.easy_setopt(h, CURLOPT_NOBODY, 0L);
     api.easy_setopt(h, CURLOPT_UPLOAD, 0L);
@@ -729,9 +782,12 @@ cDirList* cFTP::GetDirectoryListing(const QString& sFilter)
         RegistraErrorFTP(CURLE_COULDNT_CONNECT, QStringLiteral("FtpFindFirstFile"));
         return nullptr;
     }
+    QByteArray url;
+    if (!Url(QStringLiteral("LIST"), actual_, QStringLiteral("FtpFindFirstFile"), url))
+        return nullptr;
     QByteArray datos;
     bool mlsd = !cnn_->sinMlsd;
-    int r = PideListado(mlsd, datos);
+    int r = PideListado(url, mlsd, datos);
     // A server that does not know MLSD (vsftpd among them) says so with
     // 500, 501, 502 or 504: from then on this connection lists with LIST.
     static const QRegularExpression desconocido(QStringLiteral("^50[0124] "));
@@ -739,7 +795,7 @@ cDirList* cFTP::GetDirectoryListing(const QString& sFilter)
         cnn_->sinMlsd = true;
         mlsd = false;
         datos.clear();
-        r = PideListado(false, datos);
+        r = PideListado(url, false, datos);
     }
     if (r != CURLE_OK) {
         RegistraErrorFTP(r, QStringLiteral("FtpFindFirstFile"));
@@ -928,6 +984,9 @@ bool cFTP::FTPUploadFile(const QString& sLocal, const QString& sRemote)
         RegistraErrorFTP(CURLE_COULDNT_CONNECT, QStringLiteral("FtpOpenFile:PutFile"));
         return false;
     }
+    QByteArray url;
+    if (!Url(QStringLiteral("STOR"), RutaRemota(remoto), QStringLiteral("FtpOpenFile:PutFile"), url))
+        return false;
     const qint64 total = datos.size();
     BarraProgreso(total, 0, false, total);
     Subida s{this, &datos, 0, nullptr};
@@ -936,7 +995,7 @@ bool cFTP::FTPUploadFile(const QString& sLocal, const QString& sRemote)
         BarraProgreso(total, hecho, true, total);
         emit FileTransferProgress(hecho, total);
     };
-    const CURLcode r = Sube(cnn_->curl, cnn_->base + RutaUrl(RutaRemota(remoto)), ascii_, s, [this] { return CURLcode(Realiza()); });
+    const CURLcode r = Sube(cnn_->curl, url, ascii_, s, [this] { return CURLcode(Realiza()); });
     const bool aceptada = TransferenciaAceptada(cnn_->respuestas);
     if (r != CURLE_OK) {
         RegistraErrorFTP(r, s.enviado == 0 ? QStringLiteral("FtpOpenFile:PutFile") : QStringLiteral("InternetWriteFile"));
@@ -994,6 +1053,9 @@ bool cFTP::FTPDownloadFile(const QString& sLocal, const QString& sRemote)
     }
     if (total < 0)
         return false;
+    QByteArray url;
+    if (!Url(QStringLiteral("RETR"), RutaRemota(remoto), QStringLiteral("FtpOpenFile:GetFile"), url))
+        return false;
     r.paso([&] { BarraProgreso(total, 0, false, total); });
     // Into a file beside the target, which replaces it only when complete.
     QSaveFile archivo(archivos::RutaLocal(local));
@@ -1010,7 +1072,7 @@ bool cFTP::FTPDownloadFile(const QString& sLocal, const QString& sRemote)
         BarraProgreso(total, hecho, false, total);
     };
     r.paso([&] {
-        const CURLcode c = Baja(cnn_->curl, cnn_->base + RutaUrl(RutaRemota(remoto)), ascii_, b, [this] { return CURLcode(Realiza()); });
+        const CURLcode c = Baja(cnn_->curl, url, ascii_, b, [this] { return CURLcode(Realiza()); });
         if (c != CURLE_OK) {
             RegistraErrorFTP(c, b.recibido == 0 ? QStringLiteral("FtpOpenFile:GetFile") : QStringLiteral("InternetReadFile"));
             archivo.cancelWriting();
@@ -1050,9 +1112,12 @@ bool cFTP::SimpleFTPPutFile(const QString& sLocal, const QString& sRemote)
         RegistraErrorFTP(cnn_ ? CURLE_READ_ERROR : CURLE_COULDNT_CONNECT, QStringLiteral("SimpleFtpPutFile"));
         return false;
     }
+    QByteArray url;
+    if (!Url(QStringLiteral("STOR"), RutaRemota(sRemote), QStringLiteral("SimpleFtpPutFile"), url))
+        return false;
     const QByteArray datos = f.readAll();
     Subida s{this, &datos, 0, nullptr};
-    const CURLcode r = Sube(cnn_->curl, cnn_->base + RutaUrl(RutaRemota(sRemote)), ascii_, s, [this] { return CURLcode(Realiza()); });
+    const CURLcode r = Sube(cnn_->curl, url, ascii_, s, [this] { return CURLcode(Realiza()); });
     if (r != CURLE_OK || s.enviado != datos.size()) {
         const bool aceptada = TransferenciaAceptada(cnn_->respuestas);
         RegistraErrorFTP(r != CURLE_OK ? r : CURLE_SEND_ERROR, QStringLiteral("SimpleFtpPutFile"));
@@ -1075,13 +1140,16 @@ bool cFTP::SimpleFTPGetFile(const QString& sLocal, const QString& sRemote)
         Registra(QStringLiteral("SimpleFtpGetFile"), CURLE_WRITE_ERROR, EnUsoPorElPrograma(sLocal));
         return false;
     }
+    QByteArray url;
+    if (!Url(QStringLiteral("RETR"), RutaRemota(sRemote), QStringLiteral("SimpleFtpGetFile"), url))
+        return false;
     QSaveFile archivo(archivos::RutaLocal(sLocal));
     if (!archivo.open(QIODevice::WriteOnly)) {
         RegistraErrorFTP(CURLE_WRITE_ERROR, QStringLiteral("SimpleFtpGetFile"));
         return false;
     }
     Bajada b{&archivo, {}, 0, nullptr};
-    const CURLcode r = Baja(cnn_->curl, cnn_->base + RutaUrl(RutaRemota(sRemote)), ascii_, b, [this] { return CURLcode(Realiza()); });
+    const CURLcode r = Baja(cnn_->curl, url, ascii_, b, [this] { return CURLcode(Realiza()); });
     if (r != CURLE_OK) {
         RegistraErrorFTP(r, QStringLiteral("SimpleFtpGetFile"));
         archivo.cancelWriting();

@@ -17,7 +17,10 @@
 // PermiteSinTLS, an explicit setting of the caller. Failures leave their
 // text in GetLastErrorMessage: routine + " error code: " + libcurl's code +
 // " Message: " + its description, or, when the server refused the operation
-// with an error reply, that reply alone. A success never clears it.
+// with an error reply, that reply alone. A success never clears it. A name,
+// path, user or password holding a control character (CR, LF, NUL...) never
+// reaches a command line: the operation fails before anything is sent, its
+// text naming what was refused.
 
 #include "platform/vb/variant.h"
 
@@ -182,10 +185,19 @@ private:
     // Removes what a failed upload left on the server, once the server had
     // taken the STOR; the failure's text stays.
     void BorraSubidaFallida(const QString& remoto, bool aceptada);
-    // The listing's raw lines, by MLSD or LIST.
-    int PideListado(bool mlsd, QByteArray& datos);
-    // Runs commands on the connection from the current directory; the
-    // replies of the last exchange stay in respuestas_.
+    // The listing's raw lines of the folder at `url`, by MLSD or LIST.
+    int PideListado(const QByteArray& url, bool mlsd, QByteArray& datos);
+    // Whether the argument of command `verbo` may go into its line: one
+    // with a control character (a CR LF would run what follows it as a
+    // command of its own) is refused under the routine's name, naming what
+    // it is, and nothing goes.
+    bool Admite(const QString& verbo, const QString& argumento, const QString& rutina);
+    // The URL of a remote path for the transfer or listing `verbo` ("STOR",
+    // "RETR", "LIST"), the only way to one: the path is admitted first.
+    bool Url(const QString& verbo, const QString& ruta, const QString& rutina, QByteArray& url);
+    // Runs commands on the connection from the current directory, each
+    // line admitted first; the replies of the last exchange stay in
+    // respuestas_.
     bool Comandos(const QStringList& comandos, const QString& rutina);
     // Runs the request set on the handle, gathering the server's replies.
     int Realiza();

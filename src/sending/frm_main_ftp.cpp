@@ -5,6 +5,7 @@
 #include "common/frm_msg.h"
 #include "common/texto_entero.h"
 #include "platform/curl/libcurl.h"
+#include "platform/curl/lineas_protocolo.h"
 #include "platform/errors/rutina.h"
 #include "platform/files/archivos.h"
 #include "platform/ui/mensajes.h"
@@ -79,11 +80,13 @@ QString Causa(const cFTP& ftp)
     return detalle;
 }
 
-// What could not be done, and why on a second line.
+// What could not be done, and why on a second line. A name in it that holds
+// a line break shows the break as a symbol, so that it reads as one name.
 QString Falla(const QString& que, const cFTP& ftp)
 {
     const QString causa = Causa(ftp);
-    return causa.isEmpty() ? que : que + QStringLiteral("\r\n") + causa;
+    const QString visible = protocolo::Visible(que);
+    return causa.isEmpty() ? visible : visible + QStringLiteral("\r\n") + causa;
 }
 
 // A folder the server would not enter, told with its reason: the list then

@@ -1,6 +1,7 @@
 """An FTP server on the loopback address for the tests (pyftpdlib).
 
-    python3 servidor_ftp.py ROOT USER PASSWORD [--tls CERT KEY] [--listado-roto mlsd|todo]
+    python3 servidor_ftp.py ROOT USER PASSWORD [--tls CERT KEY] [--listado-roto mlsd|todo] [--comandos]
+                                [--pwd JSON]
 
 Serves ROOT to USER with PASSWORD (full rights) on 127.0.0.1 at a free
 port above 32767 and prints "PUERTO n". With --tls it offers explicit TLS
@@ -8,8 +9,12 @@ port above 32767 and prints "PUERTO n". With --tls it offers explicit TLS
 With --listado-roto the listings fail as a server whose data side breaks:
 the data connection closes before anything goes through it and the reply
 is 426; "mlsd" breaks MLSD alone, "todo" answers MLSD as unknown (500) and
-breaks LIST.
+breaks LIST. With --comandos it prints every command line it receives, as
+"COMANDO" and the line as a JSON string (PASS's argument hidden), after
+"PUERTO n". With --pwd PWD answers with the folder given as a JSON
+string, whatever it holds (a server that names a folder no line can carry).
 """
+import json
 import socket
 import sys
 
@@ -61,6 +66,23 @@ if "--listado-roto" in sys.argv[4:]:
                 super().ftp_LIST(path)
 
     manejador = ListadoRoto
+
+if "--pwd" in sys.argv[4:]:
+    falso = json.loads(sys.argv[sys.argv.index("--pwd") + 1])
+
+    class PwdFalso(manejador):
+        def ftp_PWD(self, line):
+            self.respond('257 "%s" is the current directory.' % falso)
+
+    manejador = PwdFalso
+
+if "--comandos" in sys.argv[4:]:
+    class Registra(manejador):
+        def pre_process_command(self, line, cmd, arg):
+            print("COMANDO", json.dumps("PASS ******" if cmd == "PASS" else line), flush=True)
+            super().pre_process_command(line, cmd, arg)
+
+    manejador = Registra
 
 
 def puerto_libre():
