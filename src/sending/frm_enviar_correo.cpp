@@ -233,7 +233,9 @@ bool FrmEnviar::EnviarZuMail()
 
             const QString para = TextoCampo(QStringLiteral("Para"));
             const auto rechazoUnico = [&] {
-                const QString aviso = QStringLiteral("No se ha podido agregar los destinatarios el correo con los parametros indicados, verifiquelo y vuelva a intentarlo");
+                // An address refused for what it holds (a line break) says so.
+                const QString aviso = ConCausa(QStringLiteral("No se ha podido agregar los destinatarios el correo con los parametros indicados, verifiquelo y vuelva a intentarlo"),
+                                               correo->Causa());
                 if (!pSilencioso)
                     vb::MsgBox(aviso, vb::vbCritical);
                 dejaUsable(aviso);

@@ -1,6 +1,6 @@
 """A mail server on the loopback address for the tests (aiosmtpd).
 
-    python3 servidor_smtp.py CERT KEY USER PASSWORD [--implicito | --sin-tls]
+    python3 servidor_smtp.py CERT KEY USER PASSWORD [--implicito | --sin-tls] [--comandos]
 
 Listens on 127.0.0.1 at a free port and prints "PUERTO n". STARTTLS is
 required before anything else (with --implicito the connection is TLS from
@@ -13,7 +13,9 @@ Reply-To, To, Date (as sent) and every Message-ID, the first text and HTML
 parts and every one of each, and each attachment's file name and SHA-256,
 its content type and charset, the name an older reader takes from
 Content-Type's name= and its headers as they came, and the message's own
-header lines as they came.
+header lines as they came. With --comandos it also prints every command
+line it receives, as "COMANDO" and the line as a JSON string (AUTH's data
+hidden), before the JSON line of a message.
 """
 import email
 import email.header
@@ -21,6 +23,7 @@ import email.policy
 import email.utils
 import hashlib
 import json
+import logging
 import socket
 import ssl
 import sys
@@ -114,6 +117,19 @@ class Guarda:
             "adjuntos": adjuntos,
         }), flush=True)
         return "250 OK"
+
+
+class RegistraComandos(logging.Handler):
+    """aiosmtpd logs each command line it reads as "peer >> line"."""
+    def emit(self, registro):
+        if registro.msg == "%r >> %r" and len(registro.args) == 2 and isinstance(registro.args[1], bytes):
+            print("COMANDO", json.dumps(registro.args[1].decode("latin-1")), flush=True)
+
+
+if "--comandos" in sys.argv[5:]:
+    registro = logging.getLogger("mail.log")
+    registro.setLevel(logging.INFO)
+    registro.addHandler(RegistraComandos())
 
 
 def puerto_libre():

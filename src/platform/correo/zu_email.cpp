@@ -4,6 +4,7 @@
 #include "platform/correo/encabezados.h"
 
 #include "platform/curl/libcurl.h"
+#include "platform/curl/lineas_protocolo.h"
 #include "platform/files/archivos.h"
 #include "platform/vb/error.h"
 
@@ -157,6 +158,9 @@ bool ZuEmail::Conectar(const QString& Servidor, const QString& Usuario, const QS
                                                : QStringLiteral("el puerto %1 no es v\u00e1lido").arg(Puerto);
         return false;
     }
+    causa_ = protocolo::Rechazo(QStringLiteral("el servidor de correo"), servidor_.trimmed());
+    if (!causa_.isEmpty())
+        return false;
     Curl curl = NuevoCurl();
     const libcurl::Funciones& api = libcurl::Api();
     char error[CURL_ERROR_SIZE] = {};
@@ -185,17 +189,45 @@ bool ZuEmail::Crear()
     MensajeTexto.clear();
     MensajeHTML.clear();
     destinatarios_.clear();
+    rechazados_.clear();
     adjuntos_.clear();
     return true;
+}
+
+QString ZuEmail::Rechazo() const
+{
+    if (!rechazados_.isEmpty())
+        return rechazados_.first();
+    const std::pair<const char*, QString> campos[] = {
+        {"el remitente", Remitente.trimmed()}, {"la direcci\u00f3n de respuesta", ResponderA.trimmed()},
+        {"el asunto", Motivo}};
+    for (const auto& [campo, texto] : campos)
+        if (const QString motivo = protocolo::Rechazo(QString::fromUtf8(campo), texto); !motivo.isEmpty())
+            return motivo;
+    for (const QString& archivo : adjuntos_)
+        if (const QString motivo = protocolo::Rechazo(QStringLiteral("el nombre del adjunto ")
+                                                          + protocolo::Visible(adjuntos::NombreParaEnviar(archivo)),
+                                                      adjuntos::NombreParaEnviar(archivo));
+            !motivo.isEmpty())
+            return motivo;
+    return {};
 }
 
 bool ZuEmail::AgregarDestinatario(const QString& Direccion)
 {
     const QString d = Direccion.trimmed();
+    // One with a control character is refused and kept in mind: the message
+    // then does not go at all (see Rechazo), also where the caller goes on
+    // after a refused recipient.
+    if (const QString motivo = protocolo::Rechazo(QStringLiteral("el destinatario ") + protocolo::Visible(d), d); !motivo.isEmpty()) {
+        causa_ = motivo;
+        rechazados_ << motivo;
+        return false;
+    }
     if (d.isEmpty() || !d.contains(QLatin1Char('@')))
         return false;
     for (const QChar c : d)
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('<') || c == QLatin1Char('>'))
+        if (c == QLatin1Char('<') || c == QLatin1Char('>'))
             return false;
     destinatarios_ << d;
     return true;
@@ -220,10 +252,14 @@ bool ZuEmail::Enviar()
         vb::Raise(numero, causa);
     };
     const QString remitente = Remitente.trimmed();
-    if (remitente.isEmpty() || remitente.contains(QLatin1Char('\r')) || remitente.contains(QLatin1Char('\n')))
+    if (remitente.isEmpty())
         falla(kSinRemitente, QStringLiteral("falta el remitente del mensaje"));
     if (!conectado_)
         falla(kSinConexion, QStringLiteral("no hay conexi\u00f3n con el servidor de correo"));
+    // Nothing goes when a text of the envelope or of a header could break
+    // its line.
+    if (const QString motivo = Rechazo(); !motivo.isEmpty())
+        falla(5, motivo);
     if (destinatarios_.isEmpty())
         falla(kEnvioRechazado, QStringLiteral("el mensaje no tiene destinatarios"));
 
@@ -251,7 +287,7 @@ bool ZuEmail::Enviar()
     Agrega(encabezados, "Message-ID: " + IdMensaje(remitente));
     Agrega(encabezados, "From: " + de);
     const QString responder = ResponderA.trimmed();
-    if (!responder.isEmpty() && !responder.contains(QLatin1Char('\r')) && !responder.contains(QLatin1Char('\n')))
+    if (!responder.isEmpty())
         Agrega(encabezados, "Reply-To: " + responder.toUtf8());
     Agrega(encabezados, "To: " + destinatarios_.join(QStringLiteral(", ")).toUtf8());
     Agrega(encabezados, Asunto(Motivo));

@@ -24,7 +24,11 @@
 // cannot go as it is: platform/correo/encabezados.h, From, Reply-To, To, a
 // text and an HTML alternative, each attachment by its kind under its
 // encoded name: platform/correo/adjuntos.h) in one transfer,
-// True when the server accepted it; it raises 0x8004020D without a sender,
+// True when the server accepted it. Nothing is sent when the sender, the
+// reply-to address, the subject, a recipient or an attachment's name holds a
+// control character (CR, LF, NUL...): Enviar raises 5 naming it. The
+// bodies may hold line breaks (they go encoded). It raises 0x8004020D
+// without a sender,
 // 0x80040211 when the server refuses the sender, a recipient or the data,
 // 0x80040213 when it cannot connect, and 5 otherwise, each with the cause
 // as its description. Causa tells the last failure's cause, Conectar's
@@ -63,7 +67,9 @@ public:
     QString MensajeTexto;
     QString MensajeHTML;
 
-    // False for an empty address, one without "@" or holding CR, LF, "<" or ">".
+    // False for an empty address, one without "@" or holding "<", ">" or a
+    // control character (CR, LF, NUL...); the last also keeps the message
+    // from going (Enviar refuses it) and leaves its cause in Causa.
     bool AgregarDestinatario(const QString& Direccion);
     // False for a file that cannot be read.
     bool Adjuntar(const QString& Archivo);
@@ -84,6 +90,9 @@ public:
     static void EstablecePuertoTlsImplicito(long puerto);
 
 private:
+    // Why the message may not go: the first text of the envelope or of a
+    // header that holds a control character, named; empty when it may.
+    QString Rechazo() const;
     // The address of the server, "smtps://" or "smtp://" host and port.
     QString Direccion() const;
 
@@ -95,5 +104,6 @@ private:
     bool sinConexionSegura_ = false;
     QString causa_;
     QStringList destinatarios_;
+    QStringList rechazados_;  // causes of recipients refused for a control character
     QStringList adjuntos_;
 };
