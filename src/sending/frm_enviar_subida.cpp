@@ -9,6 +9,7 @@
 #include "common/archivos_comunes.h"
 #include "common/fecha_servidor.h"
 #include "data/estado_inicio.h"
+#include "platform/curl/lineas_protocolo.h"
 #include "platform/errors/rutina.h"
 #include "platform/files/archivos.h"
 #include "platform/http/http.h"
@@ -179,11 +180,16 @@ bool FrmEnviar::SubirArchivoHTTPS(const QString& sURL, const QString& sRutaArchi
             vb::Raise(75, QStringLiteral("Error de acceso a la ruta o el archivo"));
         const QByteArray datos = f.readAll();
         f.close();
+        // The name goes into a header line of the form.
+        const QString nombre = QFileInfo(local).fileName();
+        if (const QString motivo = protocolo::Rechazo(QStringLiteral("el nombre del archivo ") + protocolo::Visible(nombre), nombre);
+            !motivo.isEmpty())
+            vb::Raise(vb::errores::LlamadaNoValida, motivo);
         const qint64 milis = qRound64(double(float(vb::Timer()) * 1000.0f));
         const QString limite = QString(27, QLatin1Char('-')) + QString::number(milis, 16).toUpper();
         const QString cabeza = QStringLiteral("--") + limite + kCrLf
                                + QStringLiteral("Content-Disposition: form-data; name=\"archivo\"; filename=\"")
-                               + QFileInfo(local).fileName() + QStringLiteral("\"") + kCrLf
+                               + nombre + QStringLiteral("\"") + kCrLf
                                + QStringLiteral("Content-Type: application/octet-stream") + kCrLf + kCrLf;
         const QString cola = kCrLf + QStringLiteral("--") + limite + QStringLiteral("--") + kCrLf;
         http::Solicitud s;

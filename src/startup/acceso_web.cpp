@@ -2,6 +2,7 @@
 
 #include "data/db_dll.h"
 #include "data/estado_inicio.h"
+#include "platform/curl/lineas_protocolo.h"
 #include "platform/http/http.h"
 #include "platform/vexanor/cls_ini.h"
 #include "platform/ui/mensajes.h"
@@ -12,6 +13,7 @@
 #include <QByteArray>
 #include <QSysInfo>
 #include <QUrl>
+#include <vector>
 
 namespace {
 
@@ -235,7 +237,7 @@ QString SolicitarTicket(const QString& serverBaseUrl, const QString& modulo,
     if (!noPermitido.isEmpty())
         return falla(noPermitido);
 
-    const std::pair<const char*, const QString*> campos[] = {
+    std::vector<std::pair<const char*, const QString*>> campos = {
         {"servidor", &servidor},
         {"baseDatos", &baseDatos},
         {"usuarioSql", &usuarioSql},
@@ -244,14 +246,19 @@ QString SolicitarTicket(const QString& serverBaseUrl, const QString& modulo,
         {"passwordSistema", &passwordSistema},
         {"modulo", &modulo},
     };
+    if (!nombreSesion.trimmed().isEmpty())
+        campos.emplace_back("nombreSesion", &nombreSesion);
+    // No field holds a control character: each goes whole or the request
+    // does not go (the message names the field, never its value).
     QString cuerpo;
     for (const auto& [nombre, valor] : campos) {
+        const QString rechazo = protocolo::Rechazo(QStringLiteral("el campo ") + QLatin1String(nombre), *valor);
+        if (!rechazo.isEmpty())
+            return falla(rechazo);
         if (!cuerpo.isEmpty())
             cuerpo += QLatin1Char('&');
         cuerpo += QLatin1String(nombre) + QLatin1Char('=') + CodificarURL(*valor);
     }
-    if (!nombreSesion.trimmed().isEmpty())
-        cuerpo += QStringLiteral("&nombreSesion=") + CodificarURL(nombreSesion);
 
     QByteArray respuesta;
     long status = 0;

@@ -203,6 +203,29 @@ TEST_F(SubidaWeb, UnArchivoQueNoExiste)
     EXPECT_EQ(mensajes.textos(), QStringList{"Error: El archivo especificado no existe: " + carpeta_.filePath("nada.pdf")});
 }
 
+// A file whose name holds a line break (or another control character)
+// would write a header of its own into the form's part: it is refused
+// before anything goes, naming the file, and the page's first request is the
+// sound upload after it.
+TEST_F(SubidaWeb, UnNombreConSaltoDeLineaNoSeSube)
+{
+    ServidorLocal& s = Pagina();
+    FrmEnviar& v = FrmEnviarCompartida();
+    const QString url = "https://" + Host() + "/uploadkt5.aspx";
+    const QString malo = carpeta_.filePath("f\r\nX-Intruso: 1.pdf");
+    Escribe(malo, "abc");
+    mensajes.esperaMensajes(1);
+    EXPECT_FALSE(v.SubirArchivoHTTPS(url, malo, "/x"));
+    ASSERT_EQ(mensajes.mensajes().size(), 1);
+    EXPECT_EQ(mensajes.textos()[0],
+              QString::fromUtf8("Se produjo un error: el nombre del archivo f\u240D\u240AX-Intruso: 1.pdf "
+                                "lleva caracteres de control (CR, LF) y no se envía al servidor"));
+    EXPECT_EQ(mensajes.mensajes()[0].estilo, vb::vbCritical);
+
+    EXPECT_TRUE(v.SubirArchivoHTTPS(url, archivo_, "/x"));
+    EXPECT_EQ(s.LeeJson()["archivo"].toObject()["nombre"].toString(), "doc.pdf");
+}
+
 struct CasoCodificacion {
     const char* nombre;
     const char* texto;

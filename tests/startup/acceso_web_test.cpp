@@ -3,6 +3,9 @@
 #include "startup/acceso_web.h"
 #include "support/servidor_https.h"
 
+#include <QJsonArray>
+#include <algorithm>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -302,4 +305,65 @@ TEST_F(SignOn, UnCertificadoNoConfiableNoRecibeNada)
     EXPECT_TRUE(texto.contains(QLatin1String("certificate"))) << texto.toStdString();
     ExpectSinClaves(texto);
     EXPECT_TRUE(grabador_.inicios.isEmpty());
+}
+
+// A field with a control character (a CR LF with a header after it, a lone
+// LF, NUL) is refused before any request goes: the message names the
+// field, never a password; the first request the back end gets is the sound
+// one after, with exactly its fields and headers.
+TEST_F(SignOn, UnCampoConCaracterDeControlNoSeEnvia)
+{
+    ServidorPrueba servidor(200, QStringLiteral("t1"));
+    ASSERT_TRUE(servidor.escucha());
+    PonIni(QStringLiteral("ServidorVexaCore"), servidor.base());
+    const char* nombres[] = {"modulo", "servidor", "baseDatos", "usuarioSql", "passwordSql",
+                             "usuarioSistema", "passwordSistema", "nombreSesion"};
+    const QString buenos[] = {"ventas/pedidos", "srv01\\SQLEXPRESS", "EMPRESA", "EMPRESA",
+                              QStringLiteral("clave-sql ñ"), "juan", "secreta&1", "reparto|juan|PUESTO1"};
+    const struct { const char* nombre; QString texto; QString aviso; } hostiles[] = {
+        {"CR LF", QStringLiteral("\r\nX-Intruso: 1"),
+         QString::fromUtf8("lleva caracteres de control (CR, LF) y no se envía al servidor")},
+        {"LF", QStringLiteral("\nX-Intruso: 1"),
+         QString::fromUtf8("lleva un carácter de control (LF) y no se envía al servidor")},
+        {"NUL", QString(1, QChar(0)) + QStringLiteral("x"),
+         QString::fromUtf8("lleva un carácter de control (NUL) y no se envía al servidor")},
+    };
+    const auto pide = [&](const QString (&v)[8], QString& mensaje) {
+        return AbrirConTicket(servidor.base(), v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], mensaje);
+    };
+    for (const auto& h : hostiles) {
+        for (int i = 0; i < 8; ++i) {
+            SCOPED_TRACE(std::string(nombres[i]) + " con " + h.nombre);
+            QString valores[8];
+            std::copy(std::begin(buenos), std::end(buenos), valores);
+            valores[i] += h.texto;
+            QString mensaje;
+            EXPECT_FALSE(pide(valores, mensaje));
+            EXPECT_TRUE(mensaje.startsWith(QStringLiteral("No se pudo solicitar el ticket a VexaCore.\r\nURL: ")
+                                           + servidor.base() + QStringLiteral("/api/kt5/auth-ticket\r\n")))
+                << mensaje.toStdString();
+            EXPECT_TRUE(mensaje.endsWith(QStringLiteral("\r\nDetalle: el campo ") + QLatin1String(nombres[i])
+                                         + QLatin1Char(' ') + h.aviso))
+                << mensaje.toStdString();
+            ExpectSinClaves(mensaje);
+        }
+    }
+    EXPECT_TRUE(grabador_.inicios.isEmpty());
+
+    QString mensaje;
+    EXPECT_TRUE(pide(buenos, mensaje)) << mensaje.toStdString();
+    const QJsonObject solicitud = servidor.Solicitud();
+    EXPECT_EQ(solicitud.value("cuerpo").toString(),
+              QStringLiteral("servidor=srv01%5CSQLEXPRESS&baseDatos=EMPRESA&usuarioSql=EMPRESA"
+                             "&passwordSql=clave-sql%20%C3%B1&usuarioSistema=juan&passwordSistema=secreta%261"
+                             "&modulo=ventas%2Fpedidos&nombreSesion=reparto%7Cjuan%7CPUESTO1"));
+    QStringList encabezados;
+    for (const QJsonValue& e : solicitud.value("encabezados").toArray())
+        encabezados << e.toArray().at(0).toString() + QStringLiteral(": ") + e.toArray().at(1).toString();
+    encabezados.sort();
+    EXPECT_EQ(encabezados,
+              QStringList({"Accept: text/plain", "Content-Length: " + QString::number(solicitud.value("cuerpo").toString().size()),
+                           "Content-Type: application/x-www-form-urlencoded; charset=utf-8",
+                           "Host: " + servidor.base().mid(8)}));
+    EXPECT_EQ(servidor.RutasRecibidas(), QStringList());
 }

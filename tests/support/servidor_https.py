@@ -9,7 +9,8 @@ UTF-8). The second reads FILE, a JSON list of routes tried in order, each
 "tipo": Content-Type, "calla": true to never answer}; a request no route
 takes gets 404. Prints "PUERTO n" once listening, then one JSON line per
 request received (before answering it): method, path, the Content-Type and
-Accept headers and the body.
+Accept headers, the body, and every header as [name, value] in the order
+received.
 """
 import http.server
 import json
@@ -36,6 +37,7 @@ class Atiende(http.server.BaseHTTPRequestHandler):
             "tipo": self.headers.get("Content-Type"),
             "acepta": self.headers.get("Accept"),
             "cuerpo": recibido,
+            "encabezados": [[k, v] for k, v in self.headers.items()],
         }), flush=True)
         ruta = next((r for r in rutas if self.path.startswith(r.get("prefijo", ""))),
                     {"status": 404, "cuerpo": "no encontrado"})

@@ -1,6 +1,7 @@
 #include "platform/http/http.h"
 
 #include "platform/curl/libcurl.h"
+#include "platform/curl/lineas_protocolo.h"
 #include "platform/vb/error.h"
 
 #include <QStringDecoder>
@@ -58,6 +59,16 @@ QString Respuesta::texto() const
 
 Respuesta Envia(const Solicitud& solicitud)
 {
+    // The request line and the header lines carry no control character: a
+    // CR LF would start a header or a request of its own.
+    QString motivo = protocolo::Rechazo(QString::fromUtf8("la dirección"), solicitud.url);
+    for (const QByteArray& encabezado : solicitud.encabezados)
+        if (motivo.isEmpty())
+            motivo = protocolo::Rechazo(QStringLiteral("el encabezado ") + protocolo::Visible(QString::fromUtf8(encabezado.split(':').first())),
+                                        QString::fromUtf8(encabezado));
+    if (!motivo.isEmpty())
+        vb::Raise(vb::errores::LlamadaNoValida, motivo);
+
     const libcurl::Curl curl = libcurl::NuevoCurl();
     const libcurl::Funciones& api = libcurl::Api();
     libcurl::Lista encabezados;

@@ -35,7 +35,9 @@ struct Respuesta {
     QString texto() const;
 };
 
-// Sends the request and waits for the answer. A failure that kept the answer
+// Sends the request and waits for the answer. A URL or a header holding a
+// control character (CR, LF, NUL...) is refused before anything is sent:
+// vb::ErrorVB 5 naming it. A failure that kept the answer
 // from arriving (refused scheme, no connection, certificate, time-out)
 // raises vb::ErrorVB 5 with libcurl's description.
 Respuesta Envia(const Solicitud& solicitud);

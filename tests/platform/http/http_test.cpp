@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+
 namespace {
 
 // The error a request raised; "" when it raised none.
@@ -89,6 +91,55 @@ TEST_F(Http, SoloHttpYHttps)
         EXPECT_TRUE(ErrorDe(s).contains("Unsupported protocol", Qt::CaseInsensitive))
             << c.nombre << ": " << ErrorDe(s).toStdString();
     }
+}
+
+// A URL or a header that holds a control character (a CR LF with a header
+// after it, a lone LF, NUL) is refused before anything is sent, naming it;
+// the server's first request is the sound one that follows, with exactly
+// its headers. A value with accents goes.
+TEST_F(Http, UnaDireccionOUnEncabezadoConCaracterDeControlNoSeEnvia)
+{
+    ServidorPrueba servidor(200, QStringLiteral("ok"));
+    ASSERT_TRUE(servidor.escucha());
+    http::EstableceCertificados(CertificadoPrueba::una().certificado);
+    const QString nul(1, QChar(0));
+    const struct {
+        const char* nombre;
+        QString ruta;
+        QByteArray encabezado;
+        QString error;
+    } casos[] = {
+        {"CR LF en la ruta", "/a\r\nX-Intruso: 1", "X-Prueba: 1",
+         QString::fromUtf8("la dirección lleva caracteres de control (CR, LF) y no se envía al servidor")},
+        {"NUL en la ruta", "/a" + nul + "b", "X-Prueba: 1",
+         QString::fromUtf8("la dirección lleva un carácter de control (NUL) y no se envía al servidor")},
+        {"CR LF en un encabezado", "/a", "X-Prueba: 1\r\nX-Intruso: 1",
+         QString::fromUtf8("el encabezado X-Prueba lleva caracteres de control (CR, LF) y no se envía al servidor")},
+        {"LF en un encabezado", "/a", "X-Prueba: 1\nX-Intruso: 1",
+         QString::fromUtf8("el encabezado X-Prueba lleva un carácter de control (LF) y no se envía al servidor")},
+    };
+    for (const auto& c : casos) {
+        http::Solicitud s;
+        s.url = servidor.base() + c.ruta;
+        s.metodo = "POST";
+        s.cuerpo = "a=1";
+        s.encabezados = {c.encabezado};
+        EXPECT_EQ(ErrorDe(s), c.error) << c.nombre;
+    }
+    http::Solicitud bien;
+    bien.url = servidor.base() + QStringLiteral("/bien");
+    bien.encabezados = {QString::fromUtf8("X-Prueba: ñandú").toUtf8(), "Accept: text/plain"};
+    EXPECT_EQ(http::Envia(bien).status, 200);
+    const QJsonObject recibida = servidor.Solicitud();
+    EXPECT_EQ(recibida.value("ruta").toString(), "/bien");
+    QStringList encabezados;
+    for (const QJsonValue& e : recibida.value("encabezados").toArray())
+        encabezados << e.toArray().at(0).toString() + ": " + e.toArray().at(1).toString();
+    encabezados.sort();
+    // The server reads header bytes as Latin-1.
+    EXPECT_EQ(encabezados, QStringList({"Accept: text/plain", "Host: " + servidor.base().mid(8),
+                                        "X-Prueba: " + QString::fromLatin1(QString::fromUtf8("ñandú").toUtf8())}));
+    EXPECT_EQ(servidor.RutasRecibidas(), QStringList());
 }
 
 TEST(HttpTexto, SegunElJuegoDeCaracteresDeLaRespuesta)
