@@ -51,6 +51,38 @@ TEST_F(CorreoPrueba, ElMensajeLlegaConSusPartesYSeRegistra)
     EXPECT_TRUE(v.pSalir);
 }
 
+// The subject goes in lower case with its first character in upper case: a
+// subject that begins with a blank goes wholly in lower case, the blank
+// kept first.
+TEST_F(CorreoPrueba, ElAsuntoVaEnMinusculasConSuPrimeraLetraEnMayuscula)
+{
+    ServidorLocal& s = Servidor();
+    const struct {
+        QString tecleado;
+        QString enviado;
+    } casos[] = {
+        {"FACTURA 12", "Factura 12"},
+        {"remito DEL Mes", "Remito del mes"},
+        {" FACTURA 12", " factura 12"},
+        {QString::fromUtf8("ñANDÚ Ü"), QString::fromUtf8("Ñandú ü")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado.toStdString());
+        FrmEnviar& v = Ventana("c@example.com");
+        v.PonCampo("Asunto", c.tecleado);
+        EXPECT_TRUE(v.EnviarZuMail());
+        const QJsonObject m = s.LeeJson();
+        EXPECT_EQ(m["asunto"].toString(), c.enviado.trimmed());
+        // The header as it came, where a leading blank shows.
+        const QStringList lineas = m["cabecera"].toString().split(kCrLf);
+        const QStringList asunto = lineas.filter(QRegularExpression("^Subject: "));
+        ASSERT_EQ(asunto.size(), 1);
+        if (c.enviado.at(0).unicode() < 0x80) {
+            EXPECT_EQ(asunto[0], "Subject: " + c.enviado);
+        }
+    }
+}
+
 // A page handed to the sending window (a document's detail) goes as one HTML
 // document, its text as the plain part, under one Message-ID of the
 // sender's domain.
