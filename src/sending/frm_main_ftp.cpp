@@ -81,7 +81,8 @@ QString Causa(const cFTP& ftp)
 }
 
 // What could not be done, and why on a second line. A name in it that holds
-// a line break shows the break as a symbol, so that it reads as one name.
+// a line break shows the break by name ("[CR][LF]"), so that it reads as
+// one name.
 QString Falla(const QString& que, const cFTP& ftp)
 {
     const QString causa = Causa(ftp);

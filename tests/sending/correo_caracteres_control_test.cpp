@@ -39,13 +39,13 @@ QString Negativa(const QString& campo, const QString& cuales)
            + cuales + QStringLiteral(") y no se envía al servidor");
 }
 
-// A text as the refusals show it: each C0 control character as its symbol.
-QString Visible(const QString& texto)
+// A text as the refusals show it: each control character by its name.
+QString Visible(QString texto)
 {
-    QString r;
-    for (const QChar c : texto)
-        r += c.unicode() < 0x20 ? QChar(char16_t(0x2400 + c.unicode())) : c;
-    return r;
+    return texto.replace(u'\r', QStringLiteral("[CR]"))
+        .replace(u'\n', QStringLiteral("[LF]"))
+        .replace(QChar(0), QStringLiteral("[NUL]"))
+        .replace(QChar(0x1b), QStringLiteral("[U+001B]"));
 }
 
 // What the server read up to the next message: the commands, then the

@@ -294,7 +294,7 @@ TEST_F(NavegadorLineas, LaCajaDeCarpetaConSaltoDeLineaNoEnviaNada)
     mensajes.esperaMensajes(1);
     v.TxtDir_KeyPress(13);
     ASSERT_EQ(mensajes.mensajes().size(), 1);
-    EXPECT_EQ(mensajes.textos()[0], QString::fromUtf8("No se pudo abrir el directorio /x\u240D\u240ADELE /f.txt del servidor.\r\n")
+    EXPECT_EQ(mensajes.textos()[0], QString::fromUtf8("No se pudo abrir el directorio /x[CR][LF]DELE /f.txt del servidor.\r\n")
                                         + Negativa("el directorio", "CR, LF"));
     EXPECT_EQ(v.TxtDir->text(), "/");
     EXPECT_NE(v.Entrada("f.txt"), nullptr);
@@ -313,7 +313,7 @@ TEST_F(NavegadorLineas, CrearCarpetaConSaltoDeLineaNoEnviaNada)
     mensajes.esperaMensajes(1);
     v.cmdCreateDir_Click();
     ASSERT_EQ(mensajes.mensajes().size(), 1);
-    EXPECT_EQ(mensajes.textos()[0], QString::fromUtf8("No se pudo crear el directorio nueva\u240D\u240ADELE /f.txt.\r\n")
+    EXPECT_EQ(mensajes.textos()[0], QString::fromUtf8("No se pudo crear el directorio nueva[CR][LF]DELE /f.txt.\r\n")
                                         + Negativa("el nombre del directorio", "CR, LF"));
     EXPECT_EQ(s.HastaLaMarca(*v.mFTP), marca_);
     EXPECT_EQ(s.EnDisco(), antes);
@@ -333,7 +333,7 @@ TEST_F(NavegadorLineas, CadaOrdenConUnNombreAsiLoRechazaYLoDice)
     frmMainFTP v;
     Conecta(v);
     const QStringList antes = s.EnDisco();
-    const QString esc = QStringLiteral("con\u241B" "esc.txt");
+    const QString esc = QStringLiteral("con[U+001B]esc.txt");
     const struct {
         const char* orden;
         std::function<void()> prepara;
@@ -364,7 +364,7 @@ TEST_F(NavegadorLineas, CadaOrdenConUnNombreAsiLoRechazaYLoDice)
          QStringLiteral("No se pudo bajar el archivo ") + esc + QStringLiteral(" del servidor.\r\n")
              + Negativa("el nombre del archivo", "U+001B")},
         {"subir", [&] { mensajes.respondeArchivo(subida); }, [&] { v.cmdUpload_Click(); },
-         QString::fromUtf8("No se pudo subir el archivo linea\u240Anueva.txt al servidor.\r\n")
+         QString::fromUtf8("No se pudo subir el archivo linea[LF]nueva.txt al servidor.\r\n")
              + Negativa("el nombre del archivo", "LF")},
     };
     for (const auto& c : casos) {

@@ -218,7 +218,7 @@ TEST_F(SubidaWeb, UnNombreConSaltoDeLineaNoSeSube)
     EXPECT_FALSE(v.SubirArchivoHTTPS(url, malo, "/x"));
     ASSERT_EQ(mensajes.mensajes().size(), 1);
     EXPECT_EQ(mensajes.textos()[0],
-              QString::fromUtf8("Se produjo un error: el nombre del archivo f\u240D\u240AX-Intruso: 1.pdf "
+              QString::fromUtf8("Se produjo un error: el nombre del archivo f[CR][LF]X-Intruso: 1.pdf "
                                 "lleva caracteres de control (CR, LF) y no se envía al servidor"));
     EXPECT_EQ(mensajes.mensajes()[0].estilo, vb::vbCritical);
 

@@ -50,16 +50,8 @@ QString Visible(const QString& texto)
 {
     QString r;
     r.reserve(texto.size());
-    for (const QChar c : texto) {
-        if (c.unicode() < 0x20)
-            r += QChar(char16_t(0x2400 + c.unicode()));
-        else if (c.unicode() == 0x7F)
-            r += QChar(char16_t(0x2421));
-        else if (EsDeControl(c))
-            r += QLatin1Char('<') + Nombre(c) + QLatin1Char('>');
-        else
-            r += c;
-    }
+    for (const QChar c : texto)
+        r += EsDeControl(c) ? QLatin1Char('[') + Nombre(c) + QLatin1Char(']') : QString(c);
     return r;
 }
 

@@ -19,10 +19,9 @@ bool EsDeControl(QChar c);
 // (it may be a password). Empty when it may go.
 QString Rechazo(const QString& campo, const QString& texto);
 
-// The text for a message that names it: each C0 control character and DEL
-// as its visible symbol (CR as U+240D, LF as U+240A, NUL as U+2400), a C1
-// one as "<U+0085>", so that a line break in a name does not pass for the
-// end of the message's line.
+// The text for a message that names it: each control character as its name
+// between brackets ("[CR]", "[LF]", "[NUL]", "[U+001B]"), so that a line
+// break in a name does not pass for the end of the message's line.
 QString Visible(const QString& texto);
 
 } // namespace protocolo
