@@ -425,3 +425,29 @@ TEST_F(EntradaRapida, UnImporteSinCodigoNoLoPisaElVuelto)
         << mensajes.mensajes()[0].texto.toStdString();
     EXPECT_FALSE(v().pAcepto);
 }
+
+// The code typed after such an amount completes its row instead of opening
+// a new one: the sale is then paid, with its change, and accepted as is.
+TEST_F(EntradaRapida, ElCodigoTrasUnImporteCompletaSuFila)
+{
+    Venta();
+    c().TxtAux1->setText(QStringLiteral("EF"));
+    Importe(QStringLiteral("1234,56"));
+    Codigo(QStringLiteral("EF"));
+    QStringList filas;
+    for (long i = 1; i < g().Rows(); ++i)
+        filas << g().TextMatrix(i, 0) + QLatin1Char('|') + g().TextMatrix(i, 7);
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("EF|1234,56"), QStringLiteral("EF|-24,56"), QStringLiteral("|0,00")}));
+    EXPECT_EQ(g().Row(), 3);
+    EXPECT_EQ(c().TxtAux1->text(), QString());
+    EXPECT_EQ(c().TxtAux2->text(), QString());
+    EXPECT_EQ(c().TxtTot_Cobrado->text(), QStringLiteral("1210,00"));
+    EXPECT_EQ(c().lblVuelto->text(), QStringLiteral("Su vuelto: 0,00"));
+
+    v().Show(0);
+    int tecla = 113;
+    v().Form_KeyDown(tecla, 0);
+    EXPECT_TRUE(mensajes.mensajes().isEmpty());
+    EXPECT_TRUE(v().pAcepto);
+    EXPECT_EQ(g().Rows(), 4);
+}
