@@ -48,18 +48,8 @@ protected:
     }
     ControlesTotales& c() { return v().Controles(); }
     GrillaTexto& g() { return v().MSFlexGrid2(); }
-    void Codigo(const QString& codigo)
-    {
-        c().TxtAux1->setText(codigo);
-        int tecla = 13;
-        v().TxtAux1_KeyPress(tecla);
-    }
-    void Importe(const QString& importe)
-    {
-        c().TxtAux2->setText(importe);
-        int tecla = 13;
-        v().TxtAux2_KeyPress(tecla);
-    }
+    void Codigo(const QString& codigo) { CodigoRapido(v(), codigo); }
+    void Importe(const QString& importe) { ImporteRapido(v(), importe); }
 };
 
 TEST_F(EntradaRapida, EntriesOfADocumentOf1210)

@@ -4,6 +4,7 @@
 // text is never booked and F2 refuses while it stands, with the field's
 // message; an accepted one is booked as the row shows it, the rows add up
 // to the collected total shown, and an overpayment has its change.
+#include "pagos_prueba.h"
 #include "prueba_ventana_totales.h"
 
 #include "documents/grilla_texto.h"
@@ -78,18 +79,8 @@ protected:
     }
     ControlesTotales& c() { return v().Controles(); }
     GrillaTexto& g() { return v().MSFlexGrid2(); }
-    void Codigo(const QString& codigo)
-    {
-        c().TxtAux1->setText(codigo);
-        int tecla = 13;
-        v().TxtAux1_KeyPress(tecla);
-    }
-    void Importe(const QString& importe)
-    {
-        c().TxtAux2->setText(importe);
-        int tecla = 13;
-        v().TxtAux2_KeyPress(tecla);
-    }
+    void Codigo(const QString& codigo) { CodigoRapido(v(), codigo); }
+    void Importe(const QString& importe) { ImporteRapido(v(), importe); }
     // The messages shown while `accion` runs (up to three are answered).
     QStringList Mensajes(const std::function<void()>& accion)
     {
@@ -99,6 +90,15 @@ protected:
         const QStringList vistos = mensajes.textos();
         mensajes.reinicia();
         return vistos;
+    }
+    // F2 on the window shown: the messages it gave.
+    QStringList Acepta()
+    {
+        v().Show(0);
+        return Mensajes([&] {
+            int tecla = 113;
+            v().Form_KeyDown(tecla, 0);
+        });
     }
     // The payment rows, "code|amount"; empty rows left out.
     QStringList Filas()
@@ -156,11 +156,7 @@ TEST_F(ImportesTecleados, ElCampoLasFilasYAceptarLeenIgualCadaTexto)
             });
             const QStringList previas = orden == Orden::ConOtroPago ? QStringList{QStringLiteral("EF|100,00")}
                                                                     : QStringList();
-            v().Show(0);
-            const QStringList deAceptar = Mensajes([&] {
-                int tecla = 113;
-                v().Form_KeyDown(tecla, 0);
-            });
+            const QStringList deAceptar = Acepta();
 
             if (!caso.fila) {
                 // Refused by its check and by the acceptance, each once, and
@@ -227,11 +223,7 @@ TEST_F(ImportesTecleados, OtroPagoTrasUnImporteRechazadoNoLoToma)
         EXPECT_EQ(Filas(), (QStringList{QStringLiteral("EF|") + QString::fromLatin1(rechazado),
                                         QStringLiteral("CH|1210,00")}));
         EXPECT_EQ(c().TxtTot_Cobrado->text(), QStringLiteral("1210,00"));
-        v().Show(0);
-        const QStringList deAceptar = Mensajes([&] {
-            int tecla = 113;
-            v().Form_KeyDown(tecla, 0);
-        });
+        const QStringList deAceptar = Acepta();
         EXPECT_EQ(deAceptar, QStringList{kRechazo});
         EXPECT_FALSE(v().pAcepto);
         EXPECT_EQ(g().Row(), 1);
@@ -257,11 +249,7 @@ TEST_F(ImportesTecleados, UnaTarjetaTrasUnImporteRechazadoNoLoToma)
         EXPECT_EQ(Filas(), QStringList{QStringLiteral("TM|") + QString::fromLatin1(rechazado)});
         EXPECT_EQ(c().TxtAux2->text(), QString::fromLatin1(rechazado));
         EXPECT_EQ(c().TxtTot_Cobrado->text(), QStringLiteral("0,00"));
-        v().Show(0);
-        const QStringList deAceptar = Mensajes([&] {
-            int tecla = 113;
-            v().Form_KeyDown(tecla, 0);
-        });
+        const QStringList deAceptar = Acepta();
         EXPECT_EQ(deAceptar, QStringList{kRechazo});
         EXPECT_FALSE(v().pAcepto);
     }
@@ -278,11 +266,7 @@ TEST_F(ImportesTecleados, AceptarNoPasaPorAltoUnaFilaSinCodigoConUnImporteRechaz
         EXPECT_EQ(Mensajes([&] { Importe(QString::fromLatin1(rechazado)); }), QStringList{kRechazo});
         // The operator empties the code box the window proposed, and accepts.
         c().TxtAux1->clear();
-        v().Show(0);
-        const QStringList deAceptar = Mensajes([&] {
-            int tecla = 113;
-            v().Form_KeyDown(tecla, 0);
-        });
+        const QStringList deAceptar = Acepta();
         ASSERT_EQ(deAceptar.size(), 1);
         EXPECT_TRUE(deAceptar[0].startsWith(QStringLiteral("Debe informar el Medio de Pago"))) << deAceptar[0].toStdString();
         EXPECT_FALSE(v().pAcepto);

@@ -43,16 +43,27 @@ inline void UnDolar(QWidget* ventana)
     cotizacion.CmdOK->click();
 }
 
-// A code typed into the quick code box and confirmed, then, when given, an
-// amount into the quick amount box.
-inline void PagoRapido(FrmMvVentasTotales& v, const QString& codigo, const char* importe = nullptr)
+// A code typed into the quick code box and confirmed with Enter.
+inline void CodigoRapido(FrmMvVentasTotales& v, const QString& codigo)
 {
     v.Controles().TxtAux1->setText(codigo);
     int tecla = 13;
     v.TxtAux1_KeyPress(tecla);
-    if (!importe)
-        return;
-    v.Controles().TxtAux2->setText(QString::fromLatin1(importe));
-    tecla = 13;
+}
+
+// An amount typed into the quick amount box and confirmed with Enter.
+inline void ImporteRapido(FrmMvVentasTotales& v, const QString& importe)
+{
+    v.Controles().TxtAux2->setText(importe);
+    int tecla = 13;
     v.TxtAux2_KeyPress(tecla);
+}
+
+// A code typed into the quick code box and confirmed, then, when given, an
+// amount into the quick amount box.
+inline void PagoRapido(FrmMvVentasTotales& v, const QString& codigo, const char* importe = nullptr)
+{
+    CodigoRapido(v, codigo);
+    if (importe)
+        ImporteRapido(v, QString::fromLatin1(importe));
 }
