@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-
 void FrmMvVentasTotales::CmdAceptar_Click()
 {
     Carga();
@@ -160,9 +159,9 @@ bool FrmMvVentasTotales::DatosValidos()
     for (long fila = 1; fila < g.Rows(); ++fila) {
         g.SetRow(fila);
         g.SetCol(0);
-        // A row with an amount but no code counts in the collected total,
-        // and one holding a text that is no amount would be taken for one:
-        // both are checked, so the first has its empty code refused.
+        // A row without code is passed over only when it holds no amount:
+        // one with an amount counts in the collected total, one with a text
+        // that is no amount must not stand; both have their code refused.
         if (g.TextMatrix(fila, 0) == QString() && totales_pago::SinImporte(g.TextMatrix(fila, 7)))
             continue;
         // The cells in the order, and with the properties, of their editor.
