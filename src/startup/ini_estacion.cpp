@@ -35,6 +35,8 @@ struct ClaveNumerica {
 // size outgrows them and overlaps the captions of the windows' fixed
 // layout. Below 6 points letters cannot be read.
 constexpr ClaveNumerica kTamanioFuente{"FontSize", 6, 12, 9};
+// Toolbar style handed to the windows' toolbars: a whole number of its type.
+constexpr ClaveNumerica kBarrasPlanas{"FlatToolbars", -32768, 32767, 1};
 // Colour theme: any whole number (0 to 4 pick a palette, the rest the
 // default one).
 constexpr ClaveNumerica kEstilos{"Styles", -32768, 32767, 4};
@@ -126,7 +128,7 @@ QString LineaParametrosEstacion()
 
 double LeeFlatToolbars(const QString& claveEstacion)
 {
-    return vb::Val(Lee(claveEstacion, "FlatToolbars", QStringLiteral("1")));
+    return LeeNumero(claveEstacion, kBarrasPlanas);
 }
 
 QString LeeFuenteTema(const QString& usuarioWindows, const QString& nombreBD)

@@ -43,7 +43,8 @@ QString ClaveBDPorDefecto();
 QString LineaParametrosEstacion(const QString& nombrePC, const QString& usuarioWindows);
 QString LineaParametrosEstacion();
 
-// "FlatToolbars" of the workstation-key section, as a number (default 1).
+// "FlatToolbars" of the workstation-key section, as a number: a whole
+// number's range, default 1 (also for a value beyond it).
 double LeeFlatToolbars(const QString& claveEstacion);
 
 // The theme keys of the user on a database: sections user "_" database
