@@ -38,11 +38,8 @@ protected:
     // quick boxes emptied of the cash payment the window proposes.
     void Venta()
     {
-        v().pNetoGravado = 1000;
-        v().pNetoGravado1 = 1000;
-        v().pAlicIVA = QStringLiteral("21");
+        VentaDe1210(v());
         ControlesTotales& c = v().Controles();
-        ASSERT_EQ(c.TxtTot_Debitos->text(), QStringLiteral("1210,00"));
         c.TxtAux1->clear();
         c.TxtAux2->clear();
     }

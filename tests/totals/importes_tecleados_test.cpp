@@ -69,14 +69,7 @@ QString ComoImporte(qint64 centesimos)
 
 class ImportesTecleados : public PruebaVentanaTotales {
 protected:
-    // A sale of 1000 taxed at 21 %, the cash payment proposed in the boxes.
-    void Venta()
-    {
-        v().pNetoGravado = 1000;
-        v().pNetoGravado1 = 1000;
-        v().pAlicIVA = QStringLiteral("21");
-        ASSERT_EQ(c().TxtTot_Debitos->text(), QStringLiteral("1210,00"));
-    }
+    void Venta() { VentaDe1210(v()); }
     ControlesTotales& c() { return v().Controles(); }
     GrillaTexto& g() { return v().MSFlexGrid2(); }
     void Codigo(const QString& codigo) { CodigoRapido(v(), codigo); }

@@ -10,8 +10,10 @@
 #include "totals/frm_cotiz.h"
 #include "totals/frm_cuotas.h"
 #include "totals/frm_mv_ventas_totales.h"
+#include "totals/frm_mv_ventas_totales_interno.h"
 
 #include <QLineEdit>
+#include <gtest/gtest.h>
 #include <QPushButton>
 #include <QWidget>
 
@@ -41,6 +43,16 @@ inline void UnDolar(QWidget* ventana)
     cotizacion.TxtCantidad->setText(QStringLiteral("1"));
     cotizacion.ObtieneTxtImporte();
     cotizacion.CmdOK->click();
+}
+
+// A sale of 1000 taxed at 21 %: TOTAL and TxtTot_Debitos 1210,00, the
+// window proposing the cash payment in the quick boxes.
+inline void VentaDe1210(FrmMvVentasTotales& v)
+{
+    v.pNetoGravado = 1000;
+    v.pNetoGravado1 = 1000;
+    v.pAlicIVA = QStringLiteral("21");
+    ASSERT_EQ(v.Controles().TxtTot_Debitos->text(), QStringLiteral("1210,00"));
 }
 
 // A code typed into the quick code box and confirmed with Enter.
