@@ -89,8 +89,7 @@ void ReglaFuente(QWidget* w, const QString& fuente, double tamanio)
     if (f.family().compare(QStringLiteral("Marlett"), Qt::CaseInsensitive) == 0 || f.pointSizeF() > 12)
         return;
     f.setFamily(fuente);
-    if (tamanio > 0)
-        f.setPointSizeF(tamanio);
+    f.setPointSizeF(tamanio);
     w->setFont(f);
 }
 
@@ -217,7 +216,7 @@ void AplicaEstiloFormulario(QWidget* ventana, bool flat, int temaForzado)
         const QString usuario = gSistema->UsuarioWindows();
         const QString base = gDB->gDBName;
         fuente = vb::Trim(LeeFuenteTema(usuario, base));
-        tamanio = gFunciones->ValorDoble(vb::Trim(LeeTamanioFuenteTema(usuario, base)));
+        tamanio = LeeTamanioFuenteTema(usuario, base);
         Tema() = LeeEstilosTema(usuario, base);
     });
     if (temaForzado >= 0)

@@ -2,6 +2,7 @@
 
 #include "data/ajustes_instalacion.h"
 #include "platform/vb/conversion.h"
+#include "platform/vb/error.h"
 #include "platform/vexanor/cls_funciones.h"
 #include "platform/vexanor/cls_ini.h"
 #include "platform/vexanor/cls_sistema.h"
@@ -17,6 +18,40 @@ QString Lee(const QString& seccion, const char* clave, const QString& defecto)
 QString SeccionTema(const QString& usuarioWindows, const QString& nombreBD, const char* sufijo)
 {
     return usuarioWindows.toUpper() + QLatin1Char('_') + nombreBD.toUpper() + QLatin1String(sufijo);
+}
+
+// A numeric key of the window style and the values it can take. A value
+// outside them is ignored as a missing key is: the default is used. Text
+// that does not start with a number reads 0.
+struct ClaveNumerica {
+    const char* clave;
+    double minimo;
+    double maximo;
+    double defecto;
+};
+
+// Interface font size in points. The font rule restyles only controls of
+// 12 points or less (larger ones are headings, kept as designed); a larger
+// size outgrows them and overlaps the captions of the windows' fixed
+// layout. Below 6 points letters cannot be read.
+constexpr ClaveNumerica kTamanioFuente{"FontSize", 6, 12, 9};
+// Toolbar style handed to the windows' toolbars: a whole number of its type.
+constexpr ClaveNumerica kBarrasPlanas{"FlatToolbars", -32768, 32767, 1};
+// Colour theme: any whole number (0 to 4 pick a palette, the rest the
+// default one).
+constexpr ClaveNumerica kEstilos{"Styles", -32768, 32767, 4};
+
+double LeeNumero(const QString& seccion, const ClaveNumerica& c)
+{
+    const QString texto = Lee(seccion, c.clave, QString::number(c.defecto));
+    double valor;
+    try {
+        valor = vb::Val(texto);
+    } catch (const vb::ErrorVB&) {
+        // Beyond any number (Val overflows): out of range as well.
+        return c.defecto;
+    }
+    return valor >= c.minimo && valor <= c.maximo ? valor : c.defecto;
 }
 
 QString Entorno(const char* nombre, const QString& defecto)
@@ -93,7 +128,7 @@ QString LineaParametrosEstacion()
 
 double LeeFlatToolbars(const QString& claveEstacion)
 {
-    return vb::Val(Lee(claveEstacion, "FlatToolbars", QStringLiteral("1")));
+    return LeeNumero(claveEstacion, kBarrasPlanas);
 }
 
 QString LeeFuenteTema(const QString& usuarioWindows, const QString& nombreBD)
@@ -102,17 +137,14 @@ QString LeeFuenteTema(const QString& usuarioWindows, const QString& nombreBD)
         .trimmed();
 }
 
-QString LeeTamanioFuenteTema(const QString& usuarioWindows, const QString& nombreBD)
+double LeeTamanioFuenteTema(const QString& usuarioWindows, const QString& nombreBD)
 {
-    return Lee(SeccionTema(usuarioWindows, nombreBD, "FontSize"), "FontSize", QStringLiteral("9"))
-        .trimmed();
+    return LeeNumero(SeccionTema(usuarioWindows, nombreBD, "FontSize"), kTamanioFuente);
 }
 
 qint16 LeeEstilosTema(const QString& usuarioWindows, const QString& nombreBD)
 {
-    const QString valor =
-        Lee(SeccionTema(usuarioWindows, nombreBD, "Styles"), "Styles", QStringLiteral("4"));
-    return vb::CInt(vb::Variant(vb::Val(valor)));
+    return vb::CInt(vb::Variant(LeeNumero(SeccionTema(usuarioWindows, nombreBD, "Styles"), kEstilos)));
 }
 
 bool LeeAplicarSkinMDI()

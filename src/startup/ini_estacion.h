@@ -43,13 +43,16 @@ QString ClaveBDPorDefecto();
 QString LineaParametrosEstacion(const QString& nombrePC, const QString& usuarioWindows);
 QString LineaParametrosEstacion();
 
-// "FlatToolbars" of the workstation-key section, as a number (default 1).
+// "FlatToolbars" of the workstation-key section, as a number: a whole
+// number's range, default 1 (also for a value beyond it).
 double LeeFlatToolbars(const QString& claveEstacion);
 
 // The theme keys of the user on a database: sections user "_" database
-// "Font" / "FontSize" / "Styles".
+// "Font" / "FontSize" / "Styles". A number is read from the start of its
+// text; one the key cannot take gives the default, as a missing key does.
 QString LeeFuenteTema(const QString& usuarioWindows, const QString& nombreBD);       // "Segoe UI"
-QString LeeTamanioFuenteTema(const QString& usuarioWindows, const QString& nombreBD); // "9"
+// The interface font size in points, 6 to 12 (default 9).
+double LeeTamanioFuenteTema(const QString& usuarioWindows, const QString& nombreBD);
 // The colour theme number (default 4), rounded with halves to even ("2.6" is 3).
 qint16 LeeEstilosTema(const QString& usuarioWindows, const QString& nombreBD);
 // "AplicarSkinMDI" of "VexaGestion": true for "SI" (trimmed, any case).

@@ -261,8 +261,10 @@ public:
     void Hide();
 
     // ---- Quick payment entry, accepting, and the suite's helpers ------------
-    // The quick entry always fills the grid's last row: the code box is
-    // checked as that row's account cell, the amount box as its amount.
+    // The quick entry fills the grid's last row: the code box is checked as
+    // that row's account cell, the amount box as its amount. A code goes
+    // instead to a row that holds an amount typed before its code, and
+    // completes it.
     void TxtAux1_GotFocus();
     void TxtAux1_KeyDown(int& KeyCode, int Shift);
     void TxtAux1_KeyPress(int& KeyAscii);
@@ -297,6 +299,13 @@ public:
 private:
     void AceptaComando();
     bool AlicuotasValidas();
+    // The row a code typed in the quick entry goes to: one holding an
+    // amount typed before its code; else the last row when it has no code,
+    // or this same code still waiting for its amount; else a new last row.
+    long FilaParaCodigo(const QString& codigo);
+    // The amount box's text as the amount of row `fila`: checked, the cash
+    // proposal or change, and a new empty row for the next payment.
+    void EntraImporteRapido(long fila);
     // The quick entry's events, once its controls exist.
     void ConectaEntradaRapida();
 

@@ -3,7 +3,6 @@
 // receipt choice, and the return to the payment tab when nothing was paid.
 #include "totals/frm_mv_ventas_totales.h"
 #include "totals/frm_mv_ventas.h"
-#include "totals/frm_mv_ventas_totales_calculo.h"
 #include "totals/frm_mv_ventas_totales_interno.h"
 
 #include "data/estado_inicio.h"
@@ -17,12 +16,11 @@
 #include "platform/vexanor/cls_funciones.h"
 #include "startup/configuracion.h"
 #include "startup/configuracion_precargada.h"
+#include "totals/importe_pago.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTabWidget>
-
-using totales_calculo::Lee;
 
 void FrmMvVentasTotales::CmdAceptar_Click()
 {
@@ -65,12 +63,19 @@ void FrmMvVentasTotales::AceptaComando()
             return;
         }
         // A quick entry typed but not confirmed is posted before the checks.
+        // A refusal there has told the operator what stands wrong; the
+        // window stays open instead of telling it once more from the rows.
         if (c_.TxtAux1->text() != QString()) {
+            mErrorValidacion = false;
             int tecla = 13;
             TxtAux1_KeyPress(tecla);
-            if (c_.TxtAux2->text() != QString()) {
+            if (!mErrorValidacion && c_.TxtAux2->text() != QString()) {
                 tecla = 13;
                 TxtAux2_KeyPress(tecla);
+            }
+            if (mErrorValidacion) {
+                mAceptando = false;
+                return;
             }
         }
     }
@@ -154,17 +159,22 @@ bool FrmMvVentasTotales::DatosValidos()
     for (long fila = 1; fila < g.Rows(); ++fila) {
         g.SetRow(fila);
         g.SetCol(0);
-        // A row with an amount but no code counts in the collected total:
-        // it is checked too, so its empty code is refused.
-        if (g.TextMatrix(fila, 0) == QString() && Lee(g.TextMatrix(fila, 7)) == vb::Moneda())
+        // A row without code is passed over only when it holds no amount:
+        // one with an amount counts in the collected total, one with a text
+        // that is no amount must not stand; both have their code refused.
+        if (g.TextMatrix(fila, 0) == QString() && totales_pago::SinImporte(g.TextMatrix(fila, 7)))
             continue;
         // The cells in the order, and with the properties, of their editor.
         // The properties go first: the box cuts a text to the length of the
         // column checked before (a date after a four-letter code).
+        // A refused cell stays the grid's current cell, so that the
+        // operator sees which row the message is about.
         const auto valida = [&](long columna, const QString& texto) {
             TextPropiedades(caja, columna);
             caja->setText(texto);
             CampoValida(caja);
+            if (mErrorValidacion)
+                g.SetCol(columna);
             return !mErrorValidacion;
         };
         // A cheque is known by its bank: a cheque row whose bank cell was
@@ -172,7 +182,7 @@ bool FrmMvVentasTotales::DatosValidos()
         const bool cheque = totales_ventana::CuentaCheque(g.TextMatrix(fila, 0));
         if (!valida(0, g.TextMatrix(fila, 0)) || !valida(5, g.TextMatrix(fila, 5))
             || (cheque && !valida(2, g.TextMatrix(fila, 2)))
-            || !valida(7, gFunciones->ValorMoneda(g.TextMatrix(fila, 7)).toString())
+            || !valida(7, g.TextMatrix(fila, 7))
             || !valida(6, g.TextMatrix(fila, 6)))
             break;
     }

@@ -4,6 +4,7 @@
 #include "totals/frm_mv_ventas_totales.h"
 #include "totals/frm_mv_ventas_totales_calculo.h"
 #include "totals/frm_mv_ventas_totales_interno.h"
+#include "totals/importe_pago.h"
 #include "totals/mod_medios_de_pago.h"
 
 #include "common/formatos.h"
@@ -26,6 +27,8 @@
 using namespace totales_ventana;
 using totales_calculo::Lee;
 using totales_calculo::Muestra;
+using totales_pago::ImporteCobrado;
+using totales_pago::LeeImporte;
 
 namespace {
 
@@ -38,7 +41,8 @@ void Vuelto(QLabel* etiqueta, const QString& texto, bool rojo)
 }
 
 // What the payment rows and the discounts box collect, and the card
-// surcharges the rows carry ("@" and the amount in column 13).
+// surcharges the rows carry ("@" and the amount in column 13). A row whose
+// amount is no amount collects nothing: the row check refuses it.
 struct Cobros {
     vb::Moneda cobrado;
     vb::Moneda recargo;
@@ -48,7 +52,7 @@ Cobros SumaCobros(const GrillaTexto& g, const QString& descuentos)
 {
     Cobros c;
     for (long fila = 1; fila < g.Rows(); ++fila) {
-        c.cobrado += Lee(g.TextMatrix(fila, 7));
+        c.cobrado += ImporteCobrado(g.TextMatrix(fila, 7));
         const QString observaciones = g.TextMatrix(fila, 13);
         if (observaciones.startsWith(QLatin1Char('@')))
             c.recargo += Lee(observaciones.mid(1));
@@ -80,8 +84,12 @@ void FrmMvVentasTotales::ObtieneTotales(bool& lerror)
     r.paso([&] { suma = SumaCobros(g, c_.TxtTot_Descuentos->text()); });
     const vb::Moneda cobrado = suma.cobrado;
     const vb::Moneda recargo = suma.recargo;
+    // A text that is no amount stays as typed, for the row check to refuse.
     for (long fila = 1; fila < g.Rows(); ++fila)
-        r.paso([&] { g.SetTextMatrix(fila, 7, Muestra(Lee(g.TextMatrix(fila, 7)))); });
+        r.paso([&] {
+            if (const auto importe = LeeImporte(g.TextMatrix(fila, 7)))
+                g.SetTextMatrix(fila, 7, Muestra(*importe));
+        });
     r.paso([&] { c_.TxtTot_Cobrado->setText(Muestra(cobrado)); });
     r.paso([&] { c_.TxtTot_Creditos->setText(Muestra(creditos)); });
     r.paso([&] { c_.TxtImporteRecargo->setText(Muestra(recargo)); });
@@ -96,7 +104,7 @@ void FrmMvVentasTotales::ObtieneTotales(bool& lerror)
     r.paso([&] {
         const vb::Moneda debitos = Lee(c_.TxtTot_Debitos->text());
         for (long fila = 1; fila < g.Rows(); ++fila) {
-            const vb::Moneda importe = Lee(g.TextMatrix(fila, 7));
+            const vb::Moneda importe = ImporteCobrado(g.TextMatrix(fila, 7));
             if (importe < vb::Moneda() && -importe == debitos) {
                 vb::MsgBox(QStringLiteral("Medios de pago incorrectos, verifique duplicados."), vb::vbCritical,
                            QStringLiteral("Aviso"));
@@ -115,7 +123,7 @@ void FrmMvVentasTotales::Tot_Retenciones()
     vb::Moneda ganancias;
     for (long fila = 1; fila < g.Rows(); ++fila) {
         const QString tipo = g.TextMatrix(fila, 15).trimmed().toUpper();
-        const vb::Moneda importe = Lee(g.TextMatrix(fila, 7));
+        const vb::Moneda importe = ImporteCobrado(g.TextMatrix(fila, 7));
         if (tipo == QLatin1String("RI"))
             iva += importe;
         else if (tipo == QLatin1String("RB"))
@@ -179,7 +187,7 @@ void FrmMvVentasTotales::MediosPagoDefault()
         // amount typed before its code keeps it (the change written over
         // it would lose the payment).
         const auto libre = [&](long fila) {
-            return g.TextMatrix(fila, 0).isEmpty() && Lee(g.TextMatrix(fila, 7)) == vb::Moneda();
+            return g.TextMatrix(fila, 0).isEmpty() && totales_pago::SinImporte(g.TextMatrix(fila, 7));
         };
         const long actual = g.Row();
         if (libre(actual)) {
@@ -258,10 +266,9 @@ void FrmMvVentasTotales::PintarImportes()
 {
     GrillaTexto& g = MSFlexGrid2();
     for (long fila = 1; fila < g.Rows(); ++fila) {
-        // An empty amount (the quick entry's last row) reads 0; any other
-        // text must be an amount.
-        const QString texto = g.TextMatrix(fila, 7).trimmed();
-        const vb::Moneda importe = texto.isEmpty() ? vb::Moneda() : vb::Moneda::fromText(texto);
+        // An empty amount (the quick entry's last row) reads 0, and so does
+        // a text that is no amount: the row check will refuse it.
+        const vb::Moneda importe = ImporteCobrado(g.TextMatrix(fila, 7));
         g.SetRow(fila);
         g.SetCol(7);
         const bool negativo = importe < vb::Moneda();

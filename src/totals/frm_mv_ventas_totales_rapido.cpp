@@ -1,7 +1,8 @@
 // The quick payment entry above the payment grid: a code box, an amount
-// box and ten quick buttons. An entry always becomes the grid's last row:
-// the code is checked as that row's account, the amount as its amount, and
-// a new empty row waits for the next payment.
+// box and ten quick buttons. An entry becomes the grid's last row (or
+// completes a row that holds an amount typed before its code): the code is
+// checked as that row's account, the amount as its amount, and a new empty
+// row waits for the next payment.
 #include "totals/frm_mv_ventas_totales.h"
 #include "totals/frm_mv_ventas_totales_interno.h"
 
@@ -13,6 +14,7 @@
 #include "platform/errors/rutina.h"
 #include "platform/vb/error.h"
 #include "platform/vexanor/cls_funciones.h"
+#include "totals/importe_pago.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -156,6 +158,26 @@ void FrmMvVentasTotales::TxtAux1_KeyDown(int& KeyCode, int Shift)
     }
 }
 
+long FrmMvVentasTotales::FilaParaCodigo(const QString& codigo)
+{
+    GrillaTexto& g = c_.MSFlexGrid2->grilla();
+    // An amount typed before its code: the code completes that row.
+    for (long fila = 1; fila < g.Rows(); ++fila)
+        if (g.TextMatrix(fila, 0).trimmed().isEmpty() && totales_pago::ConImporte(g.TextMatrix(fila, 7)))
+            return fila;
+    const long ultima = g.Rows() - 1;
+    const QString enFila = g.TextMatrix(ultima, 0).trimmed();
+    // The same code entered again for the last row, which still waits for
+    // its amount (accepting posts the code box once more): the same row.
+    const QString tecleado = QString(gFunciones->TextoSQL(codigo, 4)).trimmed();
+    const bool mismaEntrada = enFila.compare(tecleado, Qt::CaseInsensitive) == 0
+                              && !totales_pago::ConImporte(g.TextMatrix(ultima, 7));
+    if (enFila.isEmpty() || mismaEntrada)
+        return ultima;
+    g.SetRows(g.Rows() + 1);
+    return g.Rows() - 1;
+}
+
 void FrmMvVentasTotales::TxtAux1_KeyPress(int& KeyAscii)
 {
     Carga();
@@ -165,11 +187,12 @@ void FrmMvVentasTotales::TxtAux1_KeyPress(int& KeyAscii)
     if (KeyAscii != 13 || codigo.isEmpty())
         return;
     GrillaTexto& g = c_.MSFlexGrid2->grilla();
-    long fila = UltimaFila(g, 0);
-    if (!g.TextMatrix(fila, 0).trimmed().isEmpty()) {
-        g.SetRows(g.Rows() + 1);
-        fila = UltimaFila(g, 0);
-    }
+    const long fila = FilaParaCodigo(codigo);
+    // The row's amount was typed before its code.
+    const bool conImporte =
+        g.TextMatrix(fila, 0).trimmed().isEmpty() && totales_pago::ConImporte(g.TextMatrix(fila, 7));
+    g.SetRow(fila);
+    g.SetCol(0);
     TextPropiedades(c_.TxtAux1, 0);
     mCampoActual = c_.TxtAux1;
     CampoValida(mCampoActual);
@@ -181,11 +204,14 @@ void FrmMvVentasTotales::TxtAux1_KeyPress(int& KeyAscii)
     c_.TxtAux2->setFocus();
     c_.LblDescAux->setText(g.TextMatrix(fila, 1));
     // A card row whose plan the account check has already taken ("@" and
-    // its surcharge) needs no amount typed.
+    // its surcharge), or a row whose amount was typed before its code,
+    // needs no amount typed.
     const QString observaciones = g.TextMatrix(fila, 13);
     if (!observaciones.isEmpty() && observaciones.startsWith(QLatin1Char('@'))) {
-        int tecla = 13;
-        TxtAux2_KeyPress(tecla);
+        EntraImporteRapido(fila);
+    } else if (conImporte) {
+        c_.TxtAux2->setText(g.TextMatrix(fila, 7));
+        EntraImporteRapido(fila);
     }
 }
 
@@ -210,16 +236,30 @@ void FrmMvVentasTotales::TxtAux2_KeyPress(int& KeyAscii)
     if (KeyAscii != 13)
         return;
     GrillaTexto& g = c_.MSFlexGrid2->grilla();
-    const long fila = UltimaFila(g, 7);
+    EntraImporteRapido(g.Rows() - 1);
+}
+
+void FrmMvVentasTotales::EntraImporteRapido(long fila)
+{
+    GrillaTexto& g = c_.MSFlexGrid2->grilla();
+    g.SetRow(fila);
+    g.SetCol(7);
     TextPropiedades(c_.TxtAux2, 7);
     mCampoActual = c_.TxtAux2;
-    if (gFunciones->ValorMoneda(c_.TxtAux2->text()) > vb::Moneda())
+    // What is typed stands in the row, refused or not, unless it is nothing
+    // or 0: a refused amount stays before the operator, and the row check
+    // refuses it again at acceptance instead of taking another value.
+    if (!totales_pago::SinImporte(c_.TxtAux2->text()))
         g.SetTextMatrix(fila, 7, c_.TxtAux2->text());
     CampoValida(mCampoActual);
     if (mErrorValidacion)
         return;
     MediosPagoDefault();
-    g.SetRows(g.Rows() + 1);
+    // A new empty row for the next payment, unless the last one is empty
+    // already (the row completed was an earlier one).
+    const long ultima = g.Rows() - 1;
+    if (!g.TextMatrix(ultima, 0).trimmed().isEmpty() || !totales_pago::SinImporte(g.TextMatrix(ultima, 7)))
+        g.SetRows(g.Rows() + 1);
     // The view brings the new current row into sight, scrolling the grid
     // when it is cut off at the bottom.
     g.SetRow(g.Rows() - 1);

@@ -79,7 +79,10 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
         t = texto->text().trimmed();
     });
     r.paso([&] { mErrorValidacion = false; });
-    const vb::Moneda importe = Lee(t);
+    // The amount of the text is the totals fields'; a payment cell reads its
+    // own text, so that an amount beyond reach gets the cell's message.
+    const bool celdaPago = dataField.startsWith(QLatin1String("MP_"), Qt::CaseInsensitive);
+    const vb::Moneda importe = celdaPago ? vb::Moneda() : Lee(t);
     const auto cambio = [&](const QString& recordado) { return importe != Lee(recordado); };
     const bool numerico = vb::IsNumeric(t);
     const QString alicuotaFormateada = [&] {
@@ -290,7 +293,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             if (!mAceptando)
                 r.paso([&] { recalcula(false, false); });
         }
-    } else if (dataField.startsWith(QLatin1String("MP_"), Qt::CaseInsensitive)) {
+    } else if (celdaPago) {
         const QString m = ValidaCeldaPago(dataField, texto, r);
         if (!m.isEmpty())
             rechaza(m);

@@ -16,6 +16,7 @@
 #include "platform/vb/format.h"
 #include "platform/vexanor/cls_funciones.h"
 #include "startup/configuracion.h"
+#include "totals/importe_pago.h"
 #include "totals/mod_medios_de_pago.h"
 
 #include <QLineEdit>
@@ -120,7 +121,7 @@ QString FrmMvVentasTotales::ValidaCuentaPago(QLineEdit* texto, errores::Rutina& 
             socio = celda(SocioNro);
             cupon = celda(CuponNro);
             autorizacion = celda(Autorizacion);
-            importe = gFunciones->ValorMoneda(celda(Importe));
+            importe = totales_pago::ImporteCobrado(celda(Importe));
         });
         r.paso([&] {
             QString codigoCuenta = vb::CStr(gFunciones->ValorCampo(cuenta));
@@ -149,9 +150,10 @@ QString FrmMvVentasTotales::ValidaCuentaPago(QLineEdit* texto, errores::Rutina& 
                 g.SetTextMatrix(fila, Autorizacion, autorizacion);
                 g.SetTextMatrix(fila, SocioNro, socio);
                 g.SetTextMatrix(fila, CuponNro, cupon);
-            } else if (gFunciones->ValorMoneda(celda(Importe)) == vb::Moneda()) {
+            } else if (totales_pago::SinImporte(celda(Importe))) {
                 // An empty cell (a new row) reads 0: the pending amount,
-                // the one the shortfall caption shows.
+                // the one the shortfall caption shows. A text that is no
+                // amount stays, for the amount check to refuse.
                 g.SetTextMatrix(fila, Importe, ImportePendiente().toString());
             }
             Controles().TxtAux2->setText(celda(Importe));

@@ -15,6 +15,7 @@
 #include "platform/vb/conversion.h"
 #include "platform/vb/fechas.h"
 #include "platform/vexanor/cls_funciones.h"
+#include "totals/importe_pago.h"
 #include "totals/mod_medios_de_pago.h"
 
 #include <QLineEdit>
@@ -62,9 +63,9 @@ QString FrmMvVentasTotales::ValidaCeldaPago(const QString& DataField, QLineEdit*
     if (Es(DataField, "MP_IMPORTE")) {
         if (t.isEmpty())
             return QStringLiteral("Debe informar el Importe");
-        // A sale may give back: one leading minus, and only that one.
-        const QString numero = !pEsProveedores && t.startsWith(QLatin1Char('-')) ? t.mid(1) : t;
-        if (!gFunciones->EsNumerico(numero))
+        // Read as the totals and the acceptance read it. A sale may give
+        // back (one leading minus); a purchase may not.
+        if (!totales_pago::LeeImporte(t) || (pEsProveedores && t.startsWith(QLatin1Char('-'))))
             return QStringLiteral("Campo Importe: Se requiere un valor numerico");
         r.paso([&] { g.SetTextMatrix(fila, Importe, t); });
         bool tarjeta = false;

@@ -93,7 +93,7 @@ TEST_F(IniEstacion, ClavesDeTemaYBarras)
             "[vexagestion]\r\naplicarskinmdi= si \r\n");
     EXPECT_EQ(LeeFlatToolbars("CAJA01|JUAN"), 0);
     EXPECT_EQ(LeeFuenteTema("juan", "Empresa"), "Arial");
-    EXPECT_EQ(LeeTamanioFuenteTema("juan", "Empresa"), "11");
+    EXPECT_EQ(LeeTamanioFuenteTema("juan", "Empresa"), 11);
     EXPECT_EQ(LeeEstilosTema("juan", "Empresa"), 3);
     EXPECT_TRUE(LeeAplicarSkinMDI());
 }
@@ -102,7 +102,7 @@ TEST_F(IniEstacion, ValoresPorDefecto)
 {
     EXPECT_EQ(LeeFlatToolbars("CAJA01|JUAN"), 1);
     EXPECT_EQ(LeeFuenteTema("juan", "Empresa"), "Segoe UI");
-    EXPECT_EQ(LeeTamanioFuenteTema("juan", "Empresa"), "9");
+    EXPECT_EQ(LeeTamanioFuenteTema("juan", "Empresa"), 9);
     EXPECT_EQ(LeeEstilosTema("juan", "Empresa"), 4);
     EXPECT_FALSE(LeeAplicarSkinMDI());
     EXPECT_FALSE(LeeMantenerValoresArticulos("CAJA01|JUAN"));
@@ -113,6 +113,35 @@ TEST_F(IniEstacion, TextoDondeVaUnNumeroEsCero)
     Escribe("[JUAN_EMPRESASTYLES]\r\nStyles=azul\r\n[X]\r\nFlatToolbars=no\r\n");
     EXPECT_EQ(LeeEstilosTema("juan", "Empresa"), 0);
     EXPECT_EQ(LeeFlatToolbars("x"), 0);
+}
+
+// A value the key cannot take is passed over as a missing key is: the font
+// size reads 6 to 12 points, the theme and the toolbar style any whole
+// number of their type.
+TEST_F(IniEstacion, UnValorFueraDeRangoDaElDefecto)
+{
+    struct Caso {
+        const char* valor;
+        double tamanio;
+        qint16 tema;
+        double barras;
+    };
+    const Caso casos[] = {
+        {"1e308", 9, 4, 1},       {"500", 9, 500, 500},    {"13", 9, 13, 13},         {"12", 12, 12, 12},
+        {"6", 6, 6, 6},           {"5.9", 9, 6, 5.9},      {"0", 9, 0, 0},            {"-3", 9, -3, -3},
+        {"abc", 9, 0, 0},         {"", 9, 0, 0},           {"10.5", 10.5, 10, 10.5},  {" 11 ", 11, 11, 11},
+        {"1e400", 9, 4, 1},       {"32768", 9, 4, 1},      {"-32768", 9, -32768, -32768},
+        {"-1e400", 9, 4, 1},      {"24", 9, 24, 24},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        Escribe(QStringLiteral("[JUAN_EMPRESAFONTSIZE]\r\nFontSize=%1\r\n[JUAN_EMPRESASTYLES]\r\nStyles=%1\r\n"
+                               "[CAJA01|JUAN]\r\nFlatToolbars=%1\r\n")
+                    .arg(QString::fromLatin1(c.valor)));
+        EXPECT_EQ(LeeTamanioFuenteTema("juan", "Empresa"), c.tamanio);
+        EXPECT_EQ(LeeEstilosTema("juan", "Empresa"), c.tema);
+        EXPECT_EQ(LeeFlatToolbars("CAJA01|JUAN"), c.barras);
+    }
 }
 
 TEST_F(IniEstacion, OpcionDelDialogoDeArticulos)

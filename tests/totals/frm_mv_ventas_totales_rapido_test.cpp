@@ -38,28 +38,15 @@ protected:
     // quick boxes emptied of the cash payment the window proposes.
     void Venta()
     {
-        v().pNetoGravado = 1000;
-        v().pNetoGravado1 = 1000;
-        v().pAlicIVA = QStringLiteral("21");
+        VentaDe1210(v());
         ControlesTotales& c = v().Controles();
-        ASSERT_EQ(c.TxtTot_Debitos->text(), QStringLiteral("1210,00"));
         c.TxtAux1->clear();
         c.TxtAux2->clear();
     }
     ControlesTotales& c() { return v().Controles(); }
     GrillaTexto& g() { return v().MSFlexGrid2(); }
-    void Codigo(const QString& codigo)
-    {
-        c().TxtAux1->setText(codigo);
-        int tecla = 13;
-        v().TxtAux1_KeyPress(tecla);
-    }
-    void Importe(const QString& importe)
-    {
-        c().TxtAux2->setText(importe);
-        int tecla = 13;
-        v().TxtAux2_KeyPress(tecla);
-    }
+    void Codigo(const QString& codigo) { CodigoRapido(v(), codigo); }
+    void Importe(const QString& importe) { ImporteRapido(v(), importe); }
 };
 
 TEST_F(EntradaRapida, EntriesOfADocumentOf1210)
@@ -424,4 +411,30 @@ TEST_F(EntradaRapida, UnImporteSinCodigoNoLoPisaElVuelto)
     EXPECT_TRUE(mensajes.mensajes()[0].texto.startsWith(QStringLiteral("Debe informar el Medio de Pago")))
         << mensajes.mensajes()[0].texto.toStdString();
     EXPECT_FALSE(v().pAcepto);
+}
+
+// The code typed after such an amount completes its row instead of opening
+// a new one: the sale is then paid, with its change, and accepted as is.
+TEST_F(EntradaRapida, ElCodigoTrasUnImporteCompletaSuFila)
+{
+    Venta();
+    c().TxtAux1->setText(QStringLiteral("EF"));
+    Importe(QStringLiteral("1234,56"));
+    Codigo(QStringLiteral("EF"));
+    QStringList filas;
+    for (long i = 1; i < g().Rows(); ++i)
+        filas << g().TextMatrix(i, 0) + QLatin1Char('|') + g().TextMatrix(i, 7);
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("EF|1234,56"), QStringLiteral("EF|-24,56"), QStringLiteral("|0,00")}));
+    EXPECT_EQ(g().Row(), 3);
+    EXPECT_EQ(c().TxtAux1->text(), QString());
+    EXPECT_EQ(c().TxtAux2->text(), QString());
+    EXPECT_EQ(c().TxtTot_Cobrado->text(), QStringLiteral("1210,00"));
+    EXPECT_EQ(c().lblVuelto->text(), QStringLiteral("Su vuelto: 0,00"));
+
+    v().Show(0);
+    int tecla = 113;
+    v().Form_KeyDown(tecla, 0);
+    EXPECT_TRUE(mensajes.mensajes().isEmpty());
+    EXPECT_TRUE(v().pAcepto);
+    EXPECT_EQ(g().Rows(), 4);
 }

@@ -10,8 +10,10 @@
 #include "totals/frm_cotiz.h"
 #include "totals/frm_cuotas.h"
 #include "totals/frm_mv_ventas_totales.h"
+#include "totals/frm_mv_ventas_totales_interno.h"
 
 #include <QLineEdit>
+#include <gtest/gtest.h>
 #include <QPushButton>
 #include <QWidget>
 
@@ -43,16 +45,37 @@ inline void UnDolar(QWidget* ventana)
     cotizacion.CmdOK->click();
 }
 
-// A code typed into the quick code box and confirmed, then, when given, an
-// amount into the quick amount box.
-inline void PagoRapido(FrmMvVentasTotales& v, const QString& codigo, const char* importe = nullptr)
+// A sale of 1000 taxed at 21 %: TOTAL and TxtTot_Debitos 1210,00, the
+// window proposing the cash payment in the quick boxes.
+inline void VentaDe1210(FrmMvVentasTotales& v)
+{
+    v.pNetoGravado = 1000;
+    v.pNetoGravado1 = 1000;
+    v.pAlicIVA = QStringLiteral("21");
+    ASSERT_EQ(v.Controles().TxtTot_Debitos->text(), QStringLiteral("1210,00"));
+}
+
+// A code typed into the quick code box and confirmed with Enter.
+inline void CodigoRapido(FrmMvVentasTotales& v, const QString& codigo)
 {
     v.Controles().TxtAux1->setText(codigo);
     int tecla = 13;
     v.TxtAux1_KeyPress(tecla);
-    if (!importe)
-        return;
-    v.Controles().TxtAux2->setText(QString::fromLatin1(importe));
-    tecla = 13;
+}
+
+// An amount typed into the quick amount box and confirmed with Enter.
+inline void ImporteRapido(FrmMvVentasTotales& v, const QString& importe)
+{
+    v.Controles().TxtAux2->setText(importe);
+    int tecla = 13;
     v.TxtAux2_KeyPress(tecla);
+}
+
+// A code typed into the quick code box and confirmed, then, when given, an
+// amount into the quick amount box.
+inline void PagoRapido(FrmMvVentasTotales& v, const QString& codigo, const char* importe = nullptr)
+{
+    CodigoRapido(v, codigo);
+    if (importe)
+        ImporteRapido(v, QString::fromLatin1(importe));
 }

@@ -1,0 +1,268 @@
+// Amounts typed into the quick entry of a sale of 1210,00 (demo database,
+// cash code EF, two decimals): the amount's own check, the check of the
+// rows and the acceptance (F2) read every text the same way. A refused
+// text is never booked and F2 refuses while it stands, with the field's
+// message; an accepted one is booked as the row shows it, the rows add up
+// to the collected total shown, and an overpayment has its change.
+#include "pagos_prueba.h"
+#include "prueba_ventana_totales.h"
+
+#include "documents/grilla_texto.h"
+#include "totals/frm_mv_ventas_totales_interno.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QStringList>
+
+namespace {
+
+const QString kRechazo = QStringLiteral("Campo Importe: Se requiere un valor numerico");
+
+// Where the amount is typed.
+enum class Orden {
+    DespuesDelCodigo,  // EF Enter, then the amount
+    AntesDelCodigo,    // the amount (EF proposed, not confirmed), then EF Enter
+    ConOtroPago,       // EF 100 paid first, then EF Enter and the amount
+};
+
+const char* Nombre(Orden orden)
+{
+    switch (orden) {
+    case Orden::DespuesDelCodigo: return "despues del codigo";
+    case Orden::AntesDelCodigo: return "antes del codigo";
+    case Orden::ConOtroPago: return "con otro pago";
+    }
+    return "";
+}
+
+struct CasoImporte {
+    const char* nombre;
+    QString texto;
+    const char* fila;  // the amount the row shows once accepted; nullptr: refused
+};
+
+// An amount as the grid and the totals show it ("-24,56", two decimals), in
+// hundredths; read here digit by digit, apart from the program's reading.
+qint64 Centesimos(const QString& texto)
+{
+    const bool negativo = texto.startsWith(QLatin1Char('-'));
+    const QString sinSigno = negativo ? texto.mid(1) : texto;
+    const QStringList partes = sinSigno.split(QLatin1Char(','));
+    EXPECT_EQ(partes.size(), 2) << texto.toStdString();
+    EXPECT_EQ(partes.value(1).size(), 2) << texto.toStdString();
+    qint64 n = 0;
+    for (const QChar c : partes.value(0) + partes.value(1)) {
+        EXPECT_TRUE(c >= QLatin1Char('0') && c <= QLatin1Char('9')) << texto.toStdString();
+        n = n * 10 + (c.unicode() - '0');
+    }
+    return negativo ? -n : n;
+}
+
+QString ComoImporte(qint64 centesimos)
+{
+    const qint64 absoluto = centesimos < 0 ? -centesimos : centesimos;
+    return (centesimos < 0 ? QStringLiteral("-") : QString()) + QString::number(absoluto / 100) + QLatin1Char(',')
+           + QStringLiteral("%1").arg(absoluto % 100, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+class ImportesTecleados : public PruebaVentanaTotales {
+protected:
+    void Venta() { VentaDe1210(v()); }
+    ControlesTotales& c() { return v().Controles(); }
+    GrillaTexto& g() { return v().MSFlexGrid2(); }
+    void Codigo(const QString& codigo) { CodigoRapido(v(), codigo); }
+    void Importe(const QString& importe) { ImporteRapido(v(), importe); }
+    // The messages shown while `accion` runs (up to three are answered).
+    QStringList Mensajes(const std::function<void()>& accion)
+    {
+        mensajes.reinicia();
+        mensajes.esperaMensajes(3);
+        accion();
+        const QStringList vistos = mensajes.textos();
+        mensajes.reinicia();
+        return vistos;
+    }
+    // F2 on the window shown: the messages it gave.
+    QStringList Acepta()
+    {
+        v().Show(0);
+        return Mensajes([&] {
+            int tecla = 113;
+            v().Form_KeyDown(tecla, 0);
+        });
+    }
+    // The payment rows, "code|amount"; empty rows left out.
+    QStringList Filas()
+    {
+        QStringList filas;
+        for (long fila = 1; fila < g().Rows(); ++fila) {
+            const QString codigo = g().TextMatrix(fila, 0);
+            const QString importe = g().TextMatrix(fila, 7);
+            if (!codigo.isEmpty() || (!importe.isEmpty() && importe != QLatin1String("0,00")))
+                filas << codigo + QLatin1Char('|') + importe;
+        }
+        return filas;
+    }
+};
+
+TEST_F(ImportesTecleados, ElCampoLasFilasYAceptarLeenIgualCadaTexto)
+{
+    const CasoImporte casos[] = {
+        {"entero", QStringLiteral("1210"), "1210,00"},
+        {"con decimales", QStringLiteral("1210,00"), "1210,00"},
+        {"blancos alrededor", QStringLiteral(" 1210 "), "1210,00"},
+        {"separador de miles", QStringLiteral("1.210,00"), nullptr},
+        {"punto decimal", QStringLiteral("1210.50"), nullptr},
+        {"exponente", QStringLiteral("1e308"), nullptr},
+        {"veinte digitos", QStringLiteral("12345678901234567890"), nullptr},
+        {"menos cero", QStringLiteral("-0"), "0,00"},
+        {"letras", QStringLiteral("mil doscientos"), nullptr},
+        {"digitos arabigo-indicos", QStringLiteral("\u0661\u0662\u0661\u0660"), nullptr},
+        {"comilla", QStringLiteral("1210'"), nullptr},
+        {"de mas, con vuelto", QStringLiteral("1234,56"), "1234,56"},
+        {"de mas, un decimal", QStringLiteral("1500,5"), "1500,50"},
+    };
+    for (const Orden orden : {Orden::DespuesDelCodigo, Orden::AntesDelCodigo, Orden::ConOtroPago}) {
+        for (const CasoImporte& caso : casos) {
+            SCOPED_TRACE(std::string(Nombre(orden)) + ": " + caso.nombre);
+            v_ = std::make_unique<FrmMvVentasTotales>();
+            Venta();
+            const QStringList delCampo = Mensajes([&] {
+                switch (orden) {
+                case Orden::DespuesDelCodigo:
+                    Codigo(QStringLiteral("EF"));
+                    Importe(caso.texto);
+                    break;
+                case Orden::AntesDelCodigo:
+                    Importe(caso.texto);
+                    Codigo(QStringLiteral("EF"));
+                    break;
+                case Orden::ConOtroPago:
+                    Codigo(QStringLiteral("EF"));
+                    Importe(QStringLiteral("100"));
+                    Codigo(QStringLiteral("EF"));
+                    Importe(caso.texto);
+                    break;
+                }
+            });
+            const QStringList previas = orden == Orden::ConOtroPago ? QStringList{QStringLiteral("EF|100,00")}
+                                                                    : QStringList();
+            const QStringList deAceptar = Acepta();
+
+            if (!caso.fila) {
+                // Refused by its check and by the acceptance, each once, and
+                // never booked: it stands as typed, collecting nothing.
+                EXPECT_EQ(delCampo, QStringList{kRechazo});
+                EXPECT_EQ(deAceptar, QStringList{kRechazo});
+                EXPECT_FALSE(v().pAcepto);
+                EXPECT_TRUE(v().isVisible());
+                EXPECT_EQ(Filas(), previas + QStringList{QStringLiteral("EF|") + caso.texto});
+                EXPECT_EQ(c().TxtTot_Cobrado->text(), orden == Orden::ConOtroPago ? QStringLiteral("100,00")
+                                                                                  : QStringLiteral("0,00"));
+                // The row the message is about is the grid's current one.
+                EXPECT_EQ(g().Row(), previas.size() + 1);
+                EXPECT_EQ(g().Col(), 7);
+                continue;
+            }
+            // Accepted by its check and by the acceptance, booked as shown.
+            EXPECT_TRUE(delCampo.isEmpty()) << delCampo.join(QLatin1Char('/')).toStdString();
+            EXPECT_TRUE(deAceptar.isEmpty()) << deAceptar.join(QLatin1Char('/')).toStdString();
+            EXPECT_TRUE(v().pAcepto);
+            EXPECT_FALSE(v().isVisible());
+            const QStringList filas = Filas();
+            ASSERT_GE(filas.size(), previas.size() + 1);
+            EXPECT_EQ(filas.mid(0, previas.size() + 1),
+                      previas + QStringList{QStringLiteral("EF|") + QString::fromLatin1(caso.fila)});
+            // The rows add up to the collected total shown, and what is paid
+            // beyond the sale is given back in one cash row.
+            qint64 pagado = 0;
+            for (const QString& f : filas.mid(0, previas.size() + 1))
+                pagado += Centesimos(f.section(QLatin1Char('|'), 1));
+            qint64 suma = 0;
+            for (const QString& f : filas)
+                suma += Centesimos(f.section(QLatin1Char('|'), 1));
+            EXPECT_EQ(c().TxtTot_Cobrado->text(), ComoImporte(suma));
+            const qint64 venta = 121000;
+            if (pagado > venta) {
+                EXPECT_EQ(filas.mid(previas.size() + 1),
+                          QStringList{QStringLiteral("EF|") + ComoImporte(venta - pagado)});
+                EXPECT_EQ(suma, venta);
+            } else {
+                EXPECT_EQ(filas.size(), previas.size() + 1);
+                EXPECT_EQ(suma, pagado);
+            }
+        }
+    }
+}
+
+// A refused amount left in its row while the operator goes on with another
+// payment: the other one is taken, the refused text stays as typed and
+// collects nothing, and F2 stops on its row.
+TEST_F(ImportesTecleados, OtroPagoTrasUnImporteRechazadoNoLoToma)
+{
+    for (const char* rechazado : {"1210.50", "1e308", "mil"}) {
+        SCOPED_TRACE(rechazado);
+        v_ = std::make_unique<FrmMvVentasTotales>();
+        Venta();
+        const QStringList vistos = Mensajes([&] {
+            Codigo(QStringLiteral("EF"));
+            Importe(QString::fromLatin1(rechazado));
+            Codigo(QStringLiteral("CH"));
+            Importe(QStringLiteral("1210"));
+        });
+        EXPECT_EQ(vistos, QStringList{kRechazo});
+        EXPECT_EQ(Filas(), (QStringList{QStringLiteral("EF|") + QString::fromLatin1(rechazado),
+                                        QStringLiteral("CH|1210,00")}));
+        EXPECT_EQ(c().TxtTot_Cobrado->text(), QStringLiteral("1210,00"));
+        const QStringList deAceptar = Acepta();
+        EXPECT_EQ(deAceptar, QStringList{kRechazo});
+        EXPECT_FALSE(v().pAcepto);
+        EXPECT_EQ(g().Row(), 1);
+        EXPECT_EQ(g().Col(), 7);
+    }
+}
+
+// A card code typed for a row whose amount was refused neither reads that
+// text as an amount nor replaces it: the amount box keeps it and F2
+// refuses it.
+TEST_F(ImportesTecleados, UnaTarjetaTrasUnImporteRechazadoNoLoToma)
+{
+    base_->ejecuta(QStringLiteral("UPDATE MA_CUENTAS SET NoPideDatosTarjeta = 1 WHERE Codigo = '1.1.95'"));
+    for (const char* rechazado : {"1210.50", "1e308", "mil"}) {
+        SCOPED_TRACE(rechazado);
+        v_ = std::make_unique<FrmMvVentasTotales>();
+        Venta();
+        const QStringList vistos = Mensajes([&] {
+            Importe(QString::fromLatin1(rechazado));
+            Codigo(QStringLiteral("TM"));
+        });
+        EXPECT_EQ(vistos, QStringList{kRechazo});
+        EXPECT_EQ(Filas(), QStringList{QStringLiteral("TM|") + QString::fromLatin1(rechazado)});
+        EXPECT_EQ(c().TxtAux2->text(), QString::fromLatin1(rechazado));
+        EXPECT_EQ(c().TxtTot_Cobrado->text(), QStringLiteral("0,00"));
+        const QStringList deAceptar = Acepta();
+        EXPECT_EQ(deAceptar, QStringList{kRechazo});
+        EXPECT_FALSE(v().pAcepto);
+    }
+}
+
+// A row holding a refused amount and no code is checked at acceptance like
+// any row with an amount: its missing code is refused, nothing is booked.
+TEST_F(ImportesTecleados, AceptarNoPasaPorAltoUnaFilaSinCodigoConUnImporteRechazado)
+{
+    for (const char* rechazado : {"mil", "1e308", "1210.50", "'"}) {
+        SCOPED_TRACE(rechazado);
+        v_ = std::make_unique<FrmMvVentasTotales>();
+        Venta();
+        EXPECT_EQ(Mensajes([&] { Importe(QString::fromLatin1(rechazado)); }), QStringList{kRechazo});
+        // The operator empties the code box the window proposed, and accepts.
+        c().TxtAux1->clear();
+        const QStringList deAceptar = Acepta();
+        ASSERT_EQ(deAceptar.size(), 1);
+        EXPECT_TRUE(deAceptar[0].startsWith(QStringLiteral("Debe informar el Medio de Pago"))) << deAceptar[0].toStdString();
+        EXPECT_FALSE(v().pAcepto);
+        EXPECT_EQ(Filas(), QStringList{QStringLiteral("|") + QString::fromLatin1(rechazado)});
+    }
+}
