@@ -264,4 +264,110 @@ TEST_F(HojasDeLosReportes, LaCuentaCorrienteDaSusFechasComoDias)
                      {QStringLiteral("Cliente:")});
 }
 
+// Trips of three-decimal volumes: a total is the decimal the stored
+// quantities add up to, as the guide prints it, never a binary sum's
+// neighbour; a trip dated before the first day a spreadsheet counts (the
+// window takes 01/01/1753) shows its date as the guide prints it.
+TEST_F(HojasDeLosReportes, LosTotalesSonLosDecimalesGuardadosYUnaFechaAntiguaEsSuTexto)
+{
+    const struct {
+        const char* numero;
+        const char* fecha;
+        std::vector<const char*> m3;
+        const char* total;     // the sheet's value
+        const char* impreso;   // in the PDF
+    } viajes[] = {
+        {"00000901", "1753-01-01", {"8.216", "9.892", "2.952", "9.94"}, "31", "31,00"},
+        {"00000902", "2025-03-14", {"3.715", "34.504", "22.746"}, "60.965", "60,97"},
+        // Eighteen documents alike: their binary sum drifts into the fifteenth digit.
+        {"00000903", "9999-12-31", std::vector<const char*>(18, "0.544"), "9.792", "9,79"},
+    };
+    QStringList seleccion;
+    int documento = 0;
+    for (const auto& v : viajes) {
+        const QString viaje = QStringLiteral("0001") + QLatin1String(v.numero) + u'X';
+        seleccion << QStringLiteral("{mv_viajes.Idcomprobante} ='%1'").arg(viaje);
+        base_->ejecuta(QStringLiteral("INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, fecha, vehiculo, chofer, Nombre_chofer, "
+                                      "ANULADO) VALUES ('VJ', '%1', '%2', 'AB123CD', '   1', 'GOMEZ', 0)")
+                           .arg(viaje, QLatin1String(v.fecha)));
+        for (const char* m3 : v.m3) {
+            // The guide lists a trip's documents by account: in this order.
+            const QString numero = QStringLiteral("%1").arg(++documento, 8, 10, QLatin1Char('0'));
+            const QString cuenta = QStringLiteral("P%1").arg(documento, 3, 10, QLatin1Char('0'));
+            base_->ejecuta(QStringLiteral(
+                "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, SUCURSAL, NUMERO, LETRA, FECHA, CUENTA, NOMBRE, IMPORTE, KG, BL, M3) "
+                "VALUES ('RM', '0009%1R', '0009', '%1', 'R', '%2', '%3', 'CLIENTE %3', 100, 1, 1, %4)\n"
+                "INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, IDCOMPROBANTE, "
+                "IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN) VALUES ('%3', 'VJ', '0001', '%5', 'X', 'RM', '%6', '0009%1R', '0')")
+                               .arg(numero, QLatin1String(v.fecha), cuenta, QLatin1String(m3), QLatin1String(v.numero), viaje));
+        }
+    }
+    const std::vector<CeldaHoja> celdas = AHoja(QStringLiteral("V_MV_Viaje"), seleccion.join(QStringLiteral(" OR ")));
+    const CeldaHoja* titulo = nullptr;
+    for (const CeldaHoja& c : celdas)
+        if (c.valor == QStringLiteral("m3"))
+            titulo = &c;
+    ASSERT_NE(titulo, nullptr);
+    // Each trip's rows: from its header to its totals.
+    std::vector<int> encabezados, totales;
+    for (const CeldaHoja& c : celdas) {
+        if (c.valor == QStringLiteral("Viaje:"))
+            encabezados.push_back(c.fila);
+        if (c.valor == QStringLiteral("Totales del viaje"))
+            totales.push_back(c.fila);
+    }
+    ASSERT_EQ(encabezados.size(), std::size(viajes));
+    ASSERT_EQ(totales.size(), std::size(viajes));
+    auto En = [&](int fila, int columna) -> const CeldaHoja* {
+        for (const CeldaHoja& c : celdas)
+            if (c.fila == fila && c.columna == columna)
+                return &c;
+        return nullptr;
+    };
+    for (std::size_t i = 0; i < std::size(viajes); ++i) {
+        const auto& v = viajes[i];
+        SCOPED_TRACE(v.numero);
+        const CeldaHoja* fecha = nullptr;
+        for (const CeldaHoja& c : celdas)
+            if (c.fila == encabezados[i] && c.valor == QStringLiteral("Fecha:"))
+                fecha = En(c.fila, c.columna + 1);
+        ASSERT_NE(fecha, nullptr);
+        const QDate dia = QDate::fromString(QLatin1String(v.fecha), Qt::ISODate);
+        if (dia < QDate(1900, 1, 1)) {
+            EXPECT_EQ(fecha->tipo, QStringLiteral("s"));
+            EXPECT_EQ(fecha->valor, dia.toString(QStringLiteral("dd/MM/yyyy")));
+        } else {
+            EXPECT_EQ(fecha->tipo, QStringLiteral("n"));
+            EXPECT_EQ(fecha->valor, SerialDelDia(dia));
+            EXPECT_EQ(fecha->formato, QStringLiteral("dd/mm/yyyy"));
+        }
+        // Every volume as stored, then their total.
+        QStringList volumenes;
+        for (int fila = encabezados[i] + 1; fila < totales[i]; ++fila)
+            if (const CeldaHoja* c = En(fila, titulo->columna); c && c->tipo == QStringLiteral("n"))
+                volumenes << NumeroDeCelda(c->valor);
+        QStringList guardados;
+        for (const char* m3 : v.m3)
+            guardados << QLatin1String(m3);
+        EXPECT_EQ(volumenes, guardados);
+        const CeldaHoja* total = En(totales[i], titulo->columna);
+        ASSERT_NE(total, nullptr);
+        EXPECT_EQ(total->tipo, QStringLiteral("n"));
+        EXPECT_EQ(NumeroDeCelda(total->valor), QLatin1String(v.total)) << total->valor.toStdString();
+        EXPECT_EQ(total->formato, QStringLiteral("#,##0.00"));
+    }
+
+    // The PDF prints the same days and totals.
+    const QStringList renglones = APdf(QStringLiteral("V_MV_Viaje"), seleccion.join(QStringLiteral(" OR ")));
+    const QStringList lineasTotales = Con(renglones, QStringLiteral("Totales del viaje"));
+    ASSERT_EQ(lineasTotales.size(), qsizetype(std::size(viajes)));
+    for (std::size_t i = 0; i < std::size(viajes); ++i) {
+        // "... Totales del viaje BULTOS KG M3 IMPORTE"
+        const QStringList partes = lineasTotales[qsizetype(i)].split(u' ');
+        EXPECT_EQ(partes.value(partes.size() - 2), QLatin1String(viajes[i].impreso)) << lineasTotales[qsizetype(i)].toStdString();
+        const QString dia = QDate::fromString(QLatin1String(viajes[i].fecha), Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy"));
+        EXPECT_FALSE(Con(renglones, QStringLiteral("Fecha: ") + dia).isEmpty()) << dia.toStdString();
+    }
+}
+
 } // namespace

@@ -240,11 +240,13 @@ private:
         return img;
     }
 
+    // Added as decimals, so that a total of three-decimal quantities is
+    // the decimal they add up to, not a binary sum's neighbour of it.
     vb::Variant suma(const Contexto& c, int col) const
     {
         bool moneda = false;
         vb::Moneda m;
-        double d = 0;
+        vb::Decimal d;
         for (int i = c.desde; i < c.hasta; ++i) {
             const vb::Variant& v = c.datos->filas[std::size_t(i)][std::size_t(col)];
             if (v.isNull() || v.isEmpty())
@@ -253,12 +255,15 @@ private:
                 moneda = true;
                 m = m + v.toMoneda();
             } else {
-                d += v.toDouble();
+                d = d + DecimalDelValor(v);
             }
         }
-        if (moneda)
-            return vb::Variant(m + vb::Moneda::fromDouble(d));
-        return vb::Variant(d);
+        if (moneda) {
+            // Beyond an amount's range, CCur's own overflow error.
+            const std::optional<qint64> raw = d.aEscalado(4);
+            return vb::Variant(m + (raw ? vb::Moneda::fromRaw(*raw) : vb::Moneda::fromDouble(d.aDouble())));
+        }
+        return vb::Variant(d.aDouble());
     }
 
     BandaColocada coloca(const BandaDefinida& b, const Contexto& c) const
@@ -565,6 +570,21 @@ QImage CargaImagenArchivo(const QString& archivo, const QString& carpeta)
     if (!archivos::AbiertoEnEsteProceso(local))
         img.load(local);
     return img;
+}
+
+vb::Decimal DecimalDelValor(const vb::Variant& v)
+{
+    switch (v.tipo()) {
+    case vb::Variant::Tipo::Currency:
+        return vb::Decimal::desdeEscalado(v.toMoneda().raw(), 4);
+    case vb::Variant::Tipo::Boolean:
+    case vb::Variant::Tipo::Integer:
+    case vb::Variant::Tipo::Long:
+    case vb::Variant::Tipo::Decimal:
+        return vb::Decimal::desdeEntero(*v.enteroExacto());
+    default:
+        return vb::Decimal::desdeDouble(v.toDouble());
+    }
 }
 
 int DatosConsulta::columna(const QString& nombre) const

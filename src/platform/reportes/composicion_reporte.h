@@ -5,6 +5,7 @@
 // what the spreadsheet writes, a row per band line.
 
 #include "platform/reportes/definicion_reporte.h"
+#include "platform/vb/decimal.h"
 #include "platform/vb/variant.h"
 
 #include <QDateTime>
@@ -55,6 +56,13 @@ struct ReporteCompuesto {
     // A text dump of the pages: one line a printed element, in page order.
     QString Volcado() const;
 };
+
+// The decimal a number stands for in every output: a double as its 15
+// significant digits show it (a decimal column's value, without the tail
+// of its binary form), an amount with its four decimals, a whole number as
+// it is. Sums add these exactly; the spreadsheet holds the double nearest.
+// Raises as CDbl does for a value that is no number.
+vb::Decimal DecimalDelValor(const vb::Variant& v);
 
 // The rows of one query, read whole.
 struct DatosConsulta {

@@ -183,7 +183,7 @@ private:
 
 // A value as its report prints it: a number in the number format of its
 // pattern, a date in its date format (the day alone when the pattern shows
-// no time of day), a text as it prints.
+// no time of day), a text as it prints; so is a date no spreadsheet holds.
 void EscribeCelda(const Xlsx& x, lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t col, const ElementoPagina& e,
                   FormatosLibro& formatos)
 {
@@ -198,7 +198,8 @@ void EscribeCelda(const Xlsx& x, lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t 
         QString codigo = f.fecha ? QString() : f.codigo;
         if (codigo.isEmpty() && e.formato.trimmed().isEmpty() && v.tipo() == vb::Variant::Tipo::Currency)
             codigo = QStringLiteral("#,##0.00");
-        x.worksheet_write_number(hoja, fila, col, v.toDouble(), formatos(codigo));
+        // The decimal the report prints, not the binary tail of its double.
+        x.worksheet_write_number(hoja, fila, col, DecimalDelValor(v).aDouble(), formatos(codigo));
         return;
     }
     case vb::Variant::Tipo::Boolean:
@@ -206,6 +207,10 @@ void EscribeCelda(const Xlsx& x, lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t 
         return;
     case vb::Variant::Tipo::Date: {
         const QDateTime t = v.toDateTime();
+        // A spreadsheet counts days from 1900 to 9999: a day outside goes
+        // as the text the report prints, not as a number it shows as ####.
+        if (t.date() < QDate(1900, 1, 1) || t.date() > QDate(9999, 12, 31))
+            break;
         // Without a pattern of its own, a date shows its time when it has one.
         const bool conHora = f.fecha ? f.hora : t.time() != QTime(0, 0);
         const QString codigo = f.fecha ? f.codigo

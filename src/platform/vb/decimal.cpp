@@ -2,6 +2,7 @@
 
 #include "platform/vb/locale.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -69,6 +70,66 @@ Decimal Decimal::porPotencia(int n) const
     d.escala -= n;
     d.normaliza();
     return d;
+}
+
+namespace {
+
+// Digits of two magnitudes of the same length, added or subtracted (a >= b)
+// from the last digit.
+QString SumaDigitos(const QString& a, const QString& b)
+{
+    QString r(a.size() + 1, QLatin1Char('0'));
+    int lleva = 0;
+    for (qsizetype i = a.size() - 1; i >= 0; --i) {
+        const int d = a[i].digitValue() + b[i].digitValue() + lleva;
+        r[i + 1] = QChar(u'0' + d % 10);
+        lleva = d / 10;
+    }
+    r[0] = QChar(u'0' + lleva);
+    return r;
+}
+
+QString RestaDigitos(const QString& a, const QString& b)
+{
+    QString r(a.size(), QLatin1Char('0'));
+    int pide = 0;
+    for (qsizetype i = a.size() - 1; i >= 0; --i) {
+        int d = a[i].digitValue() - b[i].digitValue() - pide;
+        pide = d < 0;
+        r[i] = QChar(u'0' + d + 10 * pide);
+    }
+    return r;
+}
+
+} // namespace
+
+Decimal operator+(const Decimal& a, const Decimal& b)
+{
+    if (a.esCero())
+        return b;
+    if (b.esCero())
+        return a;
+    // Both as whole numbers at the larger scale, written to one length.
+    const int escala = std::max(a.escala, b.escala);
+    QString x = a.digitos + QString(escala - a.escala, QLatin1Char('0'));
+    QString y = b.digitos + QString(escala - b.escala, QLatin1Char('0'));
+    const qsizetype largo = std::max(x.size(), y.size());
+    x = x.rightJustified(largo, QLatin1Char('0'));
+    y = y.rightJustified(largo, QLatin1Char('0'));
+    Decimal r;
+    r.escala = escala;
+    if (a.negativo == b.negativo) {
+        r.negativo = a.negativo;
+        r.digitos = SumaDigitos(x, y);
+    } else if (x >= y) {
+        r.negativo = a.negativo;
+        r.digitos = RestaDigitos(x, y);
+    } else {
+        r.negativo = b.negativo;
+        r.digitos = RestaDigitos(y, x);
+    }
+    r.normaliza();
+    return r;
 }
 
 int Decimal::exponente() const

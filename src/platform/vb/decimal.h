@@ -35,6 +35,8 @@ struct Decimal {
     int exponente() const;
     // Moves the point: value * 10^n.
     Decimal porPotencia(int n) const;
+    // The exact sum, at the larger of the two scales.
+    friend Decimal operator+(const Decimal& a, const Decimal& b);
 
     void normaliza();
 };

@@ -8,6 +8,7 @@
 #include "support/base_prueba.h"
 #include "valores_por_camino.h"
 
+#include <QHash>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -114,10 +115,34 @@ struct Par {
     }
     void compara(const QString& consulta, const std::string& donde)
     {
-        const QStringList a = FilasCrudas(nueva.ruta(), consulta), b = FilasCrudas(vieja.ruta(), consulta);
+        compara(FilasCrudas(nueva.ruta(), consulta), FilasCrudas(vieja.ruta(), consulta), donde);
+    }
+    // The rows of table Z of each key, compared key by key: each key's
+    // statements touch no other key, so one reading of each file at the end
+    // sees every key's rows as its statements left them (opening a file
+    // reads its whole schema: once per key, that was most of the time).
+    void comparaPorClave(const std::vector<std::pair<int, std::string>>& claves)
+    {
+        const QString todas = QStringLiteral("SELECT * FROM Z ORDER BY k");
+        const auto a = PorClave(FilasCrudas(nueva.ruta(), todas)), b = PorClave(FilasCrudas(vieja.ruta(), todas));
+        for (const auto& [k, donde] : claves)
+            compara(a.value(k), b.value(k), donde);
+    }
+
+private:
+    static void compara(const QStringList& a, const QStringList& b, const std::string& donde)
+    {
         ASSERT_EQ(a.size(), b.size()) << donde;
         for (qsizetype n = 0; n < a.size(); ++n)
             EXPECT_EQ(a[n].toStdString(), b[n].toStdString()) << donde << " fila " << n;
+    }
+    // Rows by their key, the first column ("integer:7|...").
+    static QHash<int, QStringList> PorClave(const QStringList& filas)
+    {
+        QHash<int, QStringList> r;
+        for (const QString& f : filas)
+            r[f.section(QLatin1Char('|'), 0, 0).section(QLatin1Char(':'), 1).toInt()] << f;
+        return r;
     }
 };
 
@@ -160,6 +185,7 @@ TEST(DisparadoresDeTablaYDeColumna, CadaValorGuardaLoMismoQueLosDisparadoresPorC
 {
     Par par(U(kTabla), QStringLiteral("Z"), ColumnasZ());
     int k = 0;
+    std::vector<std::pair<int, std::string>> casos;
     for (const Valor& v : kValores) {
         const QString col = U(v.columna), lit = U(v.literal);
         const QStringList caminos = {
@@ -179,9 +205,10 @@ TEST(DisparadoresDeTablaYDeColumna, CadaValorGuardaLoMismoQueLosDisparadoresPorC
             const QString sql = camino.arg(col, lit).arg(k);
             for (const QString& s : sql.split(QLatin1Char('\n')))
                 par.ambas(s);
-            par.compara(QStringLiteral("SELECT * FROM Z WHERE k = %1").arg(k), sql.toStdString());
+            casos.emplace_back(k, sql.toStdString());
         }
     }
+    par.comparaPorClave(casos);
 }
 
 // Multi-row VALUES, UPDATE ... FROM, a batch with an error in its middle

@@ -5,6 +5,7 @@
 #include "platform/reportes/definicion_reporte.h"
 #include "platform/reportes/dll_print.h"
 #include "platform/reportes/formula_seleccion.h"
+#include "platform/sql/traductor.h"
 #include "platform/vb/error.h"
 #include "platform/vexanor/cls_dialogos.h"
 #include "support/base_prueba.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -471,6 +473,93 @@ TEST_F(Reportes, ElControlDeReporteCorreConSubreporteYOrdenALaPantalla)
     EXPECT_LT(volcado.indexOf(QStringLiteral("000100001235A")), volcado.indexOf(QStringLiteral("000100001234A")));
     EXPECT_FALSE(volcado.contains(QStringLiteral("KIOSCO")));
     EXPECT_EQ(ErrorDe([&] { control.Establece(55, vb::Variant()); }), 438);
+}
+
+// Group totals of decimal quantities hold the decimals their rows add up
+// to (the doubles' own sums carry binary tails), a row's value the decimal
+// it prints; a day no spreadsheet counts (before 1900, after 9999) is the
+// text its field prints, a day it counts a date cell.
+TEST_F(Reportes, LaHojaTieneLosDecimalesQueSeImprimenYLasFechasQueNoCuentaComoTexto)
+{
+    const struct {
+        int grupo;
+        const char* fecha;
+        const char* cantidad;
+        const char* peso;
+    } filas[] = {
+        {1, "1753-01-01", "8.216", "0.1"},
+        {1, "1899-12-31 10:30", "9.892", "0.2"},
+        {1, "1900-01-01", "2.952", "NULL"},
+        {1, "9999-12-31", "9.94", "NULL"},
+        {2, "2024-03-14 10:30", "3.715", "1.1"},
+        {2, "2024-03-15", "34.504", "2.2"},
+        {2, "2024-03-16", "22.746", "3.3"},
+    };
+    QString sql = QStringLiteral("CREATE TABLE PRUEBA_CARGA (ID int NOT NULL, GRUPO int NULL, FECHA datetime NULL, "
+                                 "CANTIDAD decimal(18, 3) NULL, PESO float NULL)\n");
+    for (int i = 0; i < int(std::size(filas)); ++i)
+        sql += QStringLiteral("INSERT INTO PRUEBA_CARGA VALUES (%1, %2, '%3', %4, %5)\n")
+                   .arg(i + 1)
+                   .arg(filas[i].grupo)
+                   .arg(QLatin1String(filas[i].fecha), QLatin1String(filas[i].cantidad), QLatin1String(filas[i].peso));
+    // Eighteen rows of 0.544: their binary sum drifts into the fifteenth digit.
+    for (int i = 8; i <= 25; ++i)
+        sql += QStringLiteral("INSERT INTO PRUEBA_CARGA VALUES (%1, 3, NULL, 0.544, NULL)\n").arg(i);
+    base_->ejecuta(sql);
+    // A float that holds the binary sum 0.1 + 0.7 (0.7999999999999999), as
+    // a program computing in doubles stores it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(base_->ruta().toUtf8().constData(), &db), SQLITE_OK);
+    sqlsrv::RegistraEnSqlite(db);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE PRUEBA_CARGA SET PESO = 0.1e0 + 0.7e0 WHERE ID = 3", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const QString ruta = Definicion(QStringLiteral("carga"), QStringLiteral(R"({
+  "sql": "SELECT C.ID, C.GRUPO, C.FECHA, C.CANTIDAD, C.PESO FROM PRUEBA_CARGA C WHERE {SELECCION}",
+  "tablas": { "PRUEBA_CARGA": "C" },
+  "orden": ["+{PRUEBA_CARGA.ID}"],
+  "grupos": [ { "campo": "GRUPO", "pie": { "alto": 5, "elementos": [
+    { "tipo": "texto", "x": 0, "texto": "Total" },
+    { "tipo": "suma", "x": 100, "ancho": 20, "campo": "CANTIDAD", "formato": "#,##0.00", "alineacion": "derecha" },
+    { "tipo": "suma", "x": 130, "ancho": 20, "campo": "PESO", "alineacion": "derecha" } ] } } ],
+  "bandas": { "detalle": { "alto": 5, "elementos": [
+    { "tipo": "campo", "x": 0, "campo": "ID" },
+    { "tipo": "campo", "x": 20, "campo": "FECHA", "formato": "dd/mm/yyyy" },
+    { "tipo": "campo", "x": 50, "campo": "FECHA" },
+    { "tipo": "campo", "x": 100, "ancho": 20, "campo": "CANTIDAD", "formato": "#,##0.00", "alineacion": "derecha" },
+    { "tipo": "campo", "x": 130, "ancho": 20, "campo": "PESO", "alineacion": "derecha" } ] } }
+})"));
+    const QString hoja = Salida(QStringLiteral("carga.xlsx"));
+    AArchivo(hoja, vb::Variant(qint32(25)));
+    print_.Reporte(ruta, {QString()}, {}, kConexion);
+    QStringList celdas;
+    for (const QString& celda : CeldasHoja(hoja).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList partes = celda.split(u' ');
+        celdas << (partes.value(1) == QStringLiteral("n") ? partes[0] + QStringLiteral(" n ") + NumeroDeCelda(partes.value(2))
+                                                         : celda);
+    }
+    QStringList esperadas = {
+        "A1 n 1",       "B1 s 01/01/1753", "C1 s 01/01/1753",          "D1 n 8.216",  "E1 n 0.1",
+        "A2 n 2",       "B2 s 31/12/1899", "C2 s 31/12/1899 10:30:00", "D2 n 9.892",  "E2 n 0.2",
+        "A3 n 3",       "B3 n 1",          "C3 n 1",                   "D3 n 2.952",  "E3 n 0.8",
+        "A4 n 4",       "B4 n 2958465",    "C4 n 2958465",             "D4 n 9.94",
+        "A5 s Total",   "D5 n 31",         "E5 n 1.1",
+        "A6 n 5",       "B6 n 45365",      "C6 n 45365.4375",          "D6 n 3.715",  "E6 n 1.1",
+        "A7 n 6",       "B7 n 45366",      "C7 n 45366",               "D7 n 34.504", "E7 n 2.2",
+        "A8 n 7",       "B8 n 45367",      "C8 n 45367",               "D8 n 22.746", "E8 n 3.3",
+        "A9 s Total",   "D9 n 60.965",     "E9 n 6.6",
+    };
+    for (int i = 8; i <= 25; ++i)
+        esperadas << QStringLiteral("A%1 n %2").arg(i + 2).arg(i) << QStringLiteral("D%1 n 0.544").arg(i + 2);
+    esperadas << QStringLiteral("A28 s Total") << QStringLiteral("D28 n 9.792") << QStringLiteral("E28 n 0");
+    EXPECT_EQ(celdas.join(u'\n').toStdString(), esperadas.join(u'\n').toStdString());
+
+    // The preview prints the same days and totals.
+    print_.Destino = print_.DestinoPantalla();
+    print_.Reporte(ruta, {QString()}, {}, kConexion);
+    ASSERT_EQ(salida_.trabajos.size(), 1u);
+    const QString volcado = salida_.trabajos[0].volcado;
+    for (const char* texto : {"\"01/01/1753\"", "\"31/12/1899 10:30:00\"", "\"31,00\"", "\"60,97\"", "\"9,79\"", "\"0,8\"", "\"1,1\"", "\"6,6\""})
+        EXPECT_TRUE(volcado.contains(QString::fromUtf8(texto))) << texto;
 }
 
 TEST(ImpresionCompartida, gPrintSeCreaAlUsarseYSeLibera)

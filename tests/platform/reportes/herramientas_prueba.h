@@ -2,6 +2,7 @@
 // Outside programs the report tests read their outputs with: pdftotext for
 // a PDF's text, python3 for the cells of a spreadsheet.
 
+#include <QLocale>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,14 @@ for ref, atributos, valor in re.findall(r'<c r="([A-Z]+[0-9]+)"([^>]*)><v>([^<]*
         print(ref, 'n', valor)
 )PY";
     return EjecutaPrograma(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(guion), ruta});
+}
+
+// A number cell's value as the shortest text that reads back as the same
+// double: "8.216" for the double nearest 8.216, whatever digits the file
+// spells it with; a binary neighbour of it keeps its tail.
+inline QString NumeroDeCelda(const QString& escrito)
+{
+    return QString::number(escrito.toDouble(), 'g', QLocale::FloatingPointShortest);
 }
 
 // One cell of a workbook's first sheet as a reader finds it: its place
