@@ -33,8 +33,13 @@ TipoDecimal ConEscala(const QString& declarado)
         const int abre = declarado.indexOf(u'('), cierra = declarado.indexOf(u')');
         const QStringList partes =
             abre < 0 || cierra < abre ? QStringList() : declarado.mid(abre + 1, cierra - abre - 1).split(u',');
-        r.precision = partes.isEmpty() ? 18 : partes[0].trimmed().toInt();
-        r.escala = partes.size() > 1 ? partes[1].trimmed().toInt() : 0;
+        bool precisa = true, escalada = true;
+        r.precision = partes.isEmpty() ? 18 : partes[0].trimmed().toInt(&precisa);
+        r.escala = partes.size() > 1 ? partes[1].trimmed().toInt(&escalada) : 0;
+        // SQL Server's range: precision 1 to 38, scale 0 to the precision.
+        // Out of it the type is not one the rules of arithmetic can take.
+        if (!precisa || !escalada || r.precision < 1 || r.precision > 38 || r.escala < 0 || r.escala > r.precision)
+            r.precision = r.escala = -1;
     }
     return r;
 }

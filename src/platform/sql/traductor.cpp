@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <atomic>
 #include <QMutex>
 #include <QSet>
 #include <functional>
@@ -99,6 +100,12 @@ void Deshace(Estado& e, const QHash<QString, Antes>& diario)
 }  // namespace
 
 namespace interno {
+
+std::atomic<std::uint64_t>& TextosHechosDePlantilla()
+{
+    static std::atomic<std::uint64_t> n{0};
+    return n;
+}
 
 void AprendeIdentidad(const QString& tabla, const QStringList& columnas)
 {
@@ -209,8 +216,10 @@ Lote Traduce(const QString& textoSqlServer)
     // and go with the documents (a day of saves is hundreds of thousands),
     // and keeping them grew the memory all day. Its form's plantilla makes
     // it again at the cost of joining its pieces.
-    if (plantilla && plantilla->valida)
+    if (plantilla && plantilla->valida) {
+        TextosHechosDePlantilla().fetch_add(1, std::memory_order_relaxed);
         return Instancia(*plantilla, tokens, huecos);
+    }
     const std::shared_ptr<const Plantilla> guardada = plantilla;
     UnicodeVistas().clear();
     {
