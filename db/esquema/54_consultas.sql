@@ -12,15 +12,6 @@ GO
 -- What the article lookups read of an article: suspension and reorder point.
 ALTER TABLE V_MA_ARTICULOS ADD SUSPENDIDO bit NOT NULL DEFAULT 0, PUNTOPEDIDO money NULL DEFAULT 0
 GO
--- Articles of the lookups, with the stock on hand in every deposit (the
--- balance view, which the stock area creates) and the sale price of list 1.
-CREATE VIEW VT_MA_ARTICULOS AS
-SELECT a.IdArticulo AS IDARTICULO, a.Descripcion AS DESCRIPCION, a.CODIGOBARRA AS CODIGOBARRA,
-       a.IDUNIDAD AS IDUNIDAD, a.SUSPENDIDO AS SUSPENDIDO, a.PUNTOPEDIDO AS PUNTOPEDIDO,
-       ISNULL((SELECT SUM(s.CantidadUd) FROM STK_STOCK_UDKG s WHERE s.IDARTICULO = a.IdArticulo), 0) AS Stock,
-       (SELECT p.PRECIO FROM V_MA_PRECIOS p WHERE p.IDARTICULO = a.IdArticulo AND p.IDLISTA = '   1' AND p.TIPOLISTA = 'V') AS PRECIO1
-FROM V_MA_ARTICULOS a
-GO
 -- The deposit lookup lists a unit column.
 ALTER TABLE V_TA_DEPOSITO ADD Unidad varchar(4) NULL
 GO

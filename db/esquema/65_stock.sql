@@ -158,6 +158,16 @@ SELECT IdArticulo AS IDARTICULO, IdDeposito AS IDDEPOSITO, SUM(CantidadSaldo) AS
 FROM STK_MOVIMIENTOS_SALDO
 GROUP BY IdArticulo, IdDeposito
 GO
+-- Articles of the lookups, with the stock on hand in every deposit (the
+-- balance above, made before it so that its sum is read at its scale) and
+-- the sale price of list 1.
+CREATE VIEW VT_MA_ARTICULOS AS
+SELECT a.IdArticulo AS IDARTICULO, a.Descripcion AS DESCRIPCION, a.CODIGOBARRA AS CODIGOBARRA,
+       a.IDUNIDAD AS IDUNIDAD, a.SUSPENDIDO AS SUSPENDIDO, a.PUNTOPEDIDO AS PUNTOPEDIDO,
+       ISNULL((SELECT SUM(s.CantidadUd) FROM STK_STOCK_UDKG s WHERE s.IDARTICULO = a.IdArticulo), 0) AS Stock,
+       (SELECT p.PRECIO FROM V_MA_PRECIOS p WHERE p.IDARTICULO = a.IdArticulo AND p.IDLISTA = '   1' AND p.TIPOLISTA = 'V') AS PRECIO1
+FROM V_MA_ARTICULOS a
+GO
 -- Balance by deposit, article, position and lot, in the base unit.
 CREATE VIEW AC_SALDOSLAYOUT AS
 SELECT IdDeposito AS iddeposito, IdArticulo AS idarticulo, IdPosicion AS idposicion, NroLote AS nrolote,

@@ -1,16 +1,20 @@
 // A database made by an earlier version brought to what crear makes now
 // where the earlier translation made it otherwise: the order of a table's
-// columns (ALTER COLUMN used to move the column to the end) and the text of
-// the views (money and decimal sums now kept at their scale).
+// columns (ALTER COLUMN used to move the column to the end), the names of
+// their length checks (it named them for a column of passage) and the text
+// of the views (money and decimal arithmetic now kept at its scale, their
+// computed columns' types).
 
 #include "platform/ado/base_embebida.h"
 
 #include "platform/sql/ext/funciones_sqlsrv.h"
+#include "platform/sql/traductor.h"
 #include "platform/vb/error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -92,9 +96,38 @@ bool MismasColumnas(QStringList a, QStringList b)
     return a == b;
 }
 
+// A column's definition with its length check named for it ("len_USUARIO"):
+// the earlier ALTER COLUMN made the column under another name and renamed
+// it, and the check kept the name it was made with ("len_USUARIO__nueva").
+std::string ConChequeoPropio(const std::string& parte)
+{
+    const QString columna = QString::fromStdString(sqlsrv::ColumnaDefinida(parte));
+    if (columna.isEmpty())
+        return parte;
+    static const QRegularExpression kChequeo(QStringLiteral(R"(CONSTRAINT "len_(?:[^"]|"")*")"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString r = QString::fromStdString(parte);
+    r.replace(kChequeo, QStringLiteral("CONSTRAINT ") + Citado(QLatin1String(sqlsrv::kPrefijoLargo) + columna));
+    return r.toStdString();
+}
+
+// Whether a column's length check of the table's definition is named for
+// another column.
+bool ChequeosAjenos(const QString& definicion)
+{
+    sqlsrv::DefinicionDeTabla d;
+    if (!sqlsrv::LeeDefinicionDeTabla(definicion.toStdString(), d))
+        return false;
+    for (const std::string& p : d.partes)
+        if (ConChequeoPropio(p) != p)
+            return true;
+    return false;
+}
+
 // The table made again with its columns in `orden` (the names as it has
-// them, in another order), each with its own definition, its rows, indexes,
-// triggers and identity counter kept.
+// them, in that order or another), each with its own definition and its
+// length check named for it, its rows, indexes, triggers and identity
+// counter kept.
 void Reordena(Base& b, const QString& tabla, const QString& definicion, const QStringList& orden)
 {
     sqlsrv::DefinicionDeTabla d;
@@ -104,7 +137,7 @@ void Reordena(Base& b, const QString& tabla, const QString& definicion, const QS
     for (const QString& columna : orden)
         for (const std::string& p : d.partes)
             if (QString::fromStdString(sqlsrv::ColumnaDefinida(p)).compare(columna, Qt::CaseInsensitive) == 0)
-                partes.push_back(p);
+                partes.push_back(ConChequeoPropio(p));
     for (const std::string& p : d.partes)
         if (sqlsrv::ColumnaDefinida(p).empty())
             partes.push_back(p);  // the table's constraints, after its columns
@@ -161,8 +194,8 @@ QStringList ActualizaBaseEmbebida(const QString& ruta, const QString& carpetaDb)
             if (suya.empty())
                 continue;
             const QStringList columnas = Columnas(base, suya[0][0]), modeloColumnas = Columnas(nueva, t[0]);
-            if (columnas.join(u'\x1f').compare(modeloColumnas.join(u'\x1f'), Qt::CaseInsensitive) == 0 ||
-                !MismasColumnas(columnas, modeloColumnas))
+            const bool enOrden = columnas.join(u'\x1f').compare(modeloColumnas.join(u'\x1f'), Qt::CaseInsensitive) == 0;
+            if (!MismasColumnas(columnas, modeloColumnas) || (enOrden && !ChequeosAjenos(suya[0][1])))
                 continue;
             QStringList orden;
             for (const QString& c : modeloColumnas)
@@ -170,7 +203,9 @@ QStringList ActualizaBaseEmbebida(const QString& ruta, const QString& carpetaDb)
                     if (propia.compare(c, Qt::CaseInsensitive) == 0)
                         orden << propia;
             Reordena(base, suya[0][0], suya[0][1], orden);
-            cambios << QStringLiteral("tabla %1: columnas en el orden de los guiones").arg(suya[0][0]);
+            cambios << (enOrden ? QStringLiteral("tabla %1: cada chequeo de largo con el nombre de su columna")
+                                : QStringLiteral("tabla %1: columnas en el orden de los guiones"))
+                           .arg(suya[0][0]);
         }
         // The views whose text the scripts now give otherwise: all dropped
         // (a view's own triggers with it), then made again, each once those

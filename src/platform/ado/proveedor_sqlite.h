@@ -87,7 +87,12 @@ private:
                       bool alPrimerError = false);
     void ejecutaUnidad(const sqlsrv::Paso& unidad, const AlResultado& alResultado, std::optional<Falla>& fallas);
     void ejecutaPaso(const sqlsrv::Paso& paso, const AlResultado& alResultado, std::optional<Falla>& fallas);
-    sqlite3_stmt* preparaLlamada(const QString& procedimiento, const std::vector<sqlsrv::Argumento>& argumentos);
+    // The procedure's query with its arguments bound; `tipos` takes the
+    // number types of its result columns that its text carries.
+    sqlite3_stmt* preparaLlamada(const QString& procedimiento, const std::vector<sqlsrv::Argumento>& argumentos,
+                                 std::vector<QString>& tipos);
+    // Runs a stored procedure's query, its computed columns of the types it carries.
+    void correLlamada(const QString& procedimiento, const std::vector<sqlsrv::Argumento>& argumentos, const AlResultado& alResultado);
     void ejecutaTexto(const QString& sql, const AlResultado& alResultado, const std::vector<int>& dinero = {},
                       const std::vector<int>& enteras = {}, const std::vector<int>& unicode = {},
                       const std::vector<int>& textos = {});
@@ -131,6 +136,14 @@ private:
     // The SQL Server types of the result columns of the step being run
     // (Paso::tiposColumnas), while it runs.
     const std::vector<QString>* tiposDelPaso_ = nullptr;
+    // The types of the result columns of what runs while it lives.
+    struct ConTipos {
+        ConTipos(ProveedorSqlite& p, const std::vector<QString>* tipos) : p_(p) { p_.tiposDelPaso_ = tipos; }
+        ~ConTipos() { p_.tiposDelPaso_ = nullptr; }
+        ConTipos(const ConTipos&) = delete;
+        ConTipos& operator=(const ConTipos&) = delete;
+        ProveedorSqlite& p_;
+    };
     QSet<size_t> vistos_;
     // The statements last run with their values as parameters, by their
     // text: a few dozen cover a program's shapes of statement and a script's

@@ -205,8 +205,17 @@ long ProveedorSqlite::llama(const QString& procedimiento, const std::vector<sqls
     verificaArchivo();
     creaDisparadores();
     filas_ = 0;
-    corre(preparaLlamada(procedimiento, argumentos), &alResultado);
+    correLlamada(procedimiento, argumentos, alResultado);
     return long(filas_);
+}
+
+void ProveedorSqlite::correLlamada(const QString& procedimiento, const std::vector<sqlsrv::Argumento>& argumentos,
+                                   const AlResultado& alResultado)
+{
+    std::vector<QString> tipos;
+    sqlite3_stmt* st = preparaLlamada(procedimiento, argumentos, tipos);
+    const ConTipos conTipos(*this, &tipos);
+    corre(st, &alResultado);
 }
 
 long ProveedorSqlite::ejecutaConValores(const QString& sql, const std::vector<vb::Variant>& valores)
@@ -343,11 +352,7 @@ void ProveedorSqlite::ejecutaPaso(const sqlsrv::Paso& paso, const AlResultado& a
             for (const auto& [p, columnas] : unicodePorPaso_)
                 if (p == &paso)
                     unicode = columnas;
-            struct Tipos {
-                const std::vector<QString>*& tipos;
-                ~Tipos() { tipos = nullptr; }
-            } tipos{tiposDelPaso_};
-            tiposDelPaso_ = &paso.tiposColumnas;
+            const ConTipos conTipos(*this, &paso.tiposColumnas);
             ejecutaTexto(paso.sql, alResultado, paso.columnasDinero, paso.columnasEnteras, *unicode, paso.columnasTexto);
             break;
         }
@@ -372,7 +377,7 @@ void ProveedorSqlite::ejecutaPaso(const sqlsrv::Paso& paso, const AlResultado& a
             break;
         case T::Llama:
             creaDisparadores();
-            corre(preparaLlamada(paso.sql, paso.argumentos), &alResultado);
+            correLlamada(paso.sql, paso.argumentos, alResultado);
             break;
         case T::Unidad:
             ejecutaUnidad(paso, alResultado, fallas);
@@ -506,7 +511,8 @@ void ProveedorSqlite::ejecutaUnidad(const sqlsrv::Paso& unidad, const AlResultad
 }
 
 // The body of a kept procedure, prepared with its arguments bound.
-sqlite3_stmt* ProveedorSqlite::preparaLlamada(const QString& procedimiento, const std::vector<sqlsrv::Argumento>& argumentos)
+sqlite3_stmt* ProveedorSqlite::preparaLlamada(const QString& procedimiento, const std::vector<sqlsrv::Argumento>& argumentos,
+                                              std::vector<QString>& tipos)
 {
     QString parametros, cuerpo;
     {
@@ -552,6 +558,8 @@ sqlite3_stmt* ProveedorSqlite::preparaLlamada(const QString& procedimiento, cons
         if (!a.nombre.isEmpty() && !declarados.contains(a.nombre, Qt::CaseInsensitive))
             throw FallaDe(errores::ErrorEnComando, kNoEsParametro, QStringLiteral("42000"),
                           QStringLiteral("%1 is not a parameter for procedure %2.").arg(a.nombre, procedimiento), kFuente);
+    const QStringList anotados = sqlsrv::TiposDelComentario(cuerpo);
+    tipos.assign(anotados.begin(), anotados.end());
     sqlite3_stmt* st = prepara(cuerpo);
     for (qsizetype i = 0; i < declarados.size(); ++i) {
         const int indice = sqlite3_bind_parameter_index(st, declarados[i].toUtf8().constData());

@@ -25,6 +25,7 @@ struct Nodo {
     QString crudo;             // Crudo: SQLite text already translated; a call: the function
     bool llamada = false;      // Grupo: the arguments of the function named in crudo
     bool reagrupado = false;   // Grupo: made by Arbol to split a long sum, not written
+    bool traducido = false;    // Grupo of a query already translated (a derived table)
     Valor valor = Valor::Desconocido;
     QString tipoSql;           // Grupo of a subquery: the type of its one column, where known
 };

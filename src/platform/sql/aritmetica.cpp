@@ -76,9 +76,13 @@ TipoDecimal TipoAritmetico(const TipoDecimal& a, char op, const TipoDecimal& b)
         return ConEscala(a.base == QLatin1String("money") || b.base == QLatin1String("money") ? QStringLiteral("money")
                                                                                               : QStringLiteral("smallmoney"));
     if (mayor != QLatin1String("decimal")) {
-        // Integers: the wider one (bit and the small ones count as int).
-        const bool grande = a.base == QLatin1String("bigint") || b.base == QLatin1String("bigint");
-        return ConEscala(grande ? QStringLiteral("bigint") : QStringLiteral("int"));
+        // Integers: the wider one; tinyint and smallint keep their type
+        // between themselves, beside int they count as it (so does bit).
+        if (a.base == QLatin1String("bigint") || b.base == QLatin1String("bigint"))
+            return ConEscala(QStringLiteral("bigint"));
+        if (EsEnteroPequeno(a.base) && EsEnteroPequeno(b.base))
+            return ConEscala(mayor);
+        return ConEscala(QStringLiteral("int"));
     }
     const TipoDecimal x = ComoDecimal(a), y = ComoDecimal(b);
     if (x.escala < 0 || y.escala < 0)
@@ -114,6 +118,38 @@ TipoDecimal TipoAritmetico(const TipoDecimal& a, char op, const TipoDecimal& b)
     return r;
 }
 
+TipoDecimal TipoComun(const std::vector<TipoDecimal>& tipos)
+{
+    QString mayor;
+    for (const TipoDecimal& t : tipos) {
+        if (t.base.isEmpty())
+            return {};
+        if (Precedencia(t.base) > Precedencia(mayor))
+            mayor = t.base;
+    }
+    if (mayor.isEmpty())
+        return {};
+    if (mayor != QLatin1String("decimal")) {
+        // Integers of every width meet in the widest, money in money.
+        TipoDecimal r = ConEscala(mayor);
+        if (mayor == QLatin1String("float") || mayor == QLatin1String("real"))
+            r = {mayor, 53, -1};
+        return r;
+    }
+    int enteras = 0, escala = 0;
+    for (const TipoDecimal& t : tipos) {
+        const TipoDecimal d = ComoDecimal(t);
+        if (d.escala < 0)
+            return {QStringLiteral("decimal"), -1, -1};
+        enteras = std::max(enteras, d.precision - d.escala);
+        escala = std::max(escala, d.escala);
+    }
+    // Past 38 digits the whole ones are kept and the scale gives way.
+    if (enteras + escala > 38)
+        escala = std::max(0, 38 - enteras);
+    return {QStringLiteral("decimal"), std::min(38, enteras + escala), escala};
+}
+
 Nodo Exacto(Nodo valor, const TipoDecimal& t)
 {
     if (!EsDecimalOMoneda(t.base) || (t.base == QLatin1String("decimal") && t.escala < 0)) {
@@ -122,6 +158,22 @@ Nodo Exacto(Nodo valor, const TipoDecimal& t)
     }
     const Nodo escala = t.base == QLatin1String("decimal") ? Crudo(QString::number(t.escala)) : Cadena(t.base);
     Nodo r = Llamada(QStringLiteral("sqlsrv_exacto"), {Nodos{std::move(valor)}, Nodos{escala}}, Valor::Numero);
+    r.tipoSql = TextoDeTipo(t);
+    return r;
+}
+
+Nodo Aritmetica(char op, Nodos a, Nodos b, const TipoDecimal& t)
+{
+    Nodo r;
+    if (EsDecimalOMoneda(t.base) && !(t.base == QLatin1String("decimal") && t.escala < 0)) {
+        const Nodo tipo = t.base == QLatin1String("decimal") ? Crudo(QString::number(t.escala)) : Cadena(t.base);
+        const QString f = op == '+' ? QStringLiteral("sqlsrv_suma") : op == '-' ? QStringLiteral("sqlsrv_resta") : QStringLiteral("sqlsrv_producto");
+        r = Llamada(f, {std::move(a), std::move(b), Nodos{tipo}}, Valor::Numero);
+    } else {
+        a.push_back(Simbolo(op == '+' ? "+" : op == '-' ? "-" : "*"));
+        a.insert(a.end(), b.begin(), b.end());
+        r = Grupo(std::move(a), Valor::Numero);
+    }
     r.tipoSql = TextoDeTipo(t);
     return r;
 }
@@ -246,19 +298,19 @@ std::optional<Nodos> Productos(const Nodos& t)
         } else if (op == '%' && EsDecimalOMoneda(resultado.base) && resultado.escala >= 0) {
             nuevo = Llamada(QStringLiteral("sqlsrv_modulo"),
                             {std::move(a), Divisor(std::move(b)), Nodos{Crudo(QString::number(resultado.escala))}}, Valor::Numero);
+        } else if (op == '*') {
+            nuevo = Aritmetica('*', std::move(a), std::move(b), resultado);
         } else {
-            a.push_back(Simbolo(op == '*' ? "*" : "%"));
-            const Nodos d = op == '%' ? Divisor(std::move(b)) : std::move(b);
+            a.push_back(Simbolo("%"));
+            const Nodos d = Divisor(std::move(b));
             a.insert(a.end(), d.begin(), d.end());
             nuevo = Grupo(std::move(a), Valor::Numero);
         }
-        if (op == '*') {
-            nuevo = Exacto(std::move(nuevo), resultado);
-        } else {
-            nuevo.tipoSql = TextoDeTipo(resultado);
-        }
+        nuevo.tipoSql = TextoDeTipo(resultado);
         // Integers within their type (SQLite's are 64 bits wide), floats short of infinity.
-        const QString desborda = TipoQueDesborda(Nodos{nuevo});
+        QString desborda = TipoQueDesborda(Nodos{nuevo});
+        if (desborda.isEmpty() && EsEnteroPequeno(resultado.base))
+            desborda = resultado.base;
         if (!desborda.isEmpty()) {
             nuevo = EnRango(Nodos{std::move(nuevo)}, desborda);
             nuevo.tipoSql = TextoDeTipo(resultado);

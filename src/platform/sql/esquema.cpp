@@ -495,55 +495,28 @@ std::vector<QString> CreaTabla(const Nodos& v, std::size_t k)
     return r;
 }
 
-// The columns of a view as SQLite will tell them once it is made (its
-// first query's: the declared type of a column read as it is, none for an
-// expression), learnt as it is read: the statements after it in the same
-// batch (a view over it) are translated knowing them, as they would be in a
-// later batch. A view of "*" is learnt when the database is read again.
-void AprendeVista(const QString& vista, const Nodos& consulta, QStringList nombres)
+// The columns of a view as the translation knows them once it is made: a
+// column read as it is by its declared type, as SQLite tells it, an
+// expression by the type the translation gives it, which the view's text
+// keeps (ComentarioDeTipos) for a database read again. Learnt as the view
+// is made: the statements after it in the same batch (a view over it) are
+// translated knowing them, as they would be in a later batch. A view whose
+// columns are not all known (a "*" of a table not known, an expression
+// without a name) is learnt when the database is read again.
+void AprendeVista(const QString& vista, const ColumnasDeConsulta& columnas, QStringList nombres)
 {
-    if (consulta.empty() || !EsTok(consulta[0], "SELECT"))
+    if (!columnas.completas || (!nombres.isEmpty() && nombres.size() != qsizetype(columnas.lista.size())))
         return;
-    std::size_t k = 1;
-    if (k < consulta.size() && (EsTok(consulta[k], "DISTINCT") || EsTok(consulta[k], "ALL")))
-        ++k;
-    if (k < consulta.size() && EsTok(consulta[k], "TOP"))
-        return;  // its count and PERCENT before the list: left to the database
-    const std::size_t fin = Busca(consulta, k, {"FROM", "INTO", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "EXCEPT", "INTERSECT"});
-    const std::size_t from = Busca(consulta, fin, {"FROM"});
-    const std::size_t finFrom = Busca(consulta, fin, {"UNION", "EXCEPT", "INTERSECT"});
-    const Ambito ambito(from < finFrom ? TablasDelFrom(Nodos(consulta.begin(), consulta.begin() + long(finFrom)), from)
-                                       : std::vector<TablaLeida>());
-    const std::vector<Nodos> items = Lista(consulta, k, fin);
     const bool nombradas = !nombres.isEmpty();
-    if (nombradas && nombres.size() != qsizetype(items.size()))
-        return;
     QHash<QString, QString> tipos;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const Nodos& it = items[i];
-        if (it.empty() || TextoDe(it).endsWith(u'*'))
-            return;
-        // expr, expr alias, expr AS alias, alias = expr
-        Nodos expr = it;
-        QString alias;
-        if (it.size() >= 3 && EsSim(it[1], "=") && EsNombre(it[0])) {
-            alias = NombreSimple(it[0]);
-            expr.assign(it.begin() + 2, it.end());
-        } else if (it.size() >= 3 && EsTok(it[it.size() - 2], "AS")) {
-            alias = it.back().tipo == Nodo::Tipo::Tok && it.back().tok.clase == Clase::Cadena ? it.back().tok.texto
-                                                                                              : NombreSimple(it.back());
-            expr.assign(it.begin(), it.end() - 2);
-        } else if (it.size() == 2 && (EsNombre(it[1]) || (it[1].tipo == Nodo::Tipo::Tok && it[1].tok.clase == Clase::Cadena))) {
-            alias = it[1].tok.clase == Clase::Cadena ? it[1].tok.texto : NombreSimple(it[1]);
-            expr.assign(it.begin(), it.begin() + 1);
-        }
-        const bool columna = expr.size() == 1 && EsNombre(expr[0]);
+    for (std::size_t i = 0; i < columnas.lista.size(); ++i) {
+        const ColumnaDeConsulta& c = columnas.lista[i];
         if (!nombradas) {
-            if (alias.isEmpty() && !columna)
-                return;  // SQLite names it by its text: left to the database
-            nombres << (alias.isEmpty() ? NombreSimple(expr[0]) : alias);
+            if (c.nombre.isEmpty())
+                return;  // SQLite names it by its text
+            nombres << c.nombre;
         }
-        tipos.insert(nombres[qsizetype(i)], columna ? TipoDeReferencia(expr) : QString());
+        tipos.insert(nombres[qsizetype(i)], c.tipo);
     }
     AprendeTipos(vista, tipos);
     AprendeColumnas(vista, nombres);
@@ -600,9 +573,13 @@ std::vector<QString> Crea(Nodos& v)
             }
             cabeza += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
         }
-        const Nodos consulta(v.begin() + long(as) + 1, v.end());
-        AprendeVista(vista, consulta, nombres);
-        return {cabeza + QStringLiteral(" AS ") + TextoDe(TraduceSelect(consulta))};
+        ColumnasDeConsulta columnas;
+        const Nodos consulta = TraduceSelect(Nodos(v.begin() + long(as) + 1, v.end()), nullptr, nullptr, nullptr, nullptr, &columnas);
+        AprendeVista(vista, columnas, nombres);
+        QStringList tipos;
+        for (const ColumnaDeConsulta& c : columnas.lista)
+            tipos << c.tipo;
+        return {cabeza + ComentarioDeTipos(tipos) + QStringLiteral(" AS ") + TextoDe(consulta)};
     }
     NoTraducible(QStringLiteral("CREATE %1").arg(TextoDe(Nodos{v[k]})));
 }

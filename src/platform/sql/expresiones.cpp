@@ -23,29 +23,67 @@ bool EsNombre(const Nodo& n)
            (n.tok.clase == Clase::Nombre || (n.tok.clase == Clase::Palabra && !EsReservada(n.tok)));
 }
 
-// FROM a [AS] x, b JOIN c y ON ...: the named tables and their aliases.
-std::vector<TablaLeida> TablasDelFrom(const Nodos& v, std::size_t from)
+thread_local std::vector<TablaLeida> tConsultasNombradas;
+
+std::vector<TablaLeida> FuentesTipadas(Nodos& v, std::size_t from)
 {
     std::vector<TablaLeida> r;
-    bool esperaTabla = true;
+    bool esperaTabla = true, aplicada = false;
     for (std::size_t k = from + 1; k < v.size(); ++k) {
-        const Nodo& n = v[k];
-        if (EsTok(n, "WHERE") || EsTok(n, "GROUP") || EsTok(n, "HAVING") || EsTok(n, "ORDER") || EsTok(n, "UNION"))
+        Nodo& n = v[k];
+        if (EsTok(n, "WHERE") || EsTok(n, "GROUP") || EsTok(n, "HAVING") || EsTok(n, "ORDER") || EsTok(n, "UNION") ||
+            EsTok(n, "EXCEPT") || EsTok(n, "INTERSECT") || EsTok(n, "OPTION"))
             break;
-        if (EsTok(n, "JOIN") || EsSim(n, ",")) {
+        if (EsTok(n, "JOIN") || EsTok(n, "APPLY") || EsSim(n, ",")) {
             esperaTabla = true;
+            aplicada = EsTok(n, "APPLY");
             continue;
         }
-        if (!esperaTabla || !EsNombre(n))
+        if (!esperaTabla)
             continue;
+        TablaLeida t;
+        if (n.tipo == Nodo::Tipo::Grupo && !n.llamada && !n.hijos.empty() &&
+            (EsTok(n.hijos[0], "SELECT") || EsTok(n.hijos[0], "WITH"))) {
+            // APPLY's query reads the tables before it: left to the rest of
+            // the statement, where they are in scope.
+            if (!aplicada && !n.traducido) {
+                auto columnas = std::make_shared<ColumnasDeConsulta>();
+                n.hijos = TraduceSelect(std::move(n.hijos), nullptr, nullptr, nullptr, nullptr, columnas.get());
+                n.traducido = true;
+                t.columnas = std::move(columnas);
+            }
+        } else if (EsNombre(n)) {
+            t.nombre = NombreSimple(n);
+            for (auto c = tConsultasNombradas.rbegin(); c != tConsultasNombradas.rend(); ++c)
+                if (c->nombre.compare(t.nombre, Qt::CaseInsensitive) == 0) {
+                    t.columnas = c->columnas;
+                    break;
+                }
+        } else {
+            continue;  // INNER, LEFT OUTER, CROSS... before JOIN
+        }
         esperaTabla = false;
-        TablaLeida t{NombreSimple(n), {}};
         std::size_t a = k + 1;
         if (a < v.size() && EsTok(v[a], "AS"))
             ++a;
         if (a < v.size() && EsNombre(v[a]))
             t.alias = NombreSimple(v[a]);
-        r.push_back(t);
+        r.push_back(std::move(t));
+    }
+    return r;
+}
+
+std::optional<std::vector<ColumnaDeConsulta>> ColumnasDeFuente(const TablaLeida& t)
+{
+    if (t.columnas)
+        return t.columnas->completas ? std::optional(t.columnas->lista) : std::nullopt;
+    const QStringList nombres = t.nombre.isEmpty() ? QStringList() : ColumnasDe(t.nombre);
+    if (nombres.isEmpty())
+        return std::nullopt;
+    std::vector<ColumnaDeConsulta> r;
+    for (const QString& c : nombres) {
+        const QString tipo = TipoDeColumna(t.nombre, c);
+        r.push_back({c, tipo, ConEscala(tipo).base});
     }
     return r;
 }
@@ -64,6 +102,13 @@ QString TipoDeReferencia(const Nodos& a)
         for (const TablaLeida& tabla : *ambito) {
             if (!prefijo.isEmpty() && prefijo.compare(tabla.alias.isEmpty() ? tabla.nombre : tabla.alias, Qt::CaseInsensitive) != 0)
                 continue;
+            if (tabla.columnas) {
+                // A derived table's column is that one, typed or not.
+                for (const ColumnaDeConsulta& c : tabla.columnas->lista)
+                    if (c.nombre.compare(columna, Qt::CaseInsensitive) == 0)
+                        return c.tipo;
+                continue;
+            }
             const QString tipo = TipoDeColumna(tabla.nombre, columna);
             if (!tipo.isEmpty())
                 return tipo;
@@ -234,7 +279,7 @@ void Procesa(Nodos& v)
     QuitaSugerencias(v);
     for (std::size_t k = 0; k < v.size(); ++k) {
         Nodo& n = v[k];
-        if (n.tipo == Nodo::Tipo::Grupo && n.llamada)
+        if (n.tipo == Nodo::Tipo::Grupo && (n.llamada || n.traducido))
             continue;
         if (n.tipo == Nodo::Tipo::Grupo) {
             if (!n.hijos.empty() && (EsTok(n.hijos[0], "SELECT") || EsTok(n.hijos[0], "WITH"))) {
@@ -317,10 +362,10 @@ QString TextoProcesado(Nodos v)
 QString TextoProcesadoEn(Nodos v, const QString& tabla)
 {
     // The target's columns, then those of an UPDATE's FROM.
-    std::vector<TablaLeida> tablas{TablaLeida{tabla, {}}};
+    std::vector<TablaLeida> tablas{TablaLeida{tabla, {}, {}}};
     const std::size_t from = Busca(v, 0, {"FROM"});
     if (from < v.size()) {
-        const std::vector<TablaLeida> otras = TablasDelFrom(v, from);
+        std::vector<TablaLeida> otras = FuentesTipadas(v, from);
         tablas.insert(tablas.end(), otras.begin(), otras.end());
     }
     const Ambito ambito(std::move(tablas));

@@ -5,8 +5,26 @@
 #include "platform/sql/arbol.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace sqlsrv::interno {
+
+// A result column of a query: its name (its alias, or the column it reads;
+// empty for an expression without one) and the SQL Server type the
+// translation knows it by ("money", "decimal(20,4)", a column's declared
+// type; empty where not known) and, when it is a number, the base of its
+// type even where its scale is not known ("decimal").
+struct ColumnaDeConsulta {
+    QString nombre;
+    QString tipo;
+    QString base;
+};
+// A query's result columns in order; `completas` false when a "*" whose
+// columns are not known stopped the list.
+struct ColumnasDeConsulta {
+    std::vector<ColumnaDeConsulta> lista;
+    bool completas = true;
+};
 
 // Rewrites a list of nodes in place (every level below it too).
 void Procesa(Nodos& v);
@@ -24,11 +42,11 @@ QString TextoProcesadoEn(Nodos v, const QString& tabla);
 // columns into, in order (empty where unknown); see TextoDeValores.
 // `tipoUnico`: the type of the one result column of a query of one SELECT,
 // where known (a scalar subquery takes it).
-// `tipos`: the number type (its base: "decimal", "bit"...) of each result
-// column of a query of one SELECT, where known; empty where not.
+// `columnas`: the result columns, in order, up to a "*" whose columns are
+// not known.
 Nodos TraduceSelect(Nodos v, QString* destinoInto = nullptr, std::vector<int>* dinero = nullptr,
                     const QStringList* destino = nullptr, QString* tipoUnico = nullptr,
-                    std::vector<QString>* tipos = nullptr);
+                    ColumnasDeConsulta* columnas = nullptr);
 // VALUES (...), ... of an INSERT whose columns have the declared types
 // `tipos`, in order (empty where unknown): a text bound for an integer or bit
 // column is read as SQL Server converts it, before SQLite's affinity would

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,8 +20,15 @@ namespace sqlsrv::interno {
 struct TablaLeida {
     QString nombre;
     QString alias;
+    // A derived table's or a common table expression's columns, in order:
+    // their types are read here instead of the schema's.
+    std::shared_ptr<const ColumnasDeConsulta> columnas;
 };
 extern thread_local std::vector<std::vector<TablaLeida>> tAmbitos;
+
+// The common table expressions (WITH name AS (...)) of the queries being
+// translated, with their columns, innermost last.
+extern thread_local std::vector<TablaLeida> tConsultasNombradas;
 
 struct Ambito {
     explicit Ambito(std::vector<TablaLeida> tablas) { tAmbitos.push_back(std::move(tablas)); }
@@ -31,8 +39,14 @@ struct Ambito {
 
 // A name (dotted, quoted, or a plain word that is not a keyword).
 bool EsNombre(const Nodo& n);
-// FROM a [AS] x, b JOIN c y ON ...: the named tables and their aliases.
-std::vector<TablaLeida> TablasDelFrom(const Nodos& v, std::size_t from);
+// FROM a [AS] x, (SELECT ...) y, c JOIN z ON ...: the tables, common table
+// expressions and derived tables read and their aliases, in order. A derived
+// table is translated here, in place (marked `traducido`), so that the
+// query's list and conditions read its columns' types.
+std::vector<TablaLeida> FuentesTipadas(Nodos& v, std::size_t from);
+// The columns of a source, in order, with their types; nothing when they
+// are not known.
+std::optional<std::vector<ColumnaDeConsulta>> ColumnasDeFuente(const TablaLeida& t);
 // The declared type of a column reference (m, t.m) of the tables read; empty
 // when it is no column reference or its table is not known.
 QString TipoDeReferencia(const Nodos& a);
@@ -79,6 +93,9 @@ TipoDecimal ConEscala(const QString& declarado);
 // is decimal(6, 3)), a column, a CAST, a division, a subquery; else its base
 // type alone.
 TipoDecimal TipoDeOperando(const Nodos& v, std::size_t desde, std::size_t hasta);
+// The type values [desde, hasta) of `valores` meet in as one result (see
+// TipoComun), a NULL and a text left aside: they take the others' type.
+TipoDecimal TipoDeResultados(const std::vector<Nodos>& valores, std::size_t desde, std::size_t hasta);
 // The same as a data type written out ("money", "decimal(6,3)", "varchar",
 // "datetime"); empty when not known (a decimal of unknown scale too).
 QString TipoEscrito(const Nodos& v, std::size_t desde, std::size_t hasta);
@@ -89,7 +106,11 @@ QString TipoExactoEscrito(const Nodos& v);
 // "bigint" (SQLite's integers are 64 bits wide), "float" or "real" (SQLite's
 // doubles run on to infinity); empty for any other.
 QString TipoQueDesborda(const Nodos& t);
-// A result kept within its type's range: SQL Server's 8115 past it.
+// tinyint or smallint: arithmetic between them keeps their type, and a
+// result past its range is SQL Server's 220.
+bool EsEnteroPequeno(const QString& base);
+// A result kept within its type's range: SQL Server's 8115 past it (220 for
+// tinyint and smallint).
 Nodo EnRango(Nodos valor, const QString& tipo);
 // The call that divides a by b when SQL Server's quotient is no integer;
 // nothing when both are integers or neither is known.
@@ -104,10 +125,21 @@ QString TextoDeTipo(const TipoDecimal& t);
 // higher precedence, and for decimal the precision and scale of SQL Server's
 // rules (cut down past 38 digits); unknown when either is.
 TipoDecimal TipoAritmetico(const TipoDecimal& a, char op, const TipoDecimal& b);
+// The one type SQL Server gives values that meet in one result (the
+// results of CASE and IIF, the arguments of COALESCE, a column of a UNION):
+// the highest by precedence; for decimal the whole digits and the scale that
+// hold each of them, the scale giving way past 38 digits. Unknown when any
+// of them is.
+TipoDecimal TipoComun(const std::vector<TipoDecimal>& tipos);
 // A result of type `t` as that type holds it: money and a decimal of known
 // scale through sqlsrv_exacto (SQLite's binary result taken back to the
 // decimal value at the scale); the node carries its type in tipoSql.
 Nodo Exacto(Nodo valor, const TipoDecimal& t);
+// a op b ('+', '-' or '*') of result type `t`: money and a decimal of known
+// scale worked exactly on their decimal digits (sqlsrv_suma, sqlsrv_resta,
+// sqlsrv_producto), any other as SQLite's operator; the node carries its
+// type in tipoSql.
+Nodo Aritmetica(char op, Nodos a, Nodos b, const TipoDecimal& t);
 // A term of "*", "/" and "%" (its operands already rewritten) computed two
 // operands at a time, left to right, each result of its type: the node and
 // whatever followed the term; nothing when the term is no such product.

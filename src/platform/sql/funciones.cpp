@@ -89,6 +89,33 @@ void DesdeSuTipo(const QString& destino, Nodos& valor)
                               Valor::Numero)};
 }
 
+namespace {
+
+// A value of its own: a group where it is more than one node.
+Nodos Aparte(const Nodos& n) { return n.size() == 1 ? n : Nodos{Grupo(n)}; }
+
+// CASE WHEN condicion THEN entonces ELSE sino END, rewritten, its results
+// met in one type.
+Nodo CasoDe(const Token& tok, const Nodos& condicion, const Nodos& entonces, const Nodos& sino)
+{
+    Nodo caso;
+    caso.tipo = Nodo::Tipo::Caso;
+    caso.tok = tok;
+    caso.hijos.push_back(Palabra("WHEN"));
+    caso.hijos.insert(caso.hijos.end(), condicion.begin(), condicion.end());
+    for (const auto& [palabra, valor] : {std::pair{"THEN", Aparte(entonces)}, std::pair{"ELSE", Aparte(sino)}}) {
+        caso.hijos.push_back(Palabra(palabra));
+        caso.hijos.insert(caso.hijos.end(), valor.begin(), valor.end());
+    }
+    Procesa(caso.hijos);
+    ResultadoDeCaso(caso);
+    if (caso.valor == Valor::Desconocido && EsTok(caso.hijos[caso.hijos.size() - 2], "ELSE"))
+        caso.valor = caso.hijos.back().valor;
+    return caso;
+}
+
+}  // namespace
+
 // A call in T-SQL becomes the SQLite call that behaves the same.
 Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
 {
@@ -142,7 +169,6 @@ Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
         {"MAX", "max", 1, 1, Valor::Desconocido},
         {"ISNULL", "ifnull", 2, 2, Valor::Desconocido},
         {"COALESCE", "coalesce", 2, 99, Valor::Desconocido},
-        {"IIF", "iif", 3, 3, Valor::Desconocido},
         {"ROW_NUMBER", "row_number", 0, 0, Valor::Numero},
         {"RANK", "rank", 0, 0, Valor::Numero},
         {"DENSE_RANK", "dense_rank", 0, 0, Valor::Numero},
@@ -230,21 +256,17 @@ Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
         // NULLIF(a, b) is CASE WHEN a = b THEN NULL ELSE a END: a and b
         // compared as "=" compares them (NULLIF(2.0, '2') is NULL).
         exige(2, 2);
-        auto operando = [](const Nodos& n) { return n.size() == 1 ? n : Nodos{Grupo(n)}; };
-        Nodo caso;
-        caso.tipo = Nodo::Tipo::Caso;
-        caso.tok = nombreTok;
-        caso.hijos.push_back(Palabra("WHEN"));
-        for (const Nodos& lado : {operando(args[0]), Nodos{Simbolo("=")}, operando(args[1])})
-            caso.hijos.insert(caso.hijos.end(), lado.begin(), lado.end());
-        for (const char* p : {"THEN", "NULL", "ELSE"})
-            caso.hijos.push_back(Palabra(p));
-        const Nodos valor = operando(args[0]);
-        caso.hijos.insert(caso.hijos.end(), valor.begin(), valor.end());
-        Procesa(caso.hijos);
-        if (EsTok(caso.hijos[caso.hijos.size() - 2], "ELSE"))
-            caso.valor = caso.hijos.back().valor;
-        return caso;
+        Nodos condicion = Aparte(args[0]);
+        condicion.push_back(Simbolo("="));
+        const Nodos b = Aparte(args[1]);
+        condicion.insert(condicion.end(), b.begin(), b.end());
+        return CasoDe(nombreTok, std::move(condicion), Nodos{Palabra("NULL")}, args[0]);
+    }
+    if (nombre == QLatin1String("IIF")) {
+        // IIF(c, a, b) is CASE WHEN c THEN a ELSE b END, as SQL Server
+        // takes it: its results meet in one type.
+        exige(3, 3);
+        return CasoDe(nombreTok, args[0], args[1], args[2]);
     }
     if ((nombre == QLatin1String("ISNULL") && args.size() == 2) ||
         (nombre == QLatin1String("COALESCE") && args.size() >= 2 && args.size() <= 99)) {
@@ -258,9 +280,23 @@ Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
             tipos.push_back(TipoDeExpresion(a, 0, a.size(), 0));
         const Operando r = nombre == QLatin1String("ISNULL") ? tipos[0] : Junta(tipos);
         const bool numero = !r.numero.isEmpty() && !r.fecha;
+        // COALESCE's money and decimals meet in one type, each argument
+        // converted to it (a decimal(38, 2) beside 10.125 makes it 10.13).
+        QString comun;
+        if (numero && nombre == QLatin1String("COALESCE")) {
+            const TipoDecimal c = TipoDeResultados(args, 0, args.size());
+            if (c.escala >= 0 && (c.base == QLatin1String("decimal") || c.base == QLatin1String("money") ||
+                                  c.base == QLatin1String("smallmoney")))
+                comun = TextoDeTipo(c);
+        }
+        auto convertido = [](const QString& tipo, Nodos valor) {
+            return Nodos{Llamada(QStringLiteral("sqlsrv_convert"), {Nodos{Cadena(tipo)}, std::move(valor)}, Valor::Numero)};
+        };
         for (std::size_t k = 0; k < args.size(); ++k) {
             if (numero && tipos[k].texto)
-                args[k] = Nodos{ComoNumero(std::move(args[k]), r.numero)};
+                args[k] = comun.contains(u'(') ? convertido(comun, std::move(args[k])) : Nodos{ComoNumero(std::move(args[k]), r.numero)};
+            else if (!comun.isEmpty() && !tipos[k].numero.isEmpty() && TipoEscrito(args[k], 0, args[k].size()) != comun)
+                args[k] = convertido(comun, std::move(args[k]));
             else if (r.fecha && (tipos[k].texto || !tipos[k].numero.isEmpty()))
                 args[k] = Nodos{AFecha(std::move(args[k]), QStringLiteral("datetime"))};
         }
@@ -280,8 +316,10 @@ Nodo Funcion(const Token& nombreTok, const Nodo& grupo)
         for (std::size_t k = 0; k < args.size() && valor == Valor::Desconocido; ++k)
             if (args[k].size() == 1)
                 valor = args[k][0].valor;
-        return Llamada(nombre == QLatin1String("ISNULL") ? QStringLiteral("ifnull") : QStringLiteral("coalesce"), std::move(args),
-                       valor);
+        Nodo llamada = Llamada(nombre == QLatin1String("ISNULL") ? QStringLiteral("ifnull") : QStringLiteral("coalesce"),
+                               std::move(args), valor);
+        llamada.tipoSql = comun;
+        return llamada;
     }
     if (nombre == QLatin1String("DATALENGTH")) {
         exige(1, 1);

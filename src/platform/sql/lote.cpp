@@ -221,15 +221,20 @@ private:
             NoTraducible(QStringLiteral("CREATE PROCEDURE cuyo cuerpo no es un solo SELECT"));
         Nodos cuerpo = Arbol(t_, j, fin);
         PoneParametros(cuerpo, parametros, tipos);
-        const std::vector<QString> select = TraduceSentencia(std::move(cuerpo));
+        // The number types of its result columns go with it, for those
+        // SQLite gives none (a money or decimal expression).
+        std::vector<QString> resultado;
+        const std::vector<QString> select = TraduceSentencia(std::move(cuerpo), nullptr, nullptr, nullptr, &resultado);
         if (select.size() != 1)
             NoTraducible(QStringLiteral("CREATE PROCEDURE cuyo cuerpo no es un solo SELECT"));
+        const QString anotado = ComentarioDeTipos(QStringList(resultado.begin(), resultado.end())).trimmed();
         const QString tabla = Comillas(QLatin1String(kTablaProcedimientos));
         return {QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (nombre TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, "
                                "parametros TEXT NOT NULL, cuerpo TEXT NOT NULL)")
                     .arg(tabla),
                 QStringLiteral("INSERT INTO %1 (nombre, parametros, cuerpo) VALUES (%2, %3, %4)")
-                    .arg(tabla, CadenaSql(nombre), CadenaSql(parametros.join(QLatin1Char(','))), CadenaSql(select.front()))};
+                    .arg(tabla, CadenaSql(nombre), CadenaSql(parametros.join(QLatin1Char(','))),
+                         CadenaSql(anotado.isEmpty() ? select.front() : anotado + QLatin1Char(' ') + select.front()))};
     }
 
     // A parameter of the procedure becomes SQLite's named parameter, spelt

@@ -59,6 +59,11 @@ Nodo Agrupa(Nodos v, Valor valor)
     return Grupo(std::move(v), valor);
 }
 
+bool EsEnteroPequeno(const QString& base)
+{
+    return base == QLatin1String("tinyint") || base == QLatin1String("smallint");
+}
+
 // The type whose range the result of arithmetic must keep: "int" or
 // "bigint" (SQLite's integers are 64 bits wide), "float" or "real" (SQLite's
 // doubles run on to infinity); empty for any other.
@@ -197,7 +202,7 @@ void ProcesaSumas(Nodos& v)
             exacto = numeros && !junto.fecha ? TipoAritmetico(exacto, ops[t].at(0).toLatin1(), exactoTermino) : TipoDecimal{};
             if (ops[t] == QLatin1String("-")) {
                 if (numeros)
-                    acumulado = Grupo({acumulado, Simbolo("-"), termino}, Valor::Numero);
+                    acumulado = Aritmetica('-', Nodos{acumulado}, Nodos{termino}, exacto);
                 else
                     acumulado = Llamada(QStringLiteral("sqlsrv_minus"), {Nodos{acumulado}, Nodos{termino}},
                                         valor == Valor::Fecha ? Valor::Fecha : Valor::Desconocido);
@@ -211,7 +216,7 @@ void ProcesaSumas(Nodos& v)
                 acumulado = Grupo({acumulado, Crudo(QStringLiteral("||")), termino}, Valor::Texto);
                 valor = Valor::Texto;
             } else if (numeros) {
-                acumulado = Grupo({acumulado, Simbolo("+"), termino}, Valor::Numero);
+                acumulado = Aritmetica('+', Nodos{acumulado}, Nodos{termino}, exacto);
             } else {
                 acumulado = Llamada(QStringLiteral("sqlsrv_plus"), {Nodos{acumulado}, Nodos{termino}},
                                     texto && numero ? Valor::Numero : Valor::Desconocido);
@@ -219,12 +224,18 @@ void ProcesaSumas(Nodos& v)
             }
             acumulado.tipoSql = TextoDeTipo(exacto);
         }
-        // Integers add within their type (SQLite's are 64 bits wide), floats
-        // short of infinity; money and decimal are kept at their scale.
-        const QString tipo = TipoQueDesborda(Nodos{acumulado});
+        // Integers add within their type (SQLite's are 64 bits wide; tinyint
+        // and smallint among themselves keep theirs), floats short of
+        // infinity; money and decimal are kept at their scale, each step
+        // worked on its digits.
+        QString tipo = TipoQueDesborda(Nodos{acumulado});
+        if (tipo.isEmpty() && EsEnteroPequeno(exacto.base))
+            tipo = exacto.base;
+        const bool hecho = acumulado.tipo == Nodo::Tipo::Grupo && acumulado.llamada &&
+                           (acumulado.crudo == QLatin1String("sqlsrv_suma") || acumulado.crudo == QLatin1String("sqlsrv_resta"));
         if (!tipo.isEmpty())
             acumulado = EnRango(Nodos{std::move(acumulado)}, tipo);
-        else
+        else if (!hecho)
             acumulado = Exacto(std::move(acumulado), exacto);
         v.erase(v.begin() + long(desde), v.begin() + long(hasta));
         v.insert(v.begin() + long(desde), acumulado);

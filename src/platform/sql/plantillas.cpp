@@ -19,7 +19,8 @@ namespace sqlsrv::interno {
 // A literal is left out only where its value can change nothing in the
 // translation but its own place: a text of letters, digits, inner blanks
 // and a few signs that reads neither as a date nor as a number; a number of
-// digits, with or without decimals, not zero. What else can matter (capital
+// digits, with or without decimals, not zero, outside a type's parentheses
+// (the 18 and 3 of decimal(18, 3) are the type). What else can matter (capital
 // or small letters, the number of decimals) stays in the form. And a form
 // is kept only when the translation of the form with other values (markers)
 // gives back, once the text's own values are put in, exactly the text's own
@@ -89,6 +90,37 @@ QString Silueta(const Token& t)
     return decimales < 0 ? QStringLiteral("N") : QStringLiteral("N%1").arg(decimales);
 }
 
+// The words of the types whose parentheses hold their length, precision
+// and scale.
+bool EsTipoConMedida(const Token& t)
+{
+    static const char* const tipos[] = {"decimal", "numeric",   "varchar", "nvarchar", "char", "nchar",
+                                        "binary",  "varbinary", "float",   "datetime2", "time", "datetimeoffset"};
+    for (const char* tipo : tipos)
+        if (t.Es(tipo))
+            return true;
+    return false;
+}
+
+// For each token, whether it stands inside a type's parentheses
+// (decimal(18, 3)): its numbers are the type, never values of the text.
+std::vector<bool> DentroDeTipos(const std::vector<Token>& t)
+{
+    std::vector<bool> r(t.size(), false);
+    std::vector<bool> abiertos;  // each parenthesis open: whether a type's
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i].EsSimbolo("(")) {
+            abiertos.push_back(i > 0 && EsTipoConMedida(t[i - 1]));
+        } else if (t[i].EsSimbolo(")")) {
+            if (!abiertos.empty())
+                abiertos.pop_back();
+        } else {
+            r[i] = !abiertos.empty() && abiertos.back();
+        }
+    }
+    return r;
+}
+
 }  // namespace
 
 // The form of a text and the tokens left out of it, in order.
@@ -96,6 +128,7 @@ QString Forma(const std::vector<Token>& t, std::vector<std::size_t>& huecos, std
 {
     QString r;
     r.reserve(qsizetype(t.size()) * 8);
+    const std::vector<bool> enTipo = DentroDeTipos(t);
     auto agrega = [&r](const QString& x) {
         r += QString::number(x.size());
         r += u':';
@@ -116,7 +149,7 @@ QString Forma(const std::vector<Token>& t, std::vector<std::size_t>& huecos, std
         if (k.nacional)
             r += u'N';  // DATALENGTH tells N'ab' from 'ab'
         r += k.salto ? u'\n' : (k.espacio ? u' ' : u'|');
-        QString silueta = Silueta(k);
+        QString silueta = enTipo[i] ? QString() : Silueta(k);
         if (!silueta.isEmpty()) {
             r += u'?';
             r += silueta;

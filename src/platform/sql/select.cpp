@@ -118,11 +118,66 @@ void CollationEnAgrupacion(Nodos& resto)
 struct ColumnasUnidas {
     std::vector<Operando>* tipos = nullptr;
     const QStringList* aNumero = nullptr;
+    // The type of the column among all the queries, where a number of this
+    // one must become it (a decimal of another scale, an int beside money).
+    const QStringList* aTipo = nullptr;
 };
+
+// The name of a result column: its alias, or the column it reads.
+QString NombreDeItem(const Nodos& it)
+{
+    const std::size_t fin = FinDeExpresion(it);
+    if (fin < it.size()) {
+        const Nodo& alias = it.back();
+        if (alias.tipo == Nodo::Tipo::Tok)
+            return alias.tok.clase == Clase::Cadena ? alias.tok.texto : NombreSimple(alias);
+        return {};
+    }
+    return fin == 1 && EsNombre(it[0]) ? NombreSimple(it[0]) : QString();
+}
+
+// An item of a select list (rewritten) as a result column: its name, a
+// column's declared type, else what its expression is.
+ColumnaDeConsulta ColumnaDeItem(const Nodos& it)
+{
+    const std::size_t fin = FinDeExpresion(it);
+    ColumnaDeConsulta c{NombreDeItem(it), {}, TipoDeOperando(it, 0, fin).base};
+    if (fin == 1 && EsNombre(it[0]))
+        c.tipo = TipoDeReferencia(Nodos{it[0]});
+    if (c.tipo.isEmpty())
+        c.tipo = TipoEscrito(it, 0, fin);
+    return c;
+}
+
+// A "*" or "t.*" item: the columns of the sources it names, in order;
+// nothing when one of them is not known.
+std::optional<std::vector<ColumnaDeConsulta>> ColumnasDeEstrella(const Nodos& it)
+{
+    if (it.size() != 1 || it[0].tipo != Nodo::Tipo::Tok)
+        return std::nullopt;
+    const Token& t = it[0].tok;
+    QString prefijo;
+    if (t.clase == Clase::Nombre && t.partes.size() > 1 && t.partes.last() == QLatin1String("*"))
+        prefijo = t.partes[t.partes.size() - 2];
+    else if (!t.EsSimbolo("*"))
+        return std::nullopt;
+    if (tAmbitos.empty())
+        return std::nullopt;
+    std::vector<ColumnaDeConsulta> r;
+    for (const TablaLeida& tabla : tAmbitos.back()) {
+        if (!prefijo.isEmpty() && prefijo.compare(tabla.alias.isEmpty() ? tabla.nombre : tabla.alias, Qt::CaseInsensitive) != 0)
+            continue;
+        const std::optional<std::vector<ColumnaDeConsulta>> suyas = ColumnasDeFuente(tabla);
+        if (!suyas)
+            return std::nullopt;
+        r.insert(r.end(), suyas->begin(), suyas->end());
+    }
+    return r;
+}
 
 Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::vector<int>* dinero, bool union_,
                           const QStringList* destino, ColumnasUnidas unidas = {}, QString* tipoUnico = nullptr,
-                          std::vector<QString>* tipos = nullptr)
+                          ColumnasDeConsulta* columnas = nullptr)
 {
     std::size_t k = 1;
     const bool distinto = k < v.size() && EsTok(v[k], "DISTINCT");
@@ -150,7 +205,7 @@ Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::v
     // The select list runs to FROM, INTO or the end of this SELECT.
     const std::size_t finLista = Busca(v, k, {"FROM", "INTO", "WHERE", "GROUP", "HAVING", "ORDER"});
     const std::size_t from = Busca(v, finLista, {"FROM"});
-    const Ambito ambito(from < v.size() ? TablasDelFrom(v, from) : std::vector<TablaLeida>());
+    const Ambito ambito(from < v.size() ? FuentesTipadas(v, from) : std::vector<TablaLeida>());
     std::vector<Nodos> items = Lista(v, k, finLista);
     Nodos lista;
     bool posicionesCiertas = true;  // no "*" before: the item is result column i
@@ -174,22 +229,32 @@ Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::v
         }
         if (tipoUnico && items.size() == 1)
             *tipoUnico = TipoEscrito(it, 0, FinDeExpresion(it));
-        if (tipos && posicionesCiertas) {
-            const QString base = TipoDeOperando(it, 0, FinDeExpresion(it)).base;
-            tipos->push_back(base);
-        }
         if (union_) {
             const std::size_t finExpr = FinDeExpresion(it);
             const Operando tipo = TipoDeExpresion(it, 0, finExpr, 0);
             if (unidas.tipos)
                 unidas.tipos->push_back(tipo);
             const QString aTipo = unidas.aNumero && qsizetype(i) < unidas.aNumero->size() ? (*unidas.aNumero)[qsizetype(i)] : QString();
-            if (!aTipo.isEmpty() && (tipo.texto || (aTipo == QLatin1String("datetime") && !tipo.numero.isEmpty()))) {
-                Nodos valor(it.begin(), it.begin() + long(finExpr));
-                Nodos expr{aTipo == QLatin1String("datetime") ? AFecha(std::move(valor), aTipo) : ComoNumero(std::move(valor), aTipo)};
+            const QString comun = unidas.aTipo && qsizetype(i) < unidas.aTipo->size() ? (*unidas.aTipo)[qsizetype(i)] : QString();
+            Nodos valor(it.begin(), it.begin() + long(finExpr));
+            std::optional<Nodo> nuevo;
+            if (!comun.isEmpty() && (tipo.texto || !tipo.numero.isEmpty()) && TipoEscrito(it, 0, finExpr) != comun)
+                nuevo = Llamada(QStringLiteral("sqlsrv_convert"), {Nodos{Cadena(comun)}, std::move(valor)}, Valor::Numero);
+            else if (!aTipo.isEmpty() && (tipo.texto || (aTipo == QLatin1String("datetime") && !tipo.numero.isEmpty())))
+                nuevo = aTipo == QLatin1String("datetime") ? AFecha(std::move(valor), aTipo) : ComoNumero(std::move(valor), aTipo);
+            if (nuevo) {
+                Nodos expr{std::move(*nuevo)};
                 expr.insert(expr.end(), it.begin() + long(finExpr), it.end());
                 it = std::move(expr);
             }
+        }
+        if (columnas && columnas->completas) {
+            if (const auto estrella = ColumnasDeEstrella(it))
+                columnas->lista.insert(columnas->lista.end(), estrella->begin(), estrella->end());
+            else if (TextoDe(it).endsWith(u'*'))
+                columnas->completas = false;
+            else
+                columnas->lista.push_back(ColumnaDeItem(it));
         }
         if (distinto || union_) {
             std::size_t finExpr = it.size();
@@ -245,17 +310,57 @@ Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::v
     return r;
 }
 
+namespace {
+
+// The common table expressions a query names, in scope while it is
+// translated.
+struct ConsultasNombradas {
+    std::size_t antes = tConsultasNombradas.size();
+    ~ConsultasNombradas() { tConsultasNombradas.resize(antes); }
+};
+
+}  // namespace
+
 Nodos TraduceSelect(Nodos v, QString* destinoInto, std::vector<int>* dinero, const QStringList* destino,
-                    QString* tipoUnico, std::vector<QString>* tipos)
+                    QString* tipoUnico, ColumnasDeConsulta* columnas)
 {
     std::size_t inicio = 0;
     Nodos r;
+    const ConsultasNombradas nombradas;
     if (!v.empty() && EsTok(v[0], "WITH")) {
-        // WITH name [(columns)] AS (query), ...: the queries are translated in place.
+        // WITH name [(columns)] AS (query), ...: the queries are translated in
+        // place, each known by its name to those after it.
         inicio = Busca(v, 1, {"SELECT"});
-        for (std::size_t k = 1; k < inicio; ++k)
-            if (v[k].tipo == Nodo::Tipo::Grupo && !v[k].hijos.empty() && EsTok(v[k].hijos[0], "SELECT"))
-                v[k].hijos = TraduceSelect(std::move(v[k].hijos));
+        QStringList nombres;
+        for (std::size_t k = 1; k < inicio; ++k) {
+            if (v[k].tipo != Nodo::Tipo::Grupo || v[k].hijos.empty())
+                continue;
+            if (!EsTok(v[k].hijos[0], "SELECT") && !EsTok(v[k].hijos[0], "WITH")) {
+                nombres.clear();
+                for (const Nodos& a : Argumentos(v[k]))
+                    if (!a.empty())
+                        nombres << NombreSimple(a[0]);
+                continue;
+            }
+            auto suyas = std::make_shared<ColumnasDeConsulta>();
+            v[k].hijos = TraduceSelect(std::move(v[k].hijos), nullptr, nullptr, nullptr, nullptr, suyas.get());
+            for (qsizetype c = 0; c < nombres.size() && std::size_t(c) < suyas->lista.size(); ++c)
+                suyas->lista[std::size_t(c)].nombre = nombres[c];
+            nombres.clear();
+            TablaLeida cte;
+            // The name stands before AS (and before its column list).
+            for (std::size_t j = k; j-- > 1;) {
+                if (EsNombre(v[j])) {
+                    cte.nombre = NombreSimple(v[j]);
+                    break;
+                }
+                if (!EsTok(v[j], "AS") && v[j].tipo != Nodo::Tipo::Grupo)
+                    break;
+            }
+            cte.columnas = std::move(suyas);
+            if (!cte.nombre.isEmpty())
+                tConsultasNombradas.push_back(std::move(cte));
+        }
         r.assign(v.begin(), v.begin() + long(inicio));
     }
     // Parts joined by UNION, EXCEPT or INTERSECT.
@@ -272,28 +377,61 @@ Nodos TraduceSelect(Nodos v, QString* destinoInto, std::vector<int>* dinero, con
     // The type of each column over the joined queries: where it is a number
     // and some query gives a text there, those queries are translated again
     // with that text read as the number.
-    std::vector<QStringList> aNumero(partes.size());
+    // Each number becomes the column's type where that is money or a
+    // decimal of known scale (10.125 beside a decimal(38, 2) is 10.13).
+    std::vector<QStringList> aNumero(partes.size()), aTipo(partes.size());
+    ColumnasDeConsulta unidas;
     if (partes.size() > 1) {
         std::vector<std::vector<Operando>> tiposUnidos(partes.size());
-        std::size_t columnas = SIZE_MAX;
+        std::vector<ColumnasDeConsulta> columnasDe(partes.size());
+        std::size_t cuantas = SIZE_MAX;
         for (std::size_t p = 0; p < partes.size(); ++p) {
             Nodos parte(v.begin() + long(partes[p].first), v.begin() + long(partes[p].second));
             if (parte.empty() || !EsTok(parte[0], "SELECT"))
                 NoTraducible(QStringLiteral("consulta sin SELECT"));
-            TraduceSelectSimple(std::move(parte), nullptr, false, nullptr, true, nullptr, {&tiposUnidos[p], nullptr});
-            columnas = std::min(columnas, tiposUnidos[p].size());
+            TraduceSelectSimple(std::move(parte), nullptr, false, nullptr, true, nullptr, {&tiposUnidos[p], nullptr, nullptr},
+                                nullptr, &columnasDe[p]);
+            cuantas = std::min(cuantas, tiposUnidos[p].size());
         }
-        for (std::size_t c = 0; c < columnas; ++c) {
+        bool ciertas = true;
+        // Each query's items its result columns, one for one (no "*").
+        for (std::size_t p = 0; p < partes.size(); ++p)
+            ciertas = ciertas && columnasDe[p].completas && columnasDe[p].lista.size() == tiposUnidos[p].size() &&
+                      tiposUnidos[p].size() == cuantas;
+        unidas.completas = ciertas;
+        const auto& columnasUnidas = columnasDe;
+        for (std::size_t c = 0; c < cuantas; ++c) {
             std::vector<Operando> columna;
             for (const auto& t : tiposUnidos)
                 columna.push_back(t[c]);
             const Operando junto = Junta(columna);
+            ColumnaDeConsulta unida{ciertas ? columnasUnidas[0].lista[c].nombre : QString(), {}, {}};
+            if (!junto.numero.isEmpty() && !junto.fecha && ciertas) {
+                std::vector<TipoDecimal> numeros;
+                for (std::size_t p = 0; p < partes.size(); ++p)
+                    if (!tiposUnidos[p][c].texto && !tiposUnidos[p][c].nulo)
+                        numeros.push_back(ConEscala(columnasUnidas[p].lista[c].tipo));
+                const TipoDecimal comun = TipoComun(numeros);
+                unida.tipo = TextoDeTipo(comun);
+                unida.base = comun.base.isEmpty() ? junto.numero : comun.base;
+                if (comun.escala >= 0 && (comun.base == QLatin1String("decimal") || comun.base == QLatin1String("money") ||
+                                          comun.base == QLatin1String("smallmoney")))
+                    for (std::size_t p = 0; p < partes.size(); ++p) {
+                        aTipo[p].resize(qsizetype(cuantas));
+                        aTipo[p][qsizetype(c)] = unida.tipo;
+                    }
+            } else if (junto.fecha) {
+                unida.tipo = QStringLiteral("datetime");
+            } else if (junto.texto && ciertas) {
+                unida.tipo = columnasUnidas[0].lista[c].tipo;
+            }
+            unidas.lista.push_back(std::move(unida));
             if (junto.numero.isEmpty() && !junto.fecha)
                 continue;
             // Dates rank above numbers and texts: those become datetime
             // ('20240301' is the same row as that day; 'abc' fails with 241).
             for (std::size_t p = 0; p < partes.size(); ++p) {
-                aNumero[p].resize(qsizetype(columnas));
+                aNumero[p].resize(qsizetype(cuantas));
                 if (junto.fecha ? tiposUnidos[p][c].texto || !tiposUnidos[p][c].numero.isEmpty() : tiposUnidos[p][c].texto)
                     aNumero[p][qsizetype(c)] = junto.fecha ? QStringLiteral("datetime") : junto.numero;
             }
@@ -309,10 +447,14 @@ Nodos TraduceSelect(Nodos v, QString* destinoInto, std::vector<int>* dinero, con
             NoTraducible(QStringLiteral("consulta sin SELECT"));
         Nodos t = TraduceSelectSimple(std::move(parte), p == 0 ? destinoInto : nullptr, partes.size() == 1,
                                       p == 0 ? dinero : nullptr, partes.size() > 1, destino,
-                                      {nullptr, aNumero[p].isEmpty() ? nullptr : &aNumero[p]},
-                                      partes.size() == 1 ? tipoUnico : nullptr, partes.size() == 1 ? tipos : nullptr);
+                                      {nullptr, aNumero[p].isEmpty() ? nullptr : &aNumero[p], aTipo[p].isEmpty() ? nullptr : &aTipo[p]},
+                                      partes.size() == 1 ? tipoUnico : nullptr, partes.size() == 1 ? columnas : nullptr);
         r.insert(r.end(), t.begin(), t.end());
     }
+    if (tipoUnico && partes.size() > 1 && unidas.lista.size() == 1)
+        *tipoUnico = unidas.lista[0].tipo;
+    if (columnas && partes.size() > 1)
+        *columnas = std::move(unidas);
     return r;
 }
 

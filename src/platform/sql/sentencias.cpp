@@ -287,7 +287,11 @@ std::vector<QString> TraduceSentencia(Nodos v, std::vector<int>* dinero, std::ve
         const auto columnasInto = ColumnasDeSelectInto(v, tabla);
         QString into;
         std::vector<int> columnas;
-        Nodos s = TraduceSelect(std::move(v), &into, &columnas, nullptr, nullptr, tiposResultado);
+        ColumnasDeConsulta resultado;
+        Nodos s = TraduceSelect(std::move(v), &into, &columnas, nullptr, nullptr, &resultado);
+        if (tiposResultado)
+            for (const ColumnaDeConsulta& c : resultado.lista)
+                tiposResultado->push_back(c.base);
         if (into.isEmpty()) {
             if (dinero && enteras && textos) {
                 TiposDeResultado(s, columnas, *enteras, *textos);

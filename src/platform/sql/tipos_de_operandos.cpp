@@ -33,8 +33,13 @@ TipoDecimal ConEscala(const QString& declarado)
         const int abre = declarado.indexOf(u'('), cierra = declarado.indexOf(u')');
         const QStringList partes =
             abre < 0 || cierra < abre ? QStringList() : declarado.mid(abre + 1, cierra - abre - 1).split(u',');
-        r.precision = partes.isEmpty() ? 18 : partes[0].trimmed().toInt();
-        r.escala = partes.size() > 1 ? partes[1].trimmed().toInt() : 0;
+        bool precisa = true, escalada = true;
+        r.precision = partes.isEmpty() ? 18 : partes[0].trimmed().toInt(&precisa);
+        r.escala = partes.size() > 1 ? partes[1].trimmed().toInt(&escalada) : 0;
+        // SQL Server's range: precision 1 to 38, scale 0 to the precision.
+        // Out of it the type is not one the rules of arithmetic can take.
+        if (!precisa || !escalada || r.precision < 1 || r.precision > 38 || r.escala < 0 || r.escala > r.precision)
+            r.precision = r.escala = -1;
     }
     return r;
 }
@@ -46,6 +51,25 @@ bool EsNulo(const Nodos& a)
     return a.size() == 1 &&
            (EsTok(a[0], "NULL") || (a[0].tipo == Nodo::Tipo::Crudo && a[0].crudo == QLatin1String("NULL")));
 }
+
+}  // namespace
+
+TipoDecimal TipoDeResultados(const std::vector<Nodos>& valores, std::size_t desde, std::size_t hasta)
+{
+    std::vector<TipoDecimal> tipos;
+    for (std::size_t i = desde; i < hasta && i < valores.size(); ++i) {
+        const Nodos& v = valores[i];
+        if (v.empty() || EsNulo(v))
+            continue;
+        const TipoDecimal t = TipoDeOperando(v, 0, v.size());
+        if (t.base.isEmpty() && TipoDeExpresion(v, 0, v.size(), 0).texto)
+            continue;  // a text takes the others' type
+        tipos.push_back(t);
+    }
+    return tipos.empty() ? TipoDecimal{} : TipoComun(tipos);
+}
+
+namespace {
 
 // The type of a call's result where its arguments tell it: ISNULL and
 // COALESCE, ABS, ROUND, MIN and MAX, SUM and AVG, CEILING and FLOOR, COUNT
@@ -72,33 +96,19 @@ std::optional<TipoDecimal> TipoDeFuncion(const Nodo& n)
         const TipoDecimal a = arg(0);
         return a.base.isEmpty() && EsNulo(args.front()) ? arg(1) : a;
     }
-    if (f == QLatin1String("coalesce")) {
-        // The highest of them; decimals meet in one that holds each.
-        TipoDecimal r;
-        int digitosEnteros = 0, escala = 0;
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            if (EsNulo(args[i]))
-                continue;
-            const TipoDecimal t = arg(i);
-            if (t.base.isEmpty())
-                return TipoDecimal{};
-            const TipoDecimal d = t.base == QLatin1String("decimal") || t.precision < 0 || t.escala < 0
-                                      ? t
-                                      : TipoDecimal{QStringLiteral("decimal"), t.precision, t.escala};
-            if (d.escala >= 0 && d.base == QLatin1String("decimal")) {
-                digitosEnteros = std::max(digitosEnteros, d.precision - d.escala);
-                escala = std::max(escala, d.escala);
-            }
-            if (Precedencia(t.base) > Precedencia(r.base))
-                r = t;
-        }
-        if (r.base == QLatin1String("decimal") && r.escala >= 0)
-            r = {r.base, std::min(38, digitosEnteros + escala), escala};
-        return r;
-    }
+    if (f == QLatin1String("coalesce"))
+        return TipoDeResultados(args, 0, args.size());
     if (f == QLatin1String("abs") || f == QLatin1String("sqlsrv_round") || f == QLatin1String("min") ||
         f == QLatin1String("max") || f == QLatin1String("sqlsrv_abs") || f == QLatin1String("sqlsrv_entero"))
         return arg(0);
+    if (f == QLatin1String("sqlsrv_sign")) {
+        // Of the argument's type, but that tinyint and smallint give an int
+        // and the other types that are no number a float.
+        const TipoDecimal a = arg(0);
+        if (EsEnteroPequeno(a.base) || a.base == QLatin1String("bit"))
+            return ConEscala(QStringLiteral("int"));
+        return a;
+    }
     if (f == QLatin1String("sqlsrv_ceiling") || f == QLatin1String("sqlsrv_floor")) {
         TipoDecimal a = arg(0);
         if (a.base == QLatin1String("decimal") && a.escala >= 0)
@@ -178,23 +188,11 @@ TipoDecimal TipoDeOperando(const Nodos& v, std::size_t desde, std::size_t hasta)
             (EsTok(n.hijos[0], "SELECT") || EsTok(n.hijos[0], "WITH")))
             return ConEscala(n.tipoSql);
         if (n.tipo == Nodo::Tipo::Caso) {
-            // Its results, once they meet in one type: the highest of them.
-            TipoDecimal r;
-            const Nodos& h = n.hijos;
-            for (const auto& [inicio, fin] : RamasDeCaso(h)) {
-                const Nodo& primero = h[inicio];
-                const bool nulo = fin == inicio + 1
-                                  && (EsTok(primero, "NULL")
-                                      || (primero.tipo == Nodo::Tipo::Crudo && primero.crudo == QLatin1String("NULL")));
-                if (nulo)
-                    continue;
-                const TipoDecimal t = TipoDeOperando(h, inicio, fin);
-                if (t.base.isEmpty())
-                    return {};
-                if (Precedencia(t.base) > Precedencia(r.base))
-                    r = t;
-            }
-            return r;
+            // Its results, once they meet in one type.
+            std::vector<Nodos> ramas;
+            for (const auto& [inicio, fin] : RamasDeCaso(n.hijos))
+                ramas.emplace_back(n.hijos.begin() + long(inicio), n.hijos.begin() + long(fin));
+            return TipoDeResultados(ramas, 0, ramas.size());
         }
         if (n.tipo == Nodo::Tipo::Grupo && !n.llamada && !n.tipoSql.isEmpty() && !ConEscala(n.tipoSql).base.isEmpty())
             return ConEscala(n.tipoSql);

@@ -303,22 +303,16 @@ void ResultadoDeCaso(Nodo& caso)
     const bool numero = !r.numero.isEmpty() && !r.fecha;
     if (!numero && !r.fecha)
         return;
-    // The type each result is converted to: decimal with the precision and
-    // scale that hold every result (SQL Server's rule for CASE and UNION).
+    // The type each result is converted to: for decimal the precision and
+    // scale that hold every result (SQL Server's rule for CASE and UNION),
+    // which a text result is read as too.
     QString destino = r.fecha ? QStringLiteral("datetime") : r.numero;
     if (r.numero == QLatin1String("decimal") && !r.fecha) {
-        int enteras = 0, escala = 0;
-        for (std::size_t i = 0; i < ramas.size() && !destino.isEmpty(); ++i) {
-            if (tipos[i].nulo || tipos[i].texto)
-                continue;
-            const TipoDecimal t = TipoDeOperando(h, ramas[i].first, ramas[i].second);
-            if (t.escala < 0)
-                destino.clear();  // a scale not known: the values stay as they are
-            enteras = std::max(enteras, t.precision - t.escala);
-            escala = std::max(escala, t.escala);
-        }
-        if (!destino.isEmpty())
-            destino = QStringLiteral("decimal(%1,%2)").arg(std::min(38, enteras + escala)).arg(escala);
+        std::vector<Nodos> valores;
+        for (std::size_t i = 0; i < ramas.size(); ++i)
+            if (!tipos[i].nulo && !tipos[i].texto)
+                valores.emplace_back(h.begin() + long(ramas[i].first), h.begin() + long(ramas[i].second));
+        destino = TextoDeTipo(TipoDeResultados(valores, 0, valores.size()));  // empty: a scale not known
     }
     for (std::size_t i = ramas.size(); i-- > 0;) {
         const Operando& t = tipos[i];
@@ -326,7 +320,9 @@ void ResultadoDeCaso(Nodo& caso)
         Nodos valor(h.begin() + long(d), h.begin() + long(f));
         Nodo nuevo;
         if (numero && t.texto) {
-            nuevo = ComoNumero(std::move(valor), r.numero);
+            nuevo = destino.contains(u'(')
+                        ? Llamada(QStringLiteral("sqlsrv_convert"), {Nodos{Cadena(destino)}, std::move(valor)}, Valor::Numero)
+                        : ComoNumero(std::move(valor), r.numero);
         } else {
             if (destino.isEmpty() || t.nulo)
                 continue;
@@ -396,9 +392,9 @@ Operando TipoDeLlamada(const Nodo& n, int nivel)
         const Operando a = arg(0);
         return a.nulo && f == QLatin1String("ifnull") ? arg(1) : a;
     }
-    if (f == QLatin1String("coalesce") || f == QLatin1String("iif")) {
+    if (f == QLatin1String("coalesce")) {
         std::vector<Operando> r;
-        for (std::size_t i = f == QLatin1String("iif") ? 1 : 0; i < args.size(); ++i)
+        for (std::size_t i = 0; i < args.size(); ++i)
             r.push_back(arg(i));
         return Junta(r);
     }

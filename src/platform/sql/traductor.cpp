@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <atomic>
 #include <QMutex>
 #include <QSet>
 #include <functional>
@@ -99,6 +100,12 @@ void Deshace(Estado& e, const QHash<QString, Antes>& diario)
 }  // namespace
 
 namespace interno {
+
+std::atomic<std::uint64_t>& TextosHechosDePlantilla()
+{
+    static std::atomic<std::uint64_t> n{0};
+    return n;
+}
 
 void AprendeIdentidad(const QString& tabla, const QStringList& columnas)
 {
@@ -209,8 +216,10 @@ Lote Traduce(const QString& textoSqlServer)
     // and go with the documents (a day of saves is hundreds of thousands),
     // and keeping them grew the memory all day. Its form's plantilla makes
     // it again at the cost of joining its pieces.
-    if (plantilla && plantilla->valida)
+    if (plantilla && plantilla->valida) {
+        TextosHechosDePlantilla().fetch_add(1, std::memory_order_relaxed);
         return Instancia(*plantilla, tokens, huecos);
+    }
     const std::shared_ptr<const Plantilla> guardada = plantilla;
     UnicodeVistas().clear();
     {
@@ -346,11 +355,55 @@ void AprendeIdentidadDe(sqlite3* db, const QString& tabla)
         OlvidaIdentidad(tabla);
 }
 
+constexpr QLatin1String kComentarioDeTipos("/*sqlsrv_tipos ");
+
+// The types a view's text carries for its columns that SQLite gives none
+// (its expressions), learnt with the rest: all views, or the one named.
+void AprendeTiposAnotados(sqlite3* db, const QString& vista = QString())
+{
+    std::vector<std::pair<QString, QStringList>> anotadas;
+    Consulta(db,
+             QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view' AND instr(sql, '/*sqlsrv_tipos ') > 0") +
+                 (vista.isNull() ? QString() : QStringLiteral(" AND name = ?1 COLLATE NOCASE")),
+             vista, [&](sqlite3_stmt* st) { anotadas.emplace_back(Texto(st, 0), TiposDelComentario(Texto(st, 1))); });
+    for (const auto& [nombre, tipos] : anotadas) {
+        const QStringList columnas = ColumnasDe(nombre);
+        QHash<QString, QString> todos;
+        for (qsizetype i = 0; i < columnas.size(); ++i) {
+            const QString propio = TipoDeColumna(nombre, columnas[i]);
+            todos.insert(columnas[i], propio.isEmpty() && i < tipos.size() ? tipos[i] : propio);
+        }
+        AprendeTipos(nombre, todos);
+    }
+}
+
 }  // namespace
+
+QString ComentarioDeTipos(const QStringList& tipos)
+{
+    QStringList limpios;
+    bool alguno = false;
+    for (const QString& t : tipos) {
+        const bool bueno = !t.contains(u';') && !t.contains(u'*') && !t.contains(u'/');
+        limpios << (bueno ? t.toLower() : QString());
+        alguno = alguno || (bueno && !t.isEmpty());
+    }
+    return alguno ? QLatin1Char(' ') + kComentarioDeTipos + limpios.join(u';') + QStringLiteral("*/") : QString();
+}
+
+QStringList TiposDelComentario(const QString& sql)
+{
+    const qsizetype desde = sql.indexOf(kComentarioDeTipos);
+    if (desde < 0)
+        return {};
+    const qsizetype inicio = desde + kComentarioDeTipos.size(), fin = sql.indexOf(QLatin1String("*/"), inicio);
+    return fin < 0 ? QStringList() : sql.mid(inicio, fin - inicio).split(u';');
+}
 
 void ReleeTabla(sqlite3* db, const QString& tabla)
 {
     AprendeColumnasDe(db, QStringLiteral("SELECT ?1, name, type FROM pragma_table_info(?1) ORDER BY cid"), tabla);
+    AprendeTiposAnotados(db, tabla);
     AprendeIdentidadDe(db, tabla);
 }
 
@@ -370,6 +423,7 @@ void RegistraEnSqlite(sqlite3* db)
         for (const QString& objeto : std::as_const(objetos))
             AprendeColumnasDe(db, QStringLiteral("SELECT ?1, name, type FROM pragma_table_info(?1) ORDER BY cid"), objeto);
     }
+    AprendeTiposAnotados(db);
     // The identity columns of a database made earlier (see Estado).
     QStringList tablas;
     Consulta(db,

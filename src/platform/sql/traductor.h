@@ -121,6 +121,14 @@ inline constexpr const char* kCollation = "SQLSRV";
 // reports as SQL Server's native error 8152.
 inline constexpr const char* kPrefijoLargo = "len_";
 
+// The SQL Server types of the result columns of a view or of a stored
+// procedure's query, which SQLite does not keep for an expression, carried
+// in a comment of their text (" /*sqlsrv_tipos money;decimal(20,4);;int*/",
+// one type a column, empty where not known; nothing when none is) and read
+// back from it (empty where not known, none without the comment).
+QString ComentarioDeTipos(const QStringList& tipos);
+QStringList TiposDelComentario(const QString& sql);
+
 // Registers on an open SQLite handle the functions SQLite lacks and the
 // collations SQLSRV and SQLSRV_FECHA. The same code is built as the loadable
 // extension libreparto_sqlsrv.so (entry point sqlite3_repartosqlsrv_init) for

@@ -6,6 +6,8 @@
 #include "platform/sql/arbol.h"
 #include "platform/sql/traductor.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -86,6 +88,10 @@ QString Forma(const std::vector<Token>& t, std::vector<std::size_t>& huecos, std
 
 // The steps of a plantilla with the text's own literals put in.
 Lote Instancia(const Plantilla& p, const std::vector<Token>& t, const std::vector<std::size_t>& huecos);
+
+// How many texts were made from their form's plantilla instead of being
+// translated whole, since the program started.
+std::atomic<std::uint64_t>& TextosHechosDePlantilla();
 
 // The plantilla of a form, checked against the translation of one text of it.
 std::shared_ptr<const Plantilla> HazPlantilla(const std::vector<Token>& t, const std::vector<std::size_t>& huecos,

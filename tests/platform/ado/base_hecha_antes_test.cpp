@@ -61,6 +61,28 @@ QStringList Forma(const QString& ruta)
            Filas(ruta, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view' ORDER BY name"));
 }
 
+// A varchar column of TA_CONFIG_IMP_CPTE changed as the earlier ALTER
+// COLUMN did it: a new column at the end, its length check named for it,
+// takes the values and the name.
+QString AlterColumnDeAntes(const QString& columna, int largo)
+{
+    return QStringLiteral("DROP TRIGGER IF EXISTS sqlsrv_fila_TA_CONFIG_IMP_CPTE_insert;"
+                          "DROP TRIGGER IF EXISTS sqlsrv_fila_TA_CONFIG_IMP_CPTE_update;"
+                          "ALTER TABLE TA_CONFIG_IMP_CPTE ADD COLUMN \"%1__nueva\" VARCHAR(%2) COLLATE SQLSRV "
+                          "CONSTRAINT \"len_%1__nueva\" CHECK(sqlsrv_largo(rtrim(\"%1__nueva\", ' ')) <= %2);"
+                          "UPDATE TA_CONFIG_IMP_CPTE SET %1__nueva = %1;"
+                          "ALTER TABLE TA_CONFIG_IMP_CPTE DROP COLUMN %1;"
+                          "ALTER TABLE TA_CONFIG_IMP_CPTE RENAME COLUMN %1__nueva TO %1;")
+        .arg(columna)
+        .arg(largo);
+}
+
+// A table's definition as SQLite keeps it.
+QString Definicion(const QString& ruta, const QString& tabla)
+{
+    return Filas(ruta, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1'").arg(tabla)).join(u'\n');
+}
+
 // The lines of one form the other lacks, both ways.
 std::string Diferencias(const QStringList& a, const QStringList& b)
 {
@@ -84,14 +106,9 @@ TEST(BaseHechaAntes, ActualizarDejaColumnasYVistasComoLasHaceCrear)
     ado::CreaBaseEmbebida(modelo, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
     // A row, then USUARIO changed as the earlier ALTER COLUMN did it: a new
     // column at the end takes the values and the name.
-    Crudo(ruta, QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, CANTLINEAS) VALUES ('FC', 'A', 'ANA', 12);"
-                               "DROP TRIGGER IF EXISTS sqlsrv_fila_TA_CONFIG_IMP_CPTE_insert;"
-                               "DROP TRIGGER IF EXISTS sqlsrv_fila_TA_CONFIG_IMP_CPTE_update;"
-                               "ALTER TABLE TA_CONFIG_IMP_CPTE ADD COLUMN USUARIO__nueva VARCHAR(255) COLLATE SQLSRV;"
-                               "UPDATE TA_CONFIG_IMP_CPTE SET USUARIO__nueva = USUARIO;"
-                               "ALTER TABLE TA_CONFIG_IMP_CPTE DROP COLUMN USUARIO;"
-                               "ALTER TABLE TA_CONFIG_IMP_CPTE RENAME COLUMN USUARIO__nueva TO USUARIO;"
-                               "DROP VIEW VT_V_MV_Insumos_RepartoPend;"
+    Crudo(ruta, QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, CANTLINEAS) VALUES ('FC', 'A', 'ANA', 12);") +
+                    AlterColumnDeAntes(QStringLiteral("USUARIO"), 255) +
+                    QStringLiteral("DROP VIEW VT_V_MV_Insumos_RepartoPend;"
                                "CREATE VIEW VT_V_MV_Insumos_RepartoPend AS SELECT TC, IDCOMPROBANTE AS IdComprobante, "
                                "IdArticulo, Cantidad AS pendiente FROM V_MV_CPTEINSUMOS;"));
     ASSERT_NE(Forma(ruta), Forma(modelo));
@@ -101,6 +118,9 @@ TEST(BaseHechaAntes, ActualizarDejaColumnasYVistasComoLasHaceCrear)
     EXPECT_TRUE(s.salida.contains(QStringLiteral("tabla TA_CONFIG_IMP_CPTE"))) << s.salida.toStdString();
     EXPECT_TRUE(s.salida.contains(QStringLiteral("vista VT_V_MV_Insumos_RepartoPend"))) << s.salida.toStdString();
     EXPECT_EQ(Diferencias(Forma(ruta), Forma(modelo)), "");
+    // Its length check named for it again, as crear names it.
+    EXPECT_EQ(Definicion(ruta, QStringLiteral("TA_CONFIG_IMP_CPTE")).toStdString(),
+              Definicion(modelo, QStringLiteral("TA_CONFIG_IMP_CPTE")).toStdString());
     EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT TC, LETRA, USUARIO, CANTLINEAS FROM TA_CONFIG_IMP_CPTE")),
               QStringList{QStringLiteral("FC|A|ANA|12")});
     // An INSERT without a column list fills the columns in the scripts' order.
@@ -113,5 +133,31 @@ TEST(BaseHechaAntes, ActualizarDejaColumnasYVistasComoLasHaceCrear)
 
     const Salida otra = CorreRepartoBd({QStringLiteral("actualizar"), ruta});
     EXPECT_EQ(otra.codigo, 0) << otra.errores.toStdString();
+    EXPECT_EQ(otra.salida, QStringLiteral("La base ya estaba al dia.\n"));
+}
+
+// The earlier ALTER COLUMN of a table's last column left it in its place,
+// its length check named for the column it made first
+// ("len_DestinoDefault__nueva"): actualizar names it for its column, as
+// crear does.
+TEST(BaseHechaAntes, ActualizarDaACadaChequeoDeLargoElNombreDeSuColumna)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("VIEJA.db")), modelo = dir.filePath(QStringLiteral("NUEVA.db"));
+    ado::CreaBaseEmbebida(ruta, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
+    ado::CreaBaseEmbebida(modelo, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
+    Crudo(ruta, QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, DestinoDefault) VALUES ('FC', 'A', 'PDF');") +
+                    AlterColumnDeAntes(QStringLiteral("DestinoDefault"), 50));
+    ASSERT_EQ(Diferencias(Forma(ruta), Forma(modelo)), "");
+    ASSERT_NE(Definicion(ruta, QStringLiteral("TA_CONFIG_IMP_CPTE")), Definicion(modelo, QStringLiteral("TA_CONFIG_IMP_CPTE")));
+
+    const Salida s = CorreRepartoBd({QStringLiteral("actualizar"), ruta});
+    EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
+    EXPECT_TRUE(s.salida.contains(QStringLiteral("tabla TA_CONFIG_IMP_CPTE"))) << s.salida.toStdString();
+    EXPECT_EQ(Definicion(ruta, QStringLiteral("TA_CONFIG_IMP_CPTE")).toStdString(),
+              Definicion(modelo, QStringLiteral("TA_CONFIG_IMP_CPTE")).toStdString());
+    EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT TC, LETRA, DestinoDefault FROM TA_CONFIG_IMP_CPTE")),
+              QStringList{QStringLiteral("FC|A|PDF")});
+    const Salida otra = CorreRepartoBd({QStringLiteral("actualizar"), ruta});
     EXPECT_EQ(otra.salida, QStringLiteral("La base ya estaba al dia.\n"));
 }

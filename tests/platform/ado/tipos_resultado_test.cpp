@@ -133,3 +133,52 @@ TEST(TiposResultado, UnBigintSeLeeYSeEscribeExacto)
 }
 
 }  // namespace
+
+namespace {
+
+// A view's or a procedure's computed column has the type SQL Server gives
+// it (money 6, decimal 131, not the double its values are kept as): the
+// lookups size their columns by it. Read by a connection opened after they
+// were made, as the program reads a database made by reparto-bd crear.
+TEST(TiposResultado, LasColumnasCalculadasDeVistasYProcedimientosTienenSuTipo)
+{
+    BasePrueba base;
+    base.ejecuta(QStringLiteral(
+        "CREATE TABLE COBROS (Id int NULL, Importe money NULL, Cotizacion float NULL)\n"
+        "INSERT INTO COBROS VALUES (1, 0.1, 0.5)\n"
+        "CREATE VIEW VCOBROS AS SELECT Id, Importe * 2 AS Doble, CAST(Importe AS decimal(10,2)) AS Decimal2, "
+        "Importe * 0.5 AS Medio, Cotizacion * 2 AS Flotante, S.Total FROM COBROS "
+        "LEFT JOIN (SELECT Id AS Cual, SUM(Importe) AS Total FROM COBROS GROUP BY Id) S ON S.Cual = COBROS.Id\n"
+        "CREATE PROCEDURE PCOBROS @id int AS SELECT Importe * 2 AS Doble, CAST(Importe AS decimal(10,2)) AS Decimal2 "
+        "FROM COBROS WHERE Id = @id"));
+    base.conexion().Close();
+    ado::Connection cnn;
+    cnn.Open(base.cadenaConexion());
+    struct Columna {
+        const char* consulta;
+        const char* nombre;
+        ado::DataTypeEnum tipo;
+    };
+    const Columna columnas[] = {
+        {"SELECT Doble, Decimal2, Medio, Flotante, Total FROM VCOBROS WHERE Id = 1", "Doble", ado::adCurrency},
+        {"SELECT Doble, Decimal2, Medio, Flotante, Total FROM VCOBROS WHERE Id = 1", "Decimal2", ado::adNumeric},
+        {"SELECT Doble, Decimal2, Medio, Flotante, Total FROM VCOBROS WHERE Id = 1", "Medio", ado::adNumeric},
+        {"SELECT Doble, Decimal2, Medio, Flotante, Total FROM VCOBROS WHERE Id = 1", "Flotante", ado::adDouble},
+        {"SELECT Doble, Decimal2, Medio, Flotante, Total FROM VCOBROS WHERE Id = 1", "Total", ado::adCurrency},
+        {"SELECT * FROM VCOBROS WHERE Id = 1", "Doble", ado::adCurrency},
+        {"SELECT * FROM VCOBROS WHERE Id = 1", "Decimal2", ado::adNumeric},
+        {"SELECT V.* FROM VCOBROS V WHERE Id = 1", "Total", ado::adCurrency},
+        {"EXEC PCOBROS 1", "Doble", ado::adCurrency},
+        {"EXEC PCOBROS @id = 1", "Decimal2", ado::adNumeric},
+    };
+    for (const Columna& c : columnas) {
+        SCOPED_TRACE(std::string(c.consulta) + " " + c.nombre);
+        ado::Recordset rs;
+        rs.Open(QString::fromUtf8(c.consulta), cnn);
+        EXPECT_EQ(rs.Fields(QString::fromUtf8(c.nombre)).Type(), c.tipo);
+        EXPECT_FALSE(rs.EOF_());
+    }
+    cnn.Close();
+}
+
+}  // namespace

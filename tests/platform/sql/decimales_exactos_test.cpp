@@ -5,6 +5,7 @@
 // as on the server. Each case by every path; a number read back must be the
 // very double nearest to SQL Server's answer.
 
+#include "caminos_de_lectura.h"
 #include "caminos_prueba.h"
 
 #include "platform/ado/valores_por_camino.h"
@@ -51,6 +52,42 @@ const CasoValor kExactos[] = {
     {"ColumnaDecimalPorCienAEntero", "(SELECT CAST(p * 100 AS int) FROM DEC WHERE id = 1)", "29", "integer", nullptr, 0, 1,
      CasoValor::SoloTexto},
     {"SumaDeColumnaIsnull", "(SELECT ISNULL(SUM(a), 0) FROM DEC)", "0.3", "real", nullptr, 0, 1, CasoValor::SoloTexto},
+    // A CASE whose other result is a text: the text is read as the decimal's
+    // type, which the CASE keeps (4.35 - 0.125 at three decimals).
+    {"CasoConTextoRestado", "4.35 - CASE WHEN 1 = 0 THEN '' ELSE 0.125 END", "4.225", "real", nullptr, 0, 1, CasoValor::Ambos},
+    {"CasoConTextoRestadoDeColumna", "d - CASE WHEN i = 0 THEN '' ELSE 0.125 END", "0.88", "real", nullptr, 0, 1},
+    {"CasoConTextoComoTexto", "CAST(CASE WHEN i = 0 THEN '' ELSE 0.125 END AS varchar(10))", "0.125", "text", nullptr, 0, 1},
+    // A quotient by a decimal(18, 4) has 20 and more decimals: what follows
+    // it is worked on its digits too.
+    {"CocienteDeMuchosDecimalesMenosLiteral", "CAST(0.402 AS decimal(18,4)) / CAST(0.05 AS decimal(18,4)) - 0.06", "7.98",
+     "real", nullptr, 0, 1, CasoValor::Ambos},
+    {"CocienteDeMuchosDecimalesComparado",
+     "CASE WHEN CAST(0.402 AS decimal(18,4)) / CAST(0.05 AS decimal(18,4)) - 0.06 = 7.98 THEN 1 ELSE 0 END", "1", "integer",
+     nullptr, 0, 1, CasoValor::Ambos},
+    {"CocienteDeColumnaMenosLiteral", "d / CAST(0.125 AS decimal(18,4)) - 0.06", "7.98", "real", nullptr, 0, 1},
+    // IIF and SIGN keep their argument's type.
+    {"IifPorCienAEntero", "CAST(IIF(1 = 1, 0.29, 0) * 100 AS int)", "29", "integer", nullptr, 0, 1, CasoValor::Ambos},
+    {"IifDeColumnaAEntero", "CAST(IIF(i = 5, d, 0) * 1000 AS int)", "1005", "integer", nullptr, 0, 1},
+    {"SignoPorColumnaAEntero", "CAST(SIGN(d) * d * 1000 AS int)", "1005", "integer", nullptr, 0, 1},
+    // A derived table's and a UNION's columns have their type.
+    {"ColumnaDeTablaDerivadaAEntero", "(SELECT CAST(x * 100 AS int) FROM (SELECT 0.29 AS x) AS T)", "29", "integer", nullptr, 0, 1,
+     CasoValor::SoloTexto},
+    {"SumaDeColumnaDeUnion", "(SELECT SUM(x) FROM (SELECT 0.1 AS x UNION ALL SELECT 0.2) AS T)", "0.3", "real", nullptr, 0, 1,
+     CasoValor::SoloTexto},
+    // Past 38 digits the type of CASE, COALESCE and UNION gives up scale.
+    {"CoalesceConDecimalDe38", "COALESCE(10.125, CAST(0.01 AS decimal(38,2)))", "10.13", "real", nullptr, 0, 1, CasoValor::Ambos},
+    {"CasoConDecimalDe38", "CASE WHEN 1 = 1 THEN 10.125 ELSE CAST(0.01 AS decimal(38,2)) END", "10.13", "real", nullptr, 0, 1,
+     CasoValor::Ambos},
+    {"UnionConDecimalDe38", "(SELECT MAX(x) FROM (SELECT 10.125 AS x UNION ALL SELECT CAST(0.01 AS decimal(38,2))) AS T)", "10.13",
+     "real", nullptr, 0, 1, CasoValor::SoloTexto},
+    // tinyint and smallint among themselves keep their type: past its
+    // range, SQL Server's 220; beside an int they are one.
+    {"TinyintDesborda", "CAST(200 AS tinyint) + CAST(100 AS tinyint)", nullptr, nullptr,
+     "Arithmetic overflow error for data type tinyint, value = 300", 220, 1, CasoValor::Ambos},
+    {"SmallintDesborda", "CAST(30000 AS smallint) * CAST(2 AS smallint)", nullptr, nullptr,
+     "Arithmetic overflow error for data type smallint, value = 60000", 220, 1, CasoValor::Ambos},
+    {"TinyintEnSuRango", "CAST(200 AS tinyint) + CAST(55 AS tinyint)", "255", "integer", nullptr, 0, 1, CasoValor::Ambos},
+    {"TinyintConEntero", "CAST(200 AS tinyint) + 100", "300", "integer", nullptr, 0, 1, CasoValor::Ambos},
 };
 
 class DecimalesExactos : public ::testing::TestWithParam<CasoValor> {};
@@ -58,6 +95,21 @@ class DecimalesExactos : public ::testing::TestWithParam<CasoValor> {};
 TEST_P(DecimalesExactos, ComoSqlServerPorCadaCamino)
 {
     prueba::CompruebaValorPorCadaCamino(GetParam(), true);
+}
+
+// The same answers by each way the program reads a result (a recordset, a
+// view, a procedure by EXEC and by a command, reparto-bd), over FUENTE as
+// the table and, for a case that reads its columns, as a derived table, a
+// common table expression, a UNION and a view of computed columns.
+TEST_P(DecimalesExactos, ComoSqlServerPorCadaLectura)
+{
+    const CasoValor& c = GetParam();
+    using prueba::Origen;
+    for (const Origen o : {Origen::Tabla, Origen::Derivada, Origen::Comun, Origen::Union, Origen::Vista}) {
+        prueba::CompruebaLecturas(c, o);
+        if (c.valores != CasoValor::Ninguno)
+            break;  // no column: every origin is the same
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabla, DecimalesExactos, ::testing::ValuesIn(kExactos),
@@ -124,6 +176,44 @@ TEST(DecimalesExactos, AgregadosDeVentanaConSuEscala)
                   "CAST(SUM(p) OVER (PARTITION BY 1) * 100 AS int), AVG(a) OVER (), CAST(SUM(m * 3) OVER () * 10 AS int), "
                   "ROW_NUMBER() OVER (ORDER BY id DESC) FROM DEC ORDER BY id")),
               (QStringList{QStringLiteral("1|1|1|464|0.15|9|2"), QStringLiteral("2|1|1|464|0.15|9|1")}));
+}
+
+}  // namespace
+
+namespace {
+
+// The balance of the demo schema's open documents: an invoice of 1210.56
+// less a receipt of 1000.10 applied to it is 210.46 exactly (the receipts'
+// sum comes from a derived table), whatever is computed over it and by each
+// way of reading.
+TEST(DecimalesExactos, SaldoDeLaVistaDeComprobantesPorCadaLectura)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"SALDO", "210.46"},
+        {"CAST(SALDO * 100 AS int)", "21046"},
+        {"CASE WHEN SALDO = 210.46 THEN 1 ELSE 0 END", "1"},
+        {"TOTAL - SALDO", "1000.1"},
+    };
+    for (const auto& [expr, valor] : casos) {
+        SCOPED_TRACE(expr);
+        BasePrueba base(BasePrueba::Datos::Demo);
+        base.ejecuta(QStringLiteral(
+            "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, IMPORTE) "
+            "VALUES ('FC', '000100009999A', 0, '20270105', 'K001', 1210.56)\n"
+            "INSERT INTO MV_APLICACION (TC, IDCOMPROBANTE, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, IMPORTE) "
+            "VALUES ('RC', '000100000099X', 'FC', '000100009999A', 1000.10)"));
+        const prueba::ConsultaDeUnValor q{
+            QString(), QStringLiteral("SELECT %1 AS v FROM VE_CPTES_SALDOS_TODOS_MONEDA WHERE IDCOMPROBANTE = {fila}").arg(QLatin1String(expr)),
+            vb::Variant(QStringLiteral("000100009999A")), QStringLiteral("varchar(13)")};
+        for (const auto& [lectura, l] : prueba::LeeDeCadaManera(base, q)) {
+            SCOPED_TRACE(prueba::NombreLectura(lectura));
+            EXPECT_TRUE(l.error.isEmpty()) << l.error.toStdString();
+            EXPECT_EQ(l.texto.toStdString(), valor);
+            if (l.valor.tipo() == vb::Variant::Tipo::Double) {
+                EXPECT_EQ(l.valor.toDouble(), QString::fromLatin1(valor).toDouble());
+            }
+        }
+    }
 }
 
 }  // namespace

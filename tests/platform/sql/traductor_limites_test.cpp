@@ -6,9 +6,12 @@
 #include "base_prueba.h"
 
 #include "platform/sql/esquema.h"
+#include "platform/sql/expresiones_interno.h"
+#include "platform/sql/traductor_interno.h"
 #include "platform/vb/error.h"
 
 #include <functional>
+#include <tuple>
 #include <gtest/gtest.h>
 
 namespace {
@@ -272,6 +275,76 @@ TEST(MismaFormaEsquema, LosTiposAprendidosSonLosEscritos)
     EXPECT_EQ(sqlsrv::interno::TipoDeColumna(QStringLiteral("FORMA_U"), QStringLiteral("C")).toStdString(), "varchar(3)");
     EXPECT_EQ(sqlsrv::interno::TipoDeColumna(QStringLiteral("FORMA_U"), QStringLiteral("D")).remove(u' ').toStdString(),
               "decimal(18,4)");
+}
+
+}  // namespace
+
+namespace {
+
+// The numbers inside a type's parentheses (decimal(18, 3), varchar(10)) are
+// the type, never values of the text: they stay in its form, so that the
+// form's plantilla serves the texts that differ only in their values, each
+// translated as it would be whole and giving SQL Server's rows.
+TEST(MismaFormaTipos, UnTipoConSusMedidasSeHaceDeLaPlantillaDeSuForma)
+{
+    struct Caso {
+        const char* primero;
+        const char* segundo;
+        const char* filas;
+    };
+    const Caso casos[] = {
+        {"SELECT CAST(320 AS decimal(18, 3)) / CAST(3 AS decimal(18, 3))",
+         "SELECT CAST(100 AS decimal(18, 3)) / CAST(8 AS decimal(18, 3))", "12.5"},
+        {"SELECT CAST(1.25 AS decimal(10, 2)) * 4", "SELECT CAST(2.75 AS decimal(10, 2)) * 3", "8.25"},
+        {"SELECT CONVERT(varchar(3), 123)", "SELECT CONVERT(varchar(3), 678)", "678"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.segundo);
+        prueba::BaseSqlite base;
+        // Two texts of the form: its plantilla is made from the second.
+        for (const char* fin : {"", " -- otra vez"})
+            base.Ejecuta(QString::fromUtf8(c.primero) + QLatin1String(fin));
+        const QString segundo = QString::fromUtf8(c.segundo);
+        const std::uint64_t antes = sqlsrv::interno::TextosHechosDePlantilla().load();
+        const std::vector<sqlsrv::Paso> comoForma = sqlsrv::Traduce(segundo).pasos;
+        EXPECT_EQ(sqlsrv::interno::TextosHechosDePlantilla().load() - antes, 1u);
+        const std::vector<sqlsrv::Paso> solo = sqlsrv::Traduce(QLatin1Char('\n') + segundo).pasos;
+        ASSERT_EQ(comoForma.size(), 1u);
+        ASSERT_EQ(solo.size(), 1u);
+        EXPECT_EQ(comoForma[0].sql.toStdString(), solo[0].sql.toStdString());
+        EXPECT_EQ(base.Ejecuta(segundo).join(u';').toStdString(), c.filas);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A decimal's precision runs from 1 to 38 and its scale from 0 to the
+// precision: out of that range what is written is no type the rules of
+// arithmetic can take (its scale is not known), and the type of a result of
+// it is not computed from it.
+TEST(MedidasDeTipos, UnDecimalFueraDeSuRangoNoTieneEscala)
+{
+    using sqlsrv::interno::ConEscala;
+    const std::tuple<const char*, int, int> casos[] = {
+        {"decimal(18, 3)", 18, 3},      {"decimal(38,38)", 38, 38},     {"numeric(1)", 1, 0},
+        {"decimal", 18, 0},             {"decimal(39,2)", -1, -1},      {"decimal(0,0)", -1, -1},
+        {"decimal(5,6)", -1, -1},       {"decimal(10,-1)", -1, -1},     {"decimal(900000001,3)", -1, -1},
+        {"decimal(2147483647,2)", -1, -1}, {"decimal(99999999999,2)", -1, -1},
+    };
+    for (const auto& [tipo, precision, escala] : casos) {
+        SCOPED_TRACE(tipo);
+        const sqlsrv::interno::TipoDecimal t = ConEscala(QString::fromLatin1(tipo));
+        EXPECT_EQ(t.base.toStdString(), "decimal");
+        EXPECT_EQ(t.precision, precision);
+        EXPECT_EQ(t.escala, escala);
+        // Nor does a product or a quotient of two of them have one.
+        if (precision < 0) {
+            EXPECT_EQ(sqlsrv::interno::TipoAritmetico(t, '*', t).escala, -1);
+            EXPECT_EQ(sqlsrv::interno::TipoAritmetico(t, '/', t).escala, -1);
+        }
+    }
 }
 
 }  // namespace

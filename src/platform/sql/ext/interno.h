@@ -71,6 +71,10 @@ int CollationFecha(void*, int na, const void* a, int nb, const void* b);
 
 // ---- numbers (numeros.cpp)
 bool LeeNumero(const std::string& s, double& d, bool& entero);
+// A number written in digits, with a sign, a point and an exponent where it
+// has them, as digitos * 10^exponente (digitos without leading zeros, empty
+// for zero); false when the text is no such number.
+bool LeeCifras(const std::string& t, bool& negativo, std::string& digitos, long& exponente);
 // A number's text written with an exponent ("1e2"), which only float and
 // real read.
 bool ConExponente(const std::string& s);
@@ -143,6 +147,9 @@ void FnEscala(sqlite3_context*, int, sqlite3_value**);
 void FnDivisor(sqlite3_context*, int, sqlite3_value**);
 void FnDivision(sqlite3_context*, int, sqlite3_value**);
 void FnExacto(sqlite3_context*, int, sqlite3_value**);
+void FnSumaExacta(sqlite3_context*, int, sqlite3_value**);
+void FnRestaExacta(sqlite3_context*, int, sqlite3_value**);
+void FnProductoExacto(sqlite3_context*, int, sqlite3_value**);
 void FnModulo(sqlite3_context*, int, sqlite3_value**);
 void FnDias(sqlite3_context*, int, sqlite3_value**);
 void FnRedefineColumna(sqlite3_context*, int, sqlite3_value**);

@@ -112,20 +112,14 @@ bool LeeDinero(const std::string& s, std::string& numero)
     return true;
 }
 
-}  // namespace sqlsrv::funciones
-
-namespace sqlsrv {
-
-bool EscalaDecimal(const char* texto, std::size_t largo, int escala, std::int64_t& resultado)
+bool LeeCifras(const std::string& t, bool& negativo, std::string& digitos, long& exponente)
 {
-    const std::string t = funciones::Recortado(std::string(texto, largo));
     std::size_t i = 0;
-    bool negativo = false;
+    negativo = false;
+    digitos.clear();
+    exponente = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-'))
         negativo = t[i++] == '-';
-    // value = digitos * 10^exponente, digitos without leading zeros
-    std::string digitos;
-    long exponente = 0;
     bool punto = false, alguno = false;
     for (; i < t.size(); ++i) {
         const char c = t[i];
@@ -161,6 +155,22 @@ bool EscalaDecimal(const char* texto, std::size_t largo, int escala, std::int64_
             return false;
         exponente += menos ? -n : n;
     }
+    return true;
+}
+
+}  // namespace sqlsrv::funciones
+
+namespace sqlsrv {
+
+bool EscalaDecimal(const char* texto, std::size_t largo, int escala, std::int64_t& resultado)
+{
+    const std::string t = funciones::Recortado(std::string(texto, largo));
+    // value = digitos * 10^exponente, digitos without leading zeros
+    bool negativo = false;
+    std::string digitos;
+    long exponente = 0;
+    if (!funciones::LeeCifras(t, negativo, digitos, exponente))
+        return false;
     std::int64_t r = 0;
     const long corrimiento = exponente + escala;
     if (!digitos.empty()) {
@@ -569,8 +579,9 @@ void DevuelveEnRango(sqlite3_context* ctx, const std::string& tipo, sqlite3_valu
 }  // namespace
 
 // sqlsrv_entero(value, type): the result of arithmetic among integers of
-// `type` ("int", "bigint"), or SQL Server's 8115 past its range (SQLite's
-// integers are 64 bits wide and turn into reals past them).
+// `type` ("int", "bigint", "smallint", "tinyint"), or SQL Server's error past
+// its range: 8115, 220 for smallint and tinyint (SQLite's integers are 64
+// bits wide and turn into reals past them).
 void FnEntero(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const int tv = sqlite3_value_type(argv[0]);
@@ -590,8 +601,7 @@ void FnEntero(sqlite3_context* ctx, int, sqlite3_value** argv)
                                                : (long double)sqlite3_value_double(argv[0]);
     if (x >= menor && x <= mayor)
         return sqlite3_result_value(ctx, argv[0]);
-    const std::string m = "sqlsrv 8115: Arithmetic overflow error converting expression to data type " + tipo + ".";
-    sqlite3_result_error(ctx, m.c_str(), -1);
+    ErrorDeRango(ctx, tipo, argv[0]);
 }
 
 // sqlsrv_abs(value, type): ABS of an int or bigint; SQL Server's 8115 for

@@ -1,0 +1,209 @@
+// Sums, differences and products of money and decimal worked on their
+// decimal digits. SQLite keeps such a value as an integer or as the double
+// nearest to it; its binary arithmetic lands a few last digits away
+// (8.04 - 0.06 is 7.9799999999999995), which rounding to the result's scale
+// cannot take back once that scale passes the digits a double holds (a
+// quotient's 20 decimals). Each operand is read as the decimal value its
+// number stands for, the result is exact, rounded half away from zero to
+// the result type's scale and given back as the number nearest to it.
+
+#include "interno.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace sqlsrv::funciones {
+
+namespace {
+
+// cifras * 10^exponente; cifras without leading zeros, empty for zero.
+struct Decimal {
+    bool negativo = false;
+    std::string cifras;
+    long exponente = 0;
+};
+
+void SinCerosAlFrente(Decimal& d)
+{
+    std::size_t k = 0;
+    while (k < d.cifras.size() && d.cifras[k] == '0')
+        ++k;
+    d.cifras.erase(0, k);
+    if (d.cifras.empty())
+        d.negativo = false;
+}
+
+// A number written in digits, with a point and an exponent where it has them.
+bool LeeDecimal(const std::string& t, Decimal& d)
+{
+    if (!LeeCifras(t, d.negativo, d.cifras, d.exponente))
+        return false;
+    SinCerosAlFrente(d);
+    return true;
+}
+
+// The decimal value a SQLite number stands for: an integer's digits, the
+// shortest text that reads back as a double; a numeric text as written.
+bool DecimalDe(sqlite3_value* v, Decimal& d)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return LeeDecimal(std::to_string(sqlite3_value_int64(v)), d);
+    case SQLITE_FLOAT: {
+        char b[64];
+        const auto fin = std::to_chars(b, b + sizeof b, sqlite3_value_double(v));
+        return fin.ec == std::errc() && LeeDecimal(std::string(b, fin.ptr), d);
+    }
+    case SQLITE_TEXT: return LeeDecimal(Recortado(Texto(v)), d);
+    default: return false;
+    }
+}
+
+// The digits of a with as many zeros added as take it down to `exponente`.
+std::string Bajado(const Decimal& a, long exponente) { return a.cifras + std::string(std::size_t(a.exponente - exponente), '0'); }
+
+int ComparaCifras(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return a.compare(b) < 0 ? -1 : a.compare(b) > 0 ? 1 : 0;
+}
+
+// Digits of equal length or not, without sign: a + b and a - b (a >= b).
+std::string SumaCifras(const std::string& a, const std::string& b)
+{
+    std::string r;
+    int lleva = 0;
+    for (std::size_t k = 0; k < a.size() || k < b.size() || lleva; ++k) {
+        const int x = (k < a.size() ? a[a.size() - 1 - k] - '0' : 0) + (k < b.size() ? b[b.size() - 1 - k] - '0' : 0) + lleva;
+        r.insert(r.begin(), char('0' + x % 10));
+        lleva = x / 10;
+    }
+    return r;
+}
+
+std::string RestaCifras(const std::string& a, const std::string& b)
+{
+    std::string r;
+    int pide = 0;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        int x = (a[a.size() - 1 - k] - '0') - (k < b.size() ? b[b.size() - 1 - k] - '0' : 0) - pide;
+        pide = x < 0;
+        r.insert(r.begin(), char('0' + (x + 10) % 10));
+    }
+    return r;
+}
+
+Decimal Suma(const Decimal& a, Decimal b, bool resta)
+{
+    if (resta)
+        b.negativo = !b.negativo && !b.cifras.empty();
+    const long exponente = std::min(a.exponente, b.exponente);
+    const std::string x = Bajado(a, exponente), y = Bajado(b, exponente);
+    Decimal r;
+    r.exponente = exponente;
+    if (a.negativo == b.negativo) {
+        r.cifras = SumaCifras(x, y);
+        r.negativo = a.negativo;
+    } else if (ComparaCifras(x, y) >= 0) {
+        r.cifras = RestaCifras(x, y);
+        r.negativo = a.negativo;
+    } else {
+        r.cifras = RestaCifras(y, x);
+        r.negativo = b.negativo;
+    }
+    SinCerosAlFrente(r);
+    return r;
+}
+
+Decimal Producto(const Decimal& a, const Decimal& b)
+{
+    Decimal r;
+    if (a.cifras.empty() || b.cifras.empty())
+        return r;
+    std::vector<int> p(a.cifras.size() + b.cifras.size(), 0);
+    for (std::size_t i = a.cifras.size(); i-- > 0;)
+        for (std::size_t j = b.cifras.size(); j-- > 0;) {
+            const std::size_t k = i + j + 1;
+            const int x = p[k] + (a.cifras[i] - '0') * (b.cifras[j] - '0');
+            p[k] = x % 10;
+            p[k - 1] += x / 10;
+        }
+    for (const int c : p)
+        r.cifras += char('0' + c);
+    r.exponente = a.exponente + b.exponente;
+    r.negativo = a.negativo != b.negativo;
+    SinCerosAlFrente(r);
+    return r;
+}
+
+// d rounded half away from zero to `escala` decimals.
+void Redondea(Decimal& d, int escala)
+{
+    const long quita = -long(escala) - d.exponente;
+    if (quita <= 0)
+        return;
+    const bool arriba = quita <= long(d.cifras.size()) && d.cifras[d.cifras.size() - std::size_t(quita)] >= '5';
+    d.cifras.resize(quita < long(d.cifras.size()) ? d.cifras.size() - std::size_t(quita) : 0);
+    d.exponente = -escala;
+    if (arriba)
+        d.cifras = SumaCifras(d.cifras, "1");
+    SinCerosAlFrente(d);
+}
+
+std::string TextoDe(const Decimal& d)
+{
+    return (d.negativo ? "-" : "") + (d.cifras.empty() ? std::string("0") : d.cifras) + "e" + std::to_string(d.exponente);
+}
+
+// The whole digits of d.
+long Enteras(const Decimal& d) { return d.cifras.empty() ? 0 : long(d.cifras.size()) + d.exponente; }
+
+enum class Operacion { Suma, Resta, Producto };
+
+// sqlsrv_suma, sqlsrv_resta, sqlsrv_producto(a, b, type): `type` as
+// sqlsrv_exacto takes it, the scale of a decimal or "money"/"smallmoney".
+// Two integers give an integer, as SQLite's own operators would; past the
+// type's range, SQL Server's 8115.
+void Opera(sqlite3_context* ctx, sqlite3_value** argv, Operacion op)
+{
+    const int ta = sqlite3_value_type(argv[0]), tb = sqlite3_value_type(argv[1]);
+    if (ta == SQLITE_NULL || tb == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const bool dinero = sqlite3_value_type(argv[2]) == SQLITE_TEXT;
+    const int escala = dinero ? 4 : int(sqlite3_value_int64(argv[2]));
+    Decimal a, b;
+    if (escala < 0 || escala > 38 || !DecimalDe(argv[0], a) || !DecimalDe(argv[1], b)) {
+        // Not a number of this form: as SQLite's binary operators give it.
+        const double x = sqlite3_value_double(argv[0]), y = sqlite3_value_double(argv[1]);
+        return sqlite3_result_double(ctx, op == Operacion::Producto ? x * y : op == Operacion::Suma ? x + y : x - y);
+    }
+    Decimal r = op == Operacion::Producto ? Producto(a, b) : Suma(a, b, op == Operacion::Resta);
+    Redondea(r, escala);
+    const std::string texto = TextoDe(r);
+    if (dinero) {
+        if (DineroDesborda(ctx, Texto(argv[2]), std::strtold(texto.c_str(), nullptr)))
+            return;
+    } else if (Enteras(r) > 38 - escala) {
+        return sqlite3_result_error(ctx, "sqlsrv 8115: Arithmetic overflow error converting expression to data type numeric.", -1);
+    }
+    if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER && r.exponente >= 0 && Enteras(r) <= 18) {
+        std::int64_t n = 0;
+        std::from_chars(r.cifras.data(), r.cifras.data() + r.cifras.size(), n);
+        for (long k = 0; k < r.exponente; ++k)
+            n *= 10;
+        return sqlite3_result_int64(ctx, r.negativo ? -n : n);
+    }
+    sqlite3_result_double(ctx, std::strtod(texto.c_str(), nullptr));
+}
+
+}  // namespace
+
+void FnSumaExacta(sqlite3_context* ctx, int, sqlite3_value** argv) { Opera(ctx, argv, Operacion::Suma); }
+void FnRestaExacta(sqlite3_context* ctx, int, sqlite3_value** argv) { Opera(ctx, argv, Operacion::Resta); }
+void FnProductoExacto(sqlite3_context* ctx, int, sqlite3_value** argv) { Opera(ctx, argv, Operacion::Producto); }
+
+}  // namespace sqlsrv::funciones
