@@ -40,10 +40,12 @@ struct Estado {
     QHash<QString, QStringList> columnas;              // table (lower case) -> its columns in order
 };
 
+// Never destroyed: a connection closed at the process's end, after the
+// statics made before this one, may still learn its altered tables again.
 Estado& Compartido()
 {
-    static Estado e;
-    return e;
+    static Estado* const e = new Estado;
+    return *e;
 }
 
 // What the translation knew of a table before the batch being translated
