@@ -1,5 +1,6 @@
 #include "app/idioma_qt.h"
 
+#include "platform/memoria/monticulo.h"
 #include "platform/vb/locale.h"
 
 #include <QApplication>
@@ -26,4 +27,5 @@ void PreparaAplicacion(QApplication& app)
 {
     QApplication::setApplicationName(QString::fromLatin1(kNombrePrograma));
     InstalaIdiomaQt(app);
+    memoria::AcotaCacheDeDibujos();
 }

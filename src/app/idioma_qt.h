@@ -16,5 +16,6 @@ inline constexpr const char* kNombrePrograma = "reparto";
 QTranslator* InstalaIdiomaQt(QCoreApplication& app);
 
 // What every entry point with windows does first: names the application as
-// the program does and installs Qt's translations (InstalaIdiomaQt).
+// the program does, installs Qt's translations (InstalaIdiomaQt) and bounds
+// Qt's image cache (memoria::AcotaCacheDeDibujos).
 void PreparaAplicacion(QApplication& app);

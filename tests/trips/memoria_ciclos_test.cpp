@@ -5,10 +5,12 @@
 
 #include "crece_demo.h"
 #include "marca_pozo.h"
+#include "platform/memoria/monticulo.h"
 #include "trips/lista_documentos.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPixmapCache>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -85,6 +87,40 @@ TEST_F(MemoriaDeLaVentana, VeinteCiclosDeGrabarYMostrarNoHacenCrecerLaMemoria)
     const auto [menor, mayor] = std::minmax_element(residentes.begin() + 10, residentes.end());
     EXPECT_LE(*mayor - *menor, kBanda) << "residente (KB): " << Kb(residentes);
     EXPECT_LE(enUso.back() - enUso[10], kBanda) << "en uso (KB): " << Kb(enUso);
+}
+
+// The same with the window on the screen, as the program starts it: the
+// images the style keeps of what it painted (each section of the lists'
+// headers at its width, which each trip's texts set) stay within the
+// program's bound of them, once that has filled.
+TEST_F(MemoriaDeLaVentana, VeinticincoCiclosConLaVentanaALaVistaNoHacenCrecerLaMemoria)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "medida de memoria sin sentido bajo AddressSanitizer";
+#endif
+    const int limiteAnterior = QPixmapCache::cacheLimit();
+    memoria::AcotaCacheDeDibujos();
+    crece_demo::CreceArchivo(base_->ruta(), 1000);
+    frmReparto& v = Carga();
+    v.show();
+    std::vector<qint64> enUso;
+    for (int ciclo = 0; ciclo < 25; ++ciclo) {
+        v.UtilDex1_click(QStringLiteral("NUEVO"));
+        const QString numero = QString::number(100 + ciclo);
+        Valida("NUMERO", numero);
+        const long enLista = v.ListView1->ListItems().Count();
+        ASSERT_GT(enLista, 500);
+        ASSERT_EQ(MarcaDelPozo(v, 10, enLista / 10), 10);
+        v.UtilDex1_click(QStringLiteral("GRABAR"));
+        ASSERT_FALSE(v.HuboError);
+        Valida("NUMERO", numero);
+        ASSERT_TRUE(v.EsViajeExistente);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        enUso.push_back(EnUso());
+    }
+    QPixmapCache::setCacheLimit(limiteAnterior);
+    EXPECT_LE(enUso.back() - enUso[14], kBanda) << "en uso (KB): " << Kb(enUso);
 }
 
 } // namespace

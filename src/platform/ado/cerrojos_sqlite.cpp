@@ -45,10 +45,14 @@ struct Estado {
     std::atomic<bool> sinDescripcion{false};
 };
 
+// Made at the first lock and never destroyed: a connection still open when
+// the process returns from main (a static instance of the data layer, made
+// before it and so destroyed after it) closes SQLite's files through it on
+// its way out. What it holds goes with the process.
 Estado& estado()
 {
-    static Estado e;
-    return e;
+    static Estado* const e = new Estado;
+    return *e;
 }
 
 // Counts `fd` as one of SQLite's descriptors of its file (mutex held).

@@ -5,6 +5,7 @@
 #include "platform/ado/proveedor.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QMetaType>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -13,6 +14,8 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <mutex>
+#include <set>
 
 namespace ado::detalle {
 
@@ -149,6 +152,56 @@ Falla FallaDe(const QSqlError& e, bool alAbrir)
     return ado::detalle::FallaDe(NumeroAdoDe(nativo), nativo, QString(), texto, kFuente);
 }
 
+class ProveedorOdbc;
+
+// The ODBC connections open in the process, closed while Qt's list of
+// connections still stands: Qt empties it when the application ends (and it
+// goes with the process's statics when there is none), before a connection
+// that outlives either closes (a static instance of the data layer). Never
+// destroyed: a connection closed at any time still leaves it.
+struct Abiertas {
+    std::mutex mutex;
+    std::set<ProveedorOdbc*> proveedores;
+    bool alTerminarLaAplicacion = false;  // CierraAbiertas is among the application's end routines
+};
+
+Abiertas& abiertas()
+{
+    static Abiertas* const a = new Abiertas;
+    return *a;
+}
+
+void CierraAbiertas();
+
+// Made right after Qt's list (at the first connection added to it), and so
+// destroyed before it when the process ends.
+struct CierreAlSalir {
+    CierreAlSalir() = default;
+    CierreAlSalir(const CierreAlSalir&) = delete;
+    CierreAlSalir& operator=(const CierreAlSalir&) = delete;
+    ~CierreAlSalir() { CierraAbiertas(); }
+};
+
+// After the connection was added to Qt's list. Added after Qt's own end
+// routine, CierraAbiertas runs before it (they run in reverse order).
+void CuentaAbierta(ProveedorOdbc* proveedor)
+{
+    static CierreAlSalir cierre;
+    Abiertas& a = abiertas();
+    const std::lock_guard<std::mutex> bloqueo(a.mutex);
+    a.proveedores.insert(proveedor);
+    if (!a.alTerminarLaAplicacion && QCoreApplication::instance()) {
+        qAddPostRoutine(&CierraAbiertas);
+        a.alTerminarLaAplicacion = true;
+    }
+}
+
+void DescuentaAbierta(ProveedorOdbc* proveedor)
+{
+    const std::lock_guard<std::mutex> bloqueo(abiertas().mutex);
+    abiertas().proveedores.erase(proveedor);
+}
+
 class ProveedorOdbc final : public Proveedor {
 public:
     ~ProveedorOdbc() override { cierra(); }
@@ -203,6 +256,7 @@ public:
 
         nombre_ = NuevoNombreConexion();
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nombre_);
+        CuentaAbierta(this);
         db.setDatabaseName(partes.join(QLatin1Char(';')) + QLatin1Char(';'));
         const long s = qMax(1L, segundosConexion);
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(s));
@@ -219,6 +273,7 @@ public:
         nivel_ = 0;
         if (nombre_.isEmpty())
             return;
+        DescuentaAbierta(this);
         {
             QSqlDatabase db = QSqlDatabase::database(nombre_, false);
             db.close();
@@ -406,6 +461,18 @@ private:
     long nivel_ = 0;
     bool esSqlServer_ = false;
 };
+
+void CierraAbiertas()
+{
+    std::set<ProveedorOdbc*> abiertos;
+    {
+        const std::lock_guard<std::mutex> bloqueo(abiertas().mutex);
+        abiertos.swap(abiertas().proveedores);
+        abiertas().alTerminarLaAplicacion = false;
+    }
+    for (ProveedorOdbc* proveedor : abiertos)
+        proveedor->cierra();
+}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include <QBackingStore>
 #include <QImage>
+#include <QPixmapCache>
 #include <QWidget>
 #include <QWindow>
 #include <cstdint>
@@ -15,6 +16,11 @@
 #endif
 
 namespace memoria {
+
+void AcotaCacheDeDibujos()
+{
+    QPixmapCache::setCacheLimit(kCacheDibujosKb);
+}
 
 #if defined(__linux__) && defined(__GLIBC__)
 

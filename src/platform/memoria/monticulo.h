@@ -23,6 +23,17 @@ void PreparaMonticuloPrincipal();
 // malloc arena likewise. After PreparaMonticuloPrincipal.
 void PreparaArenaDelHilo();
 
+// Qt's shared cache of painted images, in KB. The style keeps there what it
+// paints by size (each section of a list's header at its width), and a list
+// whose columns take their widths from what it shows paints new sizes each
+// time: under Qt's own bound (10 MB) the memory grew with every list shown
+// until that filled. The pictures the windows paint again and again fit
+// well under this bound.
+inline constexpr int kCacheDibujosKb = 1024;
+
+// Once the application is made: Qt's image cache bounded by kCacheDibujosKb.
+void AcotaCacheDeDibujos();
+
 // For a shown window before its first paint: the image it is painted into
 // (on X, memory shared with the display, as large as the window) is made
 // now at the window's size and its pages taken in one call, instead of one

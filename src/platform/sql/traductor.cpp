@@ -41,10 +41,12 @@ struct Estado {
     QHash<QString, QStringList> columnas;              // table (lower case) -> its columns in order
 };
 
+// Never destroyed: a connection closed at the process's end, after the
+// statics made before this one, may still learn its altered tables again.
 Estado& Compartido()
 {
-    static Estado e;
-    return e;
+    static Estado* const e = new Estado;
+    return *e;
 }
 
 // What the translation knew of a table before the batch being translated
@@ -95,6 +97,23 @@ void Deshace(Estado& e, const QHash<QString, Antes>& diario)
     }
     e.cache.clear();
     e.plantillas.clear();
+}
+
+// Whether the text names a moment: a literal that reads as a date with a
+// time of day, as an action's stamp does. Its texts come only within that
+// second, and whatever were kept for them (the text, the plantilla of its
+// form, which keeps such a literal) would grow the memory all day.
+bool NombraUnMomento(const std::vector<Token>& tokens)
+{
+    for (const Token& t : tokens) {
+        if (t.clase != Token::Clase::Cadena || t.texto.size() > 40 || !t.texto.contains(u':'))
+            continue;
+        FechaHora f;
+        const QByteArray u = t.texto.toUtf8();
+        if (LeeFechaHora(u.constData(), std::size_t(u.size()), f))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -199,8 +218,10 @@ Lote Traduce(const QString& textoSqlServer)
             return *it;
     }
     const std::vector<Token> tokens = Tokeniza(textoSqlServer);
+    // A text that names a moment is translated whole and kept in no way.
+    const bool momento = NombraUnMomento(tokens);
     // The markers must not meet their own characters in the text.
-    const bool conForma = !textoSqlServer.contains(u'\u0001') && !textoSqlServer.contains(u'\u0002');
+    const bool conForma = !momento && !textoSqlServer.contains(u'\u0001') && !textoSqlServer.contains(u'\u0002');
     std::vector<std::size_t> huecos;
     std::vector<QString> siluetas;
     QString forma;
@@ -280,7 +301,7 @@ Lote Traduce(const QString& textoSqlServer)
             e.plantillas.clear();
         e.plantillas.insert(forma, plantilla);
     }
-    if (!huecos.empty())
+    if (!huecos.empty() || momento)
         return lote;
     if (e.cache.size() > 20000)
         e.cache.clear();
