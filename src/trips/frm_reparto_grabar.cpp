@@ -393,7 +393,7 @@ frmReparto::Asignacion frmReparto::AsignaDocumento(const FilaMarcada& fila, cons
     auto refusada = [&](CambioDeViajes& cambio, const QString& paso) {
         asignacion.nativo = cambio.Nativo();
         asignacion.error = cambio.Error();
-        return fallida(paso + asignacion.error);
+        return fallida(paso + cambio.Descripcion());
     };
 
     // The link row names the document itself and carries its amount, as
