@@ -496,8 +496,10 @@ public:
     static Lanzador fijaLanzador(Lanzador nuevo);
 private:
     void ConectaQuitar();
-    // How one document of the trip on screen fared.
-    enum class Salida { Salio, Quedo, NoEstaba, Detenida };
+    // How one document of the trip on screen fared. EnOtroViaje: it is on
+    // another trip than the one it was to leave (the destination itself
+    // included) and stays there; the operator has been told which.
+    enum class Salida { Salio, Quedo, NoEstaba, Detenida, EnOtroViaje };
     // One document of the trip on screen out of it in one unit: its link,
     // stock and state, the trip's totals, a new zone when `Zona` is given,
     // and its log rows (`Registro`, the command's own, last). A document
@@ -517,7 +519,9 @@ private:
     bool AbreSobreElViajeMostrado(sentencias_viaje::CambioDeViajes& Cambio, const QString& Viaje, const QString& QueQueda);
     // One document (of the trip on screen, or of the pool in new-trip mode)
     // onto the open trip `Destino` in one unit: off the trip on screen, onto
-    // the other, both trips' totals and every log row together.
+    // the other, both trips' totals and every log row together. A document
+    // another workstation put on a trip meanwhile, the destination too,
+    // stays there: EnOtroViaje.
     // `Escrito`: the header key as typed, for the log.
     Salida MueveAViaje(const QString& Cpte, const QString& TC, const QString& Destino, const QString& Escrito);
 public:
