@@ -331,8 +331,10 @@ public:
     // The save of the new trip in the header, under the next free number
     // when another workstation took its number first (six numbers at most;
     // NumeroAsignado names the number taken). The window's commands that
-    // change its lists are held while it runs.
-    enum class GrabacionNueva { Grabada, NoGrabada, Agotada };
+    // change its lists are held while it runs. Detenida: stored with part
+    // of its documents, the save stopped and told the operator why; the
+    // command that started it goes no further.
+    enum class GrabacionNueva { Grabada, NoGrabada, Agotada, Detenida };
     GrabacionNueva GrabaConNumeroLibre(errores::Rutina& r, bool SinImprimir);
     // ---- the grids' cell editor (frm_reparto_grillas.cpp): grid i is
     // MSFlexGrid1 (tasks), MSFlexGrid2 (articles) or MSFlexGrid3 (other

@@ -586,6 +586,11 @@ frmReparto::GrabacionNueva frmReparto::GrabaConNumeroLibre(errores::Rutina& r, b
         if (!HuboError) {
             if (r.activa())
                 resultado = GrabacionNueva::Grabada;
+            // A save the database (or the trip's closing elsewhere) stopped
+            // has told the operator so: the command that started it ends
+            // with that one message, and no step of it waits again.
+            if (r.activa() && GrabacionDetenida)
+                resultado = GrabacionNueva::Detenida;
             break;
         }
         if (!ClaveDuplicada)
@@ -598,5 +603,9 @@ frmReparto::GrabacionNueva frmReparto::GrabaConNumeroLibre(errores::Rutina& r, b
                          + CampoPorDataField(QStringLiteral("LETRA"))->text();
     }
     GrabandoViaje = antes;
+    // The documents that went are on the stored trip: the window shows it as
+    // it stands, with nothing of it left to save a second time.
+    if (resultado == GrabacionNueva::Detenida)
+        r.paso([&] { MuestraViajeGrabado(); });
     return resultado;
 }
