@@ -304,8 +304,17 @@ public:
     static const MuestraModal& MuestraImpresion();
     // The committed delivery date of the listed documents: the ticked rows
     // of tab 0 get the workstation's date and time, the unticked rows of
-    // tab 1 lose it.
-    void GrabarFechaEntCpte();
+    // tab 1 lose it; all of them or, when the database refuses one, none
+    // (the operator is told, and it is false).
+    bool GrabarFechaEntCpte();
+    // The list the stamp reads on the open tab (null on the others), and
+    // whether it stamps its ticked rows (tab 0) or clears its unticked ones.
+    ListaDocumentos* ListaDelSello(bool& Marcadas) const;
+    // The stamp of one listed row as a statement: its document's first row
+    // gets the date and time (`Marcada`) or loses it.
+    static QString SelloFechaEntCpte(const ElementoLista& Fila, bool Marcada);
+    // The statements of the stamp of the open tab, one per row it stamps.
+    QStringList SellosFechaEntCpte() const;
     // The customer header of a document row into the hidden header fields.
     void AsignaDatosEncabezadoCpte(ado::Recordset& LrcsTemp);
 private:
@@ -378,6 +387,7 @@ private:
         QString id;           // the document key (IdCpteFila)
         QString cuenta;       // sub-item 4
         bool parcial = false;
+        QString sello;        // its committed-date stamp, written with it
         QString Nombre() const;
     };
     // How one ticked row went: on the trip, or left off it (the database's
@@ -410,6 +420,11 @@ private:
     // The last save stopped before its last document (the database failed,
     // or another workstation closed the trip): no print choice follows.
     bool GrabacionDetenida = false;
+    // The save under way is the toolbar's: it carries the committed-date
+    // stamp, each row's in the unit that stores its document, the clears of
+    // tab 1 with the trip's header; a save that stores nothing stamps
+    // nothing.
+    bool SellaEntregas = false;
     std::unique_ptr<class CajaEdicionQt> cajas_[3];
 public:
     // ==== end of trip save ====
