@@ -1,6 +1,7 @@
 #include "data/tratamiento_errores.h"
 
 #include "data/log_errores.h"
+#include "platform/ado/rechazos.h"
 #include "platform/ui/mensajes.h"
 
 #include <QFile>
@@ -35,7 +36,9 @@ qint16 Trata(const vb::ErrorVB& error, std::optional<long> botones,
     if (error.Number == 0)
         return 0;
 
-    const int respuesta = vb::MsgBox(mensaje, estilo, titulo);
+    // A rule of the database's tables is told in a plain sentence; the log
+    // keeps the database's own words.
+    const int respuesta = vb::MsgBox(ado::AvisoDelError(error.Number, error.Description, mensaje), estilo, titulo);
     const QString linea = LineaLogErrores(QDateTime::currentDateTime(), parteRutina, mensaje,
                                           respuesta, dialogo);
     logGlobal.close();

@@ -1,6 +1,7 @@
 #include "trips/cambio_viajes.h"
 
 #include "data/db_dll.h"
+#include "platform/ado/rechazos.h"
 #include "data/transaccion_bd.h"
 #include "platform/vb/error.h"
 
@@ -32,8 +33,7 @@ CambioDeViajes::CambioDeViajes()
     } catch (const vb::ErrorVB& e) {
         // A lock another program holds past the wait, a full disk, a lost
         // connection: nothing began, nothing is written.
-        nativo_ = NativoPrimerError();
-        error_ = PrimerError().isEmpty() ? e.Description : PrimerError();
+        Anota(NativoPrimerError(), PrimerError().isEmpty() ? e.Description : PrimerError());
     }
 }
 
@@ -44,10 +44,16 @@ bool CambioDeViajes::Abierto() const
     return transaccion_ && transaccion_->Abierta();
 }
 
+void CambioDeViajes::Anota(long Nativo, const QString& Descripcion)
+{
+    nativo_ = Nativo;
+    descripcion_ = Descripcion;
+    error_ = ado::TextoParaElOperador(Nativo, Descripcion);
+}
+
 void CambioDeViajes::Falla()
 {
-    nativo_ = NativoPrimerError();
-    error_ = PrimerError();
+    Anota(NativoPrimerError(), PrimerError());
     if (transaccion_)
         transaccion_->Deshacer();
 }
@@ -100,8 +106,7 @@ bool CambioDeViajes::Confirmar()
     try {
         transaccion_->Confirmar();
     } catch (const vb::ErrorVB& e) {
-        nativo_ = NativoPrimerError();
-        error_ = PrimerError().isEmpty() ? e.Description : PrimerError();
+        Anota(NativoPrimerError(), PrimerError().isEmpty() ? e.Description : PrimerError());
         transaccion_->Deshacer();
         return false;
     }
@@ -118,6 +123,7 @@ void CambioDeViajes::Rechaza(const QString& Motivo)
 {
     nativo_ = 0;
     error_ = Motivo;
+    descripcion_ = Motivo;
     Deshacer();
 }
 

@@ -53,9 +53,13 @@ public:
     // native number, so it is told as a refusal, not as a database fault.
     void Rechaza(const QString& Motivo);
 
-    // Why it failed: the database's description and native number.
+    // Why it failed, for the operator: the database's description, but a
+    // rule of its tables it broke told in a plain sentence (never the
+    // rule's own text); and the native number.
     const QString& Error() const { return error_; }
     long Nativo() const { return nativo_; }
+    // The database's own description, for the action log.
+    const QString& Descripcion() const { return descripcion_; }
     bool FalloLaBase() const { return FalloDeLaBase(nativo_); }
 
     // Runs just before every unit begins; tests put their own to play
@@ -65,9 +69,11 @@ public:
 
 private:
     void Falla();
+    void Anota(long Nativo, const QString& Descripcion);
     std::unique_ptr<TransaccionBD> transaccion_;
     QStringList viajes_;
     QString error_;
+    QString descripcion_;
     long nativo_ = 0;
 };
 

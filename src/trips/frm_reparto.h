@@ -304,8 +304,17 @@ public:
     static const MuestraModal& MuestraImpresion();
     // The committed delivery date of the listed documents: the ticked rows
     // of tab 0 get the workstation's date and time, the unticked rows of
-    // tab 1 lose it.
-    void GrabarFechaEntCpte();
+    // tab 1 lose it; all of them or, when the database refuses one, none
+    // (the operator is told, and it is false).
+    bool GrabarFechaEntCpte();
+    // The list the stamp reads on the open tab (null on the others), and
+    // whether it stamps its ticked rows (tab 0) or clears its unticked ones.
+    ListaDocumentos* ListaDelSello(bool& Marcadas) const;
+    // The stamp of one listed row as a statement: its document's first row
+    // gets the date and time (`Marcada`) or loses it.
+    static QString SelloFechaEntCpte(const ElementoLista& Fila, bool Marcada);
+    // The statements of the stamp of the open tab, one per row it stamps.
+    QStringList SellosFechaEntCpte() const;
     // The customer header of a document row into the hidden header fields.
     void AsignaDatosEncabezadoCpte(ado::Recordset& LrcsTemp);
 private:
@@ -331,8 +340,10 @@ public:
     // The save of the new trip in the header, under the next free number
     // when another workstation took its number first (six numbers at most;
     // NumeroAsignado names the number taken). The window's commands that
-    // change its lists are held while it runs.
-    enum class GrabacionNueva { Grabada, NoGrabada, Agotada };
+    // change its lists are held while it runs. Detenida: stored with part
+    // of its documents, the save stopped and told the operator why; the
+    // command that started it goes no further.
+    enum class GrabacionNueva { Grabada, NoGrabada, Agotada, Detenida };
     GrabacionNueva GrabaConNumeroLibre(errores::Rutina& r, bool SinImprimir);
     // ---- the grids' cell editor (frm_reparto_grillas.cpp): grid i is
     // MSFlexGrid1 (tasks), MSFlexGrid2 (articles) or MSFlexGrid3 (other
@@ -376,6 +387,7 @@ private:
         QString id;           // the document key (IdCpteFila)
         QString cuenta;       // sub-item 4
         bool parcial = false;
+        QString sello;        // its committed-date stamp, written with it
         QString Nombre() const;
     };
     // How one ticked row went: on the trip, or left off it (the database's
@@ -408,6 +420,11 @@ private:
     // The last save stopped before its last document (the database failed,
     // or another workstation closed the trip): no print choice follows.
     bool GrabacionDetenida = false;
+    // The save under way is the toolbar's: it carries the committed-date
+    // stamp, each row's in the unit that stores its document, the clears of
+    // tab 1 with the trip's header; a save that stores nothing stamps
+    // nothing.
+    bool SellaEntregas = false;
     std::unique_ptr<class CajaEdicionQt> cajas_[3];
 public:
     // ==== end of trip save ====
@@ -496,8 +513,10 @@ public:
     static Lanzador fijaLanzador(Lanzador nuevo);
 private:
     void ConectaQuitar();
-    // How one document of the trip on screen fared.
-    enum class Salida { Salio, Quedo, NoEstaba, Detenida };
+    // How one document of the trip on screen fared. EnOtroViaje: it is on
+    // another trip than the one it was to leave (the destination itself
+    // included) and stays there; the operator has been told which.
+    enum class Salida { Salio, Quedo, NoEstaba, Detenida, EnOtroViaje };
     // One document of the trip on screen out of it in one unit: its link,
     // stock and state, the trip's totals, a new zone when `Zona` is given,
     // and its log rows (`Registro`, the command's own, last). A document
@@ -517,7 +536,9 @@ private:
     bool AbreSobreElViajeMostrado(sentencias_viaje::CambioDeViajes& Cambio, const QString& Viaje, const QString& QueQueda);
     // One document (of the trip on screen, or of the pool in new-trip mode)
     // onto the open trip `Destino` in one unit: off the trip on screen, onto
-    // the other, both trips' totals and every log row together.
+    // the other, both trips' totals and every log row together. A document
+    // another workstation put on a trip meanwhile, the destination too,
+    // stays there: EnOtroViaje.
     // `Escrito`: the header key as typed, for the log.
     Salida MueveAViaje(const QString& Cpte, const QString& TC, const QString& Destino, const QString& Escrito);
 public:

@@ -1,10 +1,11 @@
-// The committed delivery date of the listed documents, stamped before a
+// The committed delivery date of the listed documents, stamped with a
 // save, and the customer header of a document copied into the window's
 // hidden header fields while the save hands the document over.
 
 #include "trips/frm_reparto.h"
 
 #include "data/db_dll.h"
+#include "data/fechas_base.h"
 #include "data/tratamiento_errores.h"
 #include "platform/ado/recordset.h"
 #include "platform/errors/rutina.h"
@@ -12,45 +13,69 @@
 #include "platform/vb/error.h"
 #include "platform/vb/texto.h"
 #include "platform/vexanor/vexanor.h"
+#include "trips/cambio_viajes.h"
 #include "trips/lista_documentos.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
 
-void frmReparto::GrabarFechaEntCpte()
+ListaDocumentos* frmReparto::ListaDelSello(bool& Marcadas) const
 {
-    ListaDocumentos* lista = nullptr;
-    bool marcadas = false;
     switch (SSTab1->currentIndex()) {
     case 0:
-        lista = ListView1;
-        marcadas = true;
-        break;
+        Marcadas = true;
+        return ListView1;
     case 1:
-        lista = ListView2;
-        marcadas = false;
-        break;
+        Marcadas = false;
+        return ListView2;
     default:
-        return;
+        return nullptr;
     }
+}
+
+QString frmReparto::SelloFechaEntCpte(const ElementoLista& Fila, bool Marcada)
+{
+    // The list's texts go in as they stand, each escaped; the first row of
+    // the document only.
+    return QStringLiteral("UPDATE v_mv_cpte SET fechaentcpte = ")
+           + (Marcada ? LiteralFecha(vb::Now()) : QStringLiteral("NULL"))
+           + QStringLiteral(" WHERE ID = (SELECT TOP 1 ID FROM v_mv_cpte WHERE tc = '")
+           + gFunciones->TextoSQL(Fila.SubItems(1)) + QStringLiteral("' and idcomprobante = '")
+           + gFunciones->TextoSQL(Fila.SubItems(2)) + QStringLiteral("' ORDER BY ID)");
+}
+
+QStringList frmReparto::SellosFechaEntCpte() const
+{
+    QStringList sellos;
+    bool marcadas = false;
+    ListaDocumentos* lista = ListaDelSello(marcadas);
+    if (!lista)
+        return sellos;
     auto filas = lista->ListItems();
     const qint16 cantidad = qint16(filas.Count());
     for (qint16 i = 1; i <= cantidad; ++i) {
         const ElementoLista fila = filas(i);
-        if (fila.Checked() != marcadas)
-            continue;
-        // The list's texts go in as they stand, each escaped.
-        QString sql = QStringLiteral("select fechaentcpte, ID from v_mv_cpte where tc = '")
-            + gFunciones->TextoSQL(fila.SubItems(1)) + QStringLiteral("' and idcomprobante = '")
-            + gFunciones->TextoSQL(fila.SubItems(2)) + QStringLiteral("'");
-        ado::Recordset rs;
-        gDB->AbrirRecordset(sql, rs, nullptr, ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
-        if (!rs.BOF()) {
-            rs[QStringLiteral("fechaentcpte")] = marcadas ? vb::Variant::Fecha(vb::Now()) : vb::Variant::Null();
-            rs.Update();
-        }
-        gDB->CierraRecordset(rs);
+        if (fila.Checked() == marcadas)
+            sellos << SelloFechaEntCpte(fila, marcadas);
     }
+    return sellos;
+}
+
+bool frmReparto::GrabarFechaEntCpte()
+{
+    const QStringList sellos = SellosFechaEntCpte();
+    if (sellos.isEmpty())
+        return true;
+    // One transaction: a database that refuses a row (a full disk) leaves
+    // every date as it was.
+    sentencias_viaje::CambioDeViajes cambio;
+    for (const QString& sello : sellos)
+        if (!cambio.Ejecuta(sello))
+            break;
+    if (cambio.Confirmar())
+        return true;
+    AvisaFallo(cambio, QStringLiteral("Las fechas comprometidas quedan como estaban: no se grabo nada."));
+    return false;
 }
 
 void frmReparto::AsignaDatosEncabezadoCpte(ado::Recordset& LrcsTemp)

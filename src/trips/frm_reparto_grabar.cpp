@@ -10,6 +10,7 @@
 #include "common/guion_transaccion.h"
 #include "data/db_dll.h"
 #include "data/fechas_base.h"
+#include "platform/ado/rechazos.h"
 #include "data/transaccion_bd.h"
 #include "documents/caja_edicion_qt.h"
 #include "documents/clscmncptes.h"
@@ -52,8 +53,24 @@ void frmReparto::EjecutaLote(const QStringList& Sentencias, bool SilenciaClaveDu
     qint32 nativo = 0;
     QString script;
     QString descripcion;
-    GActualizarDatoScript(Sentencias, HuboError, nativo, SilenciaClaveDuplicada, false, script, descripcion, true);
+    GActualizarDatoScript(Sentencias, HuboError, nativo, SilenciaClaveDuplicada, false, script, descripcion, false);
     ClaveDuplicada = nativo == 2627;
+    if (!HuboError || (SilenciaClaveDuplicada && ClaveDuplicada))
+        return;
+    // The runner's text: the native number and description of each error,
+    // one a line. A fault of the database itself is told as every trip
+    // command tells it; anything else as the runner tells it.
+    const QString prefijo = QString::number(nativo) + QStringLiteral(" : ");
+    QString primera = descripcion.section(kCRLF, 0, 0);
+    if (primera.startsWith(prefijo))
+        primera = primera.mid(prefijo.size());
+    if (FalloDeLaBase(nativo))
+        vb::MsgBox(primera + kCRLF + QStringLiteral("El viaje ") + ClaveViaje()
+                       + QStringLiteral(" no se grabo: no se grabo nada."),
+                   vb::vbExclamation, kTituloAviso);
+    else
+        vb::MsgBox(ado::AvisoDelError(nativo, primera, descripcion), vb::vbCritical,
+                   QStringLiteral("Aviso al Operador!"));
 }
 
 void frmReparto::GrabarViaje(bool SinImprimir)
@@ -111,6 +128,10 @@ void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
 
     const QString clave = ClaveViaje();
     QStringList sentencias;
+    // The toolbar's committed-date stamp: tab 0's goes with each document
+    // it stores, tab 1's clears with the trip; none on the other tabs.
+    bool sellaMarcadas = false;
+    const ListaDocumentos* listaSello = SellaEntregas ? ListaDelSello(sellaMarcadas) : nullptr;
     r.paso([&] {
         QString letra = vb::Mid(clave, 13);
         QString contador;
@@ -131,6 +152,8 @@ void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
             + Literal(campo("Precinto")) + QStringLiteral(" , ") + Literal(campo("Observaciones"))
             + QStringLiteral(" , 0 , 0 , 0) ");
         sentencias << cabecera;
+        if (listaSello == ListView2)
+            sentencias << SellosFechaEntCpte();
     });
     if (!r.activa())
         return;
@@ -161,6 +184,8 @@ void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
             m.id = IdCpteFila(fila);
             m.cuenta = vb::Trim(fila.SubItems(4));
             m.parcial = EsFilaParcial(fila, ListView1);
+            if (listaSello == ListView1)
+                m.sello = SelloFechaEntCpte(fila, true);
             marcadas.push_back(m);
         }
     });
@@ -393,7 +418,7 @@ frmReparto::Asignacion frmReparto::AsignaDocumento(const FilaMarcada& fila, cons
     auto refusada = [&](CambioDeViajes& cambio, const QString& paso) {
         asignacion.nativo = cambio.Nativo();
         asignacion.error = cambio.Error();
-        return fallida(paso + asignacion.error);
+        return fallida(paso + cambio.Descripcion());
     };
 
     // The link row names the document itself and carries its amount, as
@@ -486,6 +511,8 @@ frmReparto::Asignacion frmReparto::AsignaDocumento(const FilaMarcada& fila, cons
         // reservations with it.
         if (!parcial && !cambio.Ejecuta(reservas))
             return refusada(cambio, QStringLiteral("(HUBO ERROR) Borrando reservas-ERR:"));
+        if (!fila.sello.isEmpty() && !cambio.Ejecuta(fila.sello))
+            return refusada(cambio, QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:"));
         // A commit the database refuses (a full disk) leaves the document
         // off the trip, as a refused statement does.
         if (!cambio.Registra(tcDoc, idDoc, QStringLiteral("Asignado A ") + clave) || !cambio.Confirmar())
@@ -524,11 +551,10 @@ void frmReparto::ImprimeTrasGrabar()
 
 void frmReparto::GrabarComando(errores::Rutina& r)
 {
-    // Marked before the committed-date stamp: its reads already let the
-    // window take other keys. The operator's ticks wait for the save too.
+    // Marked before anything is read: the reads let the window take other
+    // keys. The operator's ticks wait for the save too.
     GrabandoViaje = true;
     const ListaDocumentos::MarcasRetenidas retenidas(ListView1);
-    r.paso([&] { GrabarFechaEntCpte(); });
     long marcadas = 0;
     r.paso([&] {
         auto filas = ListView1->ListItems();
@@ -541,12 +567,20 @@ void frmReparto::GrabarComando(errores::Rutina& r)
         return;
     }
     if (marcadas == 0) {
-        vb::MsgBox(QStringLiteral("Debe seleccionar al menos un Comprobante!"), vb::vbInformation);
+        // No save: the committed-date stamp alone (tab 1's clears).
+        bool sellado = true;
+        r.paso([&] { sellado = GrabarFechaEntCpte(); });
+        if (r.activa() && sellado) {
+            vb::MsgBox(QStringLiteral("Debe seleccionar al menos un Comprobante!"), vb::vbInformation);
+            txtfields(0)->setFocus();
+        }
         GrabandoViaje = false;
-        txtfields(0)->setFocus();
         return;
     }
+    // The stamp goes in the save's own units.
+    const bool sellaba = std::exchange(SellaEntregas, true);
     const GrabacionNueva grabacion = GrabaConNumeroLibre(r, false);
+    SellaEntregas = sellaba;
     if (grabacion == GrabacionNueva::Agotada) {
         GrabandoViaje = false;
         return;
@@ -586,6 +620,11 @@ frmReparto::GrabacionNueva frmReparto::GrabaConNumeroLibre(errores::Rutina& r, b
         if (!HuboError) {
             if (r.activa())
                 resultado = GrabacionNueva::Grabada;
+            // A save the database (or the trip's closing elsewhere) stopped
+            // has told the operator so: the command that started it ends
+            // with that one message, and no step of it waits again.
+            if (r.activa() && GrabacionDetenida)
+                resultado = GrabacionNueva::Detenida;
             break;
         }
         if (!ClaveDuplicada)
@@ -598,5 +637,9 @@ frmReparto::GrabacionNueva frmReparto::GrabaConNumeroLibre(errores::Rutina& r, b
                          + CampoPorDataField(QStringLiteral("LETRA"))->text();
     }
     GrabandoViaje = antes;
+    // The documents that went are on the stored trip: the window shows it as
+    // it stands, with nothing of it left to save a second time.
+    if (resultado == GrabacionNueva::Detenida)
+        r.paso([&] { MuestraViajeGrabado(); });
     return resultado;
 }

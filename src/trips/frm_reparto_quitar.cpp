@@ -35,6 +35,17 @@ void Blanquea(ElementoLista fila)
         fila.setSubItems(i, QString());
 }
 
+// A row out of a new trip's pool: blanked, and unticked (a blank row is no
+// document to save or count); true when it was ticked.
+bool SacaDelPozo(ElementoLista fila)
+{
+    Blanquea(fila);
+    if (!fila.Checked())
+        return false;
+    fila.setChecked(false);
+    return true;
+}
+
 // The lookup list over `sql`; the chosen row's `columna`, empty when the
 // operator cancelled. `Anchos` "@10" widens its columns by ten characters.
 QString Elige(const QString& sql, const QString& columna, const QString& Anchos = QString())
@@ -242,14 +253,8 @@ void frmReparto::CmdPendiente_Click()
                 AvisaFallo(cambio, QStringLiteral("No se grabo nada."));
                 return;
             }
-            for (ElementoLista& fila : salieron) {
-                Blanquea(fila);
-                // A blank row of the pool is no document to save or count.
-                if (fila.Checked()) {
-                    fila.setChecked(false);
-                    desmarcadas = true;
-                }
-            }
+            for (ElementoLista& fila : salieron)
+                desmarcadas = SacaDelPozo(fila) || desmarcadas;
             if (desmarcadas)
                 ObtenerSeleccionados(ListView1);
             ViajeSinDocumentos();
@@ -360,6 +365,8 @@ void frmReparto::CmdMover_Click()
         AvisoEspera aviso;
         auto campo = [&](const char* dataField) { return CampoPorDataField(QLatin1String(dataField)); };
         bool movido = false;
+        bool fueraDelPozo = false;
+        bool desmarcadas = false;
         ViajeCerrado = false;
         QStringList noEstaban;
         auto filas = ListView1->ListItems();
@@ -392,6 +399,12 @@ void frmReparto::CmdMover_Click()
                 }
                 continue;
             }
+            // A pool document another workstation put on a trip is no
+            // longer waiting: its row leaves the pool.
+            if (salida == Salida::EnOtroViaje && EsViajeNuevo) {
+                desmarcadas = SacaDelPozo(fila) || desmarcadas;
+                fueraDelPozo = true;
+            }
             if (salida != Salida::Salio)
                 continue;
             Blanquea(fila);
@@ -403,9 +416,11 @@ void frmReparto::CmdMover_Click()
             movido = true;
         }
         AvisaQueNoEstaban(noEstaban);
+        if (desmarcadas)
+            ObtenerSeleccionados(ListView1);
         // Nothing left the trip on screen: it stays shown.
         if (!movido) {
-            if (!noEstaban.isEmpty())
+            if (!noEstaban.isEmpty() || fueraDelPozo)
                 ViajeSinDocumentos();
             return;
         }

@@ -199,14 +199,16 @@ frmReparto::Salida frmReparto::MueveAViaje(const QString& Cpte, const QString& T
             }
         }
         if (hecho) {
-            // Still on another trip (older data, or another workstation
-            // put it there from the pool): it stays there.
-            const QString ocupado = ViajeDelDocumento(tc, id, complemento, Destino);
+            // Still on a trip (older data, or another workstation put it
+            // there from the pool, the destination itself included): it
+            // stays there, told as the scan tells it.
+            const QString ocupado = ViajeDelDocumento(tc, id, complemento, QString());
             if (!ocupado.isEmpty()) {
                 cambio.Deshacer();
                 vb::MsgBox(QStringLiteral("El comprobante '") + tc + QStringLiteral(" ") + id
                                + QStringLiteral(" '  se encuentra en el reparto '") + ocupado + QStringLiteral("'"),
                            vb::vbCritical, QStringLiteral("Aviso al Operador"));
+                salida = Salida::EnOtroViaje;
                 break;
             }
         }

@@ -6,6 +6,7 @@
 
 #include "common/pagina_html.h"
 #include "data/db_dll.h"
+#include "platform/ado/rechazos.h"
 #include "platform/errors/rutina.h"
 #include "platform/ui/mensajes.h"
 #include "platform/vb/texto.h"
@@ -118,8 +119,10 @@ void frmReparto::ImprimirDetalle(const QString& TC, const QString& Sucursal, con
         long afectados = 0;
         gDB->gCnn.Errors().Clear();
         gDB->EjecutaConsultaSQL(sql, afectados);
-        if (gDB->gCnn.Errors().Count() > 0)
-            vb::MsgBox(gDB->gCnn.Errors().Item(0).Description);
+        if (gDB->gCnn.Errors().Count() > 0) {
+            const ado::Error& error = gDB->gCnn.Errors().Item(0);
+            vb::MsgBox(ado::TextoParaElOperador(error.NativeError, error.Description));
+        }
     });
     rutina.paso([&] { gDB->CierraRecordset(rs); });
     rutina.paso([&] {

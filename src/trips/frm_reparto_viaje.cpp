@@ -107,7 +107,7 @@ void frmReparto::MuestraViajeGrabado()
 
 void frmReparto::TrasGrabar(errores::Rutina& r)
 {
-    if (ImpresionFallida || GrabacionDetenida) {
+    if (ImpresionFallida) {
         // The documents are on the stored trip: shown as such, nothing of it
         // is left to save a second time, and its papers can be asked again.
         r.paso([&] { MuestraViajeGrabado(); });

@@ -94,3 +94,15 @@ TEST_F(ErroresGlobal, RutinaVaciaEsSinRutina)
     EXPECT_EQ(mensajes_.mensajes().first().titulo, QStringLiteral("reparto Aviso al operador!!! - 2 "));
     EXPECT_TRUE(LeeArchivo(log_).contains(" Rutina:  Mensaje Ha ocurrido el Siguiente Error (6) Overflow Respondio : Reintentar\r\n"));
 }
+
+// A rule of the database's tables is told in a plain sentence; the log keeps
+// the database's own words.
+TEST_F(ErroresGlobal, UnaReglaDeLaBaseSeDiceSinSusPalabras)
+{
+    mensajes_.responde(vb::vbOK);
+    TratamientoErroresGlobal(vb::ErrorVB(-2147217873, QStringLiteral("NOT NULL constraint failed: MV_VIAJES.FECHA")));
+    ASSERT_EQ(mensajes_.mensajes().size(), 1);
+    EXPECT_EQ(mensajes_.mensajes().first().texto,
+              QStringLiteral("La base de datos rechazo el cambio: falta un dato obligatorio (error -2147217873)."));
+    EXPECT_TRUE(LeeArchivo(log_).contains("NOT NULL constraint failed: MV_VIAJES.FECHA"));
+}

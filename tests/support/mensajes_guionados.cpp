@@ -2,6 +2,7 @@
 
 #include "platform/ado/avisos.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 MensajesGuionados& MensajesGuionados::instancia()
@@ -75,9 +76,42 @@ void MensajesGuionados::reinicia()
     carpetas_.clear();
 }
 
+namespace {
+
+bool& vetados()
+{
+    static bool v = false;
+    return v;
+}
+
+} // namespace
+
+void MensajesGuionados::vetaTextosDeLaBase(bool vetados_)
+{
+    vetados() = vetados_;
+}
+
+bool MensajesGuionados::TextoDeLaBase(const QString& texto)
+{
+    // SQLite's and SQL Server's words for a broken rule of a table.
+    static const QRegularExpression reglas(
+        QStringLiteral("constraint failed|violation of .*constraint|conflicted with the .*constraint|duplicate key"
+                       "|cannot insert the value null|would be truncated"),
+        QRegularExpression::CaseInsensitiveOption);
+    return reglas.match(texto).hasMatch();
+}
+
 int MensajesGuionados::Mensaje(const QString& texto, int estilo, const QString& titulo)
 {
     mensajes_.append({texto, estilo, titulo});
+    if (vetados() && TextoDeLaBase(texto + QLatin1Char('\n') + titulo))
+        ADD_FAILURE() << "Texto de la base de datos en un mensaje: \"" << texto.toStdString() << "\" (titulo \""
+                      << titulo.toStdString() << "\")";
+    return Responde(texto, estilo, titulo);
+}
+
+int MensajesGuionados::Responde(const QString& texto, int estilo, const QString& titulo)
+{
     if (respuestas_.empty()) {
         ADD_FAILURE() << "Mensaje inesperado: \"" << texto.toStdString() << "\" (estilo " << estilo
                       << ", titulo \"" << titulo.toStdString() << "\")";

@@ -50,13 +50,25 @@ public:
     // Forgets messages and queued answers.
     void reinicia();
 
-    int Mensaje(const QString& texto, int estilo, const QString& titulo) override;
+    // From now on a message box that shows the text of a rule of the
+    // database's tables (a constraint's name or words: "UNIQUE constraint
+    // failed", "Violation of PRIMARY KEY constraint"...) fails the test
+    // that shows it, whichever service derived from this one records it.
+    static void vetaTextosDeLaBase(bool vetados);
+    static bool TextoDeLaBase(const QString& texto);
+
+    // Records the box (checking its text), then answers it.
+    int Mensaje(const QString& texto, int estilo, const QString& titulo) final;
     std::optional<QString> Entrada(const QString& prompt, const QString& titulo,
                                    const QString& defecto) override;
     std::optional<QString> AbrirArchivo(const ui::DialogoArchivo& dialogo) override;
     std::optional<QString> GuardarArchivo(const ui::DialogoArchivo& dialogo) override;
     std::optional<ui::DialogoImpresora> EligeImpresora(const ui::DialogoImpresora& inicial) override;
     std::optional<QString> EligeCarpeta(const QString& titulo, const QString& inicial) override;
+
+protected:
+    // The answer of a box already recorded: the next queued one.
+    virtual int Responde(const QString& texto, int estilo, const QString& titulo);
 
 private:
     std::optional<QString> archivo(const char* tipo, const ui::DialogoArchivo& dialogo);

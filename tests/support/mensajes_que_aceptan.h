@@ -9,10 +9,12 @@
 
 class MensajesQueAceptan : public MensajesGuionados {
 public:
-    int Mensaje(const QString& texto, int, const QString&) override
+    QStringList textos;
+
+protected:
+    int Responde(const QString& texto, int, const QString&) override
     {
         textos << texto;
         return vb::vbYes;
     }
-    QStringList textos;
 };

@@ -8,8 +8,9 @@ and code are not used, only whole tables read and compared here.
 Prints one line per breach and ends with status 1 when there is any, 0 when
 every rule holds. With --estado, what a step may not change is compared with
 the file left by the previous check (closed trips keep their documents; a
-document that joined a trip has a new action-log row) and the file is
-written again for the next step.
+document that joined a trip has a new action-log row, save an order that
+the order variant's "Insertar" put on a trip from the pool, which writes
+none) and the file is written again for the next step.
 
 The rules:
 - a trip link names an existing, not annulled trip and an existing
@@ -56,9 +57,14 @@ def revisa(ruta, estado_previo):
     fallas = []
 
     sin_bultos = False
-    for (clave_cfg, valor) in filas(c, "TA_CONFIGURACION", ["CLAVE", "VALOR"]):
+    # The order variant: the company-wide (DATOS) row of the setting first.
+    combustibles = {}
+    for (clave_cfg, grupo, valor) in filas(c, "TA_CONFIGURACION", ["CLAVE", "GRUPO", "VALOR"]):
         if clave(clave_cfg) == "UNIDADDEMEDIDA_BL" and not (valor or "").strip():
             sin_bultos = True
+        if clave(clave_cfg) == "TRANSPORTECOMBUSTIBLES":
+            combustibles.setdefault(clave(grupo) == "DATOS", clave(valor))
+    pedidos = combustibles.get(True, combustibles.get(False, "")) == "SI"
 
     viajes = {}
     for (tc, idc, fecha, kg, bl, m3, anulado, fin) in filas(
@@ -195,6 +201,13 @@ def revisa(ruta, estado_previo):
             if not despues:
                 continue
             tc, idc = doc.split(" ")[:2]
+            # In the order variant a waiting order goes from the pool onto a
+            # trip by "Insertar", which writes no log row; the search, the
+            # scan and "Mover" take no orders, and the save that takes one
+            # writes its rows, but from stored data the two cannot be told
+            # apart: such an order is not asked for one.
+            if pedidos and tc == "NP" and not antes:
+                continue
             k = tc + " " + idc
             if ahora["acciones"].get(k, 0) <= estado_previo["acciones"].get(k, 0):
                 fallas.append("%s paso del viaje '%s' al '%s' sin fila en el historial" % (doc, antes, despues))

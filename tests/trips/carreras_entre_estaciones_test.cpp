@@ -4,7 +4,8 @@
 // just before the first one's n-th unit begins. An annulment against a
 // scan, "Mover", "Pendiente", "Insertar" and "Quitar" of its trip, and each
 // of those against an annulment; "Finalizar" against "Insertar" both ways;
-// a scan on a new trip against another workstation saving that number.
+// "Mover" from a new trip's pool against a scan into its destination; a
+// scan on a new trip against another workstation saving that number.
 // After each, the documents are where the commands that won left them, the
 // operator is told what did not happen, and every trip invariant holds over
 // the whole database.
@@ -302,6 +303,28 @@ INSTANTIATE_TEST_SUITE_P(
                 [](Carreras& p, frmReparto&) {
                     EXPECT_EQ(p.Viaje(QStringLiteral("NP"), kPedido), kViaje71);
                     EXPECT_TRUE(p.Dicho(QStringLiteral("se encuentra en el reparto 000100000071X"))) << p.Dichos();
+                }},
+        // ---- "Mover" from a new trip's pool, and another workstation
+        // scanning that document into the same destination
+        Carrera{"MoverDelPozoContraEscaneoEnElDestino", false, 1, nullptr,
+                [](Carreras& p, frmReparto& v) {
+                    v.UtilDex1_click(QStringLiteral("NUEVO"));
+                    p.Valida("NUMERO", QStringLiteral("50"));
+                    p.Selecciona(v, QStringLiteral("000100000303A"));
+                    for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
+                        v.ListView1->ListItems(i).setChecked(v.ListView1->ListItems(i).Selected());
+                    v.ObtenerSeleccionados(v.ListView1);
+                },
+                Mover(kViaje70),
+                [](BasePrueba& b) { otra_estacion::Escanea(b, QStringLiteral("FC"), QStringLiteral("000100000303A"), kViaje70); },
+                [](Carreras& p, frmReparto& v) {
+                    EXPECT_EQ(p.Viaje(QStringLiteral("FC"), QStringLiteral("000100000303A")), kViaje70);
+                    EXPECT_TRUE(p.Dicho(QStringLiteral("se encuentra en el reparto '000100000070X'"))) << p.Dichos();
+                    // No longer waiting: out of the pool, and out of its counters.
+                    EXPECT_TRUE(v.EsViajeNuevo);
+                    EXPECT_FALSE(p.Listado(v, QStringLiteral("000100000303A")));
+                    EXPECT_EQ(Marcados(v).size(), 0u);
+                    EXPECT_EQ(InfraccionesPantalla(v, p.Base()), QStringList());
                 }},
         // ---- a scan on a new trip whose number another workstation saved
         Carrera{"EscaneoEnViajeNuevoDeUnDocumentoDeOtroViaje", false, 0, nullptr,

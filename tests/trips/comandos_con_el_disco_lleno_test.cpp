@@ -7,8 +7,6 @@
 #include "comandos_de_viaje.h"
 #include "disco_lleno.h"
 
-#include "platform/ado/base_embebida.h"
-
 inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
 
 namespace {
@@ -22,20 +20,7 @@ struct ComandoLleno {
 };
 void PrintTo(const ComandoLleno& c, std::ostream* os) { *os << c.nombre; }
 
-class ComandosConElDiscoLleno : public PruebaComandosDeViaje, public ::testing::WithParamInterface<ComandoLleno> {
-protected:
-    // gDB opened again, now through the disk that may fill up.
-    void ReabreGDB()
-    {
-        ventana_.reset();
-        LiberaInstanciasDB();
-        RestableceConfiguracion();
-        ApuntaA(*gDB, QStringLiteral("REPARTO"));
-        gDB->OpenServerADODB(false, 3, ado::CadenaBaseEmbebida(base_->ruta()), false, true);
-        ASSERT_TRUE(gDB->gOpenFlag);
-        gUnidadNegocio = QStringLiteral("   1");
-    }
-};
+class ComandosConElDiscoLleno : public PruebaComandosDeViaje, public ::testing::WithParamInterface<ComandoLleno> {};
 
 TEST_P(ComandosConElDiscoLleno, LoDiceUnaVezYNoCambiaNada)
 {

@@ -14,6 +14,7 @@
 #include "support/mensajes_guionados.h"
 #include "trips/lista_documentos.h"
 #include "invariantes_viaje.h"
+#include "otra_estacion.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -185,13 +186,7 @@ protected:
                                .arg(e.viaje, e.tc, e.id, e.complemento));
             // A whole document on a trip has had its goods moved out.
             if (e.complemento == QLatin1String("0") && e.tc != QLatin1String("NP"))
-                base_->ejecuta(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, "
-                                              "IdArticulo, Cantidad, ControladoPor) SELECT TC, IDCOMPROBANTE, 0, SECUENCIA, "
-                                              "IDARTICULO, -CANTIDAD, 'VJ %1' FROM V_MV_CPTEINSUMOS I WHERE TC = '%2' AND "
-                                              "IDCOMPROBANTE = '%3' AND IDCOMPLEMENTO = 0 AND NOT EXISTS (SELECT 1 FROM "
-                                              "V_MV_STOCK S WHERE S.TC = I.TC AND S.IdComprobante = I.IDCOMPROBANTE AND "
-                                              "S.IdComplemento = 0)")
-                                   .arg(e.viaje, e.tc, e.id));
+                otra_estacion::SacaMercaderia(*base_, e.tc, e.id, e.viaje);
         }
         for (auto it = f.anulado.cbegin(); it != f.anulado.cend(); ++it) {
             const QStringList totales =

@@ -25,12 +25,14 @@ namespace estacion_hija {
 // told depends on what the others did.
 class MensajesDeEstacion : public MensajesGuionados {
 public:
-    int Mensaje(const QString& texto, int, const QString&) override
+    QStringList textos;
+
+protected:
+    int Responde(const QString& texto, int, const QString&) override
     {
         textos << texto;
         return vb::vbOK;
     }
-    QStringList textos;
 };
 
 // Whole or not at all: the other process waits for the name to exist and

@@ -70,6 +70,27 @@ inline void Pone(BasePrueba& base, const QString& tc, const QString& id, const Q
     FijaTotales(base, viaje);
 }
 
+// The goods of a whole document with none moved yet taken out of stock by
+// its trip, as a save or a scan posts them: one row per article line, tied
+// to the trip.
+inline void SacaMercaderia(BasePrueba& base, const QString& tc, const QString& id, const QString& viaje)
+{
+    base.ejecuta(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, IdArticulo, "
+                                "Cantidad, ControladoPor) SELECT TC, IDCOMPROBANTE, 0, SECUENCIA, IDARTICULO, -CANTIDAD, "
+                                "'VJ %1' FROM V_MV_CPTEINSUMOS I WHERE TC = '%2' AND IDCOMPROBANTE = '%3' AND "
+                                "IDCOMPLEMENTO = 0 AND NOT EXISTS (SELECT 1 FROM V_MV_STOCK S WHERE S.TC = I.TC AND "
+                                "S.IdComprobante = I.IDCOMPROBANTE AND S.IdComplemento = 0)")
+                     .arg(viaje, tc, id));
+}
+
+// A document of the pool scanned into an open trip: its goods out of stock
+// and the document on the trip.
+inline void Escanea(BasePrueba& base, const QString& tc, const QString& id, const QString& viaje)
+{
+    SacaMercaderia(base, tc, id, viaje);
+    Pone(base, tc, id, viaje);
+}
+
 // A whole document taken off its trip: its link, its state (`estado`:
 // waiting, -1, or an order taken out, 0), its stock freed, the trip's
 // totals.

@@ -8,6 +8,7 @@
 #include "controls/utildex.h"
 #include "lookup/lib_clscons3.h"
 #include "lookup/lib_frmcons3.h"
+#include "platform/ado/base_embebida.h"
 #include "startup/configuracion.h"
 #include "startup/configuracion_precargada.h"
 #include "support/mensajes_que_aceptan.h"
@@ -60,6 +61,20 @@ protected:
     }
 
     QLineEdit* Campo(const char* dataField) { return ventana_->CampoPorDataField(QLatin1String(dataField)); }
+
+    // gDB opened again on the same file (the window first closed): a file
+    // layer put in place since, a disk that fills up, is the one it writes
+    // through.
+    void ReabreGDB()
+    {
+        ventana_.reset();
+        LiberaInstanciasDB();
+        RestableceConfiguracion();
+        ApuntaA(*gDB, QStringLiteral("REPARTO"));
+        gDB->OpenServerADODB(false, 3, ado::CadenaBaseEmbebida(base_->ruta()), false, true);
+        ASSERT_TRUE(gDB->gOpenFlag);
+        gUnidadNegocio = QStringLiteral("   1");
+    }
 
     // Types a text into a field and confirms it as Enter does.
     void Valida(const char* dataField, const QString& texto)

@@ -1,5 +1,6 @@
 #include "platform/vexanor/cls_funciones.h"
 
+#include "platform/ado/rechazos.h"
 #include "platform/files/archivos.h"
 #include "platform/ui/mensajes.h"
 #include "platform/vb/conversion.h"
@@ -440,7 +441,10 @@ int clsFunciones::TrataError(const vb::ErrorVB& error, std::optional<int> botone
         + QStringLiteral(") ") + error.Description.trimmed();
     const QString parteRutina = rutina.isEmpty() ? QString() : QStringLiteral(" - ") + rutina;
     const QString titulo = error.Source + parteRutina + QStringLiteral(" Aviso al operador!!! - 2 ");
-    const int respuesta = vb::MsgBox(mensaje, botones.value_or(18), titulo);
+    // A rule of the database's tables is told in a plain sentence; the log
+    // keeps the database's own words.
+    const int respuesta =
+        vb::MsgBox(ado::AvisoDelError(error.Number, error.Description, mensaje), botones.value_or(18), titulo);
 
     // The log is a record only: a failure to write it changes nothing.
     const QString linea = QDateTime::currentDateTime().toString(QStringLiteral("MM-dd-yyyy HH:mm:ss"))

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -272,4 +273,31 @@ TEST(RepartoBd, ClaveGuardaLaClaveDeLaInstalacionCifrada)
     EXPECT_EQ(CorreRepartoBd({QStringLiteral("clave"), QStringLiteral("ClaveDueno")}, QStringLiteral("\n")).codigo, 0);
     EXPECT_EQ(guardada(), QString());
     EXPECT_EQ(CorreRepartoBd({QStringLiteral("clave"), QStringLiteral("OtraCosa")}, QStringLiteral("x\n")).codigo, 2);
+}
+
+// The helper that runs the tool never takes a run it gave up on for one that
+// ended well: a tool still running when the wait is over (here a stand-in
+// that never ends) and one that never started are each a failure of the
+// test that says why, with no exit code of 0.
+TEST(RepartoBd, ElAyudanteDiceQueLaHerramientaNoTerminoONoArranco)
+{
+    struct Caso {
+        const char* nombre;
+        QString programa;
+        QStringList argumentos;
+        QString dice;
+    };
+    const Caso casos[] = {
+        {"no termina", QStringLiteral("/usr/bin/sleep"), {QStringLiteral("infinity")}, QStringLiteral("no termino en 300 ms")},
+        {"no existe", QStringLiteral("/no/existe/reparto-bd"), {QStringLiteral("crear")}, QStringLiteral("no arranco")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Salida s;
+        EXPECT_NONFATAL_FAILURE(s = CorreRepartoBd(c.argumentos, {}, QProcessEnvironment::systemEnvironment(),
+                                                   c.programa, 300),
+                                c.dice.toStdString());
+        EXPECT_NE(s.codigo, 0);
+        EXPECT_TRUE(s.errores.contains(c.dice)) << s.errores.toStdString();
+    }
 }

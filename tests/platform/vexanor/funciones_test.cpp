@@ -282,3 +282,19 @@ TEST(Vexanor, InstanciaCompartidaSeCreaAlUsarlaYSeLibera)
 }
 
 } // namespace
+
+// A rule of the database's tables raised to a routine is told in a plain
+// sentence; the log keeps the database's own words.
+TEST(Vexanor, TrataErrorDiceUnaReglaDeLaBaseSinSusPalabras)
+{
+    const QString log = archivos::CarpetaTemporal() + QStringLiteral("/QZERR.LOG");
+    QFile::remove(log);
+    MensajesGuionados::instancia().responde(vb::vbOK);
+    const vb::ErrorVB error(-2147217873, QStringLiteral("UNIQUE constraint failed: MV_APLICACION.TCO_ORIGEN"),
+                            QStringLiteral("SQLite"));
+    gFunciones->TrataError(error, vb::vbOKOnly, QStringLiteral("Mover"));
+    EXPECT_EQ(MensajesGuionados::instancia().textos(),
+              QStringList{QStringLiteral("La base de datos rechazo el cambio: esos datos ya estaban grabados, otro "
+                                         "puesto los grabo al mismo tiempo (error -2147217873).")});
+    EXPECT_TRUE(archivos::LeeLineas(log).join(QString()).contains(QStringLiteral("UNIQUE constraint failed")));
+}

@@ -1,0 +1,24 @@
+#pragma once
+// What the operator reads when the database refuses a change. The database's
+// own text of a broken rule (a duplicate key, a missing or too long value, a
+// value no row answers to) names keys, tables and columns, and is no text for
+// a message box: it is told in a plain sentence with its number instead. Any
+// other failure keeps its description, which the data layer already words
+// for the operator (a held lock, a full disk, a lost connection).
+
+#include <QString>
+
+namespace ado {
+
+// Whether the failure is a rule of the database's tables that refused the
+// change: by its native number, or by its words when the number at hand is
+// not the database's own (an error raised to the program carries ADO's).
+bool EsReglaDeLaBase(long Numero, const QString& Descripcion);
+// The text for the operator of a failure with that number and description.
+QString TextoParaElOperador(long Numero, const QString& Descripcion);
+// The text of a box that would show `Mensaje` (the failure's description
+// framed by the caller): the plain sentence when the failure is a rule of the
+// database's tables, `Mensaje` otherwise.
+QString AvisoDelError(long Numero, const QString& Descripcion, const QString& Mensaje);
+
+} // namespace ado

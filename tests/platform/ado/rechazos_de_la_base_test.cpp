@@ -1,0 +1,75 @@
+// A rule of the database's tables that refused a change (a duplicate key, a
+// missing or too long value, a value no row answers to) is told to the
+// operator in a plain sentence with its number, never in the database's own
+// words; any other failure keeps its text.
+
+#include "platform/ado/constantes.h"
+#include "platform/ado/rechazos.h"
+#include "support/mensajes_guionados.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CasoRechazo {
+    const char* nombre;
+    long numero;
+    const char* descripcion;
+    const char* dice;  // what the operator reads ("" the description as it stands)
+};
+void PrintTo(const CasoRechazo& c, std::ostream* os) { *os << c.nombre; }
+
+class RechazosDeLaBase : public ::testing::TestWithParam<CasoRechazo> {};
+
+TEST_P(RechazosDeLaBase, SeDicenSinLasPalabrasDeLaBase)
+{
+    const CasoRechazo& c = GetParam();
+    const QString descripcion = QLatin1String(c.descripcion);
+    const QString marco = QStringLiteral("Ha ocurrido: ") + descripcion;
+    const QString visto = ado::AvisoDelError(c.numero, descripcion, marco);
+    if (QLatin1String(c.dice).isEmpty()) {
+        EXPECT_FALSE(ado::EsReglaDeLaBase(c.numero, descripcion));
+        EXPECT_EQ(visto, marco);
+        return;
+    }
+    EXPECT_TRUE(ado::EsReglaDeLaBase(c.numero, descripcion));
+    EXPECT_EQ(visto, QStringLiteral("La base de datos rechazo el cambio: %1 (error %2).")
+                         .arg(QLatin1String(c.dice))
+                         .arg(c.numero));
+    EXPECT_FALSE(MensajesGuionados::TextoDeLaBase(visto)) << visto.toStdString();
+}
+
+const char* const kDuplicados = "esos datos ya estaban grabados, otro puesto los grabo al mismo tiempo";
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RechazosDeLaBase,
+    ::testing::Values(
+        CasoRechazo{"ClaveDuplicadaNativa", ado::nativos::ClaveDuplicada,
+                    "UNIQUE constraint failed: MV_APLICACION.TCO_ORIGEN, MV_APLICACION.SUCURSAL_ORIGEN", kDuplicados},
+        CasoRechazo{"IndiceUnicoNativo", ado::nativos::IndiceUnicoDuplicado,
+                    "Cannot insert duplicate key row in object 'dbo.MV_APLICACION' with unique index 'IX'", kDuplicados},
+        CasoRechazo{"NuloNativo", ado::nativos::NuloNoPermitido, "NOT NULL constraint failed: MV_VIAJES.FECHA",
+                    "falta un dato obligatorio"},
+        CasoRechazo{"TruncadoNativo", ado::nativos::Truncado, "String or binary data would be truncated.",
+                    "un dato es mas largo de lo que admite"},
+        CasoRechazo{"ClaveForaneaNativa", ado::nativos::ClaveForanea, "FOREIGN KEY constraint failed",
+                    "un dato no corresponde a lo que tiene grabado"},
+        // An error raised to the program carries ADO's number: its words tell.
+        CasoRechazo{"DuplicadoPorSusPalabras", -2147217873,
+                    "UNIQUE constraint failed: MV_APLICACION.TCO_ORIGEN, MV_APLICACION.SUCURSAL_ORIGEN", kDuplicados},
+        CasoRechazo{"PrimariaDeSqlServerPorSusPalabras", -2147217873,
+                    "Violation of PRIMARY KEY constraint 'PK_MV_VIAJES'. Cannot insert duplicate key in object "
+                    "'dbo.MV_VIAJES'.",
+                    kDuplicados},
+        CasoRechazo{"NuloDeSqlServerPorSusPalabras", -2147217873,
+                    "Cannot insert the value NULL into column 'FECHA', table 'MV_VIAJES'",
+                    "falta un dato obligatorio"},
+        CasoRechazo{"ChequeoPorSusPalabras", -2147217873, "CHECK constraint failed: CANTIDAD > 0",
+                    "un dato no corresponde a lo que tiene grabado"},
+        CasoRechazo{"BaseOcupadaQuedaComoEsta", ado::nativos::BloqueoAgotado,
+                    "La base de datos esta ocupada por otro puesto", ""},
+        CasoRechazo{"DiscoLlenoQuedaComoEsta", ado::nativos::BaseLlena, "No queda lugar en el disco", ""},
+        CasoRechazo{"SintaxisQuedaComoEsta", -2147217900, "Sintaxis incorrecta cerca de 'FROM'", ""}),
+    [](const auto& caso) { return std::string(caso.param.nombre); });
+
+} // namespace
