@@ -35,6 +35,7 @@
 // run is printed for each database, the costliest first.
 
 #include "entorno_bench.h"
+#include "abre_base_viajes.h"
 #include "common/frm_impresion.h"
 #include "data/db_dll.h"
 #include "lookup/lib_clscons3.h"
@@ -179,19 +180,6 @@ void Selecciona(frmReparto& v, long i)
 using Cifras = std::map<std::pair<QString, int>, Medida>;  // (action, trip size) -> time
 using Muestras = std::map<std::pair<QString, int>, std::vector<Medida>>;
 
-// gDB open on the database at `ruta`.
-void Abre(const QString& ruta)
-{
-    gDB->gServidor = QStringLiteral("SQLITE");
-    gDB->gDBName = QFileInfo(ruta).completeBaseName();
-    gDB->gUsuario = QStringLiteral("BENCH");
-    gDB->gUserPassWord = QStringLiteral("BENCH");
-    gDB->OpenServerADODB(false, 3, {}, false, true);
-    if (!gDB->gOpenFlag)
-        qFatal("cannot open the database");
-    gUnidadNegocio = QStringLiteral("   1");
-}
-
 void Cierra()
 {
     LiberaInstanciasDB();
@@ -212,7 +200,7 @@ struct Ventana {
 // The trips the actions work on, saved in the database at `ruta`.
 void Prepara(const QString& ruta)
 {
-    Abre(ruta);
+    AbreBaseDeViajes(ruta);
     {
         Ventana w;
         GrabaViaje(w.v, QStringLiteral("900"), 10);
@@ -227,7 +215,7 @@ void Prepara(const QString& ruta)
 void UnaCorrida(const QString& ruta, int k, Muestras& muestras)
 {
     formas.clear();
-    Abre(ruta);
+    AbreBaseDeViajes(ruta);
     {
         Ventana w;
         frmReparto& ventana = w.v;
@@ -295,7 +283,7 @@ const std::pair<QString, int> kAnulados[] = {{QStringLiteral("910"), 400}, {QStr
 // The trips to annul, saved in the database at `ruta`.
 void PreparaAnulacion(const QString& ruta)
 {
-    Abre(ruta);
+    AbreBaseDeViajes(ruta);
     {
         Ventana w;
         for (const auto& [numero, tamano] : kAnulados)
@@ -314,7 +302,7 @@ void UnaAnulacion(const QString& original, const QTemporaryDir& home, std::map<i
     QFile::remove(ruta + QStringLiteral("-shm"));
     if (!QFile::copy(original, ruta))
         qFatal("cannot copy the annulment database");
-    Abre(ruta);
+    AbreBaseDeViajes(ruta);
     {
         Ventana w;
         frmReparto& v = w.v;

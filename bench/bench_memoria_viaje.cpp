@@ -19,13 +19,13 @@
 // Defaults: 100 10 2000 15. The pool must hold cycles x trip size documents.
 
 #include "entorno_bench.h"
+#include "abre_base_viajes.h"
 #include "base_bench_mensajes.h"
 #include "common/frm_impresion.h"
 #include "data/db_dll.h"
 #include "platform/ado/base_embebida.h"
 #include "platform/memoria/monticulo.h"
 #include "platform/vb/error.h"
-#include "startup/configuracion_precargada.h"
 #include "trips/frm_reparto.h"
 #include "trips/lista_documentos.h"
 #include "crece_demo.h"
@@ -117,15 +117,7 @@ int main(int argc, char** argv)
         const QString ruta = home.filePath(QStringLiteral("BENCH.db"));
         ado::CreaBaseEmbebida(ruta, QStringLiteral(REPARTO_SOURCE_DIR "/db"), false);
         crece_demo::CreceArchivo(ruta, pendientes);
-        gDB->gServidor = QStringLiteral("SQLITE");
-        gDB->gDBName = QStringLiteral("BENCH");
-        gDB->gUsuario = QStringLiteral("BENCH");
-        gDB->gUserPassWord = QStringLiteral("BENCH");
-        gDB->OpenServerADODB(false, 3, {}, false, true);
-        if (!gDB->gOpenFlag)
-            qFatal("cannot open the database");
-        gUnidadNegocio = QStringLiteral("   1");
-        frmReparto::fijaConexion([] {});
+        AbreBaseDeViajes(ruta);
         // The print options shown, and closed as an operator who prints nothing.
         frmReparto::fijaMuestraImpresion([](FrmImpresion& opciones) {
             opciones.show();

@@ -17,6 +17,7 @@
 //   bench_pendientes [documents]
 
 #include "entorno_bench.h"
+#include "abre_base_viajes.h"
 #include "common/fecha_servidor.h"
 #include "data/db_dll.h"
 #include "platform/ado/base_embebida.h"
@@ -284,15 +285,7 @@ int main(int argc, char** argv)
                         static_cast<long long>(reloj.elapsed()));
             cnn.Close();
         }
-        gDB->gServidor = QStringLiteral("SQLITE");
-        gDB->gDBName = QStringLiteral("BENCH");
-        gDB->gUsuario = QStringLiteral("BENCH");
-        gDB->gUserPassWord = QStringLiteral("BENCH");
-        gDB->OpenServerADODB(false, 3, {}, false, true);
-        if (!gDB->gOpenFlag)
-            qFatal("cannot open the database");
-        gUnidadNegocio = QStringLiteral("   1");
-        frmReparto::fijaConexion([] {});
+        AbreBaseDeViajes(ruta);
 
         FiltrosPendientes filtros;
         filtros.fechaDesde = DesdePorDefecto(FechaServidor());

@@ -22,6 +22,7 @@
 // compare a schema with another on the same program).
 
 #include "entorno_bench.h"
+#include "abre_base_viajes.h"
 #include "common/frm_impresion.h"
 #include "data/db_dll.h"
 #include "platform/ado/base_embebida.h"
@@ -207,15 +208,7 @@ int main(int argc, char** argv)
         if (!QFile::copy(ruta, copia))
             qFatal("cannot copy the database");
 
-        gDB->gServidor = QStringLiteral("SQLITE");
-        gDB->gDBName = QStringLiteral("BENCH");
-        gDB->gUsuario = QStringLiteral("BENCH");
-        gDB->gUserPassWord = QStringLiteral("BENCH");
-        gDB->OpenServerADODB(false, 3, {}, false, true);
-        if (!gDB->gOpenFlag)
-            qFatal("cannot open the database");
-        gUnidadNegocio = QStringLiteral("   1");
-        frmReparto::fijaConexion([] {});
+        AbreBaseDeViajes(ruta);
         frmReparto::fijaMuestraImpresion([](FrmImpresion&) {});
 
         frmReparto ventana;
