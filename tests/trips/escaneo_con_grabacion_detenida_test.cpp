@@ -47,9 +47,7 @@ TEST_P(EscaneoConGrabacionDetenida, TerminaConElUnicoMensajeDeLaGrabacion)
 {
     const Detencion& d = GetParam();
     disco_lleno::Disco disco;
-    ReabreGDB();
-    frmReparto& v = Nuevo();
-    v.CmTodos->click();
+    frmReparto& v = NuevoConTodoMarcado();
     const std::vector<Marcado> marcados = Marcados(v);
     ASSERT_GT(marcados.size(), 3u);
     // The last whole document of a kind the scan takes, which the save does

@@ -127,6 +127,16 @@ protected:
         PruebaVentana::TearDown();
     }
 
+    // A new trip with every pending document ticked, the window writing
+    // through the file layer in place now (a disk that may fill up).
+    frmReparto& NuevoConTodoMarcado()
+    {
+        ReabreGDB();
+        frmReparto& v = Nuevo();
+        v.CmTodos->click();
+        return v;
+    }
+
 private:
     frmReparto::MuestraModal anteriorImpresion_;
 };

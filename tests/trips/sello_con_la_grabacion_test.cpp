@@ -79,9 +79,7 @@ TEST_P(SelloConLaGrabacion, SoloLoQueLaGrabacionGuardoQuedaSellado)
 {
     const CasoSello& c = GetParam();
     disco_lleno::Disco disco;
-    ReabreGDB();
-    frmReparto& v = Nuevo();
-    v.CmTodos->click();
+    frmReparto& v = NuevoConTodoMarcado();
     const std::vector<Marcado> marcados = Marcados(v);
     ASSERT_GT(marcados.size(), 3u);
     for (const char* id : kEntregados) {

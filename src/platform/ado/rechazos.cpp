@@ -40,7 +40,9 @@ Regla ReglaDe(long Numero, const QString& Descripcion)
     case nativos::Truncado:
         return Regla::Larga;
     case nativos::ClaveForanea:
-        return Regla::Otra;
+        // A check of the database's own (a trigger) refuses with this number
+        // too, in words written for the operator: those stay.
+        return ReglaPorTexto(Descripcion) == Regla::Ninguna ? Regla::Ninguna : Regla::Otra;
     default:
         return ReglaPorTexto(Descripcion);
     }

@@ -66,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "falta un dato obligatorio"},
         CasoRechazo{"ChequeoPorSusPalabras", -2147217873, "CHECK constraint failed: CANTIDAD > 0",
                     "un dato no corresponde a lo que tiene grabado"},
+        CasoRechazo{"AvisoDeUnDisparadorQuedaComoEsta", ado::nativos::ClaveForanea, "Documento retenido", ""},
         CasoRechazo{"BaseOcupadaQuedaComoEsta", ado::nativos::BloqueoAgotado,
                     "La base de datos esta ocupada por otro puesto", ""},
         CasoRechazo{"DiscoLlenoQuedaComoEsta", ado::nativos::BaseLlena, "No queda lugar en el disco", ""},
