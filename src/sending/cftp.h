@@ -71,6 +71,9 @@ namespace modFTP {
 // Times are taken as the server shows them; a Unix date without a year is
 // the latest one not after `hoy`.
 std::optional<cDirItem> EntradaListado(const QString& linea, const QDate& hoy);
+// One line of an MLSD reply ("type=file;size=3;modify=20240501120000; f.txt");
+// nothing for the folder itself and its parent.
+std::optional<cDirItem> EntradaMlsd(const QString& linea);
 } // namespace modFTP
 
 // The entries of one listing in the server's order, each under its name.

@@ -145,11 +145,11 @@ TEST(DefinicionesDelPrograma, CadaTextoFijoCabeEnSuCaja)
                 const double ancho = e.value(QLatin1String("ancho")).toDouble();
                 if (e.value(QLatin1String("tipo")).toString() != QLatin1String("texto") || ancho <= 0)
                     continue;
-                const QString texto = e.value(QLatin1String("texto")).toString();
-                EXPECT_LE(AnchoTexto(texto, e.value(QLatin1String("tamano")).toDouble(9),
+                const QString rotulo = e.value(QLatin1String("texto")).toString();
+                EXPECT_LE(AnchoTexto(rotulo, e.value(QLatin1String("tamano")).toDouble(9),
                                      e.value(QLatin1String("negrita")).toBool()),
                           ancho)
-                    << donde.toStdString() << ": \"" << texto.toStdString() << "\"";
+                    << donde.toStdString() << ": \"" << rotulo.toStdString() << "\"";
             }
     }
 }
