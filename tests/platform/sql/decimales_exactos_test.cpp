@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using prueba::CasoValor;
@@ -65,6 +68,12 @@ const CasoValor kExactos[] = {
      "CASE WHEN CAST(0.402 AS decimal(18,4)) / CAST(0.05 AS decimal(18,4)) - 0.06 = 7.98 THEN 1 ELSE 0 END", "1", "integer",
      nullptr, 0, 1, CasoValor::Ambos},
     {"CocienteDeColumnaMenosLiteral", "d / CAST(0.125 AS decimal(18,4)) - 0.06", "7.98", "real", nullptr, 0, 1},
+    // Its text holds the quotient's decimal digits at its scale, not the
+    // binary tail of the double that carries it.
+    {"CocienteComoTexto", "CAST(CAST(10.05 AS decimal(18,4)) / CAST(1.25 AS decimal(18,4)) AS varchar(60))",
+     "8.04000000000000000000", "text", nullptr, 0, 1, CasoValor::Ambos},
+    {"DecimalDeVeinteComoTexto", "CAST(CAST(-0.1 AS decimal(38,20)) AS varchar(60))", "-0.10000000000000000000", "text", nullptr,
+     0, 1, CasoValor::Ambos},
     // IIF and SIGN keep their argument's type.
     {"IifPorCienAEntero", "CAST(IIF(1 = 1, 0.29, 0) * 100 AS int)", "29", "integer", nullptr, 0, 1, CasoValor::Ambos},
     {"IifDeColumnaAEntero", "CAST(IIF(i = 5, d, 0) * 1000 AS int)", "1005", "integer", nullptr, 0, 1},
@@ -80,6 +89,15 @@ const CasoValor kExactos[] = {
      CasoValor::Ambos},
     {"UnionConDecimalDe38", "(SELECT MAX(x) FROM (SELECT 10.125 AS x UNION ALL SELECT CAST(0.01 AS decimal(38,2))) AS T)", "10.13",
      "real", nullptr, 0, 1, CasoValor::SoloTexto},
+    // A zero beside a fraction under 0.1: the result keeps the fraction's
+    // sign and size.
+    {"CeroMenosFraccion", "0 - 0.05", "-0.05", "real", nullptr, 0, 1, CasoValor::Ambos},
+    {"CeroMasFraccionNegativa", "CAST(-0.07 AS decimal(10,2)) + CAST(0 AS decimal(10,2))", "-0.07", "real", nullptr, 0, 1,
+     CasoValor::Ambos},
+    {"DineroCeroMenosUnaDiezmilesima", "CAST(0 AS money) - CAST(0.0001 AS money)", "-0.0001", "real", nullptr, 0, 1,
+     CasoValor::Ambos},
+    {"CeroMenosFraccionYVuelta", "0 - 0.05 + 0.05", "0", "real", nullptr, 0, 1, CasoValor::Ambos},
+    {"CeroMenosFraccionComparado", "CASE WHEN 0 - 0.099 < 0 THEN 1 ELSE 0 END", "1", "integer", nullptr, 0, 1, CasoValor::Ambos},
     // tinyint and smallint among themselves keep their type: past its
     // range, SQL Server's 220; beside an int they are one.
     {"TinyintDesborda", "CAST(200 AS tinyint) + CAST(100 AS tinyint)", nullptr, nullptr,
@@ -183,37 +201,47 @@ TEST(DecimalesExactos, AgregadosDeVentanaConSuEscala)
 namespace {
 
 // The balance of the demo schema's open documents: an invoice of 1210.56
-// less a receipt of 1000.10 applied to it is 210.46 exactly (the receipts'
-// sum comes from a derived table), whatever is computed over it and by each
-// way of reading.
+// less a receipt of 1000.10 applied to it is 210.46 exactly, and an invoice
+// of 0 with 0.05 applied is -0.05 (the receipts' sum comes from a derived
+// table), whatever is computed over it and by each way of reading.
 TEST(DecimalesExactos, SaldoDeLaVistaDeComprobantesPorCadaLectura)
 {
-    const std::pair<const char*, const char*> casos[] = {
-        {"SALDO", "210.46"},
-        {"CAST(SALDO * 100 AS int)", "21046"},
-        {"CASE WHEN SALDO = 210.46 THEN 1 ELSE 0 END", "1"},
-        {"TOTAL - SALDO", "1000.1"},
+    struct Documento {
+        const char* importe;
+        const char* aplicado;
+        std::vector<std::pair<const char*, const char*>> casos;
     };
-    for (const auto& [expr, valor] : casos) {
-        SCOPED_TRACE(expr);
-        BasePrueba base(BasePrueba::Datos::Demo);
-        base.ejecuta(QStringLiteral(
-            "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, IMPORTE) "
-            "VALUES ('FC', '000100009999A', 0, '20270105', 'K001', 1210.56)\n"
-            "INSERT INTO MV_APLICACION (TC, IDCOMPROBANTE, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, IMPORTE) "
-            "VALUES ('RC', '000100000099X', 'FC', '000100009999A', 1000.10)"));
-        const prueba::ConsultaDeUnValor q{
-            QString(), QStringLiteral("SELECT %1 AS v FROM VE_CPTES_SALDOS_TODOS_MONEDA WHERE IDCOMPROBANTE = {fila}").arg(QLatin1String(expr)),
-            vb::Variant(QStringLiteral("000100009999A")), QStringLiteral("varchar(13)")};
-        for (const auto& [lectura, l] : prueba::LeeDeCadaManera(base, q)) {
-            SCOPED_TRACE(prueba::NombreLectura(lectura));
-            EXPECT_TRUE(l.error.isEmpty()) << l.error.toStdString();
-            EXPECT_EQ(l.texto.toStdString(), valor);
-            if (l.valor.tipo() == vb::Variant::Tipo::Double) {
-                EXPECT_EQ(l.valor.toDouble(), QString::fromLatin1(valor).toDouble());
+    const Documento documentos[] = {
+        {"1210.56", "1000.10",
+         {{"SALDO", "210.46"},
+          {"CAST(SALDO * 100 AS int)", "21046"},
+          {"CASE WHEN SALDO = 210.46 THEN 1 ELSE 0 END", "1"},
+          {"TOTAL - SALDO", "1000.1"}}},
+        {"0", "0.05", {{"SALDO", "-0.05"}, {"CAST(SALDO * 100 AS int)", "-5"}, {"CASE WHEN SALDO < 0 THEN 1 ELSE 0 END", "1"}}},
+    };
+    for (const Documento& d : documentos)
+        for (const auto& [expr, valor] : d.casos) {
+            SCOPED_TRACE(std::string(d.importe) + " - " + d.aplicado + ": " + expr);
+            BasePrueba base(BasePrueba::Datos::Demo);
+            base.ejecuta(QStringLiteral(
+                             "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, IMPORTE) "
+                             "VALUES ('FC', '000100009999A', 0, '20270105', 'K001', %1)\n"
+                             "INSERT INTO MV_APLICACION (TC, IDCOMPROBANTE, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, IMPORTE) "
+                             "VALUES ('RC', '000100000099X', 'FC', '000100009999A', %2)")
+                             .arg(QLatin1String(d.importe), QLatin1String(d.aplicado)));
+            const prueba::ConsultaDeUnValor q{
+                QString(),
+                QStringLiteral("SELECT %1 AS v FROM VE_CPTES_SALDOS_TODOS_MONEDA WHERE IDCOMPROBANTE = {fila}").arg(QLatin1String(expr)),
+                vb::Variant(QStringLiteral("000100009999A")), QStringLiteral("varchar(13)")};
+            for (const auto& [lectura, l] : prueba::LeeDeCadaManera(base, q)) {
+                SCOPED_TRACE(prueba::NombreLectura(lectura));
+                EXPECT_TRUE(l.error.isEmpty()) << l.error.toStdString();
+                EXPECT_EQ(l.texto.toStdString(), valor);
+                if (l.valor.tipo() == vb::Variant::Tipo::Double) {
+                    EXPECT_EQ(l.valor.toDouble(), QString::fromLatin1(valor).toDouble());
+                }
             }
         }
-    }
 }
 
 }  // namespace

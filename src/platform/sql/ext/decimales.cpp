@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sqlsrv::funciones {
@@ -65,8 +66,12 @@ bool DecimalDe(sqlite3_value* v, Decimal& d)
 // The digits of a with as many zeros added as take it down to `exponente`.
 std::string Bajado(const Decimal& a, long exponente) { return a.cifras + std::string(std::size_t(a.exponente - exponente), '0'); }
 
-int ComparaCifras(const std::string& a, const std::string& b)
+// Digits compared as the numbers they stand for: a zero's digits, taken
+// down to the other operand's exponent, are zeros only ("00" is less than "5").
+int ComparaCifras(std::string_view a, std::string_view b)
 {
+    a.remove_prefix(std::min(a.find_first_not_of('0'), a.size()));
+    b.remove_prefix(std::min(b.find_first_not_of('0'), b.size()));
     if (a.size() != b.size())
         return a.size() < b.size() ? -1 : 1;
     return a.compare(b) < 0 ? -1 : a.compare(b) > 0 ? 1 : 0;

@@ -55,20 +55,20 @@ void DevuelveEscalado(sqlite3_context* ctx, std::int64_t raw, int escala)
     sqlite3_result_double(ctx, DobleEscalado(raw, escala));
 }
 
-double RedondeadoEnTexto(double x, int escala)
+std::string TextoRedondeado(double x, int escala)
 {
     if (!std::isfinite(x) || escala < 0)
-        return x;
+        return {};
     // The shortest fixed text that reads back as x: the decimal value the
     // double stands for.
     char b[400];
     const auto fin = std::to_chars(b, b + sizeof b, x, std::chars_format::fixed);
     if (fin.ec != std::errc())
-        return x;
+        return {};
     std::string t(b, fin.ptr);
     const std::size_t punto = t.find('.');
     if (punto == std::string::npos || t.size() - punto - 1 <= std::size_t(escala))
-        return x;
+        return t;
     const bool arriba = t[punto + 1 + std::size_t(escala)] >= '5';
     t.resize(escala == 0 ? punto : punto + 1 + std::size_t(escala));
     if (arriba) {
@@ -89,7 +89,13 @@ double RedondeadoEnTexto(double x, int escala)
             t[k] = '0';
         }
     }
-    return std::strtod(t.c_str(), nullptr);
+    return t;
+}
+
+double RedondeadoEnTexto(double x, int escala)
+{
+    const std::string t = TextoRedondeado(x, escala);
+    return t.empty() ? x : std::strtod(t.c_str(), nullptr);
 }
 
 // A value rounded to a column's scale; false when the value is not a number

@@ -103,6 +103,10 @@ bool Escalado(sqlite3_value* v, int escala, std::int64_t& raw);
 // The double nearest to `x` rounded to `escala` decimals on its decimal
 // text, at any size (where Escalado's 64 bits do not reach).
 double RedondeadoEnTexto(double x, int escala);
+// The shortest fixed text that reads back as the finite x, rounded half away
+// from zero to at most `escala` decimals (fewer where it has fewer); empty
+// when x has no such text.
+std::string TextoRedondeado(double x, int escala);
 void DevuelveConEscala(sqlite3_context* ctx, sqlite3_value* v, int escala);
 void DevuelveConEscala(sqlite3_context* ctx, const std::string& numero, int escala);
 

@@ -798,9 +798,22 @@ void FnTextoNumero(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         escala = 0;
     std::int64_t raw = 0;
     if (!Escalado(v, escala, raw)) {
-        char b[64];
-        std::snprintf(b, sizeof b, "%.*f", escala, sqlite3_value_double(v));
-        return DevuelveTexto(ctx, b);
+        // Past 64 bits at this scale (a quotient's 20 decimals): the decimal
+        // value the number stands for, not the double's binary tail.
+        std::string t = TextoRedondeado(sqlite3_value_double(v), escala);
+        if (t.empty()) {
+            char b[64];
+            std::snprintf(b, sizeof b, "%.*f", escala, sqlite3_value_double(v));
+            return DevuelveTexto(ctx, b);
+        }
+        if (escala > 0) {
+            if (t.find('.') == std::string::npos)
+                t += '.';
+            t.append(std::size_t(escala) - (t.size() - t.find('.') - 1), '0');
+        }
+        if (t[0] == '-' && t.find_first_not_of("-0.") == std::string::npos)
+            t.erase(0, 1);
+        return DevuelveTexto(ctx, t);
     }
     const bool negativo = raw < 0;
     const std::uint64_t absoluto = negativo ? 0 - std::uint64_t(raw) : std::uint64_t(raw);
