@@ -41,7 +41,7 @@
 #include "lookup/lib_clscons3.h"
 #include "lookup/lib_frmcons3.h"
 #include "platform/ado/base_embebida.h"
-#include "base_bench_mensajes.h"
+#include "platform/ui/mensajes_en_consola.h"
 #include "platform/vb/error.h"
 #include "startup/configuracion.h"
 #include "startup/configuracion_precargada.h"
@@ -267,13 +267,13 @@ void Imprime(const char* titulo, const Cifras& c)
 }
 
 // Every question answered yes: the annulment asks for its confirmation.
-class MensajesQueAceptan : public MensajesEnConsola {
+class MensajesQueAceptan : public ui::MensajesEnConsola {
 public:
     int Mensaje(const QString& texto, int estilo, const QString& titulo) override
     {
         if ((estilo & 7) == vb::vbYesNo)
             return vb::vbYes;
-        return MensajesEnConsola::Mensaje(texto, estilo, titulo);
+        return ui::MensajesEnConsola::Mensaje(texto, estilo, titulo);
     }
 };
 
@@ -347,7 +347,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(AlAbrir));
     QApplication app(argc, argv);
-    MensajesEnConsola mensajes;
+    ui::MensajesEnConsola mensajes;
     ui::instalaServicio(&mensajes);
     auto argumento = [&](int i, int defecto) { return argc > i ? QString::fromLocal8Bit(argv[i]).toInt() : defecto; };
     const int pendientes = argumento(1, 2000);

@@ -20,11 +20,11 @@
 
 #include "entorno_bench.h"
 #include "abre_base_viajes.h"
-#include "base_bench_mensajes.h"
 #include "common/frm_impresion.h"
 #include "data/db_dll.h"
 #include "platform/ado/base_embebida.h"
 #include "platform/memoria/monticulo.h"
+#include "platform/ui/mensajes_en_consola.h"
 #include "platform/vb/error.h"
 #include "trips/frm_reparto.h"
 #include "trips/lista_documentos.h"
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
     QApplication app(argc, argv);
     memoria::AcotaCacheDeDibujos();
-    MensajesEnConsola mensajes;
+    ui::MensajesEnConsola mensajes;
     ui::instalaServicio(&mensajes);
     const int ciclos = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100;
     const long tamano = argc > 2 ? QString::fromLocal8Bit(argv[2]).toLong() : 10;

@@ -24,7 +24,7 @@
 #include "platform/ado/connection.h"
 #include "platform/sql/traductor.h"
 #include "platform/ui/mensajes.h"
-#include "base_bench_mensajes.h"
+#include "platform/ui/mensajes_en_consola.h"
 #include "platform/vb/error.h"
 #include "startup/configuracion_precargada.h"
 #include "trips/consulta_pendientes.h"
@@ -268,7 +268,7 @@ int main(int argc, char** argv)
     PreparaBench(home);
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
     QApplication app(argc, argv);
-    MensajesEnConsola mensajes;
+    ui::MensajesEnConsola mensajes;
     ui::instalaServicio(&mensajes);
     const int cantidad = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
     const int enViaje = cantidad / 5;

@@ -28,7 +28,7 @@
 #include "platform/ado/base_embebida.h"
 #include "platform/sql/traductor.h"
 #include "platform/ui/mensajes.h"
-#include "base_bench_mensajes.h"
+#include "platform/ui/mensajes_en_consola.h"
 #include "platform/vb/error.h"
 #include "startup/configuracion_precargada.h"
 #include "trips/frm_reparto.h"
@@ -189,7 +189,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(AlAbrir));
     QApplication app(argc, argv);
-    MensajesEnConsola mensajes;
+    ui::MensajesEnConsola mensajes;
     ui::instalaServicio(&mensajes);
     const int cantidad = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 2000;
     const int viaje = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 500;

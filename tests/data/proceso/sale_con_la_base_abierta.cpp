@@ -10,7 +10,7 @@
 #include "data/db_dll.h"
 #include "platform/ado/recordset.h"
 #include "platform/files/archivos.h"
-#include "platform/ui/mensajes.h"
+#include "platform/ui/mensajes_en_consola.h"
 #include "platform/vb/error.h"
 
 #include <QCoreApplication>
@@ -18,22 +18,6 @@
 #include <cstdio>
 
 namespace {
-
-// A message (an error the data layer shows) is written out: the process has
-// no windows.
-class MensajesEnLaSalida : public ui::ServicioMensajes {
-public:
-    int Mensaje(const QString& texto, int estilo, const QString& titulo) override
-    {
-        std::fprintf(stderr, "mensaje: %s | %s\n", qPrintable(titulo), qPrintable(texto));
-        return ui::RespuestaPorDefecto(estilo);
-    }
-    std::optional<QString> Entrada(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> AbrirArchivo(const ui::DialogoArchivo&) override { return {}; }
-    std::optional<QString> GuardarArchivo(const ui::DialogoArchivo&) override { return {}; }
-    std::optional<ui::DialogoImpresora> EligeImpresora(const ui::DialogoImpresora&) override { return {}; }
-    std::optional<QString> EligeCarpeta(const QString&, const QString&) override { return {}; }
-};
 
 bool Abre(InstanciaDB& db, const QString& nombre)
 {
@@ -56,7 +40,8 @@ bool Abre(InstanciaDB& db, const QString& nombre)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    MensajesEnLaSalida mensajes;
+    // An error the data layer shows is written out: the process has no windows.
+    ui::MensajesEnConsola mensajes;
     ui::instalaServicio(&mensajes);
     if (argc != 2) {
         std::fprintf(stderr, "uso: sale-con-la-base-abierta NOMBRE\n");
