@@ -226,9 +226,9 @@ void frmReparto::CampoValida(QLineEdit* Campo)
                             b->setEnabled(false);
                     }
                     Campo->setFocus();
-                    PintaFondo(ListView1, kColorBlanco);
+                    ListView1->setBackColor(kColorBlanco);
                 } else {
-                    PintaFondo(ListView1, kColorCian);
+                    ListView1->setBackColor(kColorCian);
                     CmTodos->setEnabled(true);
                     CmdBorrar->setEnabled(true);
                     CmdMover->setVisible(true);

@@ -720,9 +720,18 @@ void ListaDocumentos::Ordena()
     });
 }
 
-int ListaDocumentos::BackColor() const { return Fondo(this); }
+int ListaDocumentos::BackColor() const { return Fondo(viewport()); }
 
-void ListaDocumentos::setBackColor(int color) { PintaFondo(this, color); }
+// The colour goes to the rows' area alone. A palette set on the list itself
+// passes to its header and scroll bars, and the style names the pictures it
+// keeps of them after their palette: each change of colour (a new trip and a
+// stored one take turns) made new names, which Qt's image cache keeps for
+// good even once it drops the pictures.
+void ListaDocumentos::setBackColor(int color)
+{
+    if (BackColor() != color)
+        PintaFondo(viewport(), color);
+}
 
 ElementoLista ListaDocumentos::SelectedItem() const
 {

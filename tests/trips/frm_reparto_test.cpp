@@ -578,7 +578,7 @@ TEST_F(VentanaReparto, UnViajeFinalizadoSeMuestraSinModificaciones)
                            v.CmdMoverZona, v.CmdCargarCptes})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_FALSE(v.ListView1->CheckBoxes());
-    EXPECT_EQ(Fondo(v.ListView1), kColorBlanco);
+    EXPECT_EQ(v.ListView1->BackColor(), kColorBlanco);
     EXPECT_FALSE(Campo("VEHICULO")->isEnabled());
 }
 
@@ -619,7 +619,7 @@ TEST_F(VentanaReparto, UnNumeroLibreEmpiezaUnViajeNuevoConLaListaCian)
     EXPECT_TRUE(Campo("VEHICULO")->isEnabled());
     // The pool search that a free number runs leaves "REPORTE" on.
     EXPECT_EQ(Barra(), QStringLiteral("NUEVO=0 BORRAR=0 REPORTE=1 CANCELAR=1 GRABAR=1 CERRAR=0"));
-    EXPECT_EQ(Fondo(v.ListView1), kColorCian);
+    EXPECT_EQ(v.ListView1->BackColor(), kColorCian);
     EXPECT_TRUE(v.ListView1->CheckBoxes());
     EXPECT_EQ(v.SSTab1->tabText(0), QStringLiteral("Comprobantes Pendientes"));
     EXPECT_TRUE(v.CmdCargarCptes->isEnabled());

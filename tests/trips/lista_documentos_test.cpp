@@ -3,6 +3,7 @@
 
 #include <QBrush>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -187,4 +188,32 @@ TEST(ListaDocumentos, LaSeleccionYElColorDeFondo)
 
     lista.setBackColor(0xFFFF00);
     EXPECT_EQ(lista.BackColor(), 0xFFFF00);
+}
+
+// The background is the rows' area's own: the header and the scroll bars
+// keep their palette (the style names its pictures of them after it, and
+// every new name stays in Qt's image cache), also when the colour goes back
+// and forth as a new trip and a stored one take turns.
+TEST(ListaDocumentos, ElColorDeFondoNoCambiaLaPaletaDeLaCabeceraNiDeLasBarras)
+{
+    ListaDocumentos lista;
+    Columnas(lista);
+    lista.resize(300, 80);
+    for (int i = 0; i < 20; ++i)
+        Fila(lista, QStringLiteral("FC"), QString::number(i));
+    lista.show();
+    const qint64 cabecera = lista.header()->palette().cacheKey();
+    const qint64 vertical = lista.verticalScrollBar()->palette().cacheKey();
+    const qint64 horizontal = lista.horizontalScrollBar()->palette().cacheKey();
+
+    for (const int color : {0xFFFF00, 0xFFFFFF, 0xFFFF00, 0xFFFFFF}) {
+        lista.setBackColor(color);
+        EXPECT_EQ(lista.BackColor(), color);
+        // VB's colours are blue, green, red from the top byte down.
+        const QColor visto = lista.viewport()->palette().color(QPalette::Base);
+        EXPECT_EQ(visto, QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    }
+    EXPECT_EQ(lista.header()->palette().cacheKey(), cabecera);
+    EXPECT_EQ(lista.verticalScrollBar()->palette().cacheKey(), vertical);
+    EXPECT_EQ(lista.horizontalScrollBar()->palette().cacheKey(), horizontal);
 }

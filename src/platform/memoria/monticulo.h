@@ -28,7 +28,11 @@ void PreparaArenaDelHilo();
 // whose columns take their widths from what it shows paints new sizes each
 // time: under Qt's own bound (10 MB) the memory grew with every list shown
 // until that filled. The pictures the windows paint again and again fit
-// well under this bound.
+// well under this bound. Qt (6.4) keeps the name of every picture the cache
+// has held, also once it drops the picture or is cleared, and the style's
+// names carry the widget's palette: a palette changed again and again on a
+// widget the style paints so (a list's header, scroll bars) leaves names
+// for good, so colours are changed where nothing is kept of them.
 inline constexpr int kCacheDibujosKb = 1024;
 
 // Once the application is made: Qt's image cache bounded by kCacheDibujosKb.
