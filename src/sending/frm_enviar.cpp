@@ -518,6 +518,7 @@ void FrmEnviar::Form_Unload()
     IdComprobante.clear();
     Cuenta.clear();
     mLinkWeb.clear();
+    paginaPuesta_.clear();
 }
 
 void FrmEnviar::Descarga()
@@ -581,6 +582,7 @@ void FrmEnviar::EnviarMail_Especial(QString& CuentaEnvio, QString& ArchivoPagina
     mCarpetaTemporal = gFunciones->AgregaBarra(gSistema->CarpetaTemporal());
     MostrarAntes = true;
     ArchivoWeb = ArchivoPagina;
+    paginaPuesta_.clear();
     QString destinatario;
     {
         ado::Recordset rs;
@@ -602,6 +604,7 @@ void FrmEnviar::EnviarMail_Especial(QString& CuentaEnvio, QString& ArchivoPagina
     AseguraCarga();
     txtAttach->setText(ArchivoPagina + QLatin1Char(';'));
     PonCampo(QStringLiteral("Mensaje"), texto);
+    paginaPuesta_ = TextoCampo(QStringLiteral("Mensaje"));
     PonCampo(QStringLiteral("Para"), destinatario);
     show();
 }
@@ -611,6 +614,7 @@ void FrmEnviar::EnviarArchivo(const QString& Archivo)
     mCarpetaTemporal = gFunciones->AgregaBarra(gSistema->CarpetaTemporal());
     MostrarAntes = true;
     ArchivoWeb.clear();
+    paginaPuesta_.clear();
     archAdjunto = Archivo;
     AseguraCarga();
     txtAttach->setText(Archivo);

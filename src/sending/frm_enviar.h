@@ -314,6 +314,9 @@ private:
     void InformarEnvioIncompleto(const QStringList& Direcciones, const QStringList& Respuestas);
     // The recipients of a send after a multiple selection, for the log row.
     QString paraEnvio_;
+    // The page the entry put in the message box, as the box read it: the
+    // only text of the box that goes as markup (cuerpo_mensaje.h).
+    QString paginaPuesta_;
     // A contact box's prompt: cleared when it takes the focus, shown again
     // in grey when it leaves empty.
     void PromptFoco(QLineEdit* caja, bool entra);

@@ -5,7 +5,7 @@
 
 #include "sending/configuracion_envios.h"
 #include "sending/frm_enviar_interno.h"
-#include "sending/texto_pagina.h"
+#include "sending/cuerpo_mensaje.h"
 
 #include "common/estilo_css.h"
 #include "data/estado_inicio.h"
@@ -29,22 +29,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kSeleccionMultiple = QStringLiteral("Seleccion Multiple");
 const QString kAvisoOperador = QStringLiteral("Aviso al operador");
-
-// Whether the message text is a page (HTML) rather than typed text.
-bool EsPagina(const QString& texto)
-{
-    return texto.contains(QLatin1String("<html"), Qt::CaseInsensitive);
-}
-
-// Typed text cleaned as the mail component takes it, line by line: each line
-// keeps its break.
-QString TextoLimpio(const QString& texto)
-{
-    QStringList lineas = QString(texto).replace(kCrLf, QStringLiteral("\n")).split(u'\n');
-    for (QString& linea : lineas)
-        linea = gFunciones->LimpiaCaracteres(linea);
-    return lineas.join(kCrLf);
-}
 
 // The subject in lower case with its first character in upper case.
 QString Asunto(const QString& texto)
@@ -99,6 +83,24 @@ void MuestraErrorEnvio(const vb::ErrorVB& e)
     vb::MsgBox(texto == e.Description ? texto : ConCausa(texto, e.Description), vb::vbCritical, titulo);
 }
 
+// The log's status of a send the server refused: the recipients it refused
+// when it took none, or its reply to the sender or the message; empty for
+// any other failure.
+QString EstadoDelRechazo(const ZuEmail* correo)
+{
+    if (!correo)
+        return {};
+    if (correo->TodosRechazados()) {
+        QStringList direcciones;
+        for (const ZuEmail::NoAceptado& n : correo->NoAceptados())
+            direcciones << n.direccion;
+        return QStringLiteral("ERROR AL ENVIAR, NO ACEPTADOS: ") + direcciones.join(QLatin1Char(';'));
+    }
+    if (!correo->RespuestaRechazo().isEmpty())
+        return QStringLiteral("ERROR AL ENVIAR: ") + QString(correo->RespuestaRechazo()).replace(u';', u',');
+    return {};
+}
+
 } // namespace
 
 std::unique_ptr<ZuEmail> FrmEnviar::getZuMail()
@@ -113,20 +115,22 @@ bool FrmEnviar::EnviarZuMail()
     bool terminar = false;  // go to the finishing steps
     paraEnvio_.clear();
     bool porOutlook = false;  // that route writes its own log rows
-    // Every attempt that fails writes its log row, as one that succeeds does.
-    const auto registraFalla = [this, &porOutlook](const QString& texto) {
+    // Every attempt that fails writes its log row, as one that succeeds does;
+    // `estado`, when given, says what happened.
+    const auto registraFalla = [this, &porOutlook](const QString& texto, const QString& estado = QString()) {
         if (porOutlook)
             return;
-        QString codigo;
+        QString codigo = estado;
         RegistrarEnvio(true, texto, codigo, vb::Variant(false));
     };
     // Every exit that leaves the window open leaves it usable, after its log row.
-    const auto dejaUsable = [this, &registraFalla](const QString& texto) {
-        registraFalla(texto);
+    const auto dejaUsable = [this, &registraFalla](const QString& texto, const QString& estado = QString()) {
+        registraFalla(texto, estado);
         cmdSend->setEnabled(true);
         gFunciones->PunteroEspera(false);
         paraEnvio_.clear();
     };
+    std::unique_ptr<ZuEmail> correo;
     try {
         if (!CorreEnPrograma(envio::modulosSuite().facturacionAutomatica))
             GrabaDfg(QStringLiteral("UM_") + gUsuarioLogeado.trimmed() + envio::NombreEjecutable().trimmed(),
@@ -171,7 +175,6 @@ bool FrmEnviar::EnviarZuMail()
             terminar = true;
         }
 
-        std::unique_ptr<ZuEmail> correo;
         if (!terminar) {
             correo = getZuMail();
             if (!correo) {
@@ -272,15 +275,13 @@ bool FrmEnviar::EnviarZuMail()
 
             correo->Motivo = Asunto(TextoCampo(QStringLiteral("Asunto")));
             const QString texto = TextoCampo(QStringLiteral("Mensaje"));
-            // A page handed over (a document's detail) is already one HTML
-            // document: it goes whole, and its text is the plain part.
-            // Typed text is wrapped in a page, and goes as typed.
-            const bool pagina = EsPagina(texto);
-            vb::Variant mensaje(texto);
-            mCuerpoHTML = pagina ? texto
-                                 : gFunciones->LimpiaCaracteres(ConvierteTextoAHTML(mensaje).replace(
-                                       QString::fromUtf8("ï¿½"), QStringLiteral("a")));
-            const QString textoPlano = pagina ? envio::TextoDePagina(texto) : TextoLimpio(texto);
+            // The page the window put in the box goes whole as the HTML
+            // part's page, its text in the plain part; what the operator
+            // typed around it goes as typed text in both, every character
+            // kept.
+            const envio::MensajeDeCaja partes = envio::SeparaMensaje(texto, paginaPuesta_);
+            mCuerpoHTML = envio::CuerpoHTML(partes).replace(QString::fromUtf8("ï¿½"), QStringLiteral("a"));
+            const QString textoPlano = envio::CuerpoTexto(partes);
             QWidget* cajaMensaje = Campo(QStringLiteral("Mensaje"));
             if (!cajaMensaje->isHidden()) {
                 correo->MensajeTexto = textoPlano;
@@ -357,7 +358,7 @@ bool FrmEnviar::EnviarZuMail()
     } catch (const vb::ErrorVB& e) {
         if (!pSilencioso)
             MuestraErrorEnvio(e);
-        dejaUsable(e.Description);
+        dejaUsable(e.Description, EstadoDelRechazo(correo.get()));
         return false;
     }
 

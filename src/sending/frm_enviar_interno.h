@@ -60,6 +60,10 @@ QString SelloSinCeros(const QDateTime& momento);
 // Whether `texto` holds `buscado`, letter case ignored.
 bool Contiene(const QString& texto, const QString& buscado);
 
+// The text without its blanks of any width (the no-break and the narrow
+// ones too): what separates the groups of a phone number as it is pasted.
+QString SinEspacios(const QString& texto);
+
 // The mailing work folder of this second: the private temporary folder,
 // "E-MAILS", "ENVIOS", the date ("05-03-2024") and the time ("09.07.03"),
 // each level made (mode 0700) when missing. No trailing separator.

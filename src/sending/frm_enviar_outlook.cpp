@@ -5,6 +5,7 @@
 
 #include "sending/frm_enviar.h"
 
+#include "sending/cuerpo_mensaje.h"
 #include "sending/frm_enviar_interno.h"
 
 #include "common/archivos_comunes.h"
@@ -240,13 +241,14 @@ void FrmEnviar::EnviarDesdeOutLook()
     });
     r.paso([&] { adjunto = txtAttach->text().trimmed(); });
     r.paso([&] {
-        QString texto = TextoCampo(QStringLiteral("Mensaje"));
-        if (!texto.toLower().contains(QStringLiteral("<html"))) {
-            vb::Variant v(texto);
-            texto = ConvierteTextoAHTML(v);
-        }
-        texto = InsertaHojaEstilo(texto, adjunto);
-        pagina = AplicaEstilosEnLinea(texto);
+        // The page the window put in the box (or an empty one) takes the
+        // style sheet and the inline styles; the typed text goes into it
+        // after them, as text.
+        const envio::MensajeDeCaja partes = envio::SeparaMensaje(TextoCampo(QStringLiteral("Mensaje")), paginaPuesta_);
+        vb::Variant vacio{QString()};
+        QString base = partes.pagina.isEmpty() ? ConvierteTextoAHTML(vacio) : partes.pagina;
+        base = AplicaEstilosEnLinea(InsertaHojaEstilo(base, adjunto));
+        pagina = envio::PaginaConTexto(base, partes.antes, partes.despues);
     });
     r.paso([&] {
         if (para.isEmpty())

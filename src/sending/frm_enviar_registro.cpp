@@ -20,6 +20,34 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+namespace {
+
+// A list of pieces joined by ";" (addresses, files) cut to `ancho`
+// characters at the end of a piece, saying how many were left out
+// ("a@x.com;b@x.com ... y 3 más"), so that the column takes it and no piece
+// it names is cut; a text that is no list is cut with "...". Whole when it
+// fits, or when the width is unknown (0).
+QString CabeEnColumna(const QString& texto, long ancho)
+{
+    if (ancho <= 0 || texto.size() <= ancho)
+        return texto;
+    const QStringList piezas = texto.split(QLatin1Char(';'));
+    for (qsizetype n = piezas.size() - 1; n >= 1; --n) {
+        qsizetype faltan = 0;
+        for (qsizetype i = n; i < piezas.size(); ++i)
+            faltan += piezas[i].trimmed().isEmpty() ? 0 : 1;
+        QString r = piezas.mid(0, n).join(QLatin1Char(';'));
+        if (faltan > 0)
+            r += QString::fromUtf8(" ... y %1 más").arg(faltan);
+        if (r.size() <= ancho)
+            return r;
+    }
+    const QString marca = QStringLiteral("...");
+    return texto.left(qMax<qsizetype>(0, ancho - marca.size())) + marca;
+}
+
+} // namespace
+
 void FrmEnviar::RegistrarEnvio(bool HayError, const QString&, QString& CodigoActivador,
                                const vb::Variant& esWhatsapp)
 {
@@ -34,22 +62,31 @@ void FrmEnviar::RegistrarEnvio(bool HayError, const QString&, QString& CodigoAct
     const auto pon = [&](const char* columna, const vb::Variant& valor) {
         r.paso([&] { rs.Fields(QString::fromLatin1(columna)).setValue(valor); });
     };
+    // The lists and statuses that can outgrow their column go cut to it: the
+    // row is written whatever was sent.
+    const auto ponLista = [&](const char* columna, const QString& valor) {
+        r.paso([&] {
+            ado::Field campo = rs.Fields(QString::fromLatin1(columna));
+            campo.setValue(vb::Variant(CabeEnColumna(valor, campo.DefinedSize())));
+        });
+    };
     if (whatsapp) {
         pon("De", gUsuarioLogeado);
         QString numero = txtParaWhatsapp->text();
-        numero = gFunciones->LimpiaCaracteres(gFunciones->QuitaCaracteres(numero, {QStringLiteral(" "), QStringLiteral("-"), QStringLiteral("/")}));
+        numero = gFunciones->LimpiaCaracteres(
+            gFunciones->QuitaCaracteres(envio::SinEspacios(numero), {QStringLiteral("-"), QStringLiteral("/")}));
         pon("Para", numero);
         pon("Asunto", QStringLiteral("Enviado Via Whatsapp"));
         pon("mensaje", envio::TextoDe(txtMensajeWhatsapp));
         pon("Adjunto", QString());
     } else {
         pon("De", TextoCampo(QStringLiteral("De")));
-        pon("Para", paraEnvio_.isEmpty() ? TextoCampo(QStringLiteral("Para")) : paraEnvio_);
+        ponLista("Para", paraEnvio_.isEmpty() ? TextoCampo(QStringLiteral("Para")) : paraEnvio_);
         pon("Asunto", TextoCampo(QStringLiteral("Asunto")));
         pon("mensaje", TextoCampo(QStringLiteral("Mensaje")));
-        pon("Adjunto", txtAttach->text());
+        ponLista("Adjunto", txtAttach->text());
     }
-    pon("CodigoActivador", CodigoActivador);
+    ponLista("CodigoActivador", CodigoActivador);
     pon("FechaHora", vb::Variant::Fecha(FechaServidor()));
     pon("Usuario", gUsuarioLogeado);
     pon("TC", TC);
@@ -59,7 +96,7 @@ void FrmEnviar::RegistrarEnvio(bool HayError, const QString&, QString& CodigoAct
     } else {
         if (!whatsapp && CodigoActivador.isEmpty())
             CodigoActivador = QStringLiteral("ERROR AL ENVIAR: ");
-        pon("status", CodigoActivador);
+        ponLista("status", CodigoActivador);
     }
     pon("Cuenta", Cuenta);
     pon("CuentaEmail", whatsapp ? QStringLiteral("Whatsapp") : mEmailUsuario);
@@ -121,8 +158,6 @@ void FrmEnviar::AvisaEnvioFallido(const QString& TextoError)
 
 void FrmEnviar::InformarEnvioIncompleto(const QStringList& Direcciones, const QStringList& Respuestas)
 {
-    // The width of the log's status column.
-    constexpr qsizetype kAnchoStatus = 100;
     const QString crlf = QStringLiteral("\r\n");
     QString texto = QString::fromUtf8("El correo se envió, pero el servidor no aceptó estos destinatarios:");
     for (qsizetype i = 0; i < Direcciones.size(); ++i)
@@ -131,7 +166,7 @@ void FrmEnviar::InformarEnvioIncompleto(const QStringList& Direcciones, const QS
     if (!pSilencioso)
         vb::MsgBox(texto, vb::vbExclamation, QStringLiteral("Aviso al operador"));
     lblProgress->clear();
-    QString status = (QStringLiteral("ENVIO PARCIAL, NO ACEPTADOS: ") + Direcciones.join(QLatin1Char(';'))).left(kAnchoStatus);
+    QString status = QStringLiteral("ENVIO PARCIAL, NO ACEPTADOS: ") + Direcciones.join(QLatin1Char(';'));
     RegistrarEnvio(true, texto, status, vb::Variant(false));
 }
 

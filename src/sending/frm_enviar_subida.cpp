@@ -236,21 +236,20 @@ bool FrmEnviar::SubirArchivoHTTPS(const QString& sURL, const QString& sRutaArchi
 
 QString FrmEnviar::URLEncode(const QString& str)
 {
+    // The text's UTF-8, byte by byte: every other character as the bytes of
+    // its UTF-8, a character beyond the first 65536 (an emoji) whole, so
+    // that no name loses a letter (one the code page lacks became "?", and
+    // two names of one length one path).
     QString resultado;
-    for (const QChar c : str) {
-        const char16_t u = c.unicode();
-        if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'-' || u == u'_'
-            || u == u'.' || u == u'!') {
-            resultado += c;
-        } else if (u == u' ') {
+    for (const char b : str.toUtf8()) {
+        const uchar u = uchar(b);
+        if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '-' || u == '_'
+            || u == '.' || u == '!') {
+            resultado += QLatin1Char(char(u));
+        } else if (u == ' ') {
             resultado += QLatin1Char('+');
         } else {
-            // Every other character as the bytes of its UTF-8, so that no
-            // name loses a letter (one the code page lacks became "?", and
-            // two names of one length one path).
-            for (const char b : QString(c).toUtf8())
-                resultado += QLatin1Char('%')
-                             + QStringLiteral("%1").arg(uint(uchar(b)), 2, 16, QLatin1Char('0')).toUpper();
+            resultado += QLatin1Char('%') + QStringLiteral("%1").arg(uint(u), 2, 16, QLatin1Char('0')).toUpper();
         }
     }
     return resultado;

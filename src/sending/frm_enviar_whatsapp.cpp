@@ -20,14 +20,24 @@
 #include <QPlainTextEdit>
 #include <QUrl>
 
+QString envio::SinEspacios(const QString& texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (const QChar c : texto)
+        if (c.category() != QChar::Separator_Space)
+            r += c;
+    return r;
+}
+
 namespace {
 
-// The number as WhatsApp wants it: no blanks, dashes, slashes or plus
-// signs, then the country and mobile prefix "549" unless it starts so.
+// The number as WhatsApp wants it: no blanks (of any width), dashes, slashes
+// or plus signs.
 QString NumeroLimpio(const QString& numero)
 {
-    QString n = numero;
-    for (const char* quita : {" ", "-", "/", "+"})
+    QString n = envio::SinEspacios(numero);
+    for (const char* quita : {"-", "/", "+"})
         n.remove(QLatin1String(quita), Qt::CaseInsensitive);
     return gFunciones->LimpiaCaracteres(n);
 }

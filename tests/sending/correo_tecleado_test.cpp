@@ -11,9 +11,11 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
+#include <QTextCursor>
 
 namespace {
 
@@ -39,7 +41,8 @@ QSet<QString> Conjunto(const QJsonArray& a)
 }
 
 // An HTML text as a browser's parser reads it (Python's html.parser): the
-// elements it opens, and its text, each <BR> a line end.
+// elements it opens, and its text, each <BR> a line end (a line feed in the
+// text is a blank to a browser, no line end).
 struct LecturaHtml {
     QStringList elementos;
     QString texto;
@@ -60,7 +63,7 @@ class Lector(html.parser.HTMLParser):
     def handle_startendtag(self, etiqueta, atributos):
         self.handle_starttag(etiqueta, atributos)
     def handle_data(self, datos):
-        self.texto += datos
+        self.texto += datos.replace('\n', '')
 l = Lector()
 l.feed(sys.stdin.read())
 l.close()
@@ -172,6 +175,11 @@ TEST_F(CorreoTecleado, ElMensajeTecleadoEsTextoEnLaParteHtml)
         QStringLiteral("Precio < 100 & > 50"),
         QStringLiteral("<b>negrita</b> <script>alert(1)</script> <img src=http://x/y.png>"),
         QString::fromUtf8("a < b\r\nsigue la segunda línea & fin &amp; <!-- nada -->\r\n\r\núltima"),
+        QString::fromUtf8("Use la etiqueta <html> así: <b>negrita</b> <img src=http://x/y.png>"),
+        QString::fromUtf8("<HTML><BODY>escrito a mano</BODY></HTML>"),
+        QString::fromUtf8("Dijo \"hola\" y l'agua"),
+        QString::fromUtf8("a\tb\tc"),
+        QString::fromUtf8("Maÿa y Ñandú"),
     };
     for (const QString& tecleado : tecleados) {
         SCOPED_TRACE(tecleado.toStdString());
@@ -187,7 +195,7 @@ TEST_F(CorreoTecleado, ElMensajeTecleadoEsTextoEnLaParteHtml)
         for (int i = 0; i < tecleado.count(kCrLf); ++i)
             propios << "br";
         EXPECT_EQ(html.elementos, propios);
-        EXPECT_EQ(m["texto"].toString().remove(u'\r').trimmed(), esperado.trimmed());
+        EXPECT_EQ(m["texto"].toString().remove(u'\r'), esperado);
         EXPECT_EQ(base_->filas("SELECT mensaje, status FROM v_ma_emailmov ORDER BY ID").last(),
                   tecleado + QStringLiteral("\tOK"));
     }
@@ -221,4 +229,102 @@ TEST_F(CorreoTecleado, ElNombreDeLaDireccionDeRespuestaLlegaComoSeEscribio)
         for (const QChar ch : m["cabecera"].toString())
             ASSERT_LT(ch.unicode(), 0x80) << m["cabecera"].toString().toStdString();
     }
+}
+
+namespace {
+
+// A document's page as the page windows write it.
+const QString kPagina = QStringLiteral(
+    "<HTML><HEAD><LINK REL=stylesheet HREF=Style_DivaZERE.css></HEAD>"
+    "<BODY><TABLE><TR><TD class=TableCABDetalle>FACTURA 303</TD><TD>ACEITE &amp; VINAGRE</TD></TR></TABLE>"
+    "<P>Total: 1.500,50</P></BODY></HTML>");
+
+class PaginaYTecleado : public CorreoTecleado {
+protected:
+    // The window as the page's mail command opens it: the page in the
+    // message box and in the attachments.
+    FrmEnviar& VentanaConPagina()
+    {
+        QString ruta = carpeta_.filePath("detalle.htm");
+        Escribe(ruta, kPagina.toLatin1());
+        FrmEnviar& v = FrmEnviarCompartida();
+        QString cuenta;
+        v.EnviarMail_Especial(cuenta, ruta);
+        v.PonCampo("De", "ventas@example.com");
+        v.PonCampo("Para", "c@example.com");
+        v.PonCampo("Asunto", "Factura 303");
+        v.txtAttach->clear();
+        return v;
+    }
+    // Types at the start or at the end of the message box, as the operator
+    // does with the cursor there.
+    static void Teclea(FrmEnviar& v, const QString& texto, bool alFinal)
+    {
+        auto* caja = qobject_cast<QPlainTextEdit*>(v.Campo("Mensaje"));
+        ASSERT_NE(caja, nullptr);
+        QTextCursor cursor(caja->document());
+        cursor.movePosition(alFinal ? QTextCursor::End : QTextCursor::Start);
+        cursor.insertText(QString(texto).replace(kCrLf, QStringLiteral("\n")));
+    }
+};
+
+} // namespace
+
+// What the operator types above or below the page the window put in the
+// box is text in both parts, every character kept, whatever it looks like;
+// the page stays the page: its elements, and no other, are read as markup.
+TEST_F(PaginaYTecleado, LoTecleadoJuntoALaPaginaEsTextoYLaPaginaSigueSiendoPagina)
+{
+    ServidorLocal& s = Servidor();
+    const LecturaHtml sola = LeeHtml(kPagina);
+    const struct {
+        const char* nombre;
+        QString antes;
+        QString despues;
+    } casos[] = {
+        {"marcas arriba", QStringLiteral("Hola: precio < 100 & > 50, <b>importante</b> <img src=http://x.example/y.png>\r\n"),
+         QString()},
+        {"nombra html", QString::fromUtf8("Use la etiqueta <html> así\r\n\r\n"), QString()},
+        {"comillas y tabulador", QString::fromUtf8("Dijo \"hola\" y l'agua\tMaÿa\r\n"), QString()},
+        {"abajo", QString(), QStringLiteral("\r\n<script>alert(1)</script> Saludos </BODY>")},
+        {"arriba y abajo", QStringLiteral("Estimado <cliente>:\r\n"), QStringLiteral("\r\nAtte. & gracias")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        FrmEnviar& v = VentanaConPagina();
+        Teclea(v, c.antes, false);
+        Teclea(v, c.despues, true);
+        EXPECT_TRUE(v.EnviarZuMail());
+        const QJsonObject m = s.LeeJson();
+
+        const LecturaHtml html = LeeHtml(m["html"].toString());
+        const QString antes = QString(c.antes).replace(kCrLf, QStringLiteral("\n"));
+        const QString despues = QString(c.despues).replace(kCrLf, QStringLiteral("\n"));
+        EXPECT_EQ(html.texto, antes + sola.texto + despues) << m["html"].toString().toStdString();
+        QStringList elementos = html.elementos;
+        EXPECT_EQ(elementos.removeAll(QStringLiteral("br")), (c.antes + c.despues).count(kCrLf));
+        EXPECT_EQ(elementos, sola.elementos) << m["html"].toString().toStdString();
+
+        const QString texto = m["texto"].toString().remove(u'\r');
+        EXPECT_TRUE(texto.startsWith(antes)) << texto.toStdString();
+        EXPECT_TRUE(texto.endsWith(despues)) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("FACTURA 303\tACEITE & VINAGRE"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("<TD"))) << texto.toStdString();
+    }
+}
+
+// A box whose page was changed by hand holds no page the window put there:
+// all of it is typed text, sent as it reads.
+TEST_F(PaginaYTecleado, UnaPaginaCambiadaAManoEsTextoTecleado)
+{
+    ServidorLocal& s = Servidor();
+    FrmEnviar& v = VentanaConPagina();
+    const QString cambiada = QString(kPagina).replace(QStringLiteral("FACTURA 303"), QStringLiteral("<img src=http://x.example/y.png>"));
+    v.PonCampo("Mensaje", cambiada);
+    EXPECT_TRUE(v.EnviarZuMail());
+    const QJsonObject m = s.LeeJson();
+    const LecturaHtml html = LeeHtml(m["html"].toString());
+    EXPECT_EQ(html.elementos, (QStringList{"html", "body"}));
+    EXPECT_EQ(html.texto, cambiada);
+    EXPECT_EQ(m["texto"].toString(), cambiada);
 }

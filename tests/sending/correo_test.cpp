@@ -89,13 +89,19 @@ TEST_F(CorreoPrueba, ElAsuntoVaEnMinusculasConSuPrimeraLetraEnMayuscula)
 TEST_F(CorreoPrueba, UnaPaginaVaComoUnSoloDocumentoConSuTextoYUnMessageId)
 {
     ServidorLocal& s = Servidor();
-    FrmEnviar& v = Ventana("c@example.com");
     const QString pagina = QStringLiteral(
         "<HTML><HEAD><TITLE>Detalle</TITLE><LINK REL=stylesheet HREF=Style_DivaZERE.css></HEAD>"
         "<BODY><TABLE><TR><TD class=TableCABDetalle>CODIGO</TD><TD class=TableCABDetalle>DESCRIPCION</TD></TR>"
         "<TR><TD class=TableRowPar>1001</TD><TD class=TableRowPar>ACEITE &amp; VINAGRE</TD></TR></TABLE>"
         "<P>Total: 1.500,50</P></BODY></HTML>");
-    v.PonCampo("Mensaje", pagina);
+    QString ruta = carpeta_.filePath("detalle.htm");
+    Escribe(ruta, pagina.toLatin1());
+    FrmEnviar& v = FrmEnviarCompartida();
+    QString cuenta;
+    v.EnviarMail_Especial(cuenta, ruta);
+    v.PonCampo("De", "ventas@example.com");
+    v.PonCampo("Para", "c@example.com");
+    v.PonCampo("Asunto", "Factura 12");
     v.txtAttach->clear();
     EXPECT_TRUE(v.EnviarZuMail());
     const QJsonObject m = s.LeeJson();
@@ -126,9 +132,8 @@ TEST_F(CorreoPrueba, UnaPaginaVaComoUnSoloDocumentoConSuTextoYUnMessageId)
     EXPECT_NE(otros[0], ids[0]);
 }
 
-// A recipient the server refuses and a server that is down each show the
-// usual message and, after it, their own cause; each attempt leaves its log
-// row, as a send that went out does.
+// A recipient the server refuses and a server that is down each show their
+// own cause; each attempt leaves its log row, as a send that went out does.
 TEST_F(CorreoPrueba, CadaFallaMuestraSuPropiaCausaYQuedaRegistrada)
 {
     ServidorLocal& s = Servidor();
@@ -137,7 +142,7 @@ TEST_F(CorreoPrueba, CadaFallaMuestraSuPropiaCausaYQuedaRegistrada)
     EXPECT_FALSE(v.EnviarZuMail());
     ASSERT_EQ(mensajes.textos().size(), 1);
     const QString rechazo = mensajes.textos()[0];
-    EXPECT_TRUE(rechazo.startsWith(QString::fromUtf8("La dirección de correo y/o la contraseña\r\nno son correctas.")))
+    EXPECT_TRUE(rechazo.startsWith(QString::fromUtf8("el servidor no aceptó ninguno de los destinatarios:")))
         << rechazo.toStdString();
     EXPECT_TRUE(rechazo.contains("550 5.1.1 <rechazado@example.com>: Recipient address rejected")) << rechazo.toStdString();
     EXPECT_FALSE(s.HayLinea(300));
@@ -159,7 +164,7 @@ TEST_F(CorreoPrueba, CadaFallaMuestraSuPropiaCausaYQuedaRegistrada)
 
     // One row per attempt, each a failure.
     EXPECT_EQ(base_->filas("SELECT Para, status, CuentaEmail FROM v_ma_emailmov ORDER BY ID"),
-              (QStringList{"rechazado@example.com\tERROR AL ENVIAR: \tadmin@example.com",
+              (QStringList{"rechazado@example.com\tERROR AL ENVIAR, NO ACEPTADOS: rechazado@example.com\tadmin@example.com",
                            "c@example.com\tERROR AL ENVIAR: \tadmin@example.com"}));
 }
 
@@ -766,6 +771,29 @@ TEST_F(CorreoOutlook, LaHojaDeEstiloSeIncrustaYNoSeAdjunta)
     const QString pagina = Lee(EnPrograma("cuerpo.html"));
     EXPECT_TRUE(pagina.startsWith(QString::fromUtf8("\xEF\xBB\xBF") + "<HTML><head><style type=\"text/css\">\r\n.x{}\r\n</style></head><body>"))
         << pagina.toStdString();
+}
+
+// On the Outlook road too, what the operator typed above the page is text:
+// the page takes the style sheet and the inline styles, the typed text goes
+// into its body as it was typed.
+TEST_F(CorreoOutlook, LoTecleadoSobreLaPaginaVaComoTexto)
+{
+    Companion("exit 0");
+    QString ruta = carpeta_.filePath("detalle.htm");
+    Escribe(ruta, "<HTML><BODY><TABLE><TR><TD class=TableRowPar>FACTURA 303</TD></TR></TABLE></BODY></HTML>");
+    FrmEnviar& v = FrmEnviarCompartida();
+    QString cuenta;
+    v.EnviarMail_Especial(cuenta, ruta);
+    v.PonCampo("Para", "a@example.com");
+    v.PonCampo("Asunto", "Factura 303");
+    v.PonCampo("Mensaje", "<b>Hola</b> class=TableRowPar &nbsp \r\n" + v.TextoCampo("Mensaje"));
+    v.txtAttach->clear();
+    v.EnviarZuMail();
+    const QString pagina = Lee(EnPrograma("cuerpo.html"));
+    EXPECT_EQ(pagina, QString::fromUtf8("\xEF\xBB\xBF")
+                          + "<HTML><BODY>&lt;b&gt;Hola&lt;/b&gt; class=TableRowPar &amp;nbsp <BR>\n<TABLE><TR><TD "
+                            "style=\"background:#E6E6E6;font-size:10px;font-family:Verdana;color:#000000;\">"
+                            "FACTURA 303</TD></TR></TABLE></BODY></HTML>");
 }
 
 TEST_F(CorreoOutlook, UnCodigoDistintoDeCeroEsUnaFilaDeFallo)

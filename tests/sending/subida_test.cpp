@@ -268,24 +268,30 @@ TEST_F(SubidaWeb, ElNombreDelArchivoVaEnteroYEntreSusComillasEnElFormulario)
     }
 }
 
-// Names in a script the code page lacks, of one length, go to two paths on
-// the site, each whole: the destination's letters are their UTF-8, and the
-// page reads back the path the link names.
+// Names in a script the code page lacks, or of characters beyond the first
+// 65536 (emoji), of one length, go to two paths on the site, each whole:
+// the destination's letters are their UTF-8, and the page reads back the
+// path the link names.
 TEST_F(SubidaWeb, DosNombresDeOtraEscrituraVanADosRutasEnteras)
 {
     ServidorLocal& s = Pagina();
     FrmEnviar& v = FrmEnviarCompartida();
-    QStringList rutas;
-    for (const char* n : {"\u05E9\u05DC\u05D5\u05DD", "\u05D0\u05D1\u05D2\u05D3"}) {
-        const QString nombre = QString::fromUtf8(n);
-        EXPECT_TRUE(Sube(v, nombre, "pdf", true));
-        const QUrlQuery consulta(s.LeeJson()["consulta"].toString());
-        const QString ruta = consulta.queryItemValue("ruta_destino", QUrl::FullyDecoded);
-        EXPECT_EQ(ruta, "/Clientes/C001/202405/" + nombre + ".pdf");
-        EXPECT_EQ(v.mLinkWeb, "https://" + Host() + ruta);
-        rutas << ruta;
+    const char* pares[][2] = {{"\u05E9\u05DC\u05D5\u05DD", "\u05D0\u05D1\u05D2\u05D3"},
+                              {"\U0001F600", "\U0001F601"}};
+    for (const auto& par : pares) {
+        SCOPED_TRACE(par[0]);
+        QStringList rutas;
+        for (const char* n : par) {
+            const QString nombre = QString::fromUtf8(n);
+            EXPECT_TRUE(Sube(v, nombre, "pdf", true));
+            const QUrlQuery consulta(s.LeeJson()["consulta"].toString());
+            const QString ruta = consulta.queryItemValue("ruta_destino", QUrl::FullyDecoded);
+            EXPECT_EQ(ruta, "/Clientes/C001/202405/" + nombre + ".pdf");
+            EXPECT_EQ(v.mLinkWeb, "https://" + Host() + ruta);
+            rutas << ruta;
+        }
+        EXPECT_NE(rutas[0], rutas[1]);
     }
-    EXPECT_NE(rutas[0], rutas[1]);
 
     // A page keeps its own name, whole.
     archivo_ = carpeta_.filePath(QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD \u00f1.html"));
@@ -319,6 +325,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, CodificacionURL,
                                            CasoCodificacion{"acentos", "ñé", "%C3%B1%C3%A9"},
                                            CasoCodificacion{"hebreo", "\u05E9\u05DC", "%D7%A9%D7%9C"},
                                            CasoCodificacion{"euro", "\u20ac", "%E2%82%AC"},
+                                           CasoCodificacion{"emoji", "\U0001F600.html", "%F0%9F%98%80.html"},
                                            CasoCodificacion{"fin_de_linea", "a\r\n", "a%0D%0A"}),
                          [](const auto& p) { return std::string(p.param.nombre); });
 
@@ -382,6 +389,10 @@ TEST_P(NumerosWhatsapp, LimpiezaYPrefijo)
         EXPECT_EQ(abiertos, QStringList{"https://wa.example.com/send?phone="
                                         + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(GetParam().telefono)))
                                         + "&text=x"});
+        // The log keeps the number without what separates its groups.
+        static const QRegularExpression separadores(QStringLiteral("[\\p{Zs}/-]"));
+        EXPECT_EQ(base_->filas("SELECT Para FROM v_ma_emailmov"),
+                  QStringList{QString::fromUtf8(GetParam().numero).remove(separadores)});
     } else {
         EXPECT_EQ(mensajes.textos(), QStringList{QString::fromUtf8("Debe informar el número de contacto")});
         EXPECT_TRUE(abiertos.isEmpty());
@@ -392,12 +403,16 @@ INSTANTIATE_TEST_SUITE_P(Casos, NumerosWhatsapp,
                          ::testing::Values(CasoNumero{"local", "11 4444-5555", "+5491144445555"},
                                            CasoNumero{"internacional", "+54 9 11 4444-5555", "+5491144445555"},
                                            CasoNumero{"con_ceros", "0054 11", "+549005411"},
+                                           CasoNumero{"espacios_duros", "11\u00a04444\u00a05555", "+5491144445555"},
+                                           CasoNumero{"espacios_finos", "+54\u202f9\u200911\u20034444-5555",
+                                                      "+5491144445555"},
+                                           CasoNumero{"espacio_ideografico", "11\u30004444/5555", "+5491144445555"},
                                            CasoNumero{"solo_guiones", "---", nullptr},
                                            CasoNumero{"vacio", "  ", nullptr}),
                          [](const auto& p) { return std::string(p.param.nombre); });
 
-// The phone is its digits: typed with anything but digits and the blanks,
-// dashes, slashes and plus signs that separate them, it is refused, naming
+// The phone is its digits: typed with anything but digits and the blanks
+// (of any width), dashes, slashes and plus signs that separate them, it is refused, naming
 // it, and nothing opens nor is logged. A sound one opens a link of exactly
 // two values, the phone and the text, each as typed.
 struct CasoTelefono {

@@ -1,13 +1,17 @@
 """A mail server on the loopback address for the tests (aiosmtpd).
 
     python3 servidor_smtp.py CERT KEY USER PASSWORD [--implicito | --sin-tls] [--comandos]
+                             [--rechaza-todos | --rechaza-data | --rechaza-fin]
 
 Listens on 127.0.0.1 at a free port and prints "PUERTO n". STARTTLS is
 required before anything else (with --implicito the connection is TLS from
 the start), and AUTH with USER and PASSWORD before MAIL. With --sin-tls the
 server offers no TLS at all and takes mail without AUTH (a relay). A
 recipient whose address begins with "rechazado@" is refused with 550, as a
-server refuses a mailbox it does not have. Prints one JSON line per message
+server refuses a mailbox it does not have. The refusals of a server that
+will not take the message: --rechaza-todos refuses every recipient (550),
+--rechaza-data answers 554 to the DATA command, --rechaza-fin answers 451
+once the whole message came (its JSON line is printed all the same). Prints one JSON line per message
 accepted: the envelope (from, to), the headers Subject (decoded), From,
 Reply-To, To, Date (as sent) and every Message-ID, the first text and HTML
 parts and every one of each, and each attachment's file name and SHA-256,
@@ -30,11 +34,14 @@ import sys
 import time
 
 from aiosmtpd.controller import Controller
-from aiosmtpd.smtp import AuthResult, LoginPassword
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 certificado, clave, usuario, contrasena = sys.argv[1:5]
 implicito = "--implicito" in sys.argv[5:]
 sin_tls = "--sin-tls" in sys.argv[5:]
+rechaza_todos = "--rechaza-todos" in sys.argv[5:]
+rechaza_data = "--rechaza-data" in sys.argv[5:]
+rechaza_fin = "--rechaza-fin" in sys.argv[5:]
 
 contexto = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
 contexto.load_cert_chain(certificado, clave)
@@ -64,7 +71,7 @@ def fecha_tal_cual(contenido):
 
 class Guarda:
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
-        if address.startswith("rechazado@"):
+        if rechaza_todos or address.startswith("rechazado@"):
             return "550 5.1.1 <%s>: Recipient address rejected: User unknown" % address
         envelope.rcpt_tos.append(address)
         return "250 OK"
@@ -116,7 +123,23 @@ class Guarda:
             "htmls": htmls,
             "adjuntos": adjuntos,
         }), flush=True)
+        if rechaza_fin:
+            return "451 4.3.0 Temporary failure, try again later"
         return "250 OK"
+
+
+class RechazaData(SMTP):
+    """Refuses the DATA command itself, before any of the message comes."""
+    async def smtp_DATA(self, arg):
+        if self.envelope.rcpt_tos:
+            await self.push("554 5.7.1 Message refused by policy")
+            return
+        return await super().smtp_DATA(arg)
+
+
+class Controlador(Controller):
+    def factory(self):
+        return RechazaData(self.handler, **self.SMTP_kwargs) if rechaza_data else super().factory()
 
 
 class RegistraComandos(logging.Handler):
@@ -142,11 +165,11 @@ opciones = dict(hostname="127.0.0.1", port=puerto_libre(), authenticator=autenti
                 auth_require_tls=True, server_hostname="127.0.0.1")
 if sin_tls:
     opciones["auth_require_tls"] = False
-    controlador = Controller(Guarda(), **opciones)
+    controlador = Controlador(Guarda(), **opciones)
 elif implicito:
-    controlador = Controller(Guarda(), ssl_context=contexto, **opciones)
+    controlador = Controlador(Guarda(), ssl_context=contexto, **opciones)
 else:
-    controlador = Controller(Guarda(), tls_context=contexto, require_starttls=True, **opciones)
+    controlador = Controlador(Guarda(), tls_context=contexto, require_starttls=True, **opciones)
 controlador.start()
 print("PUERTO", controlador.port, flush=True)
 try:

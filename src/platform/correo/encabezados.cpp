@@ -1,5 +1,7 @@
 #include "platform/correo/encabezados.h"
 
+#include <QUrl>
+
 #include <cctype>
 
 namespace encabezados {
@@ -83,6 +85,45 @@ bool Atomos(const QByteArray& texto)
 
 } // namespace
 
+QString DireccionAscii(const QString& direccion)
+{
+    const qsizetype arroba = direccion.lastIndexOf(QLatin1Char('@'));
+    const QString dominio = arroba < 0 ? QString() : direccion.mid(arroba + 1);
+    bool ascii = true;
+    for (const QChar c : dominio)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+        return direccion;
+    const QByteArray ace = QUrl::toAce(dominio);
+    if (ace.isEmpty())
+        return QString();
+    return direccion.left(arroba + 1) + QString::fromLatin1(ace);
+}
+
+QByteArray ListaDeDirecciones(const QStringList& direcciones, const QByteArray& cabeza)
+{
+    QByteArray r;
+    qsizetype linea = cabeza.size() + 1;  // the name, the colon and a blank
+    for (qsizetype i = 0; i < direcciones.size(); ++i) {
+        const QByteArray direccion = direcciones[i].toUtf8();
+        // The address, and the comma after it unless it is the last.
+        const qsizetype ocupa = direccion.size() + (i + 1 < direcciones.size() ? 1 : 0);
+        if (!r.isEmpty()) {
+            r += ',';
+            ++linea;
+            if (linea + 1 + ocupa > kLineaMaxima) {
+                r += "\r\n";
+                linea = 0;
+            }
+            r += ' ';
+            ++linea;
+        }
+        r += direccion;
+        linea += direccion.size();
+    }
+    return r;
+}
+
 Buzon LeeBuzon(const QString& texto)
 {
     Buzon b;
@@ -107,7 +148,8 @@ Buzon LeeBuzon(const QString& texto)
 
 QByteArray EscribeBuzon(const Buzon& buzon, const QByteArray& cabeza)
 {
-    const QByteArray direccion = buzon.direccion.toUtf8();
+    const QString ascii = DireccionAscii(buzon.direccion);
+    const QByteArray direccion = (ascii.isEmpty() ? buzon.direccion : ascii).toUtf8();
     if (buzon.nombre.isEmpty())
         return direccion;
     const QByteArray nombre = buzon.nombre.toUtf8();

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace encabezados {
 
@@ -24,6 +25,16 @@ QByteArray PalabrasCodificadas(const QString& texto);
 // another text) and fits on one line; else its encoded words.
 QByteArray Asunto(const QString& texto);
 
+// An address as headers and the envelope carry it without SMTPUTF8: an
+// internationalised domain in its ASCII form (IDNA, "xn--..."), the rest
+// as it stands; empty when the domain has no ASCII form.
+QString DireccionAscii(const QString& direccion);
+
+// A list of addresses as a header's value (To): separated by ", ", a line
+// end and a blank before an address that would make its line longer than
+// 78 characters. `cabeza`: the header's name and colon.
+QByteArray ListaDeDirecciones(const QStringList& direcciones, const QByteArray& cabeza);
+
 // A mailbox as a header names it (Reply-To): an address alone, or a display
 // name and the address between "<" and ">" ("Ventas <ventas@example.com>",
 // the name maybe between double quotes).
@@ -38,7 +49,8 @@ Buzon LeeBuzon(const QString& texto);
 // the name as the reader must show it (as it is when it is plain words of
 // printable ASCII, between double quotes when it holds other signs, as
 // encoded words when it holds other characters or "=?", which readers would
-// decode into another text), then the address between "<" and ">".
+// decode into another text), then the address between "<" and ">"; the
+// address's domain in ASCII (DireccionAscii).
 // `cabeza`: the header's name and colon, for the line lengths.
 QByteArray EscribeBuzon(const Buzon& buzon, const QByteArray& cabeza);
 

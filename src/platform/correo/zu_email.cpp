@@ -76,6 +76,12 @@ struct Conversacion {
     QStringList respuestas;
     QString rcpt;  // the recipient of the RCPT awaiting its reply
     QList<ZuEmail::NoAceptado> noAceptados;
+    // The command awaiting its reply, by its verb ("MAIL", "RCPT", "DATA",
+    // the end of the message still "DATA"), and the last refusal: the
+    // command refused and the server's reply.
+    QByteArray comando;
+    QByteArray comandoRechazado;
+    QString rechazo;
 };
 
 // libcurl's debug hook. What comes in is kept; of what goes out (which
@@ -86,6 +92,12 @@ int GuardaRespuesta(CURL*, curl_infotype tipo, char* datos, size_t largo, void* 
     auto* conversacion = static_cast<Conversacion*>(destino);
     const QByteArray texto(datos, qsizetype(largo));
     if (tipo == CURLINFO_HEADER_OUT) {
+        // Only the verb is kept: the login's lines carry secrets.
+        const QByteArray verbo = texto.left(4).toUpper();
+        if (verbo == "MAIL" || verbo == "RCPT" || verbo == "DATA" || verbo == "QUIT")
+            conversacion->comando = verbo;
+        else if (conversacion->comando != "DATA")
+            conversacion->comando.clear();
         conversacion->rcpt.clear();
         if (texto.left(8).compare("RCPT TO:", Qt::CaseInsensitive) == 0) {
             const qsizetype abre = texto.indexOf('<');
@@ -104,6 +116,10 @@ int GuardaRespuesta(CURL*, curl_infotype tipo, char* datos, size_t largo, void* 
         conversacion->respuestas.append(QString::fromUtf8(l));
         // The last line of a reply ("550 ...", not "550-...") ends it.
         const bool ultima = l.size() >= 3 && (l.size() == 3 || l[3] == ' ');
+        if (ultima && (l[0] == '4' || l[0] == '5')) {
+            conversacion->comandoRechazado = conversacion->comando;
+            conversacion->rechazo = QString::fromUtf8(l);
+        }
         if (ultima && !conversacion->rcpt.isEmpty()) {
             if (l[0] == '4' || l[0] == '5')
                 conversacion->noAceptados.append({conversacion->rcpt, QString::fromUtf8(l)});
@@ -236,6 +252,9 @@ bool ZuEmail::Conectar(const QString& Servidor, const QString& Usuario, const QS
 
 bool ZuEmail::Crear()
 {
+    sobres_.clear();
+    todosRechazados_ = false;
+    respuestaRechazo_.clear();
     Remitente.clear();
     ResponderA.clear();
     Motivo.clear();
@@ -264,8 +283,14 @@ QString ZuEmail::Rechazo() const
     const QString remitente = Remitente.trimmed();
     if (remitente.contains(QLatin1Char('<')) || remitente.contains(QLatin1Char('>')))
         return QStringLiteral("el remitente %1 lleva \"<\" o \">\" y no se env\u00eda al servidor").arg(remitente);
+    if (encabezados::DireccionAscii(remitente).isEmpty())
+        return QStringLiteral("el dominio del remitente %1 no tiene forma ASCII y no se env\u00eda al servidor").arg(remitente);
     if (!ResponderA.trimmed().isEmpty() && !encabezados::LeeBuzon(ResponderA).valido)
         return QStringLiteral("la direcci\u00f3n de respuesta %1 lleva \"<\" o \">\" fuera de su lugar y no se "
+                              "env\u00eda al servidor")
+            .arg(ResponderA.trimmed());
+    if (!ResponderA.trimmed().isEmpty() && encabezados::DireccionAscii(encabezados::LeeBuzon(ResponderA).direccion).isEmpty())
+        return QStringLiteral("el dominio de la direcci\u00f3n de respuesta %1 no tiene forma ASCII y no se "
                               "env\u00eda al servidor")
             .arg(ResponderA.trimmed());
     for (const QString& archivo : adjuntos_)
@@ -290,7 +315,15 @@ bool ZuEmail::AgregarDestinatario(const QString& Direccion)
     }
     if (!EsDireccion(d))
         return false;
+    const QString ascii = encabezados::DireccionAscii(d);
+    if (ascii.isEmpty())
+        return false;
+    // One address typed twice is one recipient: it gets the mail once.
+    for (const QString& otra : sobres_)
+        if (otra.compare(ascii, Qt::CaseInsensitive) == 0)
+            return true;
     destinatarios_ << d;
+    sobres_ << ascii;
     return true;
 }
 
@@ -309,6 +342,8 @@ bool ZuEmail::Enviar()
 {
     causa_.clear();
     noAceptados_.clear();
+    todosRechazados_ = false;
+    respuestaRechazo_.clear();
     const auto falla = [this](long numero, const QString& causa) {
         causa_ = causa;
         vb::Raise(numero, causa);
@@ -323,7 +358,7 @@ bool ZuEmail::Enviar()
     if (const QString motivo = Rechazo(); !motivo.isEmpty())
         falla(5, motivo);
     if (destinatarios_.isEmpty())
-        falla(kEnvioRechazado, QStringLiteral("el mensaje no tiene destinatarios"));
+        falla(5, QStringLiteral("el mensaje no tiene destinatarios"));
 
     Curl curl = NuevoCurl();
     CURL* c = curl.get();
@@ -337,10 +372,12 @@ bool ZuEmail::Enviar()
     Conversacion conversacion;
     EscuchaRespuestas(c, conversacion);
 
-    const QByteArray de = "<" + remitente.toUtf8() + ">";
+    // The envelope and the headers carry the addresses in ASCII: no
+    // SMTPUTF8 is asked for.
+    const QByteArray de = "<" + encabezados::DireccionAscii(remitente).toUtf8() + ">";
     api.easy_setopt(c, CURLOPT_MAIL_FROM, de.constData());
     Lista para;
-    for (const QString& d : destinatarios_)
+    for (const QString& d : sobres_)
         Agrega(para, "<" + d.toUtf8() + ">");
     api.easy_setopt(c, CURLOPT_MAIL_RCPT, para.get());
     // A recipient the server refuses does not keep the others from theirs;
@@ -353,7 +390,7 @@ bool ZuEmail::Enviar()
     Agrega(cabecera, "From: " + de);
     if (!ResponderA.trimmed().isEmpty())
         Agrega(cabecera, "Reply-To: " + encabezados::EscribeBuzon(encabezados::LeeBuzon(ResponderA), "Reply-To:"));
-    Agrega(cabecera, "To: " + destinatarios_.join(QStringLiteral(", ")).toUtf8());
+    Agrega(cabecera, "To: " + encabezados::ListaDeDirecciones(sobres_, "To:"));
     Agrega(cabecera, Asunto(Motivo));
     api.easy_setopt(c, CURLOPT_HTTPHEADER, cabecera.get());
 
@@ -387,7 +424,13 @@ bool ZuEmail::Enviar()
     api.easy_setopt(c, CURLOPT_MIMEPOST, mensaje.get());
 
     const CURLcode resultado = api.easy_perform(c);
-    noAceptados_ = conversacion.noAceptados;
+    // Each refused recipient by the address as it was given.
+    for (ZuEmail::NoAceptado n : conversacion.noAceptados) {
+        for (qsizetype i = 0; i < sobres_.size(); ++i)
+            if (sobres_[i].compare(n.direccion, Qt::CaseInsensitive) == 0)
+                n.direccion = destinatarios_[i];
+        noAceptados_ << n;
+    }
     if (resultado == CURLE_OK)
         return true;
     long respuesta = 0;
@@ -396,8 +439,25 @@ bool ZuEmail::Enviar()
     if (resultado == CURLE_COULDNT_CONNECT || resultado == CURLE_COULDNT_RESOLVE_HOST
         || resultado == CURLE_OPERATION_TIMEDOUT)
         falla(kSinConexion, causa);
-    if (respuesta >= 400 || resultado == CURLE_LOGIN_DENIED)
+    // Only a refused login is about the user and password; any other
+    // refusal is told as what the server refused.
+    if (resultado == CURLE_LOGIN_DENIED)
         falla(kEnvioRechazado, causa);
+    if (!noAceptados_.isEmpty() && noAceptados_.size() >= sobres_.size()) {
+        todosRechazados_ = true;
+        QString lista = QStringLiteral("el servidor no acept\u00f3 ninguno de los destinatarios:");
+        for (const NoAceptado& n : noAceptados_)
+            lista += QStringLiteral("\r\n") + n.direccion + QStringLiteral(" (") + n.respuesta + QLatin1Char(')');
+        falla(kRechazado, lista);
+    }
+    if (!conversacion.rechazo.isEmpty()) {
+        respuestaRechazo_ = conversacion.rechazo;
+        if (conversacion.comandoRechazado == "MAIL")
+            falla(kRechazado, QStringLiteral("el servidor no acept\u00f3 el remitente %1: %2").arg(remitente, respuestaRechazo_));
+        if (conversacion.comandoRechazado == "DATA")
+            falla(kRechazado, QStringLiteral("el servidor no acept\u00f3 el mensaje: ") + respuestaRechazo_);
+        falla(kRechazado, causa);
+    }
     falla(5, causa);
     return false;
 }

@@ -30,13 +30,18 @@
 // or the reply-to text holds them anywhere but around its address: Enviar
 // raises 5 naming it. The reply-to text may carry a display name
 // ("Ventas <ventas@example.com>"), written so that readers show it as typed.
-// The bodies may hold line breaks (they go encoded). A recipient the server
+// The bodies may hold line breaks (they go encoded). Addresses go in ASCII
+// in the envelope and in the headers, an internationalised domain in its
+// IDNA form (no SMTPUTF8 is asked for); the To header is folded into short
+// lines however many recipients there are. An address given twice (letter
+// case aside) is one recipient. A recipient the server
 // refuses does not keep the message from the others: Enviar is True and
 // NoAceptados names it with the server's reply. It raises 0x8004020D
-// without a sender,
-// 0x80040211 when the server refuses the sender, every recipient or the data,
-// 0x80040213 when it cannot connect, and 5 otherwise, each with the cause
-// as its description. Causa tells the last failure's cause, Conectar's
+// without a sender, 0x80040211 when the server refuses the login,
+// kRechazado when it refuses every recipient (TodosRechazados; NoAceptados
+// names each), the sender or the message (RespuestaRechazo holds its
+// reply), 0x80040213 when it cannot connect, and 5 otherwise, each with the
+// cause as its description. Causa tells the last failure's cause, Conectar's
 // too: the server's own reply when it refused, else what the network did,
 // in the operator's words. No text ever carries the password.
 
@@ -53,6 +58,9 @@ public:
     static constexpr long kSinRemitente = static_cast<qint32>(0x8004020Du);
     static constexpr long kEnvioRechazado = static_cast<qint32>(0x80040211u);
     static constexpr long kSinConexion = static_cast<qint32>(0x80040213u);
+    // The server took the login but refused the recipients, the sender or
+    // the message.
+    static constexpr long kRechazado = 5;
 
     // Time limits: 15 s to connect, 120 s for a transfer.
     static constexpr long kEsperaConexionMs = 15000;
@@ -73,11 +81,12 @@ public:
     QString MensajeTexto;
     QString MensajeHTML;
 
-    // False for what is no address: empty, without one "@" between a local
-    // part and a domain, holding a blank, "<", ">", "(", ")", "[", "]", ",",
-    // ";", ":", a double quote, a backslash or a control character (CR, LF,
-    // NUL...); the last also keeps the message from going (Enviar refuses
-    // it) and leaves its cause in Causa.
+    // True for an address given before (it is not added again). False for
+    // what is no address: empty, without one "@" between a local part and a
+    // domain, a domain without an ASCII form, holding a blank, "<", ">",
+    // "(", ")", "[", "]", ",", ";", ":", a double quote, a backslash or a
+    // control character (CR, LF, NUL...); the last also keeps the message
+    // from going (Enviar refuses it) and leaves its cause in Causa.
     bool AgregarDestinatario(const QString& Direccion);
     // False for a file that cannot be read.
     bool Adjuntar(const QString& Archivo);
@@ -89,6 +98,11 @@ public:
         QString respuesta;
     };
     const QList<NoAceptado>& NoAceptados() const { return noAceptados_; }
+    // The last Enviar failed because the server refused every recipient.
+    bool TodosRechazados() const { return todosRechazados_; }
+    // The reply with which the server refused the sender or the message at
+    // the last Enviar ("554 5.7.1 ..."); empty otherwise.
+    const QString& RespuestaRechazo() const { return respuestaRechazo_; }
 
     const QStringList& Destinatarios() const { return destinatarios_; }
     const QStringList& Adjuntos() const { return adjuntos_; }
@@ -118,7 +132,10 @@ private:
     bool conectado_ = false;
     bool sinConexionSegura_ = false;
     QString causa_;
-    QStringList destinatarios_;
+    QStringList destinatarios_;  // as given, each once
+    QStringList sobres_;         // the same in ASCII, as the envelope takes them
+    bool todosRechazados_ = false;
+    QString respuestaRechazo_;
     QStringList rechazados_;  // causes of recipients refused for a control character
     QList<NoAceptado> noAceptados_;
     QStringList adjuntos_;

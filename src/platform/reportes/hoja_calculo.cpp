@@ -160,8 +160,10 @@ FormatoCelda FormatoDe(const QString& patron)
 
 // A text as a spreadsheet cell keeps it: readers take "_x" + four
 // hexadecimal digits + "_" for the character of that code, so the
-// underscore that opens such a sequence in the text is itself written so
-// ("_x005F"), and the cell reads as it printed.
+// underscore of every "_x" + four hexadecimal digits in the text is itself
+// written so ("_x005F_"), whatever follows: the closing underscore may come
+// from the writer's own escape of a control character after it. Escaping
+// one that would not have closed does no harm: it reads back the same.
 QString TextoDeCelda(const QString& texto)
 {
     const auto esHex = [](QChar c) {
@@ -170,9 +172,8 @@ QString TextoDeCelda(const QString& texto)
     QString r;
     r.reserve(texto.size());
     for (qsizetype i = 0; i < texto.size(); ++i) {
-        if (texto[i] == u'_' && i + 6 < texto.size() && texto[i + 1] == u'x'
-            && esHex(texto[i + 2]) && esHex(texto[i + 3]) && esHex(texto[i + 4]) && esHex(texto[i + 5])
-            && texto[i + 6] == u'_') {
+        if (texto[i] == u'_' && i + 5 < texto.size() && texto[i + 1] == u'x'
+            && esHex(texto[i + 2]) && esHex(texto[i + 3]) && esHex(texto[i + 4]) && esHex(texto[i + 5])) {
             r += QStringLiteral("_x005F_");
             continue;
         }

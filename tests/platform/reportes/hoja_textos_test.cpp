@@ -61,6 +61,13 @@ TEST(HojaDeCalculo, UnTextoConFormaDeEscapeSeLeeComoSeImprimio)
         QStringLiteral("_X0041_ _x12G4_ _x123_ sin_escape_"),
         QStringLiteral("ya escrito _x005F_x0041_"),
         QStringLiteral("con control \x01 aqui"),
+        // A control character right after "_x" and four digits: its own
+        // escape must not close the earlier sequence.
+        QStringLiteral("Q_x0041\x01z"),
+        QStringLiteral("_xABCD\x02"),
+        QStringLiteral("_x00e9\x1f_x0041\x7f"),
+        QStringLiteral("al final _x0041"),
+        QStringLiteral("controles \x01\x02\x03\x08\x0b\x0c\x0e\x1f fin"),
     };
     reportes::ReporteCompuesto reporte;
     reporte.titulo = QStringLiteral("Textos");
