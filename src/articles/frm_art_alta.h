@@ -297,7 +297,9 @@ private:
     // check, in the price and margin computed from them, at F2 and when
     // stored: a text is one number for all of them, or refused by all.
     // Why the field refuses `texto` (its message), or "" when it takes it.
-    QString FallaNumero(const QString& dataField, const QString& texto) const;
+    // `tecleado`: the operator typed it (the box's own edits since the
+    // window last wrote it), so the limit of 10 characters applies.
+    QString FallaNumero(const QString& dataField, const QString& texto, bool tecleado) const;
     // The number in the box (a blank box is 0); empty when refused.
     std::optional<vb::Moneda> ImporteCaja(const QString& dataField) const;
     // The box's number as the statements take it; raises 13 when refused
