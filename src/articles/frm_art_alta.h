@@ -245,7 +245,8 @@ private:
     QString CodigoColorTalle(const QString& Tabla, const QString& valor);
     QString NuevoNumeroColorTalle(const QString& Tabla);
     // Runs an insert; on a duplicate key computes the code again and retries.
-    // "" (after showing the first error once) when refused otherwise.
+    // "" (after showing the first error once) when refused otherwise; a
+    // lock held past the wait also sets bloqueoAvisado_.
     QString InsertaCodigo(const std::function<QString()>& nuevoCodigo,
                           const std::function<QString(const QString&)>& sentencia);
 
@@ -277,7 +278,9 @@ private:
     static QString DataFieldMaestro(int maestro);
     static QString TablaMaestro(int maestro);
     // Steps of ActualizarDatos.
-    void CodigosMaestros();
+    // False when a write met a lock held past the wait (told once, and
+    // bloqueoAvisado_ set): the save stops there.
+    bool CodigosMaestros();
     void SentenciaArticulo(const QString& claseProveedor, int& contador);
     void FilaPrecio(const QString& id, const QString& claseProveedor, const QString& tipoLista);
     void PrecioArticuloNuevo(const QString& tipoLista);
@@ -297,7 +300,9 @@ private:
     // check, in the price and margin computed from them, at F2 and when
     // stored: a text is one number for all of them, or refused by all.
     // Why the field refuses `texto` (its message), or "" when it takes it.
-    QString FallaNumero(const QString& dataField, const QString& texto) const;
+    // `tecleado`: the operator typed it (the box's own edits since the
+    // window last wrote it), so the limit of 10 characters applies.
+    QString FallaNumero(const QString& dataField, const QString& texto, bool tecleado) const;
     // The number in the box (a blank box is 0); empty when refused.
     std::optional<vb::Moneda> ImporteCaja(const QString& dataField) const;
     // The box's number as the statements take it; raises 13 when refused
@@ -387,6 +392,10 @@ private:
     QString idTecleado_;
     // The save refused an entry before writing anything.
     bool rehusada_ = false;
+    // A write of the save met another program's lock held past the wait,
+    // and the operator was told: the save stops without another message
+    // (each would start a new wait of its own).
+    bool bloqueoAvisado_ = false;
     // Runs with the chosen code just before the new article's transaction
     // (tests stand another workstation there).
     std::function<void(const QString& codigo)> antesDeGrabar_;

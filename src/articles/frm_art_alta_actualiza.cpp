@@ -18,6 +18,7 @@
 #include "common/rutinas_comunes.h"
 #include "data/campos_valores.h"
 #include "data/db_dll.h"
+#include "platform/ado/constantes.h"
 #include "platform/ado/rechazos.h"
 #include "platform/errors/rutina.h"
 #include "platform/ui/mensajes.h"
@@ -89,6 +90,7 @@ void FrmArtAlta::ActualizarDatos()
         HuboError = true;
         return;
     }
+    bloqueoAvisado_ = false;
     int contador = 0;
     errores::Rutina rutina([&](const vb::ErrorVB& e) -> int {
         gFunciones->PunteroEspera(false);
@@ -113,8 +115,14 @@ void FrmArtAlta::ActualizarDatos()
         mIdLista = pIdLista;
         mClasePrecio = ClaseOUno(QStringLiteral("ClasePrecioVenta"));
     });
-    // 2, 3. Codes and their tables.
-    rutina.paso([&] { CodigosMaestros(); });
+    // 2, 3. Codes and their tables. Another program's lock held past the
+    // wait stops the save there, told once: nothing else is tried.
+    bool seguir = true;
+    rutina.paso([&] { seguir = CodigosMaestros(); });
+    if (!seguir) {
+        HuboError = true;
+        return;
+    }
     // 4. Scale barcode.
     rutina.paso([&] {
         if (MarcaDataField(QStringLiteral("PESABLE"))->checkState() != Qt::Checked)
@@ -192,7 +200,7 @@ QStringList FrmArtAlta::SentenciasMaestro(int maestro, const QString& codigo, co
                 + QLatin1String(m.actualiza) + literal(descripcion) + QLatin1String(m.donde) + c + QLatin1String(m.fin)};
 }
 
-void FrmArtAlta::CodigosMaestros()
+bool FrmArtAlta::CodigosMaestros()
 {
     QString codigos[3];
     bool conDescripcion[3];
@@ -210,6 +218,8 @@ void FrmArtAlta::CodigosMaestros()
                 continue;
             QString descripcion = PorDataField(TxtDesc, DataFieldMaestro(i))->text();
             codigos[i] = ElCodigo(TablaMaestro(i), descripcion);
+            if (bloqueoAvisado_)
+                return false;
         }
     // A blank description keeps the code the box shows.
     for (int i = 0; i < 3; ++i)
@@ -235,8 +245,13 @@ void FrmArtAlta::CodigosMaestros()
             const ado::Error& primero = errores.Item(0);
             vb::MsgBox(ado::AvisoDelError(primero.NativeError, primero.Description, primero.Description),
                        vb::vbOKOnly);
+            if (primero.NativeError == ado::nativos::BloqueoAgotado) {
+                bloqueoAvisado_ = true;
+                return false;
+            }
         }
     }
+    return true;
 }
 
 void FrmArtAlta::SentenciaArticulo(const QString& claseProveedor, int& contador)

@@ -172,6 +172,7 @@ void FrmArtAlta::AltaArticulos()
 {
     HuboError = false;
     rehusada_ = false;
+    bloqueoAvisado_ = false;
     // Nothing is written while an amount or rate box holds a text its
     // field refuses.
     if (!ImportesGrabables()) {
@@ -297,6 +298,9 @@ void FrmArtAlta::AltaArticulos()
             if (nativo == ado::nativos::ClaveDuplicada && intento + 1 < kIntentosGrabacion)
                 continue;
             HuboError = true;
+            // A lock held past the wait was told where it was met.
+            if (bloqueoAvisado_)
+                return;
             // A broken rule of the tables in plain words, with its number.
             vb::MsgBox(ado::AvisoDelError(nativo, error, error), vb::vbOKOnly);
             return;
@@ -335,8 +339,14 @@ QString FrmArtAlta::GrabaArticuloNuevo(const QString& codigo, const QString& bar
         for (QLineEdit* d : TxtDesc)
             if (d && d->property("DataField").toString().compare(dataField, Qt::CaseInsensitive) == 0)
                 desc = d->text();
-        if (cod.trimmed().isEmpty() && !desc.trimmed().isEmpty())
+        if (cod.trimmed().isEmpty() && !desc.trimmed().isEmpty()) {
             cod = ElCodigo(TablaMaestro(i), desc);
+            // Another program's lock, already told: the save stops here.
+            if (bloqueoAvisado_) {
+                nativo = ado::nativos::BloqueoAgotado;
+                return QStringLiteral("bloqueo avisado"); // not shown again
+            }
+        }
         if (i == 2) {
             if (cod.trimmed().isEmpty())
                 cod = QStringLiteral("UD");

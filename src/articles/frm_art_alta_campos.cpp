@@ -172,7 +172,7 @@ void FrmArtAlta::CampoValida(QLineEdit* Texto)
     // An amount or rate its field refuses is told, and nothing is computed
     // from it.
     QString fallaNumero;
-    rutina.paso([&] { fallaNumero = FallaNumero(campo, texto); });
+    rutina.paso([&] { fallaNumero = FallaNumero(campo, texto, Texto->isModified()); });
     auto importe = [&](vb::Moneda& ultimo) {
         if (!fallaNumero.isEmpty()) {
             falla(fallaNumero);

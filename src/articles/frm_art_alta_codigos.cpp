@@ -252,6 +252,8 @@ QString FrmArtAlta::InsertaCodigo(const std::function<QString()>& nuevoCodigo,
             continue;
         // A broken rule of the tables in plain words, with its number.
         const ado::Error& primero = errores.Item(0);
+        if (primero.NativeError == ado::nativos::BloqueoAgotado)
+            bloqueoAvisado_ = true;
         vb::MsgBox(ado::AvisoDelError(primero.NativeError, primero.Description, primero.Description), vb::vbOKOnly);
         return {};
     }

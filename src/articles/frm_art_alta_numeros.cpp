@@ -3,6 +3,13 @@
 // signs, the workstation's decimal separator, no sign: none of the four
 // can be negative) wherever the window takes it, so that what a box shows
 // is what is computed from it and what is stored.
+//
+// The four columns are money: four decimals, and what a 64-bit amount
+// holds. A number the window wrote itself (read from the database, or the
+// price and margin it computed) is judged by that alone; the operator's own
+// cost and price keep their limit of 10 characters. A text with more
+// decimals than the column keeps is refused rather than stored rounded, so
+// that the box never shows a number other than the one stored.
 
 #include "articles/frm_art_alta.h"
 
@@ -38,6 +45,9 @@ const CampoNumerico* Campo(const QString& dataField)
     return nullptr;
 }
 
+// The decimals a money column keeps.
+constexpr int kDecimalesColumna = 4;
+
 const QString kRangoIVA = QStringLiteral("Alicuota de IVA debe ser Mayor o Igual a 0 y menor o igual a 100");
 
 QString Verifique(const CampoNumerico& c, const char* motivo)
@@ -47,24 +57,28 @@ QString Verifique(const CampoNumerico& c, const char* motivo)
 
 } // namespace
 
-QString FrmArtAlta::FallaNumero(const QString& dataField, const QString& texto) const
+QString FrmArtAlta::FallaNumero(const QString& dataField, const QString& texto, bool tecleado) const
 {
     const CampoNumerico* c = Campo(dataField);
     if (!c || texto.trimmed().isEmpty())
         return {};
     const bool costoOPrecio = Es(dataField, "Costo") || Es(dataField, "Precio");
-    // Cost and price keep their length limit, told before anything else.
-    if (costoOPrecio && texto.size() > 10)
+    // Cost and price typed keep their length limit, told before anything else.
+    if (tecleado && costoOPrecio && texto.size() > 10)
         return Verifique(*c, "limite 10 caracteres");
+    const std::optional<vb::Decimal> numero = vb::LeeNumeroTecleado(texto);
     const std::optional<vb::Moneda> valor = vb::LeeImporteTecleado(texto, vb::kSinSigno);
-    const bool esNumero = vb::LeeNumeroTecleado(texto).has_value();
+    const bool esNumero = numero.has_value();
     const bool conSigno = !vb::LeeNumeroTecleado(texto, vb::kSinSigno).has_value() && esNumero;
+    const bool masDecimales = esNumero && numero->escala > kDecimalesColumna;
     if (Es(dataField, "TasaIVA")) {
         if (!esNumero)
             return Verifique(*c, "debe ser un numero");
         // A minus, or a rate beyond what an amount holds, is out of range.
         if (conSigno || !valor)
             return kRangoIVA;
+        if (masDecimales)
+            return Verifique(*c, "admite hasta 4 decimales");
         // A rate of 0, however written, is no rate to check.
         if (*valor == vb::Moneda())
             return {};
@@ -80,16 +94,19 @@ QString FrmArtAlta::FallaNumero(const QString& dataField, const QString& texto) 
         return Verifique(*c, "no puede ser negativo");
     if (!valor)
         return Verifique(*c, "excede el maximo permitido");
+    if (masDecimales)
+        return Verifique(*c, "admite hasta 4 decimales");
     return {};
 }
 
 std::optional<vb::Moneda> FrmArtAlta::ImporteCaja(const QString& dataField) const
 {
-    const QString texto = CajaDataField(dataField)->text();
+    const QLineEdit* caja = CajaDataField(dataField);
+    const QString texto = caja->text();
     // An empty box counts as zero.
     if (texto.trimmed().isEmpty())
         return vb::Moneda();
-    if (!FallaNumero(dataField, texto).isEmpty())
+    if (!FallaNumero(dataField, texto, caja->isModified()).isEmpty())
         return std::nullopt;
     return vb::LeeImporteTecleado(texto, vb::kSinSigno);
 }
@@ -108,7 +125,7 @@ bool FrmArtAlta::ImportesGrabables()
 {
     for (const CampoNumerico& c : kCampos) {
         QLineEdit* caja = CajaDataField(QString::fromLatin1(c.dataField));
-        const QString falla = FallaNumero(QString::fromLatin1(c.dataField), caja->text());
+        const QString falla = FallaNumero(QString::fromLatin1(c.dataField), caja->text(), caja->isModified());
         if (falla.isEmpty())
             continue;
         MuestraFalla(falla);

@@ -59,7 +59,9 @@ void FrmArtAlta::CalculaPrecio(const QString& Campo, bool DesdeUtilidad)
         rutina.paso([&] {
             CajaDataField(QStringLiteral("Precio"))->setText(FmtMoneda(precio.toString(), kDecimalesConfig, false));
         });
-        rutina.paso([&] { UltimoPrecio = precio; });
+        // The price is what the box shows: a later check of the price box
+        // finds it unchanged and computes no margin back from the rounding.
+        rutina.paso([&] { UltimoPrecio = ImporteCaja(QStringLiteral("Precio")).value_or(precio); });
     } else if (utilidadDesdePrecio) {
         vb::Moneda neto = precio;
         if (conIva)

@@ -12,7 +12,12 @@
 #include "documents/tira_pestanas.h"
 #include "platform/errors/rutina.h"
 #include "platform/vb/conversion.h"
+#include "platform/vb/decimal.h"
+#include "platform/vb/locale.h"
+#include "platform/vb/numero_tecleado.h"
 #include "platform/vexanor/cls_funciones.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +45,29 @@ struct Agrupacion {
     QString tabla;
     QString campoClave;
 };
+
+// A line's quantity: as the one reading of a typed number reads it (what
+// the cell editor lets in), else as the program's own conversion reads a
+// text it wrote there itself.
+vb::Decimal CantidadDeCelda(const QString& texto)
+{
+    if (const std::optional<vb::Decimal> d = vb::LeeNumeroTecleado(texto))
+        return *d;
+    return vb::Decimal::desdeDouble(gFunciones->ValorDoble(texto));
+}
+
+// A sum of quantities, exact, in plain digits with the workstation's
+// decimal separator: never in exponent form, and read back as the same
+// number.
+QString TextoCantidad(const vb::Decimal& suma)
+{
+    if (suma.esCero())
+        return QStringLiteral("0");
+    QString entera, fraccion;
+    suma.partes(std::max(suma.escala, 0), true, &entera, &fraccion);
+    return (suma.negativo ? QStringLiteral("-") : QString()) + entera
+        + (fraccion.isEmpty() ? QString() : QString(vb::locale().separadorDecimal) + fraccion);
+}
 
 Agrupacion AgrupacionDe(bool AbiertoPorRubro, bool AbiertoPorTipo)
 {
@@ -104,28 +132,28 @@ void ClsCmnCptes::TotalizadorControl(GrillaTexto& MSFlexGrid1, GrillaTexto& MSFl
         const Agrupacion agrupacion = AgrupacionDe(AbiertoPorRubro, AbiertoPorTipo);
         gTotalizador.assign(1, ItemTotalizador{});
         long cantidad = 0;
-        double total = 0;
+        vb::Decimal total;
         for (long fila = 1; fila < MSFlexGrid2.Rows() && r.activa(); ++fila) {
             r.paso([&] {
                 const QString clave = MSFlexGrid2.TextMatrix(fila, agrupacion.columna).trimmed();
                 if (!Llena(MSFlexGrid2, fila))
                     return;
-                const double valor = gFunciones->ValorDoble(MSFlexGrid2.TextMatrix(fila, ColArticulos::Cantidad));
+                const vb::Decimal valor = CantidadDeCelda(MSFlexGrid2.TextMatrix(fila, ColArticulos::Cantidad));
                 const qint32 i = BuscaClaveTotalizador(clave);
                 if (i < 0) {
-                    gTotalizador.push_back({clave, vb::CStr(vb::Variant(valor))});
+                    gTotalizador.push_back({clave, TextoCantidad(valor)});
                 } else {
                     auto& item = gTotalizador[std::size_t(i)];
-                    item.Cantidad = vb::CStr(vb::Variant(gFunciones->ValorDoble(item.Cantidad) + valor));
+                    item.Cantidad = TextoCantidad(CantidadDeCelda(item.Cantidad) + valor);
                 }
-                total += valor;
+                total = total + valor;
                 ++cantidad;
             });
         }
         r.paso([&] {
             MSFlexGrid4.SetTextMatrix(ultima(), ColTotalizador::Descripcion, SSTab1.TabCaption(PestanaArticulos));
             MSFlexGrid4.SetTextMatrix(ultima(), ColTotalizador::CantidadItems, QString::number(cantidad));
-            MSFlexGrid4.SetTextMatrix(ultima(), ColTotalizador::Cantidad, vb::CStr(vb::Variant(total)));
+            MSFlexGrid4.SetTextMatrix(ultima(), ColTotalizador::Cantidad, TextoCantidad(total));
         });
         cierraLinea(kColorPestana);
 

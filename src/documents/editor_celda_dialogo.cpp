@@ -1,6 +1,7 @@
 #include "documents/editor_celda_dialogo.h"
 
 #include "data/db_dll.h"
+#include "documents/cantidad_maxima.h"
 #include "documents/clscmncptes.h"
 #include "platform/errors/rutina.h"
 #include "platform/ui/mensajes.h"
@@ -10,6 +11,13 @@
 namespace {
 
 constexpr long kLargoTexto = 25;
+
+// The quantity cells of a line: the quantity and its equivalent in another unit.
+bool EsCantidad(const QString& dataField)
+{
+    return dataField.compare(QLatin1String("Cantidad"), Qt::CaseInsensitive) == 0
+        || dataField.compare(QLatin1String("CantidadEquiv"), Qt::CaseInsensitive) == 0;
+}
 
 // A move to a fixed column or one past the last: the grid's own refusal.
 void MueveColumna(GrillaTexto& grilla, long columna)
@@ -95,12 +103,20 @@ bool EditorCeldaDialogo::TeclaEditor(GrillaTexto& grilla, CajaEdicion& editor, i
 bool EditorCeldaDialogo::NumeroAceptado(const GrillaTexto& grilla, CajaEdicion& editor) const
 {
     const QString texto = editor.Text();
-    if (!editor.Visible() || !ClsCmnCptes::CampoNumerico(editor.DataField()) || texto.trimmed().isEmpty()
-        || vb::LeeNumeroTecleado(texto))
+    if (!editor.Visible() || !ClsCmnCptes::CampoNumerico(editor.DataField()) || texto.trimmed().isEmpty())
         return true;
-    const QString columna = grilla.Row() >= 0 && grilla.Col() >= 0 ? grilla.TextMatrix(0, grilla.Col()).trimmed() : QString();
-    vb::MsgBox(QStringLiteral("Verifique la columna ") + columna + QStringLiteral(", debe ser un numero"), vb::vbCritical,
-               QStringLiteral("Aviso al Operador"));
+    const std::optional<vb::Decimal> numero = vb::LeeNumeroTecleado(texto);
+    QString mensaje;
+    if (!numero) {
+        const QString columna =
+            grilla.Row() >= 0 && grilla.Col() >= 0 ? grilla.TextMatrix(0, grilla.Col()).trimmed() : QString();
+        mensaje = QStringLiteral("Verifique la columna ") + columna + QStringLiteral(", debe ser un numero");
+    } else if (EsCantidad(editor.DataField()) && !cantidad_maxima::CabeEnColumna(*numero)) {
+        mensaje = cantidad_maxima::MensajeExcedida();
+    } else {
+        return true;
+    }
+    vb::MsgBox(mensaje, vb::vbCritical, QStringLiteral("Aviso al Operador"));
     return false;
 }
 

@@ -87,8 +87,9 @@ public:
 private:
     void Escribe(GrillaTexto& grilla, CajaEdicion& editor);
     // A box open on a number cell holds a number as the one reading of a
-    // typed number reads it (or nothing); any other text is told and the
-    // box stays open. True when the text may go into the cell.
+    // typed number reads it (or nothing), and a quantity one its column
+    // holds; any other text is told and the box stays open. True when the
+    // text may go into the cell.
     bool NumeroAceptado(const GrillaTexto& grilla, CajaEdicion& editor) const;
     long UltimaEditable(const GrillaTexto& grilla) const;
 

@@ -5,6 +5,7 @@
 
 #include "documents/frm_carga_lotesy_series_interno.h"
 
+#include "documents/cantidad_maxima.h"
 #include "platform/vb/decimal.h"
 #include "platform/vb/locale.h"
 #include "platform/vb/numero_tecleado.h"
@@ -39,19 +40,17 @@ QString FallaCantidad(const QString& texto, bool entera)
 {
     if (texto.trimmed().isEmpty())
         return {};
-    if (!vb::LeeNumeroTecleado(texto))
+    const std::optional<vb::Decimal> numero = vb::LeeNumeroTecleado(texto);
+    if (!numero)
         return QStringLiteral("La Cantidad Informada no es un Numero Valido");
     const std::optional<double> cantidad = vb::LeeCantidadTecleada(texto, vb::kSinSigno);
     if (!cantidad)
         return QStringLiteral("La Cantidad no puede ser Menor a Cero");
-    if (!entera)
-        return {};
-    if (*cantidad != std::floor(*cantidad))
-        return QStringLiteral("No Puede Informase Cantidades que no Sean Enteras");
     // A whole number written with decimals ("2,0") is still a whole number.
-    // Past 15 digits a count of units is no longer held as typed.
-    if (*cantidad >= 1e15)
-        return QStringLiteral("La Cantidad Informada excede el maximo permitido");
+    if (entera && *cantidad != std::floor(*cantidad))
+        return QStringLiteral("No Puede Informase Cantidades que no Sean Enteras");
+    if (!cantidad_maxima::CabeEnColumna(*numero))
+        return cantidad_maxima::MensajeExcedida();
     return {};
 }
 

@@ -166,6 +166,11 @@ public:
     // digits) by the one reading of typed numbers, in its eight digits;
     // empty, with the box's message, when it is not one.
     std::optional<QString> LeeNumeroViaje(const QString& Texto, QString& Mensaje) const;
+    // A branch typed into the header ("SUCURSAL") or the search strip
+    // ("BSUCURSAL"): a whole number of 0 to 9999 by the one reading of typed
+    // numbers, in its four digits; empty, with a message naming the branch,
+    // when it is not one.
+    static std::optional<QString> LeeSucursalViaje(const QString& Texto, QString& Mensaje);
 
     // ---- header fields (frm_reparto_campos.cpp)
     void txtfields_GotFocus(int Index);
@@ -600,9 +605,10 @@ private:
     // A key pressed in the window: the window's key events, then the
     // field's. True when the key is swallowed.
     bool TeclaDeLaVentana(QObject* objeto, QKeyEvent* tecla);
-    // The branch of the trip number: rewritten in 4 digits, checked against
-    // the numbering book, and its next number proposed. Sets HuboError and
-    // the message when the book refuses it.
+    // The branch of the trip number: read as a branch (LeeSucursalViaje),
+    // shown in its 4 digits, checked against the numbering book, and its
+    // next number proposed. Sets HuboError and the message when it is no
+    // branch (the box then keeps the text typed) or the book refuses it.
     void ValidaSucursal(QLineEdit* Campo, const QString& texto, QString& Mensaje);
 
     QMap<int, QLineEdit*> campos_;

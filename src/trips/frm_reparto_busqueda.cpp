@@ -55,11 +55,25 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
     auto campo = [&](const char* dataField) { return CampoPorDataField(QLatin1String(dataField)); };
     auto conFoco = [&] { r.paso([&] { campo("BNUMERO")->setFocus(); }); };
 
+    if (bIdCpte.isEmpty() && !campo("BSUCURSAL")->text().trimmed().isEmpty()) {
+        // The branch typed is read as its check reads it: a text that is no
+        // branch searches nothing.
+        QString mensaje;
+        if (!LeeSucursalViaje(campo("BSUCURSAL")->text(), mensaje)) {
+            vb::MsgBox(mensaje, vb::vbInformation, kTituloAviso);
+            r.paso([&] { campo("BSUCURSAL")->setFocus(); });
+            return QString();
+        }
+    }
     r.paso([&] {
-        if (bIdCpte.isEmpty())
-            bIdCpte = vb::Format(vb::Variant(campo("BSUCURSAL")->text()), QStringLiteral("0000"))
+        if (bIdCpte.isEmpty()) {
+            const QString sucursal = campo("BSUCURSAL")->text();
+            QString mensaje;
+            const std::optional<QString> leida = LeeSucursalViaje(sucursal, mensaje);
+            bIdCpte = (leida ? *leida : vb::Format(vb::Variant(sucursal), QStringLiteral("0000")))
                       + vb::Format(vb::Variant(campo("BNUMERO")->text()), QStringLiteral("00000000"))
                       + campo("BLETRA")->text();
+        }
     });
     r.paso([&] {
         if (Btc.isEmpty())

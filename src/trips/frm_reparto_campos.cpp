@@ -158,6 +158,9 @@ void frmReparto::CampoValida(QLineEdit* Campo)
                 // A trip save that failed inside the search leaves HuboError
                 // for the message step below.
                 CmdBuscar_Click();
+            } else if (Es(dato, "BSUCURSAL") && !texto.isEmpty() && !LeeSucursalViaje(texto, Mensaje)) {
+                // A branch is read as the header's is; the box keeps what was typed.
+                HuboError = true;
             }
         } else if (Es(dato, "VEHICULO")) {
             lblCapKG->setText(TextoKilos(vb::Moneda()));

@@ -190,16 +190,18 @@ TEST_F(VentanaArticulo, PrecioYUtilidadSegunLaDireccion)
     }
 }
 
-TEST_F(VentanaArticulo, ElPrecioGuardaSusCuatroDecimales)
+TEST_F(VentanaArticulo, ElPrecioCalculadoEsElQueMuestraLaCaja)
 {
     Acceso::PrecioConIVA(v()) = true;
     Caja("Costo")->setText(QStringLiteral("3,33"));
     Caja("Utl_P1")->setText(QStringLiteral("10"));
     Caja("TasaIVA")->setText(QStringLiteral("21"));
     Acceso::CalculaPrecio(v(), QStringLiteral("Utl_P1"), true);
-    // 3,33 + 0,333 = 3,663; x 1,21 = 4,43223 -> 4,4322 kept, 4,43 shown.
+    // 3,33 + 0,333 = 3,663; x 1,21 = 4,43223 -> 4,43 shown, and 4,43 is the
+    // price the window holds: a later check of the price box finds it
+    // unchanged and computes no margin back from the rounding.
     EXPECT_EQ(Caja("Precio")->text(), "4,43");
-    EXPECT_EQ(Acceso::UltimoPrecio(v()), M("4,4322"));
+    EXPECT_EQ(Acceso::UltimoPrecio(v()), M("4,43"));
 }
 
 // --- The reset -------------------------------------------------------------------------

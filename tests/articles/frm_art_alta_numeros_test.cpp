@@ -248,4 +248,190 @@ TEST_F(NumerosDelArticulo, CadaTextoEsElMismoNumeroEnLaCajaElCalculoYLoGuardadoO
             }
 }
 
+
+// A number the window wrote itself (computed, or read from the database) is
+// judged by what its column holds, never by the limit of 10 characters of
+// what the operator types: a price of 8 whole digits computed from the
+// cost, and a cost of 4 decimals as stored, are saved as the boxes show
+// them, with their decimals.
+class NumerosEscritosPorLaVentana : public NumerosDelArticulo {
+protected:
+    QString Directa(const QString& sql) { return Directas(sql).join(QStringLiteral(" | ")); }
+    // Cost and sale price of the article and its price row, as stored.
+    QString Fila(const QString& barras)
+    {
+        return Directa(QStringLiteral("SELECT printf('%.4f', a.Costo), printf('%.4f', a.PRECIO1), printf('%.4f', p.Costo), "
+                                      "printf('%.4f', p.Utilidad), printf('%.4f', p.PRECIO1) FROM V_MA_ARTICULOS a JOIN V_MA_PRECIOS p ON "
+                                      "trim(p.IdArticulo) = trim(a.IdArticulo) AND p.TipoLista = 'V' "
+                                      "WHERE trim(a.CodigoBarra) = '")
+                       + barras + QStringLiteral("'"));
+    }
+};
+
+TEST_F(NumerosEscritosPorLaVentana, UnPrecioCalculadoDeOchoCifrasSeGrabaComoSeMuestra)
+{
+    struct Caso {
+        const char* costo;
+        const char* precio;
+        const char* fila;
+    };
+    // Cost and margin 30 typed, VAT 21 %: the price the window computes.
+    const Caso casos[] = {
+        {"9000000", "14157000,00", "9000000.0000\t14157000.0000\t9000000.0000\t30.0000\t14157000.0000"},
+        {"6357828,5", "10000864,23", "6357828.5000\t10000864.2300\t6357828.5000\t30.0000\t10000864.2300"},
+        {"99999999", "157299998,43", "99999999.0000\t157299998.4300\t99999999.0000\t30.0000\t157299998.4300"},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.costo);
+        const QString barras = QStringLiteral("77900095%1").arg(++n, 5, 10, QLatin1Char('0'));
+        mensajes.reinicia();
+        v().Inicializa();
+        for (const char* caja : {"Costo", "Precio", "Utl_P1", "TasaIVA", "Descripcion"})
+            Caja(caja)->clear();
+        mensajes.responde(vb::vbOK);
+        Teclea(Caja("Codigo"), barras);
+        mensajes.reinicia();
+        Caja("Descripcion")->setText(QStringLiteral("ALFAJOR ") + barras);
+        Teclea(Caja("TasaIVA"), QStringLiteral("21"));
+        Teclea(Caja("Costo"), QString::fromLatin1(c.costo));
+        Teclea(Caja("Utl_P1"), QStringLiteral("30"));
+        EXPECT_EQ(Caja("Precio")->text(), QString::fromLatin1(c.precio));
+        F2();
+        EXPECT_EQ(mensajes.textos(), QStringList());
+        EXPECT_EQ(Fila(barras), QString::fromLatin1(c.fila));
+    }
+}
+
+TEST_F(NumerosEscritosPorLaVentana, UnArticuloGuardadoSinCambiosSeGrabaConLosDecimalesDeSuCosto)
+{
+    base_->ejecuta(QStringLiteral("UPDATE V_MA_ARTICULOS SET Costo = 123456.7891, PRECIO1 = 12345678.5 "
+                                  "WHERE IdArticulo = '1001'"));
+    base_->ejecuta(QStringLiteral("UPDATE V_MA_PRECIOS SET PRECIO1 = 12345678.5 WHERE trim(IdArticulo) = '1001' "
+                                  "AND TipoLista = 'V'"));
+    v().Inicializa();
+    Teclea(Caja("Codigo"), QStringLiteral("7790001000011"));
+    ASSERT_TRUE(Acceso::EsExistente(v()));
+    // The boxes as the database holds the numbers, the margin computed.
+    EXPECT_EQ(Caja("Costo")->text(), QStringLiteral("123456,7891"));
+    EXPECT_EQ(Caja("Precio")->text(), QStringLiteral("12345678,5"));
+    const QString margen = Caja("Utl_P1")->text();
+    EXPECT_FALSE(margen.isEmpty());
+    F2();
+    EXPECT_EQ(mensajes.textos(), QStringList());
+    const std::optional<vb::Moneda> utilidad = vb::LeeImporteTecleado(margen);
+    ASSERT_TRUE(utilidad.has_value()) << margen.toStdString();
+    EXPECT_EQ(Fila(QStringLiteral("7790001000011")),
+              QStringLiteral("123456.7891\t12345678.5000\t123456.7891\t%1\t12345678.5000")
+                  .arg(utilidad->toDouble(), 0, 'f', 4));
+}
+
+TEST_F(NumerosEscritosPorLaVentana, LoQueTecleaElOperadorConservaSuLimiteDeDiezCaracteres)
+{
+    base_->ejecuta(QStringLiteral("UPDATE V_MA_ARTICULOS SET Costo = 123456.7891 WHERE IdArticulo = '1001'"));
+    const QStringList antes = Contenido();
+    v().Inicializa();
+    Teclea(Caja("Codigo"), QStringLiteral("7790001000011"));
+    // One more digit typed at the end of the cost the window wrote.
+    mensajes.esperaMensajes(1);
+    Caja("Costo")->setFocus();
+    Caja("Costo")->end(false);
+    QTest::keyClicks(Caja("Costo"), QStringLiteral("2"));
+    QTest::keyClick(Caja("Costo"), Qt::Key_Return);
+    EXPECT_EQ(mensajes.textos(), QStringList{QStringLiteral("Verifique el campo COSTO, limite 10 caracteres")});
+    mensajes.reinicia();
+    // The article shown again; a price of 11 characters typed whole.
+    v().Inicializa();
+    Teclea(Caja("Codigo"), QStringLiteral("7790001000011"));
+    mensajes.esperaMensajes(2);
+    Teclea(Caja("Precio"), QStringLiteral("12345678,50"));
+    F2();
+    EXPECT_EQ(mensajes.textos(), QStringList(2, QStringLiteral("Verifique el campo precio, limite 10 caracteres")));
+    EXPECT_EQ(Contenido(), antes);
+}
+
+// A margin typed is one stored number whichever way its box is left (Enter,
+// Tab, a click on another box, or F2 at once), and the box shows that very
+// number: never one margin at a click and another, computed back from the
+// rounded price, at Enter. A text with more decimals than the column keeps
+// is refused every way, nothing stored.
+TEST_F(NumerosEscritosPorLaVentana, UnMargenTecleadoEsUnSoloNumeroGuardadoDejeseLaCajaComoSeDeje)
+{
+    enum class Salida { Enter, Tab, Clic, F2 };
+    struct Caso {
+        const char* texto;
+        const char* mensaje;  // empty: stored
+    };
+    const Caso casos[] = {
+        {"1,2345", ""},
+        {"17,5", ""},
+        {"1,23455", "Verifique el campo UTILIDAD, admite hasta 4 decimales"},
+        {"0,00005", "Verifique el campo UTILIDAD, admite hasta 4 decimales"},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        QStringList guardados;
+        for (Salida salida : {Salida::Enter, Salida::Tab, Salida::Clic, Salida::F2}) {
+            SCOPED_TRACE(QStringLiteral("%1 salida %2").arg(QLatin1String(c.texto)).arg(int(salida)).toStdString());
+            const QString barras = QStringLiteral("77900096%1").arg(++n, 5, 10, QLatin1Char('0'));
+            mensajes.reinicia();
+            v().Inicializa();
+            for (const char* caja : {"Costo", "Precio", "Utl_P1", "TasaIVA", "Descripcion"})
+                Caja(caja)->clear();
+            mensajes.responde(vb::vbOK);
+            Teclea(Caja("Codigo"), barras);
+            mensajes.reinicia();
+            Caja("Descripcion")->setText(QStringLiteral("ALFAJOR ") + barras);
+            Teclea(Caja("TasaIVA"), QStringLiteral("21"));
+            Teclea(Caja("Costo"), QStringLiteral("100"));
+            const QStringList antes = Contenido();
+            const bool rehusado = *c.mensaje != 0;
+            const int avisos = rehusado ? (salida == Salida::F2 ? 1 : 2) : 0;
+            if (avisos > 0)
+                mensajes.esperaMensajes(avisos);
+            QLineEdit* margen = Caja("Utl_P1");
+            Escribe(margen, QString::fromLatin1(c.texto));
+            if (salida == Salida::Enter) {
+                QTest::keyClick(margen, Qt::Key_Return);
+            } else if (salida == Salida::Tab) {
+                QTest::keyClick(margen, Qt::Key_Tab);
+            } else if (salida == Salida::Clic) {
+                QLineEdit* otra = Caja("Descripcion");
+                QTest::mouseClick(otra, Qt::LeftButton);
+                if (v().focusWidget() != otra)
+                    otra->setFocus(Qt::MouseFocusReason);
+            }
+            // A refused text keeps the focus in its box at Enter and Tab.
+            if (rehusado && salida != Salida::F2 && v().focusWidget() != margen)
+                margen->setFocus();
+            F2();
+            if (rehusado) {
+                EXPECT_EQ(mensajes.textos(), QStringList(avisos, QString::fromLatin1(c.mensaje)));
+                EXPECT_EQ(margen->text(), QString::fromLatin1(c.texto));
+                EXPECT_EQ(Contenido(), antes);
+                continue;
+            }
+            EXPECT_EQ(mensajes.textos(), QStringList());
+            // The boxes keep their texts after the save.
+            const QString precioMostrado = Caja("Precio")->text();
+            EXPECT_EQ(margen->text(), QString::fromLatin1(c.texto));
+            const QString guardado = Directa(QStringLiteral(
+                "SELECT printf('%.4f', p.Utilidad), printf('%.4f', p.PRECIO1) FROM V_MA_ARTICULOS a JOIN V_MA_PRECIOS "
+                "p ON trim(p.IdArticulo) = trim(a.IdArticulo) AND p.TipoLista = 'V' WHERE trim(a.CodigoBarra) = '")
+                + barras + QStringLiteral("'"));
+            // What the boxes showed is what was stored.
+            auto cuatro = [](const QString& t) {
+                const std::optional<vb::Moneda> m = vb::LeeImporteTecleado(t);
+                return m ? QString::number(m->toDouble(), 'f', 4) : QStringLiteral("(no es un numero: ") + t + ')';
+            };
+            EXPECT_EQ(guardado, cuatro(QString::fromLatin1(c.texto)) + QLatin1Char('\t') + cuatro(precioMostrado));
+            guardados << guardado;
+        }
+        // The same numbers every way.
+        if (!guardados.isEmpty()) {
+            EXPECT_EQ(guardados, QStringList(guardados.size(), guardados.front())) << c.texto;
+        }
+    }
+}
+
 } // namespace

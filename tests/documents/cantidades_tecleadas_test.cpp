@@ -30,6 +30,8 @@ const QStringList kNoNumeros = {"1210.50", "1.210,50", "1,210.50", "1e5", "12abc
 
 const QString kNoEsNumero = QStringLiteral("La Cantidad Informada no es un Numero Valido");
 const QString kNegativa = QStringLiteral("La Cantidad no puede ser Menor a Cero");
+// Beyond what a quantity column holds (fourteen whole digits, four decimals).
+const QString kExcede = QStringLiteral("La Cantidad Informada excede el maximo permitido");
 
 // What a text leaves: the message that refuses it, or the quantity it is.
 struct Esperado {
@@ -64,7 +66,9 @@ TEST_F(CantidadesTecleadas, EnElDialogoDeLotesYSeriesUnaCantidadEsUnNumeroEntero
                       {"1210,5", {QStringLiteral("No Puede Informase Cantidades que no Sean Enteras"), 0}},
                       {"0,5", {QStringLiteral("No Puede Informase Cantidades que no Sean Enteras"), 0}},
                       {"-0", {kNegativa, 0}},
-                      {kVeinticinco, {QStringLiteral("La Cantidad Informada excede el maximo permitido"), 0}}},
+                      {kVeinticinco, {kExcede, 0}},
+                      // Fifteen whole digits: more than a quantity column holds.
+                      {"100000000000000", {kExcede, 0}}},
                      kNoEsNumero);
     for (const Caso& c : casos)
         for (bool conEnter : {true, false}) {
@@ -129,7 +133,9 @@ TEST_F(CantidadesTecleadas, EnElDialogoDePosicionesUnaCantidadEsUnNumeroParaTodo
                                             {"0,5", {{}, 0.5}},
                                             {"1210,5", {sinDisponible, 0}},
                                             {"-0", {kNegativa, 0}},
-                                            {kVeinticinco, {sinDisponible, 0}}},
+                                            {kVeinticinco, {kExcede, 0}},
+                                            {"100000000000000", {kExcede, 0}},
+                                            {"99999999999999,99995", {kExcede, 0}}},
                                            kNoEsNumero);
     for (const Caso& c : casos)
         for (bool conEnter : {true, false}) {
@@ -199,7 +205,13 @@ TEST_F(CantidadesTecleadas, EnLaCeldaDeCantidadDeUnDocumentoUnTextoEsUnNumeroONo
                                             {"1210,5", {{}, 1210.5}},
                                             {"0,5", {{}, 0.5}},
                                             {"-0", {{}, 0}},
-                                            {kVeinticinco, {{}, 1234567890123456789012345.0}}},
+                                            {"99999999999999,9999", {{}, 99999999999999.9999}},
+                                            {"-99999999999999", {{}, -99999999999999.0}},
+                                            // Beyond what the line's quantity column holds.
+                                            {kVeinticinco, {kExcede, 0}},
+                                            {"100000000000000", {kExcede, 0}},
+                                            {"-100000000000000", {kExcede, 0}},
+                                            {"99999999999999,99995", {kExcede, 0}}},
                                            mensaje);
     ClsCmnCptes cmn;
     for (const Caso& c : casos)

@@ -167,4 +167,24 @@ TEST_F(Totalizador, SinArticulosNoHayDetalleYOtrosConceptosCuentaSusFilas)
     EXPECT_EQ(Fondo(3), 0xFF0000);
 }
 
+
+// The articles' quantities add up exactly and are written in plain digits
+// with the workstation's decimal separator, whatever their size: never in
+// exponent form, and the detail lines add up to the tab's line.
+TEST_F(Totalizador, LasCantidadesSeSumanExactasYNuncaEnNotacionExponencial)
+{
+    // Twenty lines at the most a line's quantity holds, in two rubros.
+    for (int i = 0; i < 20; ++i)
+        Articulo(QStringLiteral("A%1").arg(i), QStringLiteral("99999999999999,9999"),
+                 i % 2 ? QStringLiteral("R1") : QStringLiteral("R2"));
+    Articulo(QStringLiteral("B"), QStringLiteral("0,0001"), QStringLiteral("R1"));
+    tira_.visibles[0] = tira_.visibles[2] = false;
+    Calcula();
+    // 20 x 99999999999999,9999 + 0,0001 and the rubros' halves, by hand.
+    EXPECT_EQ(Lineas().join(QLatin1Char('\n')).toStdString(),
+              "Articulos|21|1999999999999999,9981\n-||\nR2-||999999999999999,999\nR1-||999999999999999,9991\n||");
+    for (const QString& linea : Lineas())
+        EXPECT_FALSE(linea.contains(QLatin1Char('E'))) << linea.toStdString();
+}
+
 } // namespace

@@ -113,6 +113,18 @@ protected:
         caja->setText(texto);
     }
 
+    // The articles' total quantity as the document's summary writes it.
+    QString TextoTotalArticulos(frmReparto& v)
+    {
+        ClsCmnCptes cmn;
+        GrillaTexto resumen(QStringLiteral("MSFlexGrid4"));
+        resumen.SetCols(3);
+        SoloArticulos tira;
+        cmn.TotalizadorControl(v.MSFlexGrid1->grilla(), v.MSFlexGrid2->grilla(), v.MSFlexGrid3->grilla(), resumen,
+                               tira, false, false);
+        return resumen.TextMatrix(1, ColTotalizador::Cantidad);
+    }
+
     // The articles' total quantity as the document's summary adds it up.
     double TotalArticulos(frmReparto& v)
     {
@@ -192,6 +204,76 @@ TEST_F(NumerosEnLasGrillas, UnaCantidadEsUnNumeroOElMensajeComoSeaQueSeDejeLaCaj
                 salida == Salida::Enter || salida == Salida::FocoALaGrilla || salida == Salida::TabYVueltaALaGrilla;
             EXPECT_EQ(g.Row(), quieta ? 1 : 2);
             EXPECT_EQ(TotalArticulos(v), *t.numero + 5);
+        }
+}
+
+// A quantity beyond what a line's quantity column holds (fourteen whole
+// digits, four decimals) is refused as the lot dialog refuses it, with one
+// message, whichever way its box is left: the cell keeps its quantity and
+// the box stays open with the text. The largest quantities the column holds
+// are taken, and their total is written in plain digits.
+TEST_F(NumerosEnLasGrillas, UnaCantidadQueSuColumnaNoGuardaSeRechazaConUnMensaje)
+{
+    struct Caso {
+        QString texto;
+        const char* total;  // nullptr: refused
+    };
+    const QList<Caso> casos = {
+        {QStringLiteral("1234567890123456789012345"), nullptr},
+        {QStringLiteral("100000000000000"), nullptr},
+        {QStringLiteral("99999999999999,99995"), nullptr},
+        {QStringLiteral("-100000000000000"), nullptr},
+        {QStringLiteral("99999999999999,9999"), "100000000000004,9999"},
+        {QStringLiteral("-99999999999999"), "-99999999999994"},
+    };
+    frmReparto& v = Muestra();
+    VistaGrilla* vista = v.MSFlexGrid2;
+    QLineEdit* caja = v.txtEdit2;
+    const QString excede = QStringLiteral("La Cantidad Informada excede el maximo permitido");
+    for (Salida salida : {Salida::Enter, Salida::TabYVueltaALaGrilla, Salida::ClicEnOtraCelda, Salida::FocoALaGrilla,
+                          Salida::CeldaQueCambia, Salida::Abajo})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE((c.texto + QStringLiteral(" / ") + QLatin1String(Nombre(salida))).toStdString());
+            mensajes.reinicia();
+            GrillaTexto& g = Articulos(v);
+            Abre(vista, caja, 1, ColArticulos::Cantidad, c.texto);
+            if (!c.total)
+                mensajes.responde(vb::vbOK);
+            const QModelIndex otra = vista->model()->index(1, int(ColArticulos::Cantidad));
+            switch (salida) {
+            case Salida::Enter:
+                QTest::keyClick(caja, Qt::Key_Return);
+                break;
+            case Salida::TabYVueltaALaGrilla:
+                QTest::keyClick(caja, Qt::Key_Tab);
+                vista->setFocus(Qt::MouseFocusReason);
+                break;
+            case Salida::ClicEnOtraCelda:
+                QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(otra).center());
+                break;
+            case Salida::FocoALaGrilla:
+                vista->setFocus(Qt::TabFocusReason);
+                break;
+            case Salida::CeldaQueCambia:
+                vista->setCurrentIndex(otra);
+                break;
+            case Salida::Abajo:
+                QTest::keyClick(caja, Qt::Key_Down);
+                break;
+            }
+            if (!c.total) {
+                EXPECT_EQ(mensajes.textos(), QStringList{excede});
+                EXPECT_EQ(g.TextMatrix(1, ColArticulos::Cantidad), QStringLiteral("2"));
+                EXPECT_TRUE(caja->isVisible());
+                EXPECT_EQ(caja->text(), c.texto);
+                EXPECT_EQ(TextoTotalArticulos(v), QStringLiteral("7"));
+                caja->hide();
+                continue;
+            }
+            EXPECT_TRUE(mensajes.mensajes().isEmpty()) << mensajes.textos().join(" / ").toStdString();
+            EXPECT_EQ(g.TextMatrix(1, ColArticulos::Cantidad), c.texto);
+            EXPECT_FALSE(caja->isVisible());
+            EXPECT_EQ(TextoTotalArticulos(v), QLatin1String(c.total));
         }
 }
 
