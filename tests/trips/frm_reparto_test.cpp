@@ -226,10 +226,14 @@ TEST_F(VentanaReparto, UnCodigoLeidoDeQuinceCaracteresSeRepartePorPosicion)
     EXPECT_EQ(Campo("BNUMERO")->text(), QStringLiteral("00009999"));
     EXPECT_EQ(Campo("BLETRA")->text(), QStringLiteral("A"));
 
-    // 14 or 16 characters stay in their field.
+    // 14 or 16 characters stay in their field, refused there as no branch.
     for (const QString& texto : {QStringLiteral("FC000100000101"), QStringLiteral("FC000100000101AB")}) {
         Campo("BTC")->setText(QStringLiteral("RM"));
+        MensajesGuionados::instancia().esperaMensajes(1);
         Valida("BSUCURSAL", texto);
+        EXPECT_EQ(MensajesGuionados::instancia().textos().constLast(),
+                  QStringLiteral("La Sucursal informada (") + texto
+                      + QStringLiteral(") no es valida: debe ser un numero entero de 0 a 9999, escrito solo con digitos."));
         EXPECT_EQ(Campo("BSUCURSAL")->text(), texto);
         EXPECT_EQ(Campo("BTC")->text(), QStringLiteral("RM"));
     }
