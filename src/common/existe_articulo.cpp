@@ -7,6 +7,7 @@
 #include "platform/errors/rutina.h"
 #include "platform/ui/mensajes.h"
 #include "platform/vb/conversion.h"
+#include "platform/vb/numero_tecleado.h"
 #include "platform/vb/texto.h"
 #include "platform/vb/variant.h"
 #include "platform/vexanor/cls_funciones.h"
@@ -123,7 +124,9 @@ bool ExisteArticulo(QString& Codigo, ado::Recordset& RsArticulo, bool SoloLectur
         const long asterisco = vb::InStr(Codigo, QStringLiteral("*"));
         if (asterisco == 0 || vb::Len(Codigo) < 3 || mantenimiento)
             return;
-        Cantidad = gFunciones->ValorMoneda(vb::Variant(vb::Left(Codigo, asterisco - 1))).toDouble();
+        // Read as every typed quantity is, kept to an amount's four
+        // decimals: "1.5*code" is no quantity, never 15.
+        Cantidad = vb::LeeImporteTecleado(vb::Left(Codigo, asterisco - 1)).value_or(vb::Moneda()).toDouble();
         if (Cantidad != 0) {
             Codigo = vb::Trim(vb::Mid(Codigo, asterisco + 1));
             EsEtiqueta = false;

@@ -153,10 +153,18 @@ void FrmCargaPercepciones::imgAgregar_Click()
                    kTituloAviso);
         return;
     }
-    // No amount (nothing, 0 or a text that is none) is refused; a number no
-    // amount can hold is refused for that.
-    const std::optional<vb::Moneda> importe = LeeImporte(txtImporte->text());
-    if (!importe && vb::LeeNumeroTecleado(txtImporte->text())) {
+    // Each refusal says its reason: no amount (nothing, or 0 at the four
+    // decimals an amount keeps), a text that is no number, or a number no
+    // amount can hold.
+    const QString texto = txtImporte->text();
+    const std::optional<vb::Decimal> numero = vb::LeeNumeroTecleado(texto);
+    const std::optional<vb::Moneda> importe = LeeImporte(texto);
+    if (!numero && !texto.trimmed().isEmpty()) {
+        vb::MsgBox(QStringLiteral("El importe debe ser numerico, verifiquelo y vuelva a intentarlo!!!"), vb::vbCritical,
+                   kTituloAviso);
+        return;
+    }
+    if (numero && !importe) {
         vb::MsgBox(QStringLiteral("El importe excede el máximo permitido"), vb::vbCritical, kTituloAviso);
         return;
     }
@@ -175,7 +183,10 @@ void FrmCargaPercepciones::imgAgregar_Click()
         fila->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
     }
     fila->setText(1, vb::Trim(vb::Left(entrada, kAnchoDescripcion)));
-    fila->setText(2, txtImporte->text());
+    // The amount as typed, unless it has more decimals than an amount
+    // keeps: then the amount it is taken as, so that the row shows what the
+    // total adds.
+    fila->setText(2, numero->escala > 4 ? importe->toString() : texto);
     CmbProvincias->setCurrentIndex(-1);
     txtImporte->clear();
 }

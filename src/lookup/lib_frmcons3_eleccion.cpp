@@ -14,6 +14,7 @@
 #include "platform/vb/conversion.h"
 #include "platform/vb/format.h"
 #include "platform/vb/locale.h"
+#include "platform/vb/numero_tecleado.h"
 #include "platform/vb/texto.h"
 #include "platform/vexanor/cls_funciones.h"
 #include "startup/lanzador.h"
@@ -219,11 +220,13 @@ void Lib_FrmCons3::CantidadTecleada(long fila)
     const int k = ColumnaCantidad();
     const QString respuesta = vb::InputBox(QStringLiteral("Ingrese la Cantidad del Articulo..."),
                                            QStringLiteral("Carga de Datos"), Lista->Texto(int(fila), k));
-    // An empty, zero or unreadable answer is written as zero, as the other quantity keys do.
-    const bool numero = vb::IsNumeric(vb::Variant(respuesta)) && vb::CDbl(vb::Variant(respuesta)) != 0;
+    // An empty, zero or unreadable answer is written as zero, as the other
+    // quantity keys do; the answer is read as every typed quantity is, so
+    // "1.5" is unreadable, never 15.
+    const double cantidad = vb::LeeCantidadTecleada(respuesta).value_or(0);
     Lista->PonTexto(int(fila), k,
-                    numero ? vb::Format(vb::Variant(vb::CDbl(vb::Variant(respuesta))), QStringLiteral("########0.00"))
-                           : QStringLiteral("0.00"));
+                    cantidad != 0 ? vb::Format(vb::Variant(cantidad), QStringLiteral("########0.00"))
+                                  : QStringLiteral("0.00"));
     Lista->Marca(int(fila), true);
 }
 

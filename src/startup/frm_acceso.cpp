@@ -10,6 +10,7 @@
 #include "platform/ui/suelta_ventana.h"
 #include "platform/vb/doevents.h"
 #include "platform/vb/error.h"
+#include "platform/vb/numero_tecleado.h"
 #include "platform/vb/texto.h"
 #include "platform/vexanor/cls_funciones.h"
 #include "startup/estilo_formulario.h"
@@ -496,7 +497,8 @@ void frmAcceso::Registrar()
     if (!seguir)
         return;
     alta.paso([&] {
-        long puerto = static_cast<long>(gFunciones->ValorMoneda(TxtPuerto->text()).toDouble());
+        // A port is a count, read as every typed count is; none is 1433.
+        long puerto = static_cast<long>(vb::LeeCuentaTecleada(TxtPuerto->text()).value_or(0));
         if (puerto == 0)
             puerto = 1433;
         puerto_ = QString::number(puerto);

@@ -13,6 +13,7 @@
 #include "platform/vb/numero_tecleado.h"
 #include "platform/vexanor/cls_controles.h"
 #include "platform/vexanor/cls_funciones.h"
+#include "totals/numero_campo.h"
 #include "totals/uc_teclado_num.h"
 
 #include <QCloseEvent>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <optional>
 
 namespace {
@@ -37,6 +39,12 @@ void Colores(QWidget* w, QColor fondo, QColor letra)
 }
 
 QColor ColorVB(qint32 c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// A quantity or a rate as its box keeps it: four decimals, no sign.
+std::optional<vb::Moneda> Valor(const QString& texto)
+{
+    return totales_numero::Lee(texto, totales_numero::Decimales::Cuatro, vb::kSinSigno);
+}
 
 } // namespace
 
@@ -149,10 +157,9 @@ void FrmCotiz::ObtieneTxtImporte()
     // An empty quantity is none yet: 0. A quantity or rate that is no amount
     // shows no amount, which accept refuses with its box's reason.
     const QString cantidad = TxtCantidad->text();
-    const std::optional<vb::Moneda> q = cantidad.trimmed().isEmpty()
-                                            ? std::optional<vb::Moneda>(vb::Moneda())
-                                            : vb::LeeImporteTecleado(cantidad, vb::kSinSigno);
-    const std::optional<vb::Moneda> tasa = vb::LeeImporteTecleado(TxtCotiz->text(), vb::kSinSigno);
+    const std::optional<vb::Moneda> q =
+        cantidad.trimmed().isEmpty() ? std::optional<vb::Moneda>(vb::Moneda()) : Valor(cantidad);
+    const std::optional<vb::Moneda> tasa = Valor(TxtCotiz->text());
     if (!q || !tasa) {
         TxtImporte->clear();
         return;
@@ -165,8 +172,31 @@ void FrmCotiz::ObtieneTxtImporte()
     }
 }
 
+void FrmCotiz::MuestraValor(QLineEdit* campo)
+{
+    const std::optional<vb::Moneda> valor = Valor(campo->text());
+    if (!valor)
+        return;
+    const QString texto = totales_numero::Texto(campo->text(), *valor, totales_numero::Decimales::Cuatro);
+    if (texto == campo->text())
+        return;
+    {
+        // The keypad takes the text of the field it types into, never of
+        // another one (it would write it there).
+        const QSignalBlocker bloqueo(campo);
+        campo->setText(texto);
+    }
+    const int activo = campo == TxtCotiz ? 1 : campo == TxtCantidad ? 2 : 0;
+    if (activo != 0 && activo == campoActivo_)
+        UCTecladoNum1->Importe(texto);
+}
+
 void FrmCotiz::CmdOK_Click()
 {
+    // The quantity and the rate as they are multiplied, each box showing
+    // the value it keeps.
+    MuestraValor(TxtCantidad);
+    MuestraValor(TxtCotiz);
     ObtieneTxtImporte();
     // The rate and the quantity as their boxes read them, each refused for
     // its own reason: no number, a minus, or more than an amount holds.
@@ -183,20 +213,28 @@ void FrmCotiz::CmdOK_Click()
     const QString cotizacion = TxtCotiz->text().trimmed();
     QString mensaje = motivo(cotizacion, "El campo cotización debe ser numérico",
                              "La cotización no puede ser negativa", "La cotización excede el máximo permitido");
-    if (mensaje.isEmpty() && *vb::LeeImporteTecleado(cotizacion) == vb::Moneda())
+    if (mensaje.isEmpty() && *Valor(cotizacion) == vb::Moneda())
         mensaje = QStringLiteral("La cotización no puede ser un Cero (0)");
+    // A quantity is needed: none, or one that is 0 as it is kept, would
+    // hand back a payment of nothing.
     const QString cantidad = TxtCantidad->text().trimmed();
-    if (mensaje.isEmpty() && !cantidad.isEmpty())
+    if (mensaje.isEmpty())
         mensaje = motivo(cantidad, "El campo cantidad debe ser numérico", "La cantidad no puede ser negativa",
                          "La cantidad excede el máximo permitido");
+    if (mensaje.isEmpty() && *Valor(cantidad) == vb::Moneda())
+        mensaje = QStringLiteral("La cantidad no puede ser un Cero (0)");
     if (mensaje.isEmpty() && TxtImporte->text().isEmpty())
         mensaje = QStringLiteral("El importe excede el máximo permitido");
+    // A product that is 0 at the decimals the amount shows pays nothing.
+    if (mensaje.isEmpty() && totales_numero::Lee(TxtImporte->text(), totales_numero::Decimales::Configurados)
+                                 == vb::Moneda())
+        mensaje = QStringLiteral("El importe no puede ser un Cero (0)");
     if (!mensaje.isEmpty()) {
         vb::MsgBox(mensaje, vb::vbCritical, kTitulo);
         return;
     }
     Moneda = QString::number(CmbMoneda->currentIndex() + 1).trimmed();
-    Cotizacion = *vb::LeeImporteTecleado(cotizacion);
+    Cotizacion = *Valor(cotizacion);
     hide();
 }
 
@@ -228,6 +266,7 @@ void FrmCotiz::SaleCampo(QLineEdit* campo)
     if (campo == TxtImporte)
         return;
     Colores(campo, Qt::white, Qt::black);
+    MuestraValor(campo);
     ObtieneTxtImporte();
 }
 
@@ -241,6 +280,8 @@ void FrmCotiz::CambioTeclado(const QString& importe)
 
 void FrmCotiz::TeclaAceptar(QWidget* campo)
 {
+    if (campo == TxtCantidad || campo == TxtCotiz)
+        MuestraValor(static_cast<QLineEdit*>(campo));
     if (campo == TxtCantidad)
         ObtieneTxtImporte();
     gControles->PasaFoco(campo, 13);

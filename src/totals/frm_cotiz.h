@@ -48,6 +48,9 @@ public:
     int CampoActivo() const { return campoActivo_; }
     void EntraCampo(QLineEdit* campo);
     void SaleCampo(QLineEdit* campo);
+    // The rate or quantity box, once left, shows the value it keeps (four
+    // decimals): what is multiplied and handed back.
+    void MuestraValor(QLineEdit* campo);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

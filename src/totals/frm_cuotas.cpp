@@ -15,6 +15,7 @@
 #include "platform/vb/numero_tecleado.h"
 #include "platform/vexanor/cls_controles.h"
 #include "platform/vexanor/cls_funciones.h"
+#include "totals/numero_campo.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -44,18 +45,6 @@ const QString kImporteNoNumerico = QStringLiteral("Debe ingresar un valor numér
 // typed number; 0 when none (the amounts it writes itself read back alike).
 vb::Moneda Importe(const QString& texto) { return vb::LeeImporteTecleado(texto).value_or(vb::Moneda()); }
 
-// The most instalments a payment row carries.
-constexpr qint64 kMaximoCuotas = 32767;
-
-// The count typed: a whole number above 0 (a count takes no decimals, no
-// sign and nothing else), at most what a payment row carries.
-std::optional<qint64> Cuenta(const QString& texto)
-{
-    const std::optional<qint64> n = vb::LeeCuentaTecleada(texto);
-    if (!n || *n <= 0 || *n > kMaximoCuotas)
-        return std::nullopt;
-    return n;
-}
 
 // A plan's instalment count from its slot (the table's column, shown as
 // stored): a whole number, a tie going to the even one; 0 when empty.
@@ -297,7 +286,7 @@ void FrmCuotas::CargarCuotas()
     gDB->CierraRecordset(rs);
 }
 
-std::optional<qint64> FrmCuotas::CuotasTipeadas() const { return Cuenta(txtFields_[0]->text()); }
+std::optional<qint64> FrmCuotas::CuotasTipeadas() const { return totales_numero::LeeCuotas(txtFields_[0]->text()); }
 
 int FrmCuotas::Plan(std::optional<qint64> cuotas) const
 {
@@ -326,7 +315,9 @@ bool FrmCuotas::CuotaValida()
     PintaFondo(txtCantidad_[plan], kAmarillo);
     pRecargoTjt = vb::Moneda::fromText(txtCantidad_[plan]->text());
     CalculaRecargo();
-    cuotasValidadas_ = txtFields_[0]->text().trimmed();
+    // The box shows the count it is taken as.
+    txtFields_[0]->setText(QString::number(*n));
+    cuotasValidadas_ = txtFields_[0]->text();
     return true;
 }
 
@@ -353,29 +344,34 @@ void FrmCuotas::CampoValida(QLineEdit* control)
     r.paso([&] { texto = control->text(); });
     // The typed text is one number for the check, the plan, the surcharge
     // and what the window hands back, or refused with the field's message.
-    const std::optional<double> numero = vb::LeeCantidadTecleada(texto);
+    const std::optional<vb::Decimal> numero = vb::LeeNumeroTecleado(texto);
     if (EsCampo(control, "IMPORTE")) {
         r.paso([&] {
-            const std::optional<vb::Moneda> leido = vb::LeeImporteTecleado(texto);
+            // The amount as the box keeps it and it is handed back: at the
+            // configured decimals ("0,004" is 0, "100,005" is 100,00).
+            const std::optional<vb::Moneda> leido =
+                totales_numero::Lee(texto, totales_numero::Decimales::Configurados);
             const vb::Moneda recargo = Importe(Campo(QStringLiteral("RECARGO"))->text());
             if (!numero && !texto.trimmed().isEmpty()) {
                 mensaje = kImporteNoNumerico;
-            } else if (numero.value_or(0) <= 0) {
+            } else if (!numero || (leido ? *leido <= vb::Moneda() : numero->negativo)) {
                 mensaje = kMayorACero;
             } else if (!leido || *leido > recargo + pTotalTjt) {
                 mensaje = kImporteExcedido;
-            } else if (vb::Round(*leido, 2) < vb::Round(recargo + pTotalTjt - pTotalPer, 2)) {
-                // A lower amount takes the plan's surcharge on itself, shown
-                // as the amount it is taken as.
-                Campo(QStringLiteral("RECARGO"))
-                    ->setText(vb::Moneda::fromDouble((*leido * pRecargoTjt).toDouble() / 100).toString());
+            } else {
+                control->setText(totales_numero::Texto(texto, *leido, totales_numero::Decimales::Configurados));
+                if (vb::Round(*leido, 2) < vb::Round(recargo + pTotalTjt - pTotalPer, 2)) {
+                    // A lower amount takes the plan's surcharge on itself,
+                    // shown as it is handed back: at the configured decimals.
+                    Campo(QStringLiteral("RECARGO"))->setText(FormatoRecargo((*leido * pRecargoTjt).toDouble() / 100));
+                }
             }
         });
     } else if (EsCampo(control, "CUOTAS")) {
         r.paso([&] {
             // Empty, 0 or below: no count above 0. Any other text must be a
             // whole count some plan reaches.
-            if (texto.trimmed().isEmpty() || (numero && *numero <= 0))
+            if (texto.trimmed().isEmpty() || (numero && (numero->negativo || numero->esCero())))
                 mensaje = kMayorACero;
             else if (!CuotaValida())
                 mensaje = kCuotasIncorrectas;

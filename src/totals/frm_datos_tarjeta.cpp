@@ -9,6 +9,7 @@
 #include "platform/vexanor/cls_controles.h"
 #include "platform/vexanor/cls_funciones.h"
 #include "startup/estilo_formulario.h"
+#include "totals/numero_campo.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -59,6 +60,8 @@ void LimitaLargo(QPlainTextEdit* caja, int largo)
         caja->setTextCursor(cursor);
     });
 }
+
+const QString kCuotasNoValidas = QStringLiteral("La Cantidad de Cuotas debe ser un numero entero mayor a cero");
 
 const QString kPregunta = QStringLiteral(
     "Los Campos Nº de Socio, Nº de Cupón, Cantidad de Cuotas y Autorización son Obligatorios, deberá completarlos "
@@ -199,7 +202,24 @@ void FrmDatosTarjeta::MuestraSocio(bool conFoco)
     socio_->setText(conFoco ? numero_ : Enmascara(numero_));
 }
 
-void FrmDatosTarjeta::CampoValida(QWidget*) { errorCampo_ = false; }
+void FrmDatosTarjeta::CampoValida(QWidget* campo)
+{
+    errorCampo_ = false;
+    if (campo != cuotas_)
+        return;
+    // The instalments are a count: a whole number above 0, which the box
+    // then shows as taken. An empty box is left to the accept's question.
+    const QString texto = cuotas_->text();
+    if (texto.trimmed().isEmpty())
+        return;
+    const std::optional<qint64> cuotas = totales_numero::LeeCuotas(texto);
+    if (!cuotas) {
+        errorCampo_ = true;
+        vb::MsgBox(kCuotasNoValidas, vb::vbCritical, QStringLiteral("Aviso al operador"));
+        return;
+    }
+    cuotas_->setText(QString::number(*cuotas));
+}
 
 void FrmDatosTarjeta::AsignarDatos()
 {
@@ -231,6 +251,12 @@ void FrmDatosTarjeta::InicializaDatos()
 
 void FrmDatosTarjeta::CmdAceptar_Click()
 {
+    // Instalments that are no count are never handed back to the row.
+    CampoValida(cuotas_);
+    if (errorCampo_) {
+        cuotas_->setFocus();
+        return;
+    }
     TomarDatos();
     CampoValida(socio_);
     if (errorCampo_)
@@ -256,7 +282,7 @@ void FrmDatosTarjeta::TxtFields_KeyDown(QWidget* campo, int KeyCode)
         return;
     if (campo != socio_) {
         CampoValida(campo);
-        if (campo != observaciones_)
+        if (campo != observaciones_ && !errorCampo_)
             gControles->PasaFoco(campo, KeyCode);
         return;
     }

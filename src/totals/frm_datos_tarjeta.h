@@ -31,6 +31,8 @@ public:
 
     // Runs the load once (the show does it too).
     void Carga();
+    // The field check: the instalments must be a count above 0 (an empty
+    // box passes, for the accept's question); the other fields pass.
     void CampoValida(QWidget* campo);
     void AsignarDatos();
     void TomarDatos();

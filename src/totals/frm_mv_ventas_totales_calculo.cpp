@@ -36,8 +36,13 @@ vb::Moneda PorcentajeDe(vb::Moneda importe, double porcentaje)
 
 QString FormaPorcentual(double porcentaje)
 {
-    // The field shows the percentage's value with the configured decimals.
-    return Muestra(vb::Moneda::fromDouble(porcentaje));
+    // The field shows the percentage's value: with the configured decimals,
+    // or with the four it keeps when it has more (a percentage worked out
+    // from a discount amount), so that the box reads back as the percentage
+    // the totals were worked out with.
+    const vb::Moneda valor = vb::Moneda::fromDouble(porcentaje);
+    const QString mostrado = Muestra(valor);
+    return Lee(mostrado) == valor ? mostrado : valor.toString();
 }
 
 QString TextoNumero(double valor)

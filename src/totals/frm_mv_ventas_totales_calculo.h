@@ -18,7 +18,8 @@ vb::Moneda Lee(const QString& texto);
 QString Muestra(vb::Moneda importe);
 // `porcentaje` percent of `importe`, rounded to four decimals.
 vb::Moneda PorcentajeDe(vb::Moneda importe, double porcentaje);
-// A percentage as its field shows it: its value with the configured decimals.
+// A percentage as its field shows it: its value with the configured
+// decimals, or with up to four when it has more.
 QString FormaPorcentual(double porcentaje);
 // A number as a box shows it to read back the same: its digits (up to 15
 // significant), the workstation's decimal separator, never an exponent.

@@ -14,6 +14,7 @@
 #include "platform/vb/numero_tecleado.h"
 #include "platform/vexanor/cls_funciones.h"
 #include "startup/configuracion_precargada.h"
+#include "totals/numero_campo.h"
 
 #include <QLineEdit>
 
@@ -30,13 +31,17 @@ const QString kAlicuota = QStringLiteral("La Alicuota de Iva debe ser mayor a ce
 const QString kImporteExcedido = QStringLiteral("El importe excede el máximo permitido");
 const QString kPorcentajeExcedido = QStringLiteral("El porcentaje excede el máximo permitido");
 
+constexpr auto kConfigurados = totales_numero::Decimales::Configurados;
+constexpr auto kCuatro = totales_numero::Decimales::Cuatro;
+
 bool EsNombre(const QString& dataField, const char* nombre)
 {
     return dataField.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0;
 }
 
 // A field's text read once, as every box reads a typed number: whether it
-// is a number at all, whether an amount holds it, its amount and its value.
+// is a number at all, whether an amount holds it, and its value at four
+// decimals (what an amount and a percentage keep).
 struct Lectura {
     bool numero = false;
     bool cabe = false;
@@ -47,17 +52,20 @@ struct Lectura {
 Lectura LeeCampo(const QString& texto)
 {
     Lectura l;
-    const std::optional<double> valor = vb::LeeCantidadTecleada(texto);
-    l.numero = valor.has_value();
-    l.valor = valor.value_or(0);
-    const std::optional<vb::Moneda> importe = vb::LeeImporteTecleado(texto);
+    l.numero = vb::LeeNumeroTecleado(texto).has_value();
+    const std::optional<vb::Moneda> importe = totales_numero::Lee(texto, totales_numero::Decimales::Cuatro);
     l.cabe = importe.has_value();
     l.importe = importe.value_or(vb::Moneda());
+    l.valor = l.importe.toDouble();
     return l;
 }
 
-// Between 0 and 100, as the number typed (not as rounded to an amount).
-bool EnRango(const Lectura& l) { return l.numero && l.valor >= 0 && l.valor <= 100; }
+// Between 0 and 100, as the field keeps the value: the check judges what
+// is stored and shown, not the digits past those.
+bool EnRango(const Lectura& l, vb::Moneda valor)
+{
+    return l.numero && l.cabe && valor >= vb::Moneda() && valor <= vb::Moneda(100);
+}
 
 // VB's Str: a leading blank for a number that is not negative, a point as
 // decimal sign, no trailing zeros.
@@ -104,6 +112,10 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
     const bool celdaPago = dataField.startsWith(QLatin1String("MP_"), Qt::CaseInsensitive);
     const Lectura lectura = celdaPago ? Lectura() : LeeCampo(t);
     const vb::Moneda importe = lectura.importe;
+    // An amount field keeps what its box shows: the configured decimals.
+    const auto importeMostrado = [&] {
+        return totales_numero::Lee(t, kConfigurados).value_or(vb::Moneda());
+    };
     const auto cambio = [&](const QString& recordado) { return importe != Lee(recordado); };
     const bool numerico = lectura.numero;
     // A number no amount holds is refused for what it is, not as no number.
@@ -162,8 +174,9 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
         if (hecho || !EsNombre(dataField, a.campo))
             continue;
         hecho = true;
-        // An empty rate is no rate: 0. Any other text must be a number.
-        if (!t.isEmpty() && !EnRango(lectura)) {
+        // An empty rate is no rate: 0. Any other text must be a number, in
+        // range as the rate is kept: at the configured decimals.
+        if (!t.isEmpty() && !EnRango(lectura, Lee(alicuotaFormateada))) {
             rechaza(kAlicuota);
             break;
         }
@@ -208,15 +221,22 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
 
     if (hecho) {
     } else if (EsNombre(dataField, "TOTAL")) {
+        // The total as its box keeps it, at the configured decimals.
+        const vb::Moneda total = importeMostrado();
         if (rechazaNumero(QStringLiteral("Debe Ingresar un valor numérico."), kImporteExcedido)) {
-        } else if (!texto->isReadOnly() && importe < vb::Moneda())
+        } else if (!texto->isReadOnly() && total < vb::Moneda())
             rechaza(QStringLiteral("Debe ingresar un positivo."));
         else
-            r.paso([&] { texto->setText(Muestra(importe)); });
+            r.paso([&] { texto->setText(Muestra(total)); });
     } else if (EsNombre(dataField, "ImpDescuento")) {
+        // The amount as its box keeps it, at the configured decimals: the
+        // percentage is worked out from what the box shows.
+        const vb::Moneda descuento = importeMostrado();
         if (t.isEmpty()) {
         } else if (rechazaNumero(kNumerico, kImporteExcedido)) {
-        } else if (!mAceptando && Muestra(importe) != Muestra(pImporteDescuento)) {
+        } else if (mAceptando || Muestra(descuento) == Muestra(pImporteDescuento)) {
+            r.paso([&] { texto->setText(totales_numero::Texto(texto->text(), descuento, kConfigurados)); });
+        } else {
             // The typed amount as a percentage of the total, VAT included.
             r.paso([&] {
                 const vb::Moneda total = campo("Total");
@@ -224,9 +244,9 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
                     vb::Raise(vb::errores::DivisionPorCero);
                 double producto = 0;
                 try {
-                    producto = (importe * vb::Moneda(100)).toDouble();
+                    producto = (descuento * vb::Moneda(100)).toDouble();
                 } catch (const vb::ErrorVB&) {
-                    producto = importe.toDouble() * 100;
+                    producto = descuento.toDouble() * 100;
                 }
                 const double porcentaje = producto / total.toDouble();
                 // Far past 100 %: refused as such a percentage is, without
@@ -244,7 +264,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
         bool cambioDescuento = false;
         if (!numerico) {
             rechaza(kNumerico);
-        } else if (!EnRango(lectura)) {
+        } else if (!EnRango(lectura, importe)) {
             rechaza(kPorcentaje);
         } else {
             r.paso([&] { pDescuento = lectura.valor; });
@@ -257,12 +277,15 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             if (!pEsProveedores && importe > vb::Moneda() && importe != vb::Moneda(100) && importe > gMaxDto) {
                 rechaza(QStringLiteral("* No se puede ingresar un descuento mayor al ") + TextoNumeroVB(gMaxDto.toDouble())
                         + QStringLiteral(" %"));
-            } else if (!mAceptando && (importe <= vb::Moneda() || mRecalcularIVA)) {
-                r.paso([&] { recalcula(true, true); });
-                r.paso([&] {
-                    if ((pPercepcionIVA > vb::Moneda() || pPercepcionIBrutos > vb::Moneda()) && !pEsProveedores)
-                        RecalculaPercepcion(cambioDescuento);
-                });
+            } else {
+                r.paso([&] { texto->setText(totales_numero::Texto(texto->text(), importe, kCuatro)); });
+                if (!mAceptando && (importe <= vb::Moneda() || mRecalcularIVA)) {
+                    r.paso([&] { recalcula(true, true); });
+                    r.paso([&] {
+                        if ((pPercepcionIVA > vb::Moneda() || pPercepcionIBrutos > vb::Moneda()) && !pEsProveedores)
+                            RecalculaPercepcion(cambioDescuento);
+                    });
+                }
             }
         }
     } else if (EsNombre(dataField, "PorcentDescuento1") || EsNombre(dataField, "PorcentDescuento2")
@@ -275,14 +298,17 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
                                        &mAnteriorPorcentDescuento3};
         if (!numerico) {
             rechaza(kNumerico);
-        } else if (!EnRango(lectura)) {
+        } else if (!EnRango(lectura, importe)) {
             rechaza(kPorcentaje);
         } else if (importe > vb::Moneda() && bases[solapa - 1] == vb::Moneda()) {
             r.paso([&] { texto->setText(Muestra(vb::Moneda())); });
             rechaza(QStringLiteral("No puede descontar ") + QString::fromLatin1(nombres[solapa - 1])
                     + QStringLiteral(" porque el Importe es 0.00"));
         } else {
-            r.paso([&] { *porcentajes[solapa - 1] = lectura.valor; });
+            r.paso([&] {
+                *porcentajes[solapa - 1] = lectura.valor;
+                texto->setText(totales_numero::Texto(texto->text(), importe, kCuatro));
+            });
             if (cambio(*recordados[solapa - 1]))
                 r.paso([&] {
                     marcaNetos();

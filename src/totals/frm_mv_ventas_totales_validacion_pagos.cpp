@@ -18,6 +18,7 @@
 #include "platform/vexanor/cls_funciones.h"
 #include "totals/importe_pago.h"
 #include "totals/mod_medios_de_pago.h"
+#include "totals/numero_campo.h"
 
 #include <QLineEdit>
 #include <optional>
@@ -67,9 +68,18 @@ QString FrmMvVentasTotales::ValidaCeldaPago(const QString& DataField, QLineEdit*
             return QStringLiteral("Debe informar el Importe");
         // Read as the totals and the acceptance read it. A sale may give
         // back (one leading minus); a purchase may not.
-        if (!totales_pago::LeeImporte(t) || (pEsProveedores && t.startsWith(QLatin1Char('-'))))
+        const std::optional<vb::Moneda> importe = totales_pago::LeeImporte(t);
+        if (!importe || (pEsProveedores && t.startsWith(QLatin1Char('-'))))
             return QStringLiteral("Campo Importe: Se requiere un valor numerico");
-        r.paso([&] { g.SetTextMatrix(fila, Importe, t); });
+        // An amount that is 0 as the row keeps it ("0", "-0", "0,004") pays
+        // nothing: no row is booked for it, as for no amount at all.
+        if (*importe == vb::Moneda())
+            return QStringLiteral("Debe informar el Importe");
+        // The row shows the amount it keeps, which is what it collects.
+        r.paso([&] {
+            g.SetTextMatrix(fila, Importe,
+                            totales_numero::Texto(t, *importe, totales_numero::Decimales::Configurados));
+        });
         bool tarjeta = false;
         r.paso([&] {
             QString codigo = celda(Cpte);

@@ -1,6 +1,6 @@
 #include "totals/importe_pago.h"
 
-#include "platform/vb/numero_tecleado.h"
+#include "totals/numero_campo.h"
 
 namespace totales_pago {
 
@@ -9,7 +9,7 @@ std::optional<vb::Moneda> LeeImporte(const QString& texto)
     // An empty payment box collects nothing.
     if (texto.trimmed().isEmpty())
         return vb::Moneda();
-    return vb::LeeImporteTecleado(texto);
+    return totales_numero::Lee(texto, totales_numero::Decimales::Configurados);
 }
 
 vb::Moneda ImporteCobrado(const QString& texto)

@@ -12,8 +12,9 @@
 
 namespace totales_pago {
 
-// A typed number as every box reads it (vb::LeeImporteTecleado); an empty
-// text reads 0, a text that is no amount reads as nothing.
+// A typed number as every box reads it, kept at the configured decimals as
+// its row shows it ("1209,995" is 1210,00, "0,004" is 0); an empty text
+// reads 0, a text that is no amount reads as nothing.
 std::optional<vb::Moneda> LeeImporte(const QString& texto);
 
 // What a payment cell collects: its amount, 0 when it holds none.

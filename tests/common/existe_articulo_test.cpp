@@ -146,6 +146,12 @@ TEST_F(ExisteArticuloPrueba, LosPrefijosDeCantidadYDeLote)
         {"cantidad con coma decimal y blancos", "1,5* CAJ-9 ", SinLotes, false, "CAJ-9", 1.5, kLotePrevio},
         {"cantidad cero queda como se tipeo", "0*123", SinLotes, false, "0*123", 0, kLotePrevio},
         {"texto antes del asterisco", "x*123", SinLotes, false, "x*123", 0, kLotePrevio},
+        // The quantity is read as every typed quantity is: no grouping sign,
+        // no exponent; four decimals kept.
+        {"punto en la cantidad no es numero", "1.5*CAJ-9", SinLotes, false, "1.5*CAJ-9", 0, kLotePrevio},
+        {"miles con punto no es numero", "1.000*123", SinLotes, false, "1.000*123", 0, kLotePrevio},
+        {"exponente no es numero", "1e2*123", SinLotes, false, "1e2*123", 0, kLotePrevio},
+        {"cantidad con cuatro decimales", "1,23456*123", SinLotes, false, "123", 1.2346, kLotePrevio},
         {"asterisco en un codigo de dos caracteres", "5*", SinLotes, false, "5*", kCantidadPrevia, kLotePrevio},
         {"lote y codigo", "12A345", LotesING, false, "345", kCantidadPrevia, QStringLiteral("12")},
         {"lote por la otra bandera", "12A345", LotesINGOP, false, "345", kCantidadPrevia, QStringLiteral("12")},

@@ -108,35 +108,43 @@ TEST_F(Percepciones, ElImporteConComaDecimalYLosNegativos)
 // An amount typed for a province and left by Enter (then F2) or by F2 alone
 // is one amount for its row and the total handed back, or it is refused with
 // the box's message, no row added and nothing accepted: "12.50" is no
-// amount here, never 12,5 nor 1250.
+// amount here, never 12,5 nor 1250. The message says why: no amount (none,
+// or 0 as an amount keeps it), a text that is no number, or a number too
+// large; past four decimals the row shows the amount it adds.
 TEST_F(Percepciones, CadaTextoEsUnImporteParaLaFilaYElTotalONinguno)
 {
     const QString kSinImporte = QStringLiteral("Debe Informar un importe, verifiquelo y vuelva a intentarlo!!!");
+    const QString kNoNumero = QStringLiteral("El importe debe ser numerico, verifiquelo y vuelva a intentarlo!!!");
     const QString kExcedido = QStringLiteral("El importe excede el máximo permitido");
     const struct {
         QString texto;
         std::optional<qint64> importe;  // in ten-thousandths; nothing: refused
         QString mensaje;
+        QString enFila = {};  // the row's amount when not the text typed
     } casos[] = {
-        {QStringLiteral("1210.50"), std::nullopt, kSinImporte},
-        {QStringLiteral("1.210,50"), std::nullopt, kSinImporte},
-        {QStringLiteral("1,210.50"), std::nullopt, kSinImporte},
+        {QStringLiteral("1210.50"), std::nullopt, kNoNumero},
+        {QStringLiteral("1.210,50"), std::nullopt, kNoNumero},
+        {QStringLiteral("1,210.50"), std::nullopt, kNoNumero},
         {QStringLiteral("1210,5"), 12105000, {}},
         {QStringLiteral(" 12 "), 120000, {}},
         {QStringLiteral("-0"), std::nullopt, kSinImporte},
+        {QStringLiteral("0"), std::nullopt, kSinImporte},
+        {QStringLiteral("0,00001"), std::nullopt, kSinImporte},
         {QStringLiteral("-5,5"), -55000, {}},
-        {QStringLiteral("1e5"), std::nullopt, kSinImporte},
-        {QStringLiteral("12abc"), std::nullopt, kSinImporte},
+        {QStringLiteral("1e5"), std::nullopt, kNoNumero},
+        {QStringLiteral("12abc"), std::nullopt, kNoNumero},
         {QStringLiteral("1234567890123456789012345"), std::nullopt, kExcedido},
-        {QStringLiteral("1.5"), std::nullopt, kSinImporte},
+        {QStringLiteral("1.5"), std::nullopt, kNoNumero},
         {QStringLiteral("0,5"), 5000, {}},
-        {QStringLiteral("121.05"), std::nullopt, kSinImporte},
-        {QStringLiteral("12.50"), std::nullopt, kSinImporte},
-        {QStringLiteral("(12)"), std::nullopt, kSinImporte},
-        {QStringLiteral("$12"), std::nullopt, kSinImporte},
-        {QStringLiteral("+12"), std::nullopt, kSinImporte},
-        {QStringLiteral("12-"), std::nullopt, kSinImporte},
-        {QStringLiteral("1 210"), std::nullopt, kSinImporte},
+        {QStringLiteral("12,34567"), 123457, {}, QStringLiteral("12,3457")},
+        {QStringLiteral("121.05"), std::nullopt, kNoNumero},
+        {QStringLiteral("12.50"), std::nullopt, kNoNumero},
+        {QStringLiteral("(12)"), std::nullopt, kNoNumero},
+        {QStringLiteral("$12"), std::nullopt, kNoNumero},
+        {QStringLiteral("+12"), std::nullopt, kNoNumero},
+        {QStringLiteral("12-"), std::nullopt, kNoNumero},
+        {QStringLiteral("1 210"), std::nullopt, kNoNumero},
+        {QStringLiteral(","), std::nullopt, kNoNumero},
     };
     MensajesGuionados& m = MensajesGuionados::instancia();
     for (const bool conEnter : {true, false}) {
@@ -162,8 +170,9 @@ TEST_F(Percepciones, CadaTextoEsUnImporteParaLaFilaYElTotalONinguno)
                 continue;
             }
             EXPECT_TRUE(vistos.isEmpty()) << vistos.join(QLatin1Char('/')).toStdString();
-            // The row keeps the amount as typed; the total is its amount.
-            EXPECT_EQ(Filas(), QStringList{QStringLiteral("904|Cordoba|") + c.texto});
+            // The row keeps the amount as typed (as the amount it adds when
+            // typed past four decimals); the total is its amount.
+            EXPECT_EQ(Filas(), QStringList{QStringLiteral("904|Cordoba|") + (c.enFila.isEmpty() ? c.texto : c.enFila)});
             EXPECT_TRUE(ventana->txtImporte->text().isEmpty());
             EXPECT_TRUE(ventana->pAcepto);
             EXPECT_EQ(ventana->pTotalPercepciones, vb::Moneda::fromRaw(*c.importe));
@@ -181,7 +190,7 @@ TEST_F(Percepciones, SinProvinciaOSinImporteNoAgrega)
     Agrega("Cordoba", "abc");
     EXPECT_EQ(m.textos(), (QStringList{QStringLiteral("Debe seleccionar una provincia, verifiquelo y vuelva a intentarlo!!!"),
                                        QStringLiteral("Debe Informar un importe, verifiquelo y vuelva a intentarlo!!!"),
-                                       QStringLiteral("Debe Informar un importe, verifiquelo y vuelva a intentarlo!!!")}));
+                                       QStringLiteral("El importe debe ser numerico, verifiquelo y vuelva a intentarlo!!!")}));
     EXPECT_EQ(m.mensajes()[0].estilo, 16);
     EXPECT_EQ(m.mensajes()[0].titulo, QStringLiteral("Aviso al operador!!!"));
     EXPECT_TRUE(Filas().isEmpty());

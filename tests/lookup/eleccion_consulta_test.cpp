@@ -218,6 +218,40 @@ TEST_F(EleccionConsulta, UnaCantidadTecleadaQueNoEsNumeroQuedaEnCero)
     EXPECT_DOUBLE_EQ(w.Cantidades->Item(1).toDouble(), 2);
 }
 
+// The typed quantity is read as every typed quantity is: what is not a
+// number there ("1.5", grouping, exponent, signs) is written as zero, never
+// as 15 or 1000.
+TEST_F(EleccionConsulta, LaCantidadTecleadaSeLeeComoEnTodaCaja)
+{
+    const struct {
+        const char* respuesta;
+        const char* celda;
+    } casos[] = {
+        {"1,5", "1,50"},    {" 12 ", "12,00"},   {"1210,5", "1210,50"}, {"1.5", "0.00"}, {"1.210,50", "0.00"},
+        {"1210.50", "0.00"}, {"1e2", "0.00"}, {"$5", "0.00"},         {"+5", "0.00"}, {"(5)", "0.00"},
+        {"1 210", "0.00"},
+    };
+    Lib_FrmCons3& w = CargaPedido(true);
+    const int k = w.IndiceColumna(QStringLiteral("**Cantidad"));
+    w.SeleccionaFila(4);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.respuesta);
+        mensajes.respondeEntrada(QString::fromLatin1(c.respuesta));
+        w.ListView1_KeyDown(45, 1);
+        EXPECT_EQ(w.Lista->Texto(4, k), QString::fromLatin1(c.celda));
+    }
+    // Answered "1,5", the row hands back 1,5.
+    mensajes.respondeEntrada(QStringLiteral("1,5"));
+    w.ListView1_KeyDown(45, 1);
+    w.CmdAceptar_Click();
+    ASSERT_EQ(w.Valores->Count(), w.Cantidades->Count());
+    double devuelta = -1;
+    for (long i = 1; i <= w.Valores->Count(); ++i)
+        if (w.Valores->Item(i).toString() == QStringLiteral("D"))
+            devuelta = w.Cantidades->Item(i).toDouble();
+    EXPECT_DOUBLE_EQ(devuelta, 1.5);
+}
+
 TEST_F(EleccionConsulta, SinColumnaDeCantidadLaTeclaInformaElError)
 {
     Lib_FrmCons3& w = *gLib_FrmCons3;

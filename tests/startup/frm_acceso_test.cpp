@@ -103,6 +103,30 @@ TEST_F(Acceso, RegistrarEscribeElNombreSinPuertoYRechazaElRepetido)
     EXPECT_EQ(Contenido(), antes);
 }
 
+// The port box holds a count, read as every typed count is: only digits,
+// blanks around them; anything else, like nothing or 0, is the usual 1433,
+// never a number made by dropping the "." of "80.80".
+TEST_F(Acceso, ElPuertoTecleadoEsUnaCuentaOElHabitual)
+{
+    const struct {
+        const char* tecleado;
+        const char* puerto;
+    } casos[] = {
+        {"8080", "8080"}, {" 1434 ", "1434"}, {"", "1433"},      {"0", "1433"},     {"80.80", "1433"},
+        {"1.433", "1433"}, {"8080,5", "1433"}, {"8e3", "1433"}, {"-8080", "1433"}, {"8080abc", "1433"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        QFile::remove(ruta_);
+        AccesoPrueba f;
+        f.TxtDbName->setText(QStringLiteral("empresa1"));
+        f.TxtServidor->setText(QStringLiteral("srv01"));
+        f.TxtPuerto->setText(QString::fromLatin1(c.tecleado));
+        f.Registrar();
+        EXPECT_EQ(f.PuertoCalculado(), QString::fromLatin1(c.puerto));
+    }
+}
+
 TEST_F(Acceso, ElegirUnaConexionSeparaElPuertoYVaciaUsuarioYClave)
 {
     Escribe("EMPRESA1 / SRV01,empresa1,empresa1,x,srv01:1433\r\n\"B, C\",db2,db2,y,srv9\r\n");

@@ -3,7 +3,9 @@
 // the amount typed, left by Enter (then F2) or by F2, are one number for the
 // plan, the surcharge, the boxes and what the totals window receives, or
 // they are refused with the field's message and nothing is handed back. A
-// count is whole: "2,5" is no count, never 2.
+// count is whole: "2,5" is no count, never 2. The amount is kept at the
+// configured decimals, as it is handed back: "0,004" is 0 and refused, and
+// the surcharge on a lower amount is shown as it is handed back.
 #include "espera_modal.h"
 #include "pagos_prueba.h"
 #include "prueba_ventana_totales.h"
@@ -161,7 +163,15 @@ TEST_F(CuotasTecleadas, ElImporteAPagarEsUnImporteOSeNiega)
                            no("1,210.50", kNoNumerico),
                            // A lower amount takes the plan's 10 % on itself.
                            {QStringLiteral("1210,5"), 3, "121,05", "1210,5", nullptr},
-                           {QStringLiteral(" 12 "), 3, "1,2", " 12 ", nullptr},
+                           {QStringLiteral(" 12 "), 3, "1,20", " 12 ", nullptr},
+                           // Past the configured decimals: the amount kept.
+                           {QStringLiteral("100,005"), 3, "10,00", "100,00", nullptr},
+                           {QStringLiteral("1,237"), 3, "0,12", "1,24", nullptr},
+                           {QStringLiteral("1331,004"), 3, "121,00", "1331,00", nullptr},
+                           no("0,004", kMayorACero),
+                           no("-0,004", kMayorACero),
+                           no("0,00001", kMayorACero),
+                           no("1331,006", "Importe Incorrecto, no puede superar el total mas recargos"),
                            no("-0", kMayorACero),
                            no("1e5", kNoNumerico),
                            no("12abc", kNoNumerico),

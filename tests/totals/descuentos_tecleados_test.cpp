@@ -14,6 +14,23 @@ namespace {
 const char* const kNumerico = "El Campo debe ser numerico";
 const char* const kPorcentaje = "El Porcentaje debe ser >= 0 y <= 100";
 
+// A percentage as its box shows it (two decimals, or up to the four it
+// keeps), in ten-thousandths; read digit by digit, apart from the program.
+qint64 DiezMilesimos(const QString& texto)
+{
+    const QStringList partes = texto.split(QLatin1Char(','));
+    EXPECT_EQ(partes.size(), 2) << texto.toStdString();
+    const QString decimales = partes.value(1);
+    EXPECT_GE(decimales.size(), 2) << texto.toStdString();
+    EXPECT_LE(decimales.size(), 4) << texto.toStdString();
+    qint64 n = 0;
+    for (const QChar c : partes.value(0) + decimales + QString(4 - decimales.size(), QLatin1Char('0'))) {
+        EXPECT_TRUE(c >= QLatin1Char('0') && c <= QLatin1Char('9')) << texto.toStdString();
+        n = n * 10 + (c.unicode() - '0');
+    }
+    return n;
+}
+
 struct Caso {
     QString texto;
     const char* total;    // the total shown once taken; nullptr: refused
@@ -104,7 +121,7 @@ protected:
                 EXPECT_TRUE(v().pAcepto);
                 EXPECT_EQ(v().pTotal, vb::Moneda::fromRaw(Centesimos(Texto("Total")) * 100));
                 EXPECT_EQ(v().pImporteDescuento, vb::Moneda::fromRaw(Centesimos(Texto("ImpDescuento")) * 100));
-                EXPECT_DOUBLE_EQ(v().pDescuento, double(Centesimos(Texto("PorcentDescuento"))) / 100);
+                EXPECT_DOUBLE_EQ(v().pDescuento, double(DiezMilesimos(Texto("PorcentDescuento"))) / 10000);
                 // The total is the sale less its discount, VAT included.
                 const qint64 neto = 100000 - Centesimos(Texto("ImpDescuento"));
                 EXPECT_LE(std::abs(Centesimos(Texto("Total")) - neto * 121 / 100), 2);
@@ -162,4 +179,65 @@ TEST_F(DescuentosTecleados, ElImporteEsUnNumeroParaElCampoLosTotalesYAceptar)
                                 {QStringLiteral("12-"), nullptr, kNumerico},
                                 {QStringLiteral("1 210"), nullptr, kNumerico},
                             });
+}
+
+// A discount typed and left by Enter, the sale paid with the total the window
+// then shows, and F2: what the window hands back is what it showed when F2
+// was pressed (percentage, discount amount, total, collected), and F2 works
+// nothing out again. A percentage keeps four decimals and its box shows them
+// all; an amount keeps the decimals its box shows.
+TEST_F(DescuentosTecleados, AceptarDevuelveLoQueMostrabaLaVentana)
+{
+    const struct {
+        const char* campo;
+        QString texto;
+        const char* porcentaje;  // the boxes once the discount is taken
+        const char* descuento;
+        const char* total;
+    } casos[] = {
+        {"ImpDescuento", QStringLiteral("100"), "8,2645", "82,64", "1110,00"},
+        {"ImpDescuento", QStringLiteral("100,004"), "8,2645", "82,64", "1110,00"},
+        {"ImpDescuento", QStringLiteral("0,004"), "0,00", "0,00", "1210,00"},
+        {"PorcentDescuento", QStringLiteral("12,345"), "12,345", "123,45", "1060,63"},
+        {"PorcentDescuento", QStringLiteral("33,333333"), "33,3333", "333,33", "806,67"},
+        {"PorcentDescuento", QStringLiteral("0,005"), "0,005", "0,05", "1209,94"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::string(caso.campo) + " / " + caso.texto.toStdString());
+        Venta();
+        QLineEdit* campo = v().Campo(QString::fromLatin1(caso.campo));
+        const int indice = campo->property("Index").toInt();
+        v().Show(0);
+        v().TxtFields_GotFocus(indice);
+        campo->setText(caso.texto);
+        QStringList vistos = Mensajes([&] {
+            int tecla = 13;
+            v().TxtFields_KeyDown(indice, tecla, 0);
+            bool cancelar = false;
+            v().TxtFields_Validate(indice, cancelar);
+            v().TxtFields_LostFocus(indice);
+        });
+        EXPECT_TRUE(vistos.isEmpty()) << vistos.join(QLatin1Char('/')).toStdString();
+        EXPECT_EQ(Texto("PorcentDescuento"), QString::fromLatin1(caso.porcentaje));
+        EXPECT_EQ(Texto("ImpDescuento"), QString::fromLatin1(caso.descuento));
+        EXPECT_EQ(Texto("Total"), QString::fromLatin1(caso.total));
+
+        vistos = Mensajes([&] {
+            PagoRapido(v(), QStringLiteral("EF"), caso.total);
+            int tecla = 113;
+            v().Form_KeyDown(tecla, 0);
+        });
+        EXPECT_TRUE(vistos.isEmpty()) << vistos.join(QLatin1Char('/')).toStdString();
+        ASSERT_TRUE(v().pAcepto);
+        // F2 changed nothing that was shown...
+        EXPECT_EQ(Texto("PorcentDescuento"), QString::fromLatin1(caso.porcentaje));
+        EXPECT_EQ(Texto("ImpDescuento"), QString::fromLatin1(caso.descuento));
+        EXPECT_EQ(Texto("Total"), QString::fromLatin1(caso.total));
+        // ...and handed back exactly that, collected in full.
+        const qint64 total = Centesimos(QString::fromLatin1(caso.total));
+        EXPECT_EQ(v().pTotal, vb::Moneda::fromRaw(total * 100));
+        EXPECT_EQ(v().pImporteDescuento, vb::Moneda::fromRaw(Centesimos(QString::fromLatin1(caso.descuento)) * 100));
+        EXPECT_DOUBLE_EQ(v().pDescuento, double(DiezMilesimos(QString::fromLatin1(caso.porcentaje))) / 10000);
+        EXPECT_EQ(v().Controles().TxtTot_Cobrado->text(), ComoImporte(total));
+    }
 }

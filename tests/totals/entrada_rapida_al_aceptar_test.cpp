@@ -3,7 +3,9 @@
 // amount typed): what stands in the amount box is posted as Enter posts it,
 // with Enter before F2 or without, so the rows, the collected total and what
 // the window hands back agree with it; a text that is no amount stops F2
-// with the amount's message, and the sale is not accepted.
+// with the amount's message, and the sale is not accepted. The row keeps the
+// amount at the decimals it shows, and an amount that is 0 there pays
+// nothing: it is refused as no amount, and no 0,00 row is booked.
 #include "pagos_prueba.h"
 #include "prueba_ventana_totales.h"
 
@@ -15,10 +17,12 @@
 namespace {
 
 const QString kRechazo = QStringLiteral("Campo Importe: Se requiere un valor numerico");
+const QString kSinImporte = QStringLiteral("Debe informar el Importe");
 
 struct Caso {
     QString texto;
     const char* fila;  // the amount the row books; nullptr: refused
+    bool cero = false;  // refused as no amount: nothing stands in the row
 };
 
 } // namespace
@@ -58,7 +62,13 @@ TEST_F(EntradaRapidaAlAceptar, LoQueQuedaEnElImporteSeAsientaComoConEnterOAcepta
         {QStringLiteral("1,210.50"), nullptr},
         {QStringLiteral("1210,5"), "1210,50"},
         {QStringLiteral(" 12 "), "12,00"},
-        {QStringLiteral("-0"), "0,00"},
+        {QStringLiteral("-0"), nullptr, true},
+        {QStringLiteral("0"), nullptr, true},
+        {QStringLiteral("0,004"), nullptr, true},
+        {QStringLiteral("-0,004"), nullptr, true},
+        {QStringLiteral("0,00001"), nullptr, true},
+        {QStringLiteral("1209,995"), "1210,00"},
+        {QStringLiteral("100,0049"), "100,00"},
         {QStringLiteral("1e5"), nullptr},
         {QStringLiteral("12abc"), nullptr},
         {QString::fromLatin1(kVeinticincoDigitos), nullptr},
@@ -97,12 +107,13 @@ TEST_F(EntradaRapidaAlAceptar, LoQueQuedaEnElImporteSeAsientaComoConEnterOAcepta
 
             if (!caso.fila) {
                 // One refusal for each key, with the amount's message; the
-                // text stands in its row, collecting nothing, and nothing is
-                // accepted.
-                EXPECT_EQ(vistos, (conEnter ? QStringList{kRechazo, kRechazo} : QStringList{kRechazo}));
+                // text stands in its row (an amount of 0 does not), collecting
+                // nothing, and nothing is accepted.
+                const QString m = caso.cero ? kSinImporte : kRechazo;
+                EXPECT_EQ(vistos, (conEnter ? QStringList{m, m} : QStringList{m}));
                 EXPECT_FALSE(v().pAcepto);
                 EXPECT_TRUE(v().isVisible());
-                EXPECT_EQ(Filas(), (QStringList{primera, QStringLiteral("EF|") + caso.texto}));
+                EXPECT_EQ(Filas(), (QStringList{primera, QStringLiteral("EF|") + (caso.cero ? QString() : caso.texto)}));
                 EXPECT_EQ(c().TxtTot_Cobrado->text(), QStringLiteral("1000,00"));
                 EXPECT_EQ(c().TxtAux2->text(), caso.texto);
                 continue;

@@ -97,7 +97,7 @@ TEST_F(CuotasTarjeta, TheInstalmentTable)
         {"1234,56", "0", false, "3", nullptr, "123,46", "1358,02", 3, "1358,02", "123,46"},
         {"1000", "100", false, "3", nullptr, "100,00", "1100", 3, "1100", "100"},
         {"1000", "100", true, "3", nullptr, "90,00", "1090", 3, "1090", "90"},
-        {"1210", "0", false, "3", "500", "50", "500", 3, "500", "50"},
+        {"1210", "0", false, "3", "500", "50,00", "500", 3, "500", "50"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.total) + " / " + c.cuotas + (c.sinPercepcion ? " SI" : ""));

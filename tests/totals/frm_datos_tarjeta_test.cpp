@@ -194,3 +194,69 @@ TEST(FrmDatosTarjeta, LasObservacionesLlegan254Caracteres)
     v.CmdAceptar_Click();
     EXPECT_EQ(v.Observaciones.size(), 254);
 }
+
+// The instalments are a count: a whole number above 0, refused with its own
+// message by the accept key (the focus stays) and by Aceptar (the window
+// stays open, nothing is handed back); a count is handed back as the box
+// shows it once taken.
+TEST(FrmDatosTarjeta, LasCuotasSonUnaCuentaMayorACero)
+{
+    const QString kMensaje = QStringLiteral("La Cantidad de Cuotas debe ser un numero entero mayor a cero");
+    const struct {
+        const char* texto;
+        const char* cuotas;  // handed back; nullptr: refused
+    } casos[] = {
+        {"2,5", nullptr}, {"12abc", nullptr}, {"-1", nullptr}, {"1.5", nullptr},  {"0", nullptr},
+        {"-0", nullptr},  {"1e1", nullptr},   {"+3", nullptr}, {"3 6", nullptr},  {"99999", nullptr},
+        {"3", "3"},       {" 6 ", "6"},       {"012", "12"},
+    };
+    MensajesGuionados& m = MensajesGuionados::instancia();
+    for (const bool conEnter : {true, false}) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(conEnter ? "Enter / " : "Aceptar / ") + c.texto);
+            m.reinicia();
+            FrmDatosTarjeta v;
+            v.SocioNro = QStringLiteral("1234");
+            v.CuponNro = QStringLiteral("77");
+            v.Autorizacion = QStringLiteral("A1");
+            v.show();
+            QApplication::setActiveWindow(&v);
+            QWidget* cuotas = v.Campo(QStringLiteral("CUOTAS"));
+            cuotas->setFocus();
+            v.PoneTextoCampo(QStringLiteral("CUOTAS"), QString::fromLatin1(c.texto));
+            if (conEnter) {
+                if (!c.cuotas)
+                    m.esperaMensajes(1);
+                v.TxtFields_KeyDown(cuotas, kEnter);
+                if (!c.cuotas) {
+                    EXPECT_EQ(m.textos(), QStringList{kMensaje});
+                    EXPECT_EQ(QApplication::focusWidget(), cuotas);
+                } else {
+                    EXPECT_TRUE(m.mensajes().isEmpty());
+                    EXPECT_EQ(v.TextoCampo(QStringLiteral("CUOTAS")), QString::fromLatin1(c.cuotas));
+                    EXPECT_NE(QApplication::focusWidget(), cuotas);
+                }
+                m.reinicia();
+            }
+            if (!c.cuotas)
+                m.esperaMensajes(1);
+            v.CmdAceptar_Click();
+            if (!c.cuotas) {
+                EXPECT_EQ(m.textos(), QStringList{kMensaje});
+                for (const MensajesGuionados::Visto& visto : m.mensajes()) {
+                    EXPECT_EQ(visto.estilo, vb::vbCritical);
+                    EXPECT_EQ(visto.titulo, QStringLiteral("Aviso al operador"));
+                }
+                EXPECT_TRUE(v.isVisible());
+                EXPECT_EQ(v.Cuotas, QString());
+                EXPECT_EQ(v.TextoCampo(QStringLiteral("CUOTAS")), QString::fromLatin1(c.texto));
+                v.hide();
+                continue;
+            }
+            EXPECT_TRUE(m.mensajes().isEmpty());
+            EXPECT_FALSE(v.isVisible());
+            EXPECT_EQ(v.Cuotas, QString::fromLatin1(c.cuotas));
+        }
+    }
+    m.reinicia();
+}

@@ -1,8 +1,10 @@
 // What a text typed as a payment amount reads as, under the operators'
-// Spanish (Argentina) settings: an amount written with digits and a decimal
-// comma, or nothing at all.
+// Spanish (Argentina) settings and two configured decimals: an amount
+// written with digits and a decimal comma, kept at the decimals its row
+// shows, or nothing at all.
 #include "totals/importe_pago.h"
 
+#include "common/formatos.h"
 #include "platform/vb/locale.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,8 @@ struct CasoLectura {
 
 TEST(ImportePago, CadaTextoTecleadoEsUnImporteONinguno)
 {
+    const auto decimales = fuentesFormatos().cantidadDecimales;
+    fuentesFormatos().cantidadDecimales = [] { return QStringLiteral("2"); };
     const CasoLectura casos[] = {
         {"entero", QStringLiteral("1210"), 12100000},
         {"con decimales", QStringLiteral("1210,00"), 12100000},
@@ -29,9 +33,12 @@ TEST(ImportePago, CadaTextoTecleadoEsUnImporteONinguno)
         {"blancos", QStringLiteral("   "), 0},
         {"menos cero", QStringLiteral("-0"), 0},
         {"vuelto", QStringLiteral("-24,56"), -245600},
-        {"cinco decimales, al par", QStringLiteral("0,00005"), 0},
-        {"cinco decimales, hacia arriba", QStringLiteral("0,00015"), 2},
-        {"el mayor importe", QStringLiteral("922337203685477,5807"), Q_INT64_C(9223372036854775807)},
+        {"cinco decimales", QStringLiteral("0,00015"), 0},
+        {"tres decimales, al par", QStringLiteral("0,005"), 0},
+        {"tres decimales, hacia arriba", QStringLiteral("0,015"), 200},
+        {"tres decimales, al entero", QStringLiteral("1209,995"), 12100000},
+        {"milesimos negativos", QStringLiteral("-0,004"), 0},
+        {"el mayor importe, a dos decimales", QStringLiteral("922337203685477,5807"), Q_INT64_C(9223372036854775800)},
         {"separador de miles", QStringLiteral("1.210,00"), std::nullopt},
         {"punto decimal", QStringLiteral("1210.50"), std::nullopt},
         {"exponente", QStringLiteral("1e308"), std::nullopt},
@@ -62,6 +69,7 @@ TEST(ImportePago, CadaTextoTecleadoEsUnImporteONinguno)
             EXPECT_EQ(leido->raw(), *c.diezMilesimos);
         }
     }
+    fuentesFormatos().cantidadDecimales = decimales;
 }
 
 // The decimal sign is the workstation's: under English settings the point

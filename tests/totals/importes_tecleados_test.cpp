@@ -3,7 +3,9 @@
 // rows and the acceptance (F2) read every text the same way. A refused
 // text is never booked and F2 refuses while it stands, with the field's
 // message; an accepted one is booked as the row shows it, the rows add up
-// to the collected total shown, and an overpayment has its change.
+// to the collected total shown, and an overpayment has its change. An
+// amount that is 0 at the decimals the row shows pays nothing: it is
+// refused as no amount and nothing is written into its row.
 #include "pagos_prueba.h"
 #include "prueba_ventana_totales.h"
 
@@ -17,6 +19,7 @@
 namespace {
 
 const QString kRechazo = QStringLiteral("Campo Importe: Se requiere un valor numerico");
+const QString kSinImporte = QStringLiteral("Debe informar el Importe");
 
 // Where the amount is typed.
 enum class Orden {
@@ -39,6 +42,7 @@ struct CasoImporte {
     const char* nombre;
     QString texto;
     const char* fila;  // the amount the row shows once accepted; nullptr: refused
+    bool cero = false;  // refused as no amount: nothing stands in the row
 };
 
 } // namespace
@@ -93,7 +97,10 @@ TEST_F(ImportesTecleados, ElCampoLasFilasYAceptarLeenIgualCadaTexto)
         {"punto decimal", QStringLiteral("1210.50"), nullptr},
         {"exponente", QStringLiteral("1e308"), nullptr},
         {"veinte digitos", QStringLiteral("12345678901234567890"), nullptr},
-        {"menos cero", QStringLiteral("-0"), "0,00"},
+        {"menos cero", QStringLiteral("-0"), nullptr, true},
+        {"cero", QStringLiteral("0"), nullptr, true},
+        {"milesimos", QStringLiteral("0,004"), nullptr, true},
+        {"tres decimales", QStringLiteral("1209,995"), "1210,00"},
         {"letras", QStringLiteral("mil doscientos"), nullptr},
         {"digitos arabigo-indicos", QStringLiteral("\u0661\u0662\u0661\u0660"), nullptr},
         {"comilla", QStringLiteral("1210'"), nullptr},
@@ -129,12 +136,25 @@ TEST_F(ImportesTecleados, ElCampoLasFilasYAceptarLeenIgualCadaTexto)
 
             if (!caso.fila) {
                 // Refused by its check and by the acceptance, each once, and
-                // never booked: it stands as typed, collecting nothing.
-                EXPECT_EQ(delCampo, QStringList{kRechazo});
-                EXPECT_EQ(deAceptar, QStringList{kRechazo});
+                // never booked: it stands as typed (an amount of 0 does not),
+                // collecting nothing.
+                const QString m = caso.cero ? kSinImporte : kRechazo;
+                EXPECT_EQ(delCampo, QStringList{m});
+                EXPECT_EQ(deAceptar, QStringList{m});
                 EXPECT_FALSE(v().pAcepto);
                 EXPECT_TRUE(v().isVisible());
-                EXPECT_EQ(Filas(), previas + QStringList{QStringLiteral("EF|") + caso.texto});
+                if (caso.cero) {
+                    // The row keeps the nothing it held (an empty cell, or the
+                    // 0,00 a new row shows): no amount was taken into it.
+                    const QStringList filas = Filas();
+                    EXPECT_EQ(filas.mid(0, previas.size()), previas);
+                    EXPECT_EQ(filas.size(), previas.size() + 1);
+                    EXPECT_TRUE(filas.value(previas.size()) == QLatin1String("EF|")
+                                || filas.value(previas.size()) == QLatin1String("EF|0,00"))
+                        << filas.join(QLatin1Char(' ')).toStdString();
+                } else {
+                    EXPECT_EQ(Filas(), previas + QStringList{QStringLiteral("EF|") + caso.texto});
+                }
                 EXPECT_EQ(c().TxtTot_Cobrado->text(), orden == Orden::ConOtroPago ? QStringLiteral("100,00")
                                                                                   : QStringLiteral("0,00"));
                 // The row the message is about is the grid's current one.
