@@ -64,15 +64,6 @@ protected:
         v().Controles().TxtAux1->clear();
         v().Controles().TxtAux2->clear();
     }
-    QStringList Mensajes(const std::function<void()>& accion)
-    {
-        mensajes.reinicia();
-        mensajes.esperaMensajes(3);
-        accion();
-        const QStringList vistos = mensajes.textos();
-        mensajes.reinicia();
-        return vistos;
-    }
     // Each field's cases, typed in it and left by Enter (then F2) or by F2.
     void Recorre(const char* dataField, const std::vector<Caso>& casos)
     {

@@ -30,27 +30,6 @@ struct Caso {
 class EntradaRapidaAlAceptar : public PruebaVentanaTotales {
 protected:
     ControlesTotales& c() { return v().Controles(); }
-    GrillaTexto& g() { return v().MSFlexGrid2(); }
-    QStringList Mensajes(const std::function<void()>& accion)
-    {
-        mensajes.reinicia();
-        mensajes.esperaMensajes(3);
-        accion();
-        const QStringList vistos = mensajes.textos();
-        mensajes.reinicia();
-        return vistos;
-    }
-    QStringList Filas()
-    {
-        QStringList filas;
-        for (long fila = 1; fila < g().Rows(); ++fila) {
-            const QString codigo = g().TextMatrix(fila, 0);
-            const QString importe = g().TextMatrix(fila, 7);
-            if (!codigo.isEmpty() || (!importe.isEmpty() && importe != QLatin1String("0,00")))
-                filas << codigo + QLatin1Char('|') + importe;
-        }
-        return filas;
-    }
 };
 
 TEST_F(EntradaRapidaAlAceptar, LoQueQuedaEnElImporteSeAsientaComoConEnterOAceptarSeNiega)

@@ -29,7 +29,6 @@ protected:
         v().Controles();
     }
     ControlesTotales& c() { return v().Controles(); }
-    GrillaTexto& g() { return v().MSFlexGrid2(); }
     void F2()
     {
         int tecla = 113;

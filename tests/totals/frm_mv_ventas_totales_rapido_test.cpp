@@ -44,7 +44,6 @@ protected:
         c.TxtAux2->clear();
     }
     ControlesTotales& c() { return v().Controles(); }
-    GrillaTexto& g() { return v().MSFlexGrid2(); }
     void Codigo(const QString& codigo) { CodigoRapido(v(), codigo); }
     void Importe(const QString& importe) { ImporteRapido(v(), importe); }
 };

@@ -51,19 +51,8 @@ class ImportesTecleados : public PruebaVentanaTotales {
 protected:
     void Venta() { VentaDe1210(v()); }
     ControlesTotales& c() { return v().Controles(); }
-    GrillaTexto& g() { return v().MSFlexGrid2(); }
     void Codigo(const QString& codigo) { CodigoRapido(v(), codigo); }
     void Importe(const QString& importe) { ImporteRapido(v(), importe); }
-    // The messages shown while `accion` runs (up to three are answered).
-    QStringList Mensajes(const std::function<void()>& accion)
-    {
-        mensajes.reinicia();
-        mensajes.esperaMensajes(3);
-        accion();
-        const QStringList vistos = mensajes.textos();
-        mensajes.reinicia();
-        return vistos;
-    }
     // F2 on the window shown: the messages it gave.
     QStringList Acepta()
     {
@@ -72,18 +61,6 @@ protected:
             int tecla = 113;
             v().Form_KeyDown(tecla, 0);
         });
-    }
-    // The payment rows, "code|amount"; empty rows left out.
-    QStringList Filas()
-    {
-        QStringList filas;
-        for (long fila = 1; fila < g().Rows(); ++fila) {
-            const QString codigo = g().TextMatrix(fila, 0);
-            const QString importe = g().TextMatrix(fila, 7);
-            if (!codigo.isEmpty() || (!importe.isEmpty() && importe != QLatin1String("0,00")))
-                filas << codigo + QLatin1Char('|') + importe;
-        }
-        return filas;
     }
 };
 

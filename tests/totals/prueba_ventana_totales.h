@@ -6,11 +6,13 @@
 #include "prueba_totales.h"
 
 #include "common/formatos.h"
+#include "documents/grilla_texto.h"
 #include "startup/configuracion_precargada.h"
 #include "totals/frm_mv_ventas_totales.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <functional>
 #include <memory>
 
 class PruebaVentanaTotales : public PruebaTotales {
@@ -53,6 +55,30 @@ protected:
         }
         mensajes.reinicia();
         return visto;
+    }
+
+    GrillaTexto& g() { return v().MSFlexGrid2(); }
+    // The messages shown while `accion` runs (up to three are answered).
+    QStringList Mensajes(const std::function<void()>& accion)
+    {
+        mensajes.reinicia();
+        mensajes.esperaMensajes(3);
+        accion();
+        const QStringList vistos = mensajes.textos();
+        mensajes.reinicia();
+        return vistos;
+    }
+    // The payment rows, "code|amount"; empty rows left out.
+    QStringList Filas()
+    {
+        QStringList filas;
+        for (long fila = 1; fila < g().Rows(); ++fila) {
+            const QString codigo = g().TextMatrix(fila, 0);
+            const QString importe = g().TextMatrix(fila, 7);
+            if (!codigo.isEmpty() || (!importe.isEmpty() && importe != QLatin1String("0,00")))
+                filas << codigo + QLatin1Char('|') + importe;
+        }
+        return filas;
     }
 
     std::unique_ptr<FrmMvVentasTotales> v_;
