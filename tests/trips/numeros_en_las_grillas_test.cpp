@@ -113,6 +113,42 @@ protected:
         caja->setText(texto);
     }
 
+    // Leaves the open box the way named; `otra` is the cell a click or a
+    // move goes to. Tab alone writes nothing while another control has the focus.
+    void Deja(Salida salida, VistaGrilla* vista, QLineEdit* caja, const QModelIndex& otra)
+    {
+        switch (salida) {
+        case Salida::Enter:
+            QTest::keyClick(caja, Qt::Key_Return);
+            break;
+        case Salida::TabYVueltaALaGrilla:
+            // Another control takes the focus: the box stays open,
+            // nothing is written until the grid takes the focus.
+            QTest::keyClick(caja, Qt::Key_Tab);
+            EXPECT_NE(QApplication::focusWidget(), caja);
+            EXPECT_TRUE(caja->isVisible());
+            EXPECT_EQ(vista->grilla().TextMatrix(1, ColArticulos::Cantidad), QStringLiteral("2"));
+            EXPECT_TRUE(mensajes.mensajes().isEmpty());
+            vista->setFocus(Qt::MouseFocusReason);
+            break;
+        case Salida::ClicEnOtraCelda: {
+            const QRect celda = vista->visualRect(otra);
+            EXPECT_TRUE(vista->viewport()->rect().contains(celda.center()));
+            QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, celda.center());
+            break;
+        }
+        case Salida::FocoALaGrilla:
+            vista->setFocus(Qt::TabFocusReason);
+            break;
+        case Salida::CeldaQueCambia:
+            vista->setCurrentIndex(otra);
+            break;
+        case Salida::Abajo:
+            QTest::keyClick(caja, Qt::Key_Down);
+            break;
+        }
+    }
+
     // The articles' total quantity as the document's summary writes it.
     QString TextoTotalArticulos(frmReparto& v)
     {
@@ -126,16 +162,7 @@ protected:
     }
 
     // The articles' total quantity as the document's summary adds it up.
-    double TotalArticulos(frmReparto& v)
-    {
-        ClsCmnCptes cmn;
-        GrillaTexto resumen(QStringLiteral("MSFlexGrid4"));
-        resumen.SetCols(3);
-        SoloArticulos tira;
-        cmn.TotalizadorControl(v.MSFlexGrid1->grilla(), v.MSFlexGrid2->grilla(), v.MSFlexGrid3->grilla(), resumen,
-                               tira, false, false);
-        return gFunciones->ValorDoble(resumen.TextMatrix(1, ColTotalizador::Cantidad));
-    }
+    double TotalArticulos(frmReparto& v) { return gFunciones->ValorDoble(TextoTotalArticulos(v)); }
 };
 
 TEST_F(NumerosEnLasGrillas, UnaCantidadEsUnNumeroOElMensajeComoSeaQueSeDejeLaCaja)
@@ -154,36 +181,7 @@ TEST_F(NumerosEnLasGrillas, UnaCantidadEsUnNumeroOElMensajeComoSeaQueSeDejeLaCaj
             if (!t.numero)
                 mensajes.responde(vb::vbOK);
             const QModelIndex otra = vista->model()->index(1, int(ColArticulos::Cantidad));
-            switch (salida) {
-            case Salida::Enter:
-                QTest::keyClick(caja, Qt::Key_Return);
-                break;
-            case Salida::TabYVueltaALaGrilla:
-                // Another control takes the focus: the box stays open,
-                // nothing is written until the grid takes the focus.
-                QTest::keyClick(caja, Qt::Key_Tab);
-                EXPECT_NE(QApplication::focusWidget(), caja);
-                EXPECT_TRUE(caja->isVisible());
-                EXPECT_EQ(g.TextMatrix(1, ColArticulos::Cantidad), QStringLiteral("2"));
-                EXPECT_TRUE(mensajes.mensajes().isEmpty());
-                vista->setFocus(Qt::MouseFocusReason);
-                break;
-            case Salida::ClicEnOtraCelda: {
-                const QRect celda = vista->visualRect(otra);
-                ASSERT_TRUE(vista->viewport()->rect().contains(celda.center()));
-                QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, celda.center());
-                break;
-            }
-            case Salida::FocoALaGrilla:
-                vista->setFocus(Qt::TabFocusReason);
-                break;
-            case Salida::CeldaQueCambia:
-                vista->setCurrentIndex(otra);
-                break;
-            case Salida::Abajo:
-                QTest::keyClick(caja, Qt::Key_Down);
-                break;
-            }
+            Deja(salida, vista, caja, otra);
             if (!t.numero) {
                 EXPECT_EQ(mensajes.textos(), QStringList{mensaje});
                 EXPECT_EQ(g.TextMatrix(1, ColArticulos::Cantidad), QStringLiteral("2"));
@@ -240,27 +238,7 @@ TEST_F(NumerosEnLasGrillas, UnaCantidadQueSuColumnaNoGuardaSeRechazaConUnMensaje
             if (!c.total)
                 mensajes.responde(vb::vbOK);
             const QModelIndex otra = vista->model()->index(1, int(ColArticulos::Cantidad));
-            switch (salida) {
-            case Salida::Enter:
-                QTest::keyClick(caja, Qt::Key_Return);
-                break;
-            case Salida::TabYVueltaALaGrilla:
-                QTest::keyClick(caja, Qt::Key_Tab);
-                vista->setFocus(Qt::MouseFocusReason);
-                break;
-            case Salida::ClicEnOtraCelda:
-                QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(otra).center());
-                break;
-            case Salida::FocoALaGrilla:
-                vista->setFocus(Qt::TabFocusReason);
-                break;
-            case Salida::CeldaQueCambia:
-                vista->setCurrentIndex(otra);
-                break;
-            case Salida::Abajo:
-                QTest::keyClick(caja, Qt::Key_Down);
-                break;
-            }
+            Deja(salida, vista, caja, otra);
             if (!c.total) {
                 EXPECT_EQ(mensajes.textos(), QStringList{excede});
                 EXPECT_EQ(g.TextMatrix(1, ColArticulos::Cantidad), QStringLiteral("2"));
