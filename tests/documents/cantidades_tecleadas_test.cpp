@@ -54,6 +54,35 @@ QList<Caso> ConNoNumeros(QList<Caso> casos, const QString& mensaje)
 class CantidadesTecleadas : public PruebaGrillas {
 protected:
     MensajesGuionados& mensajes_ = MensajesGuionados::instancia();
+
+    // Types the case into row 3's cell of column `col`, Enter or not, then
+    // the dialog's accept. A refused text is told at Enter and again at the
+    // accept, the cell keeping its 0 and the box open; a number taken makes
+    // the total larger, and the accept asks whether the line takes it.
+    // True when the text was refused.
+    template <class Dialogo>
+    bool TecleaYAcepta(Dialogo& f, long col, const Caso& c, bool conEnter)
+    {
+        EXPECT_TRUE(f.SeleccionaCelda(3, col));
+        f.MsflexGridEdt(' ');
+        f.Editor().SetText(c.texto);
+        const bool rehusado = !c.esperado.mensaje.isEmpty();
+        if (conEnter) {
+            if (rehusado)
+                mensajes_.responde(vb::vbOK);
+            f.TeclaEditor(13);
+        }
+        mensajes_.responde(rehusado ? vb::vbOK : vb::vbYes);
+        f.CmdAceptar_Click();
+        if (rehusado) {
+            EXPECT_EQ(mensajes_.mensajes().size(), conEnter ? 2 : 1);
+            for (const auto& m : mensajes_.mensajes())
+                EXPECT_EQ(m.texto, c.esperado.mensaje);
+            EXPECT_EQ(f.Grilla().TextMatrix(3, col), QStringLiteral("0"));
+            EXPECT_TRUE(f.Editor().Visible());
+        }
+        return rehusado;
+    }
 };
 
 // Exits of cheese 3001 (L001: 10, L002: 5), 12 asked: the proposal is 10,
@@ -84,27 +113,8 @@ TEST_F(CantidadesTecleadas, EnElDialogoDeLotesYSeriesUnaCantidadEsUnNumeroEntero
             f.CargaDatos();
             ASSERT_EQ(f.Grilla().Rows(), 4);
             ASSERT_EQ(f.Grilla().TextMatrix(3, 3), QStringLiteral("0"));
-            ASSERT_TRUE(f.SeleccionaCelda(3, 3));
-            f.MsflexGridEdt(' ');
-            f.Editor().SetText(c.texto);
             // A larger total is taken as the line's new quantity.
-            // A refused text is told at Enter and again at the accept; a
-            // number taken makes the total larger, and the accept asks
-            // whether the line takes it.
-            const bool rehusado = !c.esperado.mensaje.isEmpty();
-            if (conEnter) {
-                if (rehusado)
-                    mensajes_.responde(vb::vbOK);
-                f.TeclaEditor(13);
-            }
-            mensajes_.responde(rehusado ? vb::vbOK : vb::vbYes);
-            f.CmdAceptar_Click();
-            if (rehusado) {
-                ASSERT_EQ(mensajes_.mensajes().size(), conEnter ? 2 : 1);
-                for (const auto& m : mensajes_.mensajes())
-                    EXPECT_EQ(m.texto, c.esperado.mensaje);
-                EXPECT_EQ(f.Grilla().TextMatrix(3, 3), QStringLiteral("0"));
-                EXPECT_TRUE(f.Editor().Visible());
+            if (TecleaYAcepta(f, 3, c, conEnter)) {
                 EXPECT_NE(f.result(), QDialog::Accepted);
                 EXPECT_EQ(f.Cantidad, 12);
                 continue;
@@ -150,26 +160,7 @@ TEST_F(CantidadesTecleadas, EnElDialogoDePosicionesUnaCantidadEsUnNumeroParaTodo
             f.CargaDatos();
             ASSERT_EQ(f.Grilla().Rows(), 4);
             ASSERT_EQ(f.Grilla().TextMatrix(3, 4), QStringLiteral("0"));
-            ASSERT_TRUE(f.SeleccionaCelda(3, 4));
-            f.MsflexGridEdt(' ');
-            f.Editor().SetText(c.texto);
-            // A refused text is told at Enter and again at the accept; a
-            // number taken makes the total larger, and the accept asks
-            // whether the line takes it.
-            const bool rehusado = !c.esperado.mensaje.isEmpty();
-            if (conEnter) {
-                if (rehusado)
-                    mensajes_.responde(vb::vbOK);
-                f.TeclaEditor(13);
-            }
-            mensajes_.responde(rehusado ? vb::vbOK : vb::vbYes);
-            f.CmdAceptar_Click();
-            if (rehusado) {
-                ASSERT_EQ(mensajes_.mensajes().size(), conEnter ? 2 : 1);
-                for (const auto& m : mensajes_.mensajes())
-                    EXPECT_EQ(m.texto, c.esperado.mensaje);
-                EXPECT_EQ(f.Grilla().TextMatrix(3, 4), QStringLiteral("0"));
-                EXPECT_TRUE(f.Editor().Visible());
+            if (TecleaYAcepta(f, 4, c, conEnter)) {
                 EXPECT_FALSE(f.Aceptada());
                 EXPECT_EQ(f.Cantidad1, 150);
                 continue;
