@@ -303,6 +303,8 @@ private:
     // `tecleado`: the operator typed it (the box's own edits since the
     // window last wrote it), so the limit of 10 characters applies.
     QString FallaNumero(const QString& dataField, const QString& texto, bool tecleado) const;
+    // The message of a box whose number makes a price beyond an amount.
+    QString FallaPrecio(const QString& dataField) const;
     // The number in the box (a blank box is 0); empty when refused.
     std::optional<vb::Moneda> ImporteCaja(const QString& dataField) const;
     // The box's number as the statements take it; raises 13 when refused
@@ -331,6 +333,10 @@ private:
     vb::Moneda UltimoPrecio;
     vb::Moneda UltimoCosto;
     vb::Moneda UltimaUtilidad;
+    // The box whose number made a price (or margin) beyond an amount, and
+    // its message: the save refuses it until a new computation succeeds.
+    QString cajaSinPrecio_;
+    QString fallaSinPrecio_;
     vb::Moneda TasaIVAVigente;
     bool PrecioClase2ConIVA = false;
     bool PrecioConIVA = false;
@@ -403,7 +409,9 @@ private:
     // --- Reset and display of a stored article: private part -------------------
     // Keeps sale price, cost and margin consistent: price from margin, or
     // margin from price, as `Campo` (a DataField) and `DesdeUtilidad` say.
-    void CalculaPrecio(const QString& Campo, bool DesdeUtilidad);
+    // Gives the message of a price these numbers cannot make (beyond what an
+    // amount holds), the price box left as it was; empty otherwise.
+    QString CalculaPrecio(const QString& Campo, bool DesdeUtilidad);
     // The picture of the shown article: thumbnail, then the picture folder.
     void BuscaFotoArticulo();
     // The box of txtFields with that DataField (letter case ignored); raises

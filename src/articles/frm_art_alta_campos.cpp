@@ -182,8 +182,13 @@ void FrmArtAlta::CampoValida(QLineEdit* Texto)
             if (Grabando)
                 return;
             const vb::Moneda valor = ImporteCaja(campo).value_or(vb::Moneda());
-            if (valor != ultimo)
-                CalculaPrecio(campo, false);
+            if (valor != ultimo) {
+                const QString sinPrecio = CalculaPrecio(campo, false);
+                if (!sinPrecio.isEmpty()) {
+                    falla(sinPrecio);
+                    return;
+                }
+            }
             ultimo = valor;
         });
     };
@@ -194,8 +199,11 @@ void FrmArtAlta::CampoValida(QLineEdit* Texto)
             falla(fallaNumero);
         else if (Es(campo, "Utl_P1"))
             rutina.paso([&] {
-                if (!Grabando)
-                    CalculaPrecio(campo, true);
+                if (Grabando)
+                    return;
+                const QString sinPrecio = CalculaPrecio(campo, true);
+                if (!sinPrecio.isEmpty())
+                    falla(sinPrecio);
             });
     } else if (Es(campo, "Costo")) {
         importe(UltimoCosto);

@@ -52,6 +52,8 @@ void FrmArtAlta::VaciaFotos()
 void FrmArtAlta::Inicializa()
 {
     const EnRutina propia(enRutina_);
+    cajaSinPrecio_.clear();
+    fallaSinPrecio_.clear();
     errores::Rutina rutina = errores::Rutina::silenciosa();
     rutina.paso([&] { EsRetail = Activado(QStringLiteral("RETAIL")); });
     rutina.paso([&] {

@@ -99,6 +99,12 @@ QString FrmArtAlta::FallaNumero(const QString& dataField, const QString& texto, 
     return {};
 }
 
+QString FrmArtAlta::FallaPrecio(const QString& dataField) const
+{
+    const CampoNumerico* c = Campo(dataField);
+    return c ? Verifique(*c, "excede el maximo permitido") : QString();
+}
+
 std::optional<vb::Moneda> FrmArtAlta::ImporteCaja(const QString& dataField) const
 {
     const QLineEdit* caja = CajaDataField(dataField);
@@ -129,6 +135,13 @@ bool FrmArtAlta::ImportesGrabables()
         if (falla.isEmpty())
             continue;
         MuestraFalla(falla);
+        caja->setFocus();
+        caja->selectAll();
+        return false;
+    }
+    if (!fallaSinPrecio_.isEmpty()) {
+        MuestraFalla(fallaSinPrecio_);
+        QLineEdit* caja = CajaDataField(cajaSinPrecio_);
         caja->setFocus();
         caja->selectAll();
         return false;

@@ -11,13 +11,21 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <optional>
 
-void FrmArtAlta::CalculaPrecio(const QString& Campo, bool DesdeUtilidad)
+QString FrmArtAlta::CalculaPrecio(const QString& Campo, bool DesdeUtilidad)
 {
     const bool esCosto = Campo.compare(QLatin1String("Costo"), Qt::CaseInsensitive) == 0;
     const bool esPrecio = Campo.compare(QLatin1String("Precio"), Qt::CaseInsensitive) == 0;
     const bool precioDesdeUtilidad = DesdeUtilidad || esCosto;
     const bool utilidadDesdePrecio = !DesdeUtilidad && esPrecio;
+    cajaSinPrecio_.clear();
+    fallaSinPrecio_.clear();
+    auto sinPrecio = [&] {
+        cajaSinPrecio_ = DesdeUtilidad ? QStringLiteral("Utl_P1") : Campo;
+        fallaSinPrecio_ = FallaPrecio(cajaSinPrecio_);
+        return fallaSinPrecio_;
+    };
 
     errores::Rutina rutina = errores::Rutina::silenciosa();
     // Each box read as its check reads it; a box whose text its field
@@ -38,7 +46,7 @@ void FrmArtAlta::CalculaPrecio(const QString& Campo, bool DesdeUtilidad)
     rutina.paso([&] { precio = valor("Precio", precioLegible); });
     rutina.paso([&] { tasa = valor("TasaIva", tasaLegible); });
     if (!costoLegible || !tasaLegible || (utilidadDesdePrecio && !precioLegible))
-        return;
+        return {};
     rutina.paso([&] {
         if (tasa == vb::Moneda())
             tasa = gFunciones->ValorMoneda(Cfg(QStringLiteral("PIVA")));
@@ -52,10 +60,19 @@ void FrmArtAlta::CalculaPrecio(const QString& Campo, bool DesdeUtilidad)
         bool utilidadLegible = false;
         rutina.paso([&] { utilidad = valor("Utl_P1", utilidadLegible); });
         if (!utilidadLegible || utilidad <= vb::Moneda())
-            return;
-        rutina.paso([&] { precio = costo + vb::Moneda::fromDouble((utilidad * costo).toDouble() / 100); });
-        if (conIva)
-            rutina.paso([&] { precio = vb::Moneda::fromDouble(precio.toDouble() * factorIva); });
+            return {};
+        // Worked out whole or not at all: a step that overflows must not leave
+        // the old price to be taxed again and shown as the new one.
+        std::optional<vb::Moneda> calculado;
+        rutina.paso([&] {
+            vb::Moneda p = costo + vb::Moneda::fromDouble((utilidad * costo).toDouble() / 100);
+            if (conIva)
+                p = vb::Moneda::fromDouble(p.toDouble() * factorIva);
+            calculado = p;
+        });
+        if (!calculado)
+            return sinPrecio();
+        precio = *calculado;
         rutina.paso([&] {
             CajaDataField(QStringLiteral("Precio"))->setText(FmtMoneda(precio.toString(), kDecimalesConfig, false));
         });
@@ -69,12 +86,16 @@ void FrmArtAlta::CalculaPrecio(const QString& Campo, bool DesdeUtilidad)
         // Without a cost there is no margin to compute: the box shows "0".
         if (costo == vb::Moneda()) {
             rutina.paso([&] { CajaDataField(QStringLiteral("Utl_P1"))->setText(QStringLiteral("0")); });
-            return;
+            return {};
         }
-        vb::Moneda utilidad;
+        std::optional<vb::Moneda> calculada;
         rutina.paso([&] {
-            utilidad = vb::Moneda::fromDouble((vb::Moneda(100) * neto).toDouble() / costo.toDouble()) - vb::Moneda(100);
+            calculada = vb::Moneda::fromDouble((vb::Moneda(100) * neto).toDouble() / costo.toDouble()) - vb::Moneda(100);
         });
+        // A margin beyond an amount is told, never shown as 0.
+        if (!calculada)
+            return sinPrecio();
+        vb::Moneda utilidad = *calculada;
         rutina.paso([&] {
             utilidad = gFunciones->ValorMoneda(FmtMoneda(utilidad.toString(), kDecimalesConfig, false));
         });
@@ -84,4 +105,5 @@ void FrmArtAlta::CalculaPrecio(const QString& Campo, bool DesdeUtilidad)
                 ->setText(costo < neto ? utilidad.toString() : QStringLiteral("0"));
         });
     }
+    return {};
 }

@@ -367,6 +367,9 @@ TEST_F(NumerosEscritosPorLaVentana, UnMargenTecleadoEsUnSoloNumeroGuardadoDejese
         {"17,5", ""},
         {"1,23455", "Verifique el campo UTILIDAD, admite hasta 4 decimales"},
         {"0,00005", "Verifique el campo UTILIDAD, admite hasta 4 decimales"},
+        // An amount, but the price it makes is not.
+        {"9300000000000", "Verifique el campo UTILIDAD, excede el maximo permitido"},
+        {"99999999999999,9999", "Verifique el campo UTILIDAD, excede el maximo permitido"},
     };
     int n = 0;
     for (const Caso& c : casos) {
