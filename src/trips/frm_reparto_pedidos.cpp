@@ -187,6 +187,12 @@ void frmReparto::InsertarPedido()
             if (!AbreSobreElViajeMostrado(cambio, viaje,
                                           QStringLiteral("La NP ") + id + QStringLiteral(" no se inserto: no se grabo nada.")))
                 return;
+            // Deleted by another program since the lookup: nothing to link.
+            if (!DocumentoExiste(QStringLiteral("NP"), id)) {
+                cambio.Deshacer();
+                vb::MsgBox(MensajeDocumentoBorrado(QStringLiteral("NP"), id), vb::vbInformation, kAvisoUsuario);
+                return;
+            }
             const QString otro = ViajeDelDocumento(QStringLiteral("NP"), id, QStringLiteral("0"), QString());
             if (!otro.isEmpty() || DocumentoAnulado(QStringLiteral("NP"), id)) {
                 cambio.Deshacer();
