@@ -525,6 +525,12 @@ public:
     // the selected order leaves it.
     void InsertarPedido();
     void QuitarPedido();
+    // Order variant, a row of a document made from a document of the trip
+    // (sub-items 14 and 15 name that one): whether it stands for an order
+    // (it leaves the trip with the order, once annulled), and the refusal
+    // that says so. A row made from any other document stands for it.
+    static bool FilaDeUnPedido(const ElementoLista& fila);
+    static QString RechazoFilaDeUnPedido(const ElementoLista& fila);
     // The filter of the pending orders' lookup, from the search fields.
     QString FiltroPedidos();
     void cmdFinalizar_Click();
