@@ -7,6 +7,7 @@
 #include "data/log_errores.h"
 #include "data/reescritura_sql.h"
 #include "data/tratamiento_errores.h"
+#include "platform/ado/rechazos.h"
 #include "platform/errors/rutina.h"
 #include "platform/ui/mensajes.h"
 #include "platform/vb/conversion.h"
@@ -49,6 +50,16 @@ std::function<void(int)> EstableceFinPrograma(std::function<void(int)> fin)
 
 DB_Dll& InstanciaDB::instancia()
 {
+    // The words a box leaves out of a lock or disk failure go to the main
+    // connection's error log.
+    static const bool palabras = [] {
+        ado::fijaRegistroDePalabras([](long numero, const QString& descripcion) {
+            const QString ruta = gDB->gLogErr.isEmpty() ? log_errores::RutaLogDatos() : gDB->gLogErr;
+            log_errores::RegistraPalabrasDeLaBase(numero, descripcion, ruta);
+        });
+        return true;
+    }();
+    Q_UNUSED(palabras);
     if (!objeto_)
         objeto_ = std::make_unique<DB_Dll>();
     return *objeto_;

@@ -18,6 +18,13 @@ QString OcultaClaves(const QString& texto)
     return resultado;
 }
 
+void RegistraPalabrasDeLaBase(long numero, const QString& descripcion, const QString& rutaLog)
+{
+    // A lost log line is not the operator's problem.
+    AgregaLinea(rutaLog, LineaLogErrores(QDateTime::currentDateTime(), QString(),
+                                         OcultaClaves(TextoError(numero, descripcion)), vb::vbOK, Dialogo::Datos));
+}
+
 qint16 Trata(const vb::ErrorVB& error, std::optional<long> botones,
              const std::optional<QString>& rutina, Dialogo dialogo, const QString& rutaLog)
 {
@@ -37,8 +44,12 @@ qint16 Trata(const vb::ErrorVB& error, std::optional<long> botones,
         return 0;
 
     // A rule of the database's tables is told in a plain sentence; the log
-    // keeps the database's own words.
-    const int respuesta = vb::MsgBox(ado::AvisoDelError(error.Number, error.Description, mensaje), estilo, titulo);
+    // keeps the database's own words, in this dialog's own line.
+    int respuesta = 0;
+    {
+        const ado::PalabrasRegistradasAparte aparte;
+        respuesta = vb::MsgBox(ado::AvisoDelError(error.Number, error.Description, mensaje), estilo, titulo);
+    }
     const QString linea = LineaLogErrores(QDateTime::currentDateTime(), parteRutina, mensaje,
                                           respuesta, dialogo);
     logGlobal.close();

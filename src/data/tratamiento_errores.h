@@ -25,6 +25,12 @@ namespace log_errores {
 qint16 Trata(const vb::ErrorVB& error, std::optional<long> botones,
              const std::optional<QString>& rutina, Dialogo dialogo, const QString& rutaLog);
 
+// The line of a failure whose box leaves out the database's or the system's
+// own words (a held lock, a full disk): its number and whole description,
+// as the error dialog writes them, appended to the log at `rutaLog`. The
+// data layer tells every such box to it (ado::fijaRegistroDePalabras).
+void RegistraPalabrasDeLaBase(long numero, const QString& descripcion, const QString& rutaLog);
+
 // A text with the values of its password keys ("Pwd=", "Password=") hidden,
 // for anything shown or logged that may carry a connection string.
 QString OcultaClaves(const QString& texto);

@@ -39,8 +39,12 @@ void ActualizaNumeroComprobante(const QString& TC, const QString& Sistema, const
     rutina.paso([&] { tipo = ObtieneTCNumeracion(TC); });
     bool contador = true;
     rutina.paso([&] {
+        // The book whose range holds the used number is the one whose
+        // counter moves: the number plus one may lie past its range, in the
+        // next book of the branch or in none.
         QString mensaje;
-        ValidaTalonario(tipo, Sucursal, NumeroSiguiente, Letra, mensaje, QString());
+        const QString usado = QString::number(qint64(gFunciones->ValorDoble(NumeroSiguiente)) - 1);
+        ValidaTalonario(tipo, Sucursal, usado, Letra, mensaje, QString());
     });
     const QString tipoSQL = gFunciones->TextoSQL(tipo.trimmed(), 4);
     const QString siguiente = NumeroSQL(NumeroSiguiente);

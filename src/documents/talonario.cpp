@@ -26,10 +26,12 @@ bool CorreEnModuloStock()
 // A proposal inside a save that tells the operator itself (SinAvisoDeTalonariosAgotados).
 bool avisoAgotadosSilenciado = false;
 
-// The proposal of a letter of a book: its next number, 0 read as 1.
-QString NumeroPropuesto(double ultimo)
+// The next number of a letter of a book: its counter, but never below the
+// start of its range (a counter of 0, or one set below a range that begins
+// further on, proposes the range's first number), and never below 1.
+double SiguienteDelLibro(double ultimo, double desde)
 {
-    return ultimo == 0 ? QStringLiteral("00000001") : ConCeros(ultimo, QStringLiteral("00000000"));
+    return qMax(1.0, qMax(ultimo, desde));
 }
 
 // A letter's column of the book, read as a number.
@@ -151,8 +153,9 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
                 const vb::Variant ultimo = Campo(rs, letra + QStringLiteral("_ULTIMO_NRO"));
                 const vb::Variant hasta = Campo(rs, letra + QStringLiteral("_NRO_HASTA"));
                 // Both ends of the range are issued: the letter has room while
-                // its next number (0 read as 1) is within it.
-                const double siguiente = qMax(1.0, gFunciones->ValorDoble(ultimo));
+                // its next number is within it.
+                const double siguiente =
+                    SiguienteDelLibro(gFunciones->ValorDoble(ultimo), ColumnaLetra(rs, letra, QStringLiteral("_NRO_DESDE")));
                 if (ultimo.isNull() || hasta.isNull() || siguiente > gFunciones->ValorDoble(hasta)) {
                     agotado = true;
                     rs.MoveNext();
@@ -165,7 +168,7 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
                 }
                 const double sucursalLibro = ColumnaLetra(rs, letra, QStringLiteral("_SUC_DEFAULT"));
                 sucursalTentativa = ConCeros(sucursalLibro, QStringLiteral("0000"));
-                numeroTentativo = NumeroPropuesto(gFunciones->ValorDoble(ultimo));
+                numeroTentativo = ConCeros(siguiente, QStringLiteral("00000000"));
                 const bool porSucursal = gFunciones->EstaEnLista(
                     TC.trimmed(), {QStringLiteral("FP"), QStringLiteral("FC"), QStringLiteral("NC"), QStringLiteral("ND"),
                                    QStringLiteral("OT"), QStringLiteral("PR")});
@@ -316,7 +319,9 @@ bool ValidaPuntoVentaCpte(const QString& TC, const QString& Sucursal, const QStr
         rutina.paso([&] { valido = true; });
         rutina.paso([&] {
             if (!letra.isEmpty())
-                Numero = ConCeros(ColumnaLetra(rs, letra, QStringLiteral("_ULTIMO_NRO")), QStringLiteral("00000000"));
+                Numero = ConCeros(SiguienteDelLibro(ColumnaLetra(rs, letra, QStringLiteral("_ULTIMO_NRO")),
+                                                    ColumnaLetra(rs, letra, QStringLiteral("_NRO_DESDE"))),
+                                  QStringLiteral("00000000"));
         });
         rutina.paso([&] {
             QString texto;
@@ -377,8 +382,10 @@ bool NumeroEnTalonario(const QString& TC, const QString& Sucursal, const QString
                   QStringLiteral("' ORDER BY TALONARIO");
     gDB->AbrirRecordset(sql, rs);
     bool hayLibros = false;
+    bool conLetra = false;
     bool conLugar = false;
     QStringList rangos;
+    QStringList letrasDeLibros;
     for (; ado::HayFila(rs) && !rs.EOF_(); rs.MoveNext()) {
         hayLibros = true;
         const vb::Variant externo = Campo(rs, QStringLiteral("Externo"));
@@ -387,8 +394,18 @@ bool NumeroEnTalonario(const QString& TC, const QString& Sucursal, const QString
         const vb::Variant ultimo = Campo(rs, letra + QStringLiteral("_ULTIMO_NRO"));
         const bool libre = (!externo.isNull() && ValorBooleano(externo.toString(), true)) ||
                            (Booleano(Campo(rs, QStringLiteral("Modificanumeracion"))) && desde == 0 && hasta == 0);
-        // A number left: its next one (0 read as 1) within its range.
-        if (libre || (!ultimo.isNull() && qMax(1.0, gFunciones->ValorDoble(ultimo)) <= hasta))
+        // A book issues the letters it lists; one that lists none, those it
+        // has a range or free numbering for.
+        const vb::Variant letras = Campo(rs, QStringLiteral("LETRAS"));
+        const QString lista = letras.isNull() ? QString() : gFunciones->ValorCampo(letras).toString();
+        for (const QString& suya : lista.split(u',', Qt::SkipEmptyParts))
+            if (!letrasDeLibros.contains(suya.trimmed().toUpper()) && !suya.trimmed().isEmpty())
+                letrasDeLibros << suya.trimmed().toUpper();
+        if (letras.isNull() ? !(libre || hasta > 0) : !lista.contains(letra, Qt::CaseInsensitive))
+            continue;
+        conLetra = true;
+        // A number left: its next one within its range.
+        if (libre || (!ultimo.isNull() && SiguienteDelLibro(gFunciones->ValorDoble(ultimo), desde) <= hasta))
             conLugar = true;
         const vb::Variant suya = Campo(rs, letra + QStringLiteral("_SUC_DEFAULT"));
         if (suya.isNull() || gFunciones->ValorDoble(gFunciones->ValorCampo(suya)) != sucursal)
@@ -404,6 +421,11 @@ bool NumeroEnTalonario(const QString& TC, const QString& Sucursal, const QString
     const QString sucursalTexto = ConCeros(sucursal, QStringLiteral("0000"));
     if (!hayLibros)
         Mensaje = QStringLiteral("Error en grabacion del Comprobante, no se ha encontrado el comprobante configurado");
+    else if (!conLetra)
+        Mensaje = QStringLiteral("Ningun talonario del comprobante ") + tipo + QStringLiteral(" tiene la letra ") + letra
+                  + (letrasDeLibros.isEmpty() ? QStringLiteral(".")
+                                              : QStringLiteral(" (sus talonarios tienen la letra ")
+                                                    + letrasDeLibros.join(QStringLiteral(", ")) + QStringLiteral(")."));
     else if (!conLugar)
         Mensaje = QStringLiteral("Todos los talonarios del comprobante ") + tipo +
                   QStringLiteral(" se encuentran utilizados, debe dar de alta un nuevo talonario para el comprobante ") + tipo;

@@ -250,8 +250,9 @@ public:
     // ---- trip printing (frm_reparto_impresion.cpp) ----------------------
     // The report control of the window; only Reporte uses it.
     std::unique_ptr<ControlReporte> CrystalReport1 = std::make_unique<ControlReporte>();
-    // The trip in the header: last 4 of "0000" + branch, last 8 of
-    // "00000000" + number, the letter as typed.
+    // The trip in the header, as the one reading of its three boxes gives
+    // it (clave_viaje); boxes that name no trip give their texts padded as
+    // they stand.
     QString ClaveViaje() const;
     // Prints the trip in the header with the report named in
     // NombreReporteViaje: Tipo "" (load guide), "Consolidado" or "CtaCTe"
@@ -437,6 +438,9 @@ private:
     // The last save stopped before its last document (the database failed,
     // or another workstation closed the trip): no print choice follows.
     bool GrabacionDetenida = false;
+    // The key the save under way was asked to store, before any number
+    // proposed again: what its messages name. Empty outside such a save.
+    QString ClavePedida;
     // The operator has just been told the trip on screen is closed (the
     // save that stopped on it said so): showing it does not say it again.
     bool cierreAvisado_ = false;
@@ -526,6 +530,12 @@ public:
     // the selected order leaves it.
     void InsertarPedido();
     void QuitarPedido();
+    // Order variant, a row of a document made from a document of the trip
+    // (sub-items 14 and 15 name that one): whether it stands for an order
+    // (it leaves the trip with the order, once annulled), and the refusal
+    // that says so. A row made from any other document stands for it.
+    static bool FilaDeUnPedido(const ElementoLista& fila);
+    static QString RechazoFilaDeUnPedido(const ElementoLista& fila);
     // The filter of the pending orders' lookup, from the search fields.
     QString FiltroPedidos();
     void cmdFinalizar_Click();

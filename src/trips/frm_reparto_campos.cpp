@@ -19,6 +19,7 @@
 #include "platform/vb/texto.h"
 #include "platform/vexanor/vexanor.h"
 #include "trips/cifras_carga.h"
+#include "trips/clave_viaje.h"
 #include "trips/lista_documentos.h"
 #include "trips/sentencias_viaje.h"
 #include "trips/ventana_vb.h"
@@ -75,18 +76,23 @@ QString Columna(const ado::Recordset& rs, const char* nombre)
     return gFunciones->ValorCampo(rs[nombre].Value()).toString();
 }
 
+// The trip key a number typed into the header opens: the header's branch and
+// letter around it, read as the save reads them; their texts padded as they
+// stand when they name no trip.
+QString ClaveConNumero(const frmReparto& v, const QString& numero)
+{
+    const QString sucursal = v.CampoPorDataField(QStringLiteral("SUCURSAL"))->text();
+    const QString letra = v.CampoPorDataField(QStringLiteral("LETRA"))->text();
+    QString mensaje;
+    if (const auto clave = clave_viaje::Lee(sucursal, numero, letra, mensaje))
+        return clave->Texto();
+    return vb::Right(QStringLiteral("0000") + sucursal, 4) + vb::Right(QStringLiteral("00000000") + numero, 8) + letra;
+}
+
 // The header's branch, in its four digits as the trip key takes it.
 QString SucursalDeClave(const frmReparto& v)
 {
-    return vb::Right(QStringLiteral("0000") + v.CampoPorDataField(QStringLiteral("SUCURSAL"))->text(), 4);
-}
-
-// The trip key a number typed into the header opens: the header's branch and
-// letter around it.
-QString ClaveConNumero(const frmReparto& v, const QString& numero)
-{
-    return SucursalDeClave(v) + vb::Right(QStringLiteral("00000000") + numero, 8)
-        + v.CampoPorDataField(QStringLiteral("LETRA"))->text();
+    return ClaveConNumero(v, QStringLiteral("1")).left(4);
 }
 
 } // namespace
@@ -355,9 +361,7 @@ void frmReparto::VerificaChoferEnViaje()
     if (!UsaPedidos)
         return;
     const TextoSQLSeguro chofer = gFunciones->TextoSQL(CampoPorDataField(QStringLiteral("chofer"))->text(), 4);
-    const QString clave = vb::Format(vb::Variant(CampoPorDataField(QStringLiteral("sucursal"))->text()), QStringLiteral("0000"))
-        + vb::Format(vb::Variant(CampoPorDataField(QStringLiteral("numero"))->text()), QStringLiteral("00000000"))
-        + CampoPorDataField(QStringLiteral("letra"))->text();
+    const QString clave = ClaveViaje();
     QString sql = QStringLiteral("SELECT * from MV_VIAJES WHERE CHOFER='") + chofer
         + QStringLiteral("' AND TC='VJ' AND IDCOMPROBANTE<>") + Literal(clave)
         // An annulled trip can never be finalised: it keeps no driver.

@@ -27,6 +27,7 @@
 #include "startup/configuracion.h"
 #include "startup/configuracion_retenida.h"
 #include "trips/cambio_viajes.h"
+#include "trips/clave_viaje.h"
 #include "trips/filas_stock_directas.h"
 #include "trips/lista_documentos.h"
 #include "trips/sentencias_viaje.h"
@@ -70,7 +71,8 @@ void frmReparto::AvisaLoteFallido(long nativo, const QString& descripcion)
     if (primera.startsWith(prefijo))
         primera = primera.mid(prefijo.size());
     if (FalloDeLaBase(nativo))
-        vb::MsgBox(ado::TextoParaElOperador(nativo, primera) + kCRLF + QStringLiteral("El viaje ") + ClaveViaje()
+        vb::MsgBox(ado::TextoParaElOperador(nativo, primera) + kCRLF + QStringLiteral("El viaje ")
+                       + (ClavePedida.isEmpty() ? ClaveViaje() : ClavePedida)
                        + QStringLiteral(" no se grabo: no se grabo nada."),
                    vb::vbExclamation, kTituloAviso);
     else
@@ -124,22 +126,28 @@ void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
         HuboError = true;
         return;
     }
-    // The number read as its box reads it, whether or not Enter was
-    // pressed in it: what is stored is what the box shows.
-    QLineEdit* cajaNumero = CampoPorDataField(QStringLiteral("NUMERO"));
-    QString rechazoNumero;
-    std::optional<QString> numero;
-    r.paso([&] { numero = LeeNumeroViaje(cajaNumero->text(), rechazoNumero); });
+    // The key read from the three header boxes by the one reading of a trip
+    // key, whether or not Enter was pressed in them: the book is checked and
+    // the trip stored under that key, and the boxes show it.
+    QLineEdit* cajas[] = {CampoPorDataField(QStringLiteral("SUCURSAL")), CampoPorDataField(QStringLiteral("NUMERO")),
+                          CampoPorDataField(QStringLiteral("LETRA"))};
+    QString rechazoClave;
+    clave_viaje::Caja rechazada = clave_viaje::Caja::Numero;
+    std::optional<clave_viaje::ClaveViaje> leida;
+    r.paso([&] { leida = clave_viaje::Lee(cajas[0]->text(), cajas[1]->text(), cajas[2]->text(), rechazoClave, &rechazada); });
     if (!r.activa())
         return;
-    if (!numero) {
-        vb::MsgBox(rechazoNumero, vb::vbInformation, QStringLiteral("Aviso al operador..."));
-        cajaNumero->setFocus();
-        CampoRechazado = cajaNumero;
+    if (!leida) {
+        QLineEdit* caja = cajas[int(rechazada)];
+        vb::MsgBox(rechazoClave, vb::vbInformation, QStringLiteral("Aviso al operador..."));
+        caja->setFocus();
+        CampoRechazado = caja;
         HuboError = true;
         return;
     }
-    cajaNumero->setText(*numero);
+    cajas[0]->setText(leida->sucursal);
+    cajas[1]->setText(leida->numero);
+    cajas[2]->setText(leida->letra);
     r.paso([&] { CampoRechazado = EncabezadoRechazado(); });
     if (!r.activa())
         return;
@@ -148,7 +156,7 @@ void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
         return;
     }
 
-    const QString clave = ClaveViaje();
+    const QString clave = leida->Texto();
     QStringList sentencias;
     // The toolbar's committed-date stamp: tab 0's goes with each document
     // it stores, tab 1's clears with the trip; none on the other tabs.
@@ -183,8 +191,8 @@ void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
     bool delTalonario = false;
     QString fueraDeTalonario;
     r.paso([&] {
-        delTalonario = NumeroEnTalonario(QStringLiteral("VJ"), vb::Left(clave, 4), vb::Mid(clave, 5, 8),
-                                         vb::Mid(clave, 13), fueraDeTalonario);
+        delTalonario = NumeroEnTalonario(QStringLiteral("VJ"), leida->sucursal, leida->numero, leida->letra,
+                                         fueraDeTalonario);
     });
     if (!delTalonario) {
         unidad->Deshacer();
@@ -192,18 +200,25 @@ void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
         ClaveDuplicada = false;
         if (!fueraDeTalonario.isEmpty()) {
             NumeroFueraDeTalonario = true;
-            vb::MsgBox(fueraDeTalonario + kCRLF + QStringLiteral("El viaje ") + clave
+            // The trip the operator asked to save is the one named: a number
+            // proposed again after its own was found taken was never seen.
+            const bool renumerado = !ClavePedida.isEmpty() && ClavePedida != clave;
+            vb::MsgBox(fueraDeTalonario + kCRLF
+                           + (renumerado ? QStringLiteral("Ya hay un viaje grabado con el numero ") + ClavePedida
+                                               + QStringLiteral(".") + kCRLF
+                                         : QString())
+                           + QStringLiteral("El viaje ") + (renumerado ? ClavePedida : clave)
                            + QStringLiteral(" no se grabo: no se grabo nada."),
                        vb::vbExclamation, kTituloAviso);
         }
         return;
     }
     r.paso([&] {
-        QString letra = vb::Mid(clave, 13);
+        QString letra = leida->letra;
         QString contador;
-        const QString siguiente = QString::number(vb::Variant(vb::Mid(clave, 5, 8)).toLong() + 1);
-        ActualizaNumeroComprobante(QStringLiteral("VJ"), QStringLiteral("ventas"), vb::Left(clave, 4), siguiente,
-                                   letra, true, contador, true, false);
+        const QString siguiente = QString::number(leida->numero.toLong() + 1);
+        ActualizaNumeroComprobante(QStringLiteral("VJ"), QStringLiteral("ventas"), leida->sucursal, siguiente, letra,
+                                   true, contador, true, false);
         auto campo = [&](const char* dataField) {
             return CampoPorDataField(QLatin1String(dataField))->text();
         };
@@ -690,6 +705,9 @@ frmReparto::GrabacionNueva frmReparto::GrabaConNumeroLibre(errores::Rutina& r, b
     const bool antes = std::exchange(GrabandoViaje, true);
     const ListaDocumentos::MarcasRetenidas retenidas(ListView1);
     NumeroAsignado.clear();
+    // The trip as the operator asked for it, named by what the save tells
+    // whatever number it proposes again.
+    const QString pedidaAntes = std::exchange(ClavePedida, ClaveViaje());
     GrabacionNueva resultado = GrabacionNueva::NoGrabada;
     int intentos = 0;
     while (r.activa()) {
@@ -728,6 +746,7 @@ frmReparto::GrabacionNueva frmReparto::GrabaConNumeroLibre(errores::Rutina& r, b
                          + CampoPorDataField(QStringLiteral("LETRA"))->text();
     }
     GrabandoViaje = antes;
+    ClavePedida = pedidaAntes;
     // A number its book refused was never assigned: the refusal said all.
     if (NumeroFueraDeTalonario)
         NumeroAsignado.clear();

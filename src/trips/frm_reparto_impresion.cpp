@@ -16,6 +16,7 @@
 #include "platform/vb/texto.h"
 #include "platform/vexanor/vexanor.h"
 #include "startup/configuracion.h"
+#include "trips/clave_viaje.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +36,12 @@ QString CampoTexto(const frmReparto& ventana, const char* dataField)
 
 QString frmReparto::ClaveViaje() const
 {
+    QString mensaje;
+    if (const auto clave = clave_viaje::Lee(CampoTexto(*this, "sucursal"), CampoTexto(*this, "numero"),
+                                            CampoTexto(*this, "letra"), mensaje))
+        return clave->Texto();
+    // Boxes that name no trip: their texts as they stand, which no stored
+    // trip has.
     return vb::Right(QStringLiteral("0000") + CampoTexto(*this, "sucursal"), 4)
            + vb::Right(QStringLiteral("00000000") + CampoTexto(*this, "numero"), 8) + CampoTexto(*this, "letra");
 }

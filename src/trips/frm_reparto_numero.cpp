@@ -9,6 +9,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/numero_tecleado.h"
 #include "platform/vexanor/vexanor.h"
+#include "trips/clave_viaje.h"
 
 #include <QLineEdit>
 
@@ -46,21 +47,7 @@ void frmReparto::AsignarNumeroComprobante()
 
 std::optional<QString> frmReparto::LeeNumeroViaje(const QString& Texto, QString& Mensaje) const
 {
-    const QString texto = Texto.trimmed();
-    if (texto.isEmpty()) {
-        Mensaje = QStringLiteral(" Debe informar el Numero!");
-        return std::nullopt;
-    }
-    // Read whole: a sign, a separator, a letter or a ninth digit is never
-    // dropped or cut into another trip's number.
-    constexpr qint64 kUltimo = 99999999;
-    const std::optional<qint64> numero = vb::LeeCuentaTecleada(texto);
-    if (!numero || *numero < 1 || *numero > kUltimo) {
-        Mensaje = QStringLiteral("El Numero informado (") + texto
-                  + QStringLiteral(") no es valido: debe ser un numero entero de 1 a 99999999, escrito solo con digitos.");
-        return std::nullopt;
-    }
-    return QStringLiteral("%1").arg(*numero, 8, 10, QLatin1Char('0'));
+    return clave_viaje::LeeNumero(Texto, Mensaje);
 }
 
 std::optional<QString> frmReparto::LeeSucursalViaje(const QString& Texto, QString& Mensaje)

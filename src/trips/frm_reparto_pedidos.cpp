@@ -187,6 +187,12 @@ void frmReparto::InsertarPedido()
             if (!AbreSobreElViajeMostrado(cambio, viaje,
                                           QStringLiteral("La NP ") + id + QStringLiteral(" no se inserto: no se grabo nada.")))
                 return;
+            // Deleted by another program since the lookup: nothing to link.
+            if (!DocumentoExiste(QStringLiteral("NP"), id)) {
+                cambio.Deshacer();
+                vb::MsgBox(MensajeDocumentoBorrado(QStringLiteral("NP"), id), vb::vbInformation, kAvisoUsuario);
+                return;
+            }
             const QString otro = ViajeDelDocumento(QStringLiteral("NP"), id, QStringLiteral("0"), QString());
             if (!otro.isEmpty() || DocumentoAnulado(QStringLiteral("NP"), id)) {
                 cambio.Deshacer();
@@ -221,9 +227,22 @@ void frmReparto::QuitarPedido()
     if (!fila.valido() || viaje.isEmpty())
         return;
     if (fila.SubItems(1).trimmed().compare(QLatin1String("NP"), Qt::CaseInsensitive) != 0) {
-        vb::MsgBox(QStringLiteral("El comprobante seleccionado es un remito aplicado a una NP para quitarlo del reparto "
-                                  "debe anularlo y posteriormente quitar la NP del reparto!!!"),
-                   vb::vbInformation, kAvisoUsuario);
+        const bool derivada = !fila.SubItems(14).trimmed().isEmpty();
+        if (derivada && FilaDeUnPedido(fila)) {
+            vb::MsgBox(RechazoFilaDeUnPedido(fila), vb::vbInformation, kAvisoUsuario);
+            return;
+        }
+        // A document of the trip that is no order (a delivery note, or
+        // the one an invoice shown in its place was made from) leaves it
+        // as the list's other commands take it off.
+        QString clave = derivada ? fila.SubItems(15) : fila.SubItems(2);
+        QString tc = derivada ? fila.SubItems(14) : fila.SubItems(1);
+        bool sinAviso = false;
+        ViajeCerrado = false;
+        Quitar(clave, tc, sinAviso);
+        // The list and its counters as the trip stands now.
+        if (!ViajeCerrado)
+            ViajeComoEsta();
         return;
     }
     const QString pedido = fila.SubItems(2);

@@ -84,15 +84,25 @@ bool FilaDerivada(const frmReparto& v, const ElementoLista& fila)
            && !fila.SubItems(14).trimmed().isEmpty();
 }
 
-// The refusal of a command that takes documents off the trip on screen,
-// given a row of a document made from the trip's order: it leaves the trip
-// with its order, which is taken off ("Quitar") once the document is
-// annulled.
-void AvisaFilaDerivada()
+void AvisaFilaDerivada(const QString& rechazo)
 {
-    vb::MsgBox(QStringLiteral("El comprobante seleccionado es un remito aplicado a una NP para quitarlo del reparto "
-                              "debe anularlo y posteriormente quitar la NP del reparto!!!"),
-               vb::vbInformation, QStringLiteral("Aviso al Usuario"));
+    if (!rechazo.isEmpty())
+        vb::MsgBox(rechazo, vb::vbInformation, QStringLiteral("Aviso al Usuario"));
+}
+
+// A derived row of the selection: refused (its refusal kept, the first
+// one) when it stands for an order, else the document it stands for put in
+// `clave` and `tc`. False when refused.
+bool TomaFilaDerivada(const ElementoLista& fila, QString& clave, QString& tc, QString& rechazo)
+{
+    if (frmReparto::FilaDeUnPedido(fila)) {
+        if (rechazo.isEmpty())
+            rechazo = frmReparto::RechazoFilaDeUnPedido(fila);
+        return false;
+    }
+    clave = fila.SubItems(15);
+    tc = fila.SubItems(14);
+    return true;
 }
 
 // The rows of the documents that left the stored trip on screen taken out
@@ -108,6 +118,23 @@ void SacaDelViaje(ListaDocumentos* lista, const std::vector<ElementoLista>& fila
 }
 
 } // namespace
+
+bool frmReparto::FilaDeUnPedido(const ElementoLista& fila)
+{
+    return fila.SubItems(14).trimmed().compare(QLatin1String("NP"), Qt::CaseInsensitive) == 0;
+}
+
+QString frmReparto::RechazoFilaDeUnPedido(const ElementoLista& fila)
+{
+    // A delivery note made from the order: the system's own words fit it.
+    if (fila.SubItems(1).trimmed().compare(QLatin1String("RM"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("El comprobante seleccionado es un remito aplicado a una NP para quitarlo del reparto "
+                              "debe anularlo y posteriormente quitar la NP del reparto!!!");
+    return QStringLiteral("El comprobante ") + fila.SubItems(1).trimmed() + QStringLiteral(" ") + fila.SubItems(2).trimmed()
+           + QStringLiteral(" esta aplicado a la NP ") + fila.SubItems(15).trimmed()
+           + QStringLiteral(" del reparto: para quitarlo del reparto debe anularlo y posteriormente quitar la NP del "
+                            "reparto!!!");
+}
 
 QString frmReparto::ClaveComoSeEscribio() const
 {
@@ -271,17 +298,15 @@ void frmReparto::CmdPendiente_Click()
             ViajeSinDocumentos();
             return;
         }
-        bool derivada = false;
+        QString derivada;
         CadaSeleccionada(ListView1, ViajeCerrado, [&](ElementoLista& fila, QString& clave, QString& tc) {
             if (clave.isEmpty()) {
                 vb::MsgBox(QStringLiteral("Debe seleccionar un comprobante"), vb::vbInformation,
                            QStringLiteral("Aviso al operador"));
                 return;
             }
-            if (FilaDerivada(*this, fila)) {
-                derivada = true;
+            if (FilaDerivada(*this, fila) && !TomaFilaDerivada(fila, clave, tc, derivada))
                 return;
-            }
             const Salida salida =
                 SacaDelViajeMostrado(clave, tc, QString(), QStringLiteral("Movido de ") + viaje + QStringLiteral(" a Pendiente"));
             // A document that stayed on the trip keeps its row; one another
@@ -294,8 +319,7 @@ void frmReparto::CmdPendiente_Click()
             Blanquea(fila);
             salieron.push_back(fila);
         });
-        if (derivada)
-            AvisaFilaDerivada();
+        AvisaFilaDerivada(derivada);
         AvisaQueNoEstaban(noEstaban);
         // A stored trip's list and counters show what is left on it; one
         // another workstation changed meanwhile is read again as it stands.
@@ -334,6 +358,19 @@ void frmReparto::CmdMoverZona_Click()
             CargarZonasPendientes();
             return;
         }
+        // A row that cannot leave is told before anything is asked: one
+        // box, nothing moved.
+        QString derivada;
+        if (!EsViajeNuevo)
+            CadaSeleccionada(ListView1, ViajeCerrado, [&](ElementoLista& fila, QString& clave, QString& tc) {
+                QString c = clave, t = tc;
+                if (!clave.isEmpty() && FilaDerivada(*this, fila))
+                    TomaFilaDerivada(fila, c, t, derivada);
+            });
+        if (!derivada.isEmpty()) {
+            AvisaFilaDerivada(derivada);
+            return;
+        }
         const bool acepta =
             vb::MsgBox(QStringLiteral("Mover  los Comprobantes seleccionados a la Zona ") + zona + QStringLiteral(" ?"),
                        vb::vbQuestion + vb::vbYesNo, QStringLiteral("Aviso al Operador"))
@@ -341,7 +378,6 @@ void frmReparto::CmdMoverZona_Click()
         AvisoEspera aviso;
         std::vector<ElementoLista> salieron;
         QStringList noEstaban;
-        bool derivada = false;
         if (acepta) {
             const QString viaje = ClaveComoSeEscribio();
             ViajeCerrado = false;
@@ -349,8 +385,7 @@ void frmReparto::CmdMoverZona_Click()
                 const QString registro = QStringLiteral("Movido de ") + viaje + QStringLiteral(" a Pendiente zona ") + zona;
                 if (clave.isEmpty() || EsViajeNuevo) {
                     Registra(tc, clave, registro);
-                } else if (FilaDerivada(*this, fila)) {
-                    derivada = true;
+                } else if (FilaDerivada(*this, fila) && !TomaFilaDerivada(fila, clave, tc, derivada)) {
                     return;
                 } else {
                     const Salida salida = SacaDelViajeMostrado(clave, tc, zona, registro);
@@ -363,8 +398,6 @@ void frmReparto::CmdMoverZona_Click()
                 salieron.push_back(fila);
             });
         }
-        if (derivada)
-            AvisaFilaDerivada();
         AvisaQueNoEstaban(noEstaban);
         // The trip shows what is left on it; one another workstation changed
         // meanwhile is read again as it stands.
@@ -402,7 +435,7 @@ void frmReparto::CmdMover_Click()
         bool movido = false;
         bool fueraDelPozo = false;
         bool desmarcadas = false;
-        bool derivada = false;
+        QString derivada;
         ViajeCerrado = false;
         QStringList noEstaban;
         auto filas = ListView1->ListItems();
@@ -421,10 +454,8 @@ void frmReparto::CmdMover_Click()
                                QStringLiteral("Aviso al operador"));
                     continue;
                 }
-                if (FilaDerivada(*this, fila)) {
-                    derivada = true;
+                if (FilaDerivada(*this, fila) && !TomaFilaDerivada(fila, clave, tc, derivada))
                     continue;
-                }
                 if (vb::MsgBox(QStringLiteral("Confirma quitar del reparto el comprobante ") + kCRLF + clave,
                                vb::vbQuestion + vb::vbYesNo, QStringLiteral("Aviso al operador"))
                     != vb::vbYes)
@@ -453,8 +484,7 @@ void frmReparto::CmdMover_Click()
             }
             movido = true;
         }
-        if (derivada)
-            AvisaFilaDerivada();
+        AvisaFilaDerivada(derivada);
         AvisaQueNoEstaban(noEstaban);
         if (desmarcadas)
             ObtenerSeleccionados(ListView1);

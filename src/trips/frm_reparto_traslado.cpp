@@ -90,8 +90,12 @@ bool frmReparto::PoneEnViaje(CambioDeViajes& Cambio, const QString& Viaje, ado::
         + QStringLiteral(" , ") + Literal(vb::Mid(id, 13, 1)) + QStringLiteral(" , ")
         + Numero(Valor(Documento, "Importe")) + QStringLiteral(" , ") + Literal(Viaje) + QStringLiteral(" , ")
         + Literal(id) + QStringLiteral(" , ") + Literal(complemento) + QStringLiteral(") ");
-    // A document another program annulled since it was read (the pool,
-    // the scan's lookup) joins no trip, as the save refuses it.
+    // A document another program deleted or annulled since it was read
+    // (the pool, the scan's lookup) joins no trip, as the save refuses it.
+    if (!DocumentoExiste(tc, id)) {
+        Cambio.Rechaza(MensajeDocumentoBorrado(tc, id));
+        return false;
+    }
     if (DocumentoAnulado(tc, id)) {
         Cambio.Rechaza(QStringLiteral("El comprobante ") + tc + QStringLiteral(" ") + id
                        + QStringLiteral(" se encuentra anulado!"));

@@ -12,10 +12,6 @@
 
 namespace sentencias_viaje {
 
-namespace {
-
-// Whether the document (a sale, or a purchase the order variant lists) has
-// a row at all: another program may have deleted it.
 bool DocumentoExiste(const QString& TC, const QString& IdComprobante)
 {
     bool existe = false;
@@ -32,7 +28,11 @@ bool DocumentoExiste(const QString& TC, const QString& IdComprobante)
     return existe;
 }
 
-} // namespace
+QString MensajeDocumentoBorrado(const QString& TC, const QString& IdComprobante)
+{
+    return QStringLiteral("El comprobante ") + TC.trimmed() + QStringLiteral(" ") + IdComprobante.trimmed()
+           + QStringLiteral(" ya no existe (otro puesto lo borro): no se agrego al viaje.");
+}
 
 QString Literal(const QString& valor)
 {

@@ -40,6 +40,13 @@ QString DondeEstaDocumento(const QString& TC, const QString& IdComprobante, cons
 // what every document that joins the trip is delivered on. Today's date
 // when the trip has none.
 QString FechaDelViaje(const QString& Viaje);
+// Whether the document (a sale, or a purchase the order variant lists) has
+// a row at all, read inside the caller's transaction: another program may
+// have deleted it since it was listed or looked up.
+bool DocumentoExiste(const QString& TC, const QString& IdComprobante);
+// The refusal of a document that no longer exists, as a command that would
+// put it on a trip tells it.
+QString MensajeDocumentoBorrado(const QString& TC, const QString& IdComprobante);
 // Whether the document (its complement 0 header) is annulled; read inside
 // the caller's transaction, as the trip links are.
 bool DocumentoAnulado(const QString& TC, const QString& IdComprobante);

@@ -201,7 +201,7 @@ TEST_F(AvisosTrasOtraEstacion, ElEscaneoDeUnDocumentoQueOtraEstacionPusoEnElViaj
 
 struct CasoNoEstaba {
     const char* nombre;
-    const char* comando;  // "Pendiente", "MoverZona" or "Mover"
+    const char* comando;  // "Pendiente", "MoverZona", "Mover" or "Quitar"
 };
 void PrintTo(const CasoNoEstaba& c, std::ostream* os) { *os << c.nombre; }
 
@@ -343,7 +343,7 @@ TEST_F(AvisosTrasOtraEstacion, UnDocumentoBorradoDuranteLaGrabacionSeNombra)
 
 struct CasoDerivada {
     const char* nombre;
-    const char* comando;  // "Pendiente", "MoverZona" or "Mover"
+    const char* comando;  // "Pendiente", "MoverZona", "Mover" or "Quitar"
 };
 void PrintTo(const CasoDerivada& c, std::ostream* os) { *os << c.nombre; }
 
@@ -367,6 +367,8 @@ TEST_P(FilaDeUnPedido, DiceQueSeQuitaConSuPedido)
         v.CmdPendiente->click();
     else if (comando == QLatin1String("MoverZona"))
         v.CmdMoverZona->click();
+    else if (comando == QLatin1String("Quitar"))
+        v.CmdBorrar->click();
     else
         v.CmdMover->click();
 
@@ -374,6 +376,8 @@ TEST_P(FilaDeUnPedido, DiceQueSeQuitaConSuPedido)
                                                    "quitarlo del reparto debe anularlo y posteriormente quitar la NP del "
                                                    "reparto!!!")})
         << Dichos();
+    // Nothing is asked before the refusal: one box in all.
+    EXPECT_EQ(mensajes_.textos.size(), 1) << Dichos();
     EXPECT_EQ(otra_estacion::LoQueCambianLosComandos(*base_), antes);
     EXPECT_EQ(FilasDeLaLista(v), EnlacesDe(kViaje1));
     EXPECT_EQ(v.ClaveMostrada, kViaje1);
@@ -381,7 +385,8 @@ TEST_P(FilaDeUnPedido, DiceQueSeQuitaConSuPedido)
 
 INSTANTIATE_TEST_SUITE_P(Comandos, FilaDeUnPedido,
                          ::testing::Values(CasoDerivada{"Pendiente", "Pendiente"},
-                                           CasoDerivada{"MoverZona", "MoverZona"}, CasoDerivada{"Mover", "Mover"}),
+                                           CasoDerivada{"MoverZona", "MoverZona"}, CasoDerivada{"Mover", "Mover"},
+                                           CasoDerivada{"Quitar", "Quitar"}),
                          [](const auto& caso) { return std::string(caso.param.nombre); });
 
 } // namespace

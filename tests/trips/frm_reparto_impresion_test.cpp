@@ -44,7 +44,9 @@ TEST_F(ImpresionViaje, LaClaveDelViajeSaleDeSucursalNumeroYLetra)
         {"largos: los ultimos 4 y 8", QStringLiteral("12345"), QStringLiteral("123456789"), QStringLiteral("X"),
          QStringLiteral("234523456789X")},
         {"llenos", QStringLiteral("0002"), QStringLiteral("00000045"), QStringLiteral("B"), QStringLiteral("000200000045B")},
-        {"letra como se tipeo", QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("x"), QStringLiteral("000100000001x")},
+        // The letter read as the save reads it: the key printed is the one stored.
+        {"letra minuscula, la del talonario", QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("x"),
+         QStringLiteral("000100000001X")},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);

@@ -265,7 +265,23 @@ TEST_P(AccionesConPedidosYOtraEstacion, LaBaseSigueEnteraTrasCadaPaso)
             // action on that trip: Pendiente of another of its documents,
             // or a scan into it.
             const QStringList suyos = EnlacesDe(*base_, viaje);
+            // A header another program changed leaves the trip's totals to
+            // the window's next change of that trip; when the action below
+            // is refused and changes nothing of it, they stay the other
+            // program's to set.
+            struct TotalesAjenos {
+                BasePrueba& base;
+                const QString& viaje;
+                const QStringList antes;
+                bool cambio = false;
+                ~TotalesAjenos()
+                {
+                    if (cambio && EnlacesDe(base, viaje) == antes)
+                        otra_estacion::FijaTotales(base, viaje);
+                }
+            } ajenos{*base_, viaje, suyos};
             if (!suyos.isEmpty()) {
+                ajenos.cambio = true;
                 const QStringList d = suyos.value(uno(int(suyos.size()))).split(QLatin1Char('\t'));
                 otra_estacion::CambiaCabecera(*base_, d.value(0), d.value(1), QString::number(50 + uno(400)),
                                               QString::number(uno(30)), QStringLiteral("0.%1").arg(uno(9)));

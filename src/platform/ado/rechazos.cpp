@@ -3,6 +3,7 @@
 #include "platform/ado/constantes.h"
 
 #include <QRegularExpression>
+#include <utility>
 
 namespace ado {
 
@@ -38,6 +39,18 @@ const QString kBaseOcupada = QStringLiteral("La base de datos esta ocupada por o
                                             "poder grabar. Intente de nuevo cuando termine");
 const QString kBaseLlena = QStringLiteral("No queda lugar en el disco para grabar en la base de datos %1");
 
+RegistroDePalabras& registro()
+{
+    static RegistroDePalabras r;
+    return r;
+}
+
+int& aparte()
+{
+    static int n = 0;
+    return n;
+}
+
 QString ConPalabras(const QString& Frase, const QString& Palabras)
 {
     return Frase + QStringLiteral(" (") + Palabras + QStringLiteral(").");
@@ -45,7 +58,7 @@ QString ConPalabras(const QString& Frase, const QString& Palabras)
 
 // The description without the database's words when it is one of those
 // sentences; as it stands otherwise.
-QString SinPalabrasDeLaBase(const QString& Descripcion)
+QString QuitaPalabrasDeLaBase(const QString& Descripcion)
 {
     const QString texto = Descripcion.trimmed();
     if ((!texto.startsWith(kBaseOcupada.section(QStringLiteral("%1"), 0, 0))
@@ -61,6 +74,16 @@ QString SinPalabrasDeLaBase(const QString& Descripcion)
             return texto[i - 1] == u' ' ? texto.left(i - 1) + QStringLiteral(".") : Descripcion;
     }
     return Descripcion;
+}
+
+// The same, the whole description told to the registry when words are
+// left out.
+QString SinPalabrasDeLaBase(long Numero, const QString& Descripcion)
+{
+    const QString propia = QuitaPalabrasDeLaBase(Descripcion);
+    if (propia != Descripcion && aparte() == 0 && registro())
+        registro()(Numero, Descripcion);
+    return propia;
 }
 
 Regla ReglaDe(long Numero, const QString& Descripcion)
@@ -105,7 +128,7 @@ QString TextoParaElOperador(long Numero, const QString& Descripcion)
     QString causa;
     switch (ReglaDe(Numero, Descripcion)) {
     case Regla::Ninguna:
-        return SinPalabrasDeLaBase(Descripcion);
+        return SinPalabrasDeLaBase(Numero, Descripcion);
     case Regla::Duplicada:
         causa = QStringLiteral("esos datos ya estaban grabados, otro puesto los grabo al mismo tiempo");
         break;
@@ -129,8 +152,23 @@ QString AvisoDelError(long Numero, const QString& Descripcion, const QString& Me
 {
     if (EsReglaDeLaBase(Numero, Descripcion))
         return TextoParaElOperador(Numero, Descripcion);
-    const QString propia = SinPalabrasDeLaBase(Descripcion);
+    const QString propia = SinPalabrasDeLaBase(Numero, Descripcion);
     return propia == Descripcion ? Mensaje : QString(Mensaje).replace(Descripcion.trimmed(), propia);
+}
+
+RegistroDePalabras fijaRegistroDePalabras(RegistroDePalabras nuevo)
+{
+    return std::exchange(registro(), std::move(nuevo));
+}
+
+PalabrasRegistradasAparte::PalabrasRegistradasAparte()
+{
+    ++aparte();
+}
+
+PalabrasRegistradasAparte::~PalabrasRegistradasAparte()
+{
+    --aparte();
 }
 
 QString DescripcionBaseOcupada(long Segundos, const QString& Palabras)

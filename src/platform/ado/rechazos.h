@@ -10,6 +10,7 @@
 // reads.
 
 #include <QString>
+#include <functional>
 
 namespace ado {
 
@@ -30,5 +31,25 @@ QString AvisoDelError(long Numero, const QString& Descripcion, const QString& Me
 // database's or the system's own words (`Palabras`).
 QString DescripcionBaseOcupada(long Segundos, const QString& Palabras);
 QString DescripcionBaseLlena(const QString& Ruta, const QString& Palabras);
+
+// The words left out are kept: each time TextoParaElOperador or
+// AvisoDelError frames a description without the database's or the system's
+// own words, `Registro` is told the failure's number and its whole
+// description (the data layer writes it to its error log, QZERR.LOG). Every
+// box that tells such a failure takes its text from them, so every one
+// leaves its line. Returns the one in force before.
+using RegistroDePalabras = std::function<void(long Numero, const QString& Descripcion)>;
+RegistroDePalabras fijaRegistroDePalabras(RegistroDePalabras nuevo);
+
+// While one lives, the descriptions framed are not told to the registry: its
+// owner writes the whole description to the log itself (the error dialogs,
+// whose line keeps it with the operator's answer).
+class PalabrasRegistradasAparte {
+public:
+    PalabrasRegistradasAparte();
+    ~PalabrasRegistradasAparte();
+    PalabrasRegistradasAparte(const PalabrasRegistradasAparte&) = delete;
+    PalabrasRegistradasAparte& operator=(const PalabrasRegistradasAparte&) = delete;
+};
 
 } // namespace ado

@@ -442,9 +442,12 @@ int clsFunciones::TrataError(const vb::ErrorVB& error, std::optional<int> botone
     const QString parteRutina = rutina.isEmpty() ? QString() : QStringLiteral(" - ") + rutina;
     const QString titulo = error.Source + parteRutina + QStringLiteral(" Aviso al operador!!! - 2 ");
     // A rule of the database's tables is told in a plain sentence; the log
-    // keeps the database's own words.
-    const int respuesta =
-        vb::MsgBox(ado::AvisoDelError(error.Number, error.Description, mensaje), botones.value_or(18), titulo);
+    // keeps the database's own words, in this dialog's own line.
+    int respuesta = 0;
+    {
+        const ado::PalabrasRegistradasAparte aparte;
+        respuesta = vb::MsgBox(ado::AvisoDelError(error.Number, error.Description, mensaje), botones.value_or(18), titulo);
+    }
 
     // The log is a record only: a failure to write it changes nothing.
     const QString linea = QDateTime::currentDateTime().toString(QStringLiteral("MM-dd-yyyy HH:mm:ss"))

@@ -1,0 +1,291 @@
+// The trip's key and its numbering book: whatever the header's boxes hold,
+// a stored trip has a key of 4 digits, 8 digits and a letter whose number
+// lies in a book of its branch and letter; the book that holds the number
+// is the one whose counter moves; a book that starts further on proposes
+// its start; a letter no book has is told as such; and a save refused for
+// a held lock leaves its line in the error log.
+
+#include "invariantes_viaje.h"
+#include "otra_estacion.h"
+#include "prueba_ventana.h"
+
+#include "data/log_errores.h"
+#include "support/espera_bloqueo.h"
+#include "support/mensajes_guionados.h"
+#include "trips/lista_documentos.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
+
+namespace {
+
+using namespace invariantes_viaje;
+
+class TalonarioDelViaje : public PruebaGrabacion {
+protected:
+    QStringList Viajes() { return base_->filas(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_VIAJES ORDER BY ID")); }
+    long Contador(int talonario)
+    {
+        return base_->valor(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'VJ' AND TALONARIO = %1")
+                                .arg(talonario))
+            .toLong();
+    }
+    // Every stored trip against the VJ books, read straight from the table:
+    // its key is 4 digits, 8 digits and an upper-case letter; a book of its
+    // branch whose letters include its letter holds its number in its range
+    // and has its counter past it; no counter is past its range's end + 1.
+    QStringList FaltasContraLosTalonarios(const QStringList& salvo = {})
+    {
+        struct Libro {
+            long talonario, sucursal, ultimo, desde, hasta;
+            QString letras;
+        };
+        std::vector<Libro> libros;
+        for (const QString& fila :
+             base_->filas(QStringLiteral("SELECT CAST(TALONARIO AS VARCHAR(20)) + '|' + CAST(ISNULL(X_SUC_DEFAULT, -1) AS "
+                                         "VARCHAR(20)) + '|' + CAST(ISNULL(X_ULTIMO_NRO, 0) AS VARCHAR(20)) + '|' + "
+                                         "CAST(ISNULL(X_NRO_DESDE, 0) AS VARCHAR(20)) + '|' + CAST(ISNULL(X_NRO_HASTA, 0) "
+                                         "AS VARCHAR(20)) + '|' + ISNULL(LETRAS, '') FROM V_TA_CPTE "
+                                         "WHERE LTRIM(RTRIM(CODIGO)) = 'VJ'"))) {
+            const QStringList c = fila.split(u'|');
+            libros.push_back({c[0].toLong(), c[1].toLong(), c[2].toLong(), c[3].toLong(), c[4].toLong(), c[5]});
+        }
+        static const QRegularExpression forma(QStringLiteral("^([0-9]{4})([0-9]{8})([A-Z])$"));
+        QStringList faltas;
+        for (const QString& clave : base_->filas(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_VIAJES WHERE TC = 'VJ'"))) {
+            if (salvo.contains(clave))
+                continue;
+            const QRegularExpressionMatch m = forma.match(clave);
+            if (!m.hasMatch()) {
+                faltas << QStringLiteral("clave sin forma [%1]").arg(clave);
+                continue;
+            }
+            const long sucursal = m.captured(1).toLong();
+            const long numero = m.captured(2).toLong();
+            bool enUno = false;
+            for (const Libro& l : libros) {
+                if (l.sucursal != sucursal || !l.letras.toUpper().split(u',').contains(m.captured(3)) || numero < l.desde
+                    || numero > l.hasta)
+                    continue;
+                enUno = true;
+                if (l.ultimo <= numero)
+                    faltas << QStringLiteral("%1: el contador %2 del talonario %3 no lo pasa").arg(clave).arg(l.ultimo).arg(l.talonario);
+            }
+            if (!enUno)
+                faltas << QStringLiteral("%1: en ningun talonario").arg(clave);
+        }
+        for (const Libro& l : libros)
+            if (l.ultimo > l.hasta + 1)
+                faltas << QStringLiteral("talonario %1: contador %2 pasado su fin %3").arg(l.talonario).arg(l.ultimo).arg(l.hasta);
+        return faltas;
+    }
+    QLineEdit* Teclea(const char* dato, const QString& texto)
+    {
+        QLineEdit* caja = Campo(dato);
+        caja->setFocus();
+        caja->clear();
+        QTest::keyClicks(caja, texto);
+        return caja;
+    }
+    // A new trip with only the first document of the pool ticked.
+    void NuevoConElPrimero(frmReparto& v)
+    {
+        v.UtilDex1_click(QStringLiteral("NUEVO"));
+        v.CmdCargarCptes->click();
+        auto filas = v.ListView1->ListItems();
+        for (long i = 1; i <= filas.Count(); ++i)
+            filas(i).setChecked(i == 1);
+    }
+    const QList<MensajesGuionados::Visto>& Vistos() { return MensajesGuionados::instancia().mensajes(); }
+    std::string Dichos() { return MensajesGuionados::instancia().textos().join(QStringLiteral("\n---\n")).toStdString(); }
+};
+
+// ---------------------------------------------------------------- the key read from the boxes
+
+struct Caja {
+    const char* nombre;
+    const char* dato;
+    const char* texto;  // typed, the box then left by Tab (no check)
+    const char* clave;  // the trip stored
+};
+void PrintTo(const Caja& c, std::ostream* os) { *os << c.nombre; }
+
+class ClaveDeLasCajas : public TalonarioDelViaje, public ::testing::WithParamInterface<Caja> {};
+
+// A new trip 50 with its pool ticked; one header box typed and left by Tab;
+// GRABAR. The trip is stored under the key the boxes name, read as the
+// book reads it, or nothing is stored and the box's message is told.
+TEST_P(ClaveDeLasCajas, SeGuardaLaClaveDelTalonarioONada)
+{
+    const Caja& c = GetParam();
+    frmReparto& v = Nuevo();
+    v.CmTodos->click();
+    Teclea(c.dato, QLatin1String(c.texto));
+    QTest::keyClick(Campo(c.dato), Qt::Key_Tab);
+    MensajesGuionados::instancia().esperaMensajes(1);
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+    const QStringList viajes = Viajes();
+    if (c.clave) {
+        EXPECT_TRUE(viajes.contains(QLatin1String(c.clave))) << viajes.join(u' ').toStdString() << "\n" << Dichos();
+        EXPECT_EQ(Vistos().size(), 0) << Dichos();
+    } else {
+        EXPECT_EQ(viajes.size(), 3) << viajes.join(u' ').toStdString() << "\n" << Dichos();
+        EXPECT_EQ(Vistos().size(), 1) << Dichos();
+    }
+    MensajesGuionados::instancia().reinicia();
+    EXPECT_EQ(FaltasContraLosTalonarios(), QStringList());
+    EXPECT_EQ(Infracciones(*base_), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ClaveDeLasCajas,
+                         ::testing::Values(Caja{"SucursalConBlancoAlFinal", "SUCURSAL", "1 ", "000100000050X"},
+                                           Caja{"SucursalSinCeros", "SUCURSAL", "1", "000100000050X"},
+                                           Caja{"SucursalConCeros", "SUCURSAL", "0001", "000100000050X"},
+                                           Caja{"LetraVacia", "LETRA", "", nullptr},
+                                           Caja{"LetraEnBlanco", "LETRA", " ", nullptr},
+                                           Caja{"LetraMinuscula", "LETRA", "x", "000100000050X"}),
+                         [](const auto& c) { return std::string(c.param.nombre); });
+
+// The book used up (its last number stored); the branch typed "1 " and left
+// by Tab on the number 1 the window proposes: nothing is stored.
+TEST_F(TalonarioDelViaje, ConElTalonarioAgotadoUnaSucursalConBlancoNoGuardaNada)
+{
+    base_->ejecuta(QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 100000000 WHERE CODIGO = 'VJ'"));
+    MensajesGuionados::instancia().esperaMensajes(10);
+    frmReparto& v = Carga();
+    NuevoConElPrimero(v);
+    Teclea("SUCURSAL", QStringLiteral("1 "));
+    QTest::keyClick(Campo("SUCURSAL"), Qt::Key_Tab);
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+    MensajesGuionados::instancia().reinicia();
+    EXPECT_EQ(Viajes(), (QStringList{QStringLiteral("000100000001X"), QStringLiteral("000100000002X"),
+                                     QStringLiteral("000100000003X")}));
+    EXPECT_EQ(FaltasContraLosTalonarios(), QStringList());
+}
+
+// ---------------------------------------------------------------- two books, one counter
+
+// Branch 1 has two books, 1..5 (next 5) and 6..10 (next 6). Each number
+// stored moves the counter of the book that holds it, and only that one.
+TEST_F(TalonarioDelViaje, ConDosTalonariosSoloSeMueveElContadorDelQueTieneElNumero)
+{
+    base_->ejecuta(QStringLiteral("UPDATE V_TA_CPTE SET X_NRO_DESDE = 1, X_NRO_HASTA = 5, X_ULTIMO_NRO = 5 WHERE CODIGO = 'VJ'"));
+    base_->ejecuta(QStringLiteral(
+        "INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, Descripcion, Sistema, LETRAS, EXTERNO, Modificanumeracion, X_SUC_DEFAULT, "
+        "X_ULTIMO_NRO, X_NRO_DESDE, X_NRO_HASTA) VALUES ('VJ', 2, 'VIAJE 2', 'VENTAS', 'X', 0, 0, 1, 6, 6, 10)"));
+    MensajesGuionados::instancia().esperaMensajes(20);
+    frmReparto& v = Carga();
+    struct Paso {
+        const char* numero;
+        long contador1, contador2;
+    };
+    for (const Paso& p : {Paso{"5", 6, 6}, Paso{"7", 6, 8}, Paso{"10", 6, 11}}) {
+        SCOPED_TRACE(p.numero);
+        NuevoConElPrimero(v);
+        Teclea("NUMERO", QLatin1String(p.numero));
+        v.UtilDex1_click(QStringLiteral("GRABAR"));
+        EXPECT_FALSE(v.HuboError) << Dichos();
+        EXPECT_TRUE(Viajes().contains(QStringLiteral("0001%1X").arg(QLatin1String(p.numero).toLong(), 8, 10, QLatin1Char('0'))));
+        EXPECT_EQ(Contador(1), p.contador1);
+        EXPECT_EQ(Contador(2), p.contador2);
+    }
+    MensajesGuionados::instancia().reinicia();
+    EXPECT_EQ(FaltasContraLosTalonarios(), QStringList());
+}
+
+// A book of 500 to 502 whose counter was never moved: the window proposes
+// its start, and the trip saved under it moves the counter to 501.
+TEST_F(TalonarioDelViaje, UnTalonarioQueEmpiezaMasAdelanteProponeSuPrimerNumero)
+{
+    base_->ejecuta(QStringLiteral("UPDATE V_TA_CPTE SET X_NRO_DESDE = 500, X_NRO_HASTA = 502, X_ULTIMO_NRO = 0 WHERE CODIGO = 'VJ'"));
+    MensajesGuionados::instancia().esperaMensajes(5);
+    const QStringList deLaDemo = Viajes();
+    frmReparto& v = Carga();
+    NuevoConElPrimero(v);
+    EXPECT_EQ(Campo("SUCURSAL")->text() + u' ' + Campo("NUMERO")->text() + Campo("LETRA")->text(),
+              QStringLiteral("0001 00000500X"));
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+    EXPECT_FALSE(v.HuboError) << Dichos();
+    EXPECT_TRUE(Viajes().contains(QStringLiteral("000100000500X"))) << Viajes().join(u' ').toStdString();
+    EXPECT_EQ(Contador(1), 501);
+    MensajesGuionados::instancia().reinicia();
+    EXPECT_EQ(FaltasContraLosTalonarios(deLaDemo), QStringList());
+}
+
+// ---------------------------------------------------------------- what is told
+
+// A letter no VJ book has, typed and left by Tab: one box, that says the
+// letter has no book (the book of X has numbers left).
+TEST_F(TalonarioDelViaje, UnaLetraSinTalonarioSeDiceQueNoTieneTalonario)
+{
+    frmReparto& v = Nuevo();
+    v.CmTodos->click();
+    Teclea("LETRA", QStringLiteral("A"));
+    QTest::keyClick(Campo("LETRA"), Qt::Key_Tab);
+    MensajesGuionados::instancia().esperaMensajes(1);
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+    ASSERT_EQ(Vistos().size(), 1) << Dichos();
+    EXPECT_TRUE(Vistos()[0].texto.startsWith(
+        QStringLiteral("Ningun talonario del comprobante VJ tiene la letra A (sus talonarios tienen la letra X).\r\n")))
+        << Dichos();
+    EXPECT_TRUE(Vistos()[0].texto.endsWith(QStringLiteral("El viaje 000100000050A no se grabo: no se grabo nada.")))
+        << Dichos();
+    MensajesGuionados::instancia().reinicia();
+    EXPECT_EQ(Viajes().size(), 3);
+}
+
+// The book's last number proposed; another workstation stores its trip
+// under it before this one saves, and the renumbering finds the book used
+// up. The one box names the trip the operator asked for, never the number
+// the renumbering fell back on (0000 00000001).
+TEST_F(TalonarioDelViaje, ElNumeroTomadoPorOtraEstacionSeNombraComoSePidio)
+{
+    base_->ejecuta(QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 99999999 WHERE CODIGO = 'VJ'"));
+    frmReparto& v = Carga();
+    NuevoConElPrimero(v);
+    ASSERT_EQ(Campo("SUCURSAL")->text() + Campo("NUMERO")->text(), QStringLiteral("000199999999"));
+    otra_estacion::GrabaConNumero(*base_, QStringLiteral("000199999999X"));
+    MensajesGuionados::instancia().esperaMensajes(1);
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+    ASSERT_EQ(Vistos().size(), 1) << Dichos();
+    EXPECT_TRUE(Vistos()[0].texto.contains(QStringLiteral("Ya hay un viaje grabado con el numero 000199999999X.")))
+        << Dichos();
+    EXPECT_TRUE(Vistos()[0].texto.endsWith(QStringLiteral("El viaje 000199999999X no se grabo: no se grabo nada.")))
+        << Dichos();
+    EXPECT_FALSE(Vistos()[0].texto.contains(QStringLiteral("000000000001X"))) << Dichos();
+    MensajesGuionados::instancia().reinicia();
+    EXPECT_EQ(FaltasContraLosTalonarios(), QStringList());
+}
+
+// A held lock through a new trip's save: the box keeps SQLite's words out,
+// the error log keeps them.
+TEST_F(TalonarioDelViaje, LaBaseOcupadaEnLaGrabacionDejaSuLineaEnElLog)
+{
+    auto lineas = [] {
+        int n = 0;
+        for (const QString& ruta : {log_errores::RutaLogDatos(), log_errores::RutaLogGlobal()}) {
+            QFile f(ruta);
+            if (f.open(QIODevice::ReadOnly))
+                n += QString::fromLatin1(f.readAll()).count(QLatin1String("database is locked"));
+        }
+        return n;
+    };
+    frmReparto& v = Nuevo();
+    v.CmTodos->click();
+    gDB->gCnn.setCommandTimeout(1);
+    const int antes = lineas();
+    MensajesGuionados::instancia().esperaMensajes(1);
+    {
+        CerrojoAjeno cerrojo(base_->ruta());
+        v.UtilDex1_click(QStringLiteral("GRABAR"));
+    }
+    ASSERT_EQ(Vistos().size(), 1) << Dichos();
+    EXPECT_FALSE(Vistos()[0].texto.contains(QLatin1String("database is locked"))) << Dichos();
+    EXPECT_GE(lineas(), antes + 1);
+    MensajesGuionados::instancia().reinicia();
+}
+
+} // namespace
