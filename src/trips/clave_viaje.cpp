@@ -24,6 +24,21 @@ std::optional<QString> LeeNumero(const QString& Texto, QString& Mensaje)
     return QStringLiteral("%1").arg(*numero, 8, 10, QLatin1Char('0'));
 }
 
+std::optional<QString> LeeSucursal(const QString& Texto, QString& Mensaje)
+{
+    // Read whole, as the trip number is: a separator, a sign or a letter is
+    // never dropped or rounded into another branch.
+    constexpr qint64 kUltima = 9999;
+    const QString texto = Texto.trimmed();
+    const std::optional<qint64> sucursal = vb::LeeCuentaTecleada(texto);
+    if (!sucursal || *sucursal > kUltima) {
+        Mensaje = QStringLiteral("La Sucursal informada (") + texto
+                  + QStringLiteral(") no es valida: debe ser un numero entero de 0 a 9999, escrito solo con digitos.");
+        return std::nullopt;
+    }
+    return QStringLiteral("%1").arg(*sucursal, 4, 10, QLatin1Char('0'));
+}
+
 std::optional<ClaveViaje> Lee(const QString& Sucursal, const QString& Numero, const QString& Letra, QString& Mensaje,
                               Caja* Rechazada)
 {
@@ -37,12 +52,11 @@ std::optional<ClaveViaje> Lee(const QString& Sucursal, const QString& Numero, co
     const QString sucursal = Sucursal.trimmed();
     if (sucursal.isEmpty())
         return rechaza(Caja::Sucursal, QStringLiteral("Debe informar la Sucursal del viaje"));
-    const std::optional<qint64> numeroSucursal = vb::LeeCuentaTecleada(sucursal);
-    if (!numeroSucursal || *numeroSucursal > 9999)
-        return rechaza(Caja::Sucursal, QStringLiteral("La Sucursal informada (") + sucursal
-                                           + QStringLiteral(") no es valida: debe ser un numero entero de 0 a 9999, "
-                                                            "escrito solo con digitos."));
-    clave.sucursal = QStringLiteral("%1").arg(*numeroSucursal, 4, 10, QLatin1Char('0'));
+    QString mensajeSucursal;
+    const std::optional<QString> leida = LeeSucursal(sucursal, mensajeSucursal);
+    if (!leida)
+        return rechaza(Caja::Sucursal, mensajeSucursal);
+    clave.sucursal = *leida;
 
     QString mensajeNumero;
     const std::optional<QString> numero = LeeNumero(Numero, mensajeNumero);

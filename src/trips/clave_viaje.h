@@ -24,6 +24,11 @@ enum class Caja { Sucursal, Numero, Letra };
 // when it is not one.
 std::optional<QString> LeeNumero(const QString& Texto, QString& Mensaje);
 
+// The branch box's text: a whole number of 0 to 9999 read by the one
+// reading of typed numbers, in its 4 digits; empty, with the box's message,
+// when it is not one.
+std::optional<QString> LeeSucursal(const QString& Texto, QString& Mensaje);
+
 // The three texts as typed (blanks around each are no part of it): the
 // branch a whole number of 0 to 9999, the number as LeeNumero reads it, the
 // letter one of the letters a document may carry, in any case. Empty, with

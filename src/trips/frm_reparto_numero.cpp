@@ -52,17 +52,7 @@ std::optional<QString> frmReparto::LeeNumeroViaje(const QString& Texto, QString&
 
 std::optional<QString> frmReparto::LeeSucursalViaje(const QString& Texto, QString& Mensaje)
 {
-    // Read whole, as the trip number is: a separator, a sign or a letter is
-    // never dropped or rounded into another branch.
-    constexpr qint64 kUltima = 9999;
-    const QString texto = Texto.trimmed();
-    const std::optional<qint64> sucursal = vb::LeeCuentaTecleada(texto);
-    if (!sucursal || *sucursal > kUltima) {
-        Mensaje = QStringLiteral("La Sucursal informada (") + texto
-                  + QStringLiteral(") no es valida: debe ser un numero entero de 0 a 9999, escrito solo con digitos.");
-        return std::nullopt;
-    }
-    return QStringLiteral("%1").arg(*sucursal, 4, 10, QLatin1Char('0'));
+    return clave_viaje::LeeSucursal(Texto, Mensaje);
 }
 
 void frmReparto::ValidaSucursal(QLineEdit* Campo, const QString& texto, QString& Mensaje)
