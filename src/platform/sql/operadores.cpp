@@ -55,6 +55,32 @@ bool EsNuloSolo(const Nodos& t)
     return t.size() == 1 && (EsTok(t[0], "NULL") || (t[0].tipo == Nodo::Tipo::Crudo && t[0].crudo == QLatin1String("NULL")));
 }
 
+namespace {
+
+// Whether [desde, hasta) is NULLs alone joined by operators, each with its
+// unary signs (-NULL, NULL - NULL, NULL * -NULL), one operator at least.
+bool SoloNulos(const Nodos& v, std::size_t desde, std::size_t hasta)
+{
+    bool operador = false;
+    std::size_t k = desde;
+    for (;;) {
+        while (k < hasta && (EsSim(v[k], "-") || EsSim(v[k], "+") || EsSim(v[k], "~"))) {
+            operador = true;
+            ++k;
+        }
+        if (k >= hasta || !EsNuloSolo(Nodos{v[k]}))
+            return false;
+        if (++k == hasta)
+            return operador;
+        if (!EsOperadorAritmetico(v[k]) || EsSim(v[k], "~"))
+            return false;
+        operador = true;
+        ++k;
+    }
+}
+
+}  // namespace
+
 Nodo Agrupa(Nodos v, Valor valor)
 {
     if (v.size() == 1) {
@@ -114,6 +140,18 @@ void ProcesaSumas(Nodos& v)
         }
         const std::size_t desde = k, hasta = FinOperando(v, k);
         k = hasta;
+        if (SoloNulos(v, desde, hasta)) {
+            // -NULL, NULL - NULL: a NULL with no type of its own, which takes
+            // the type of what it meets (COALESCE(-NULL, p) is p's).
+            std::size_t n = desde;
+            while (!EsNuloSolo(Nodos{v[n]}))
+                ++n;
+            Nodo nulo = v[n];
+            v.erase(v.begin() + long(desde), v.begin() + long(hasta));
+            v.insert(v.begin() + long(desde), std::move(nulo));
+            k = desde + 1;
+            continue;
+        }
         // Terms split at binary + and -.
         std::vector<Nodos> terminos(1);
         std::vector<QString> ops;

@@ -43,6 +43,19 @@ const CasoValor kCasos[] = {
     // Within 64 bits at its scale: the same digits, not 4735657535926099968.
     {"DecimalConPuntoPasadoDe2a53AEscalaCero", "CAST(CAST(4735657535926100000.0 AS decimal(19,0)) AS varchar(60))",
      "4735657535926100000", "text", nullptr, 0, 1, CasoValor::Ambos},
+    // NULLs and signs alone: an untyped NULL, so COALESCE and CASE keep the
+    // decimal's type and 0.29 * 100 stays 29.
+    {"CoalesceDeNuloNegadoYDecimal", "CAST(COALESCE(-NULL, CAST(0.29 AS decimal(9,2))) * 100 AS int)", "29", "integer", nullptr,
+     0, 1, CasoValor::Ambos},
+    {"CoalesceDeNuloMenosNuloYDecimal", "CAST(COALESCE(NULL - NULL, CAST(0.29 AS decimal(9,2))) * 100 AS int)", "29", "integer",
+     nullptr, 0, 1, CasoValor::Ambos},
+    {"CoalesceDeProductoDeNulosYDecimal", "CAST(COALESCE(NULL * -NULL, CAST(0.29 AS decimal(9,2))) * 100 AS int)", "29",
+     "integer", nullptr, 0, 1, CasoValor::Ambos},
+    {"CoalesceDeNuloNegadoYColumnaDecimal", "(SELECT CAST(COALESCE(-NULL, p) * 100 AS int) FROM DEC WHERE id = 1)", "29",
+     "integer", nullptr, 0, 1, CasoValor::SoloTexto},
+    {"CoalesceDeNuloNegadoYColumna", "CAST(COALESCE(-NULL, d) * 1000 AS int)", "1005", "integer", nullptr, 0, 1},
+    {"NuloNegadoEsNulo", "-NULL", "NULL", "null", nullptr, 0, 1, CasoValor::Ambos},
+    {"NuloMenosNuloEsNulo", "NULL - NULL", "NULL", "null", nullptr, 0, 1, CasoValor::Ambos},
 };
 
 class ResultadosQueSeConservan : public ::testing::TestWithParam<CasoValor> {};
