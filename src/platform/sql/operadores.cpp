@@ -107,6 +107,18 @@ QString TipoQueDesborda(const Nodos& t)
                : QString();
 }
 
+namespace {
+
+// The type whose range a sum's result must keep: TipoQueDesborda's, or
+// tinyint and smallint, which among themselves keep theirs.
+QString TipoDeRangoDeSuma(const Nodo& resultado, const TipoDecimal& tipo)
+{
+    const QString t = TipoQueDesborda(Nodos{resultado});
+    return t.isEmpty() && EsEnteroPequeno(tipo.base) ? tipo.base : t;
+}
+
+}  // namespace
+
 // Whether a term computes anything: a "*", "/" or "%", or a "-" before
 // anything but a number written (-5 is a constant).
 bool Calcula(const Nodos& t)
@@ -262,29 +274,37 @@ void ProcesaSumas(Nodos& v)
                                         valor == Valor::Fecha ? Valor::Fecha : Valor::Desconocido);
                 acumulado.tipoSql = TextoDeTipo(exacto);
                 valor = acumulado.valor;
-                continue;
-            }
-            const bool texto = valor == Valor::Texto || otro == Valor::Texto;
-            const bool numero = valor == Valor::Numero || otro == Valor::Numero;
-            if (texto && !numero) {
-                acumulado = Grupo({acumulado, Crudo(QStringLiteral("||")), termino}, Valor::Texto);
-                valor = Valor::Texto;
-            } else if (numeros) {
-                acumulado = Aritmetica('+', Nodos{acumulado}, Nodos{termino}, exacto);
             } else {
-                acumulado = Llamada(QStringLiteral("sqlsrv_plus"), {Nodos{acumulado}, Nodos{termino}},
-                                    texto && numero ? Valor::Numero : Valor::Desconocido);
-                valor = acumulado.valor;
+                const bool texto = valor == Valor::Texto || otro == Valor::Texto;
+                const bool numero = valor == Valor::Numero || otro == Valor::Numero;
+                if (texto && !numero) {
+                    acumulado = Grupo({acumulado, Crudo(QStringLiteral("||")), termino}, Valor::Texto);
+                    valor = Valor::Texto;
+                } else if (numeros) {
+                    acumulado = Aritmetica('+', Nodos{acumulado}, Nodos{termino}, exacto);
+                } else {
+                    acumulado = Llamada(QStringLiteral("sqlsrv_plus"), {Nodos{acumulado}, Nodos{termino}},
+                                        texto && numero ? Valor::Numero : Valor::Desconocido);
+                    valor = acumulado.valor;
+                }
+                acumulado.tipoSql = TextoDeTipo(exacto);
             }
-            acumulado.tipoSql = TextoDeTipo(exacto);
+            // Each step within its type, not only the last: the steps that
+            // follow must not carry a value past it (a tinyint's -1 made
+            // int by a "+ 0").
+            if (numeros && t + 1 < ops.size()) {
+                const QString enPaso = TipoDeRangoDeSuma(acumulado, exacto);
+                if (!enPaso.isEmpty()) {
+                    acumulado = EnRango(Nodos{std::move(acumulado)}, enPaso);
+                    acumulado.tipoSql = TextoDeTipo(exacto);
+                }
+            }
         }
         // Integers add within their type (SQLite's are 64 bits wide; tinyint
         // and smallint among themselves keep theirs), floats short of
         // infinity; money and decimal are kept at their scale, each step
         // worked on its digits.
-        QString tipo = TipoQueDesborda(Nodos{acumulado});
-        if (tipo.isEmpty() && EsEnteroPequeno(exacto.base))
-            tipo = exacto.base;
+        const QString tipo = TipoDeRangoDeSuma(acumulado, exacto);
         const bool hecho = acumulado.tipo == Nodo::Tipo::Grupo && acumulado.llamada &&
                            (acumulado.crudo == QLatin1String("sqlsrv_suma") || acumulado.crudo == QLatin1String("sqlsrv_resta"));
         if (!tipo.isEmpty())

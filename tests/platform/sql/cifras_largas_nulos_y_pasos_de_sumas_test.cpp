@@ -56,6 +56,23 @@ const CasoValor kCasos[] = {
     {"CoalesceDeNuloNegadoYColumna", "CAST(COALESCE(-NULL, d) * 1000 AS int)", "1005", "integer", nullptr, 0, 1},
     {"NuloNegadoEsNulo", "-NULL", "NULL", "null", nullptr, 0, 1, CasoValor::Ambos},
     {"NuloMenosNuloEsNulo", "NULL - NULL", "NULL", "null", nullptr, 0, 1, CasoValor::Ambos},
+    // Each "+" or "-" within its type even where more follow.
+    {"TinyintMenosBitSeguidoDeSuma", "CAST(0 AS tinyint) - CAST(1 AS bit) + 0", nullptr, nullptr,
+     "Arithmetic overflow error for data type tinyint, value = -1", 220, 1, CasoValor::Ambos},
+    {"SumaDeTinyintPasadaSeguidaDeResta", "CAST(200 AS tinyint) + CAST(100 AS tinyint) - 100", nullptr, nullptr,
+     "Arithmetic overflow error for data type tinyint, value = 300", 220, 1, CasoValor::Ambos},
+    {"SumaDeSmallintPasadaSeguidaDeResta", "CAST(32767 AS smallint) + CAST(1 AS smallint) - 1", nullptr, nullptr,
+     "Arithmetic overflow error for data type smallint, value = 32768", 220, 1, CasoValor::Ambos},
+    {"SumaDeIntPasadaSeguidaDeResta", "CAST(2147483647 AS int) + 1 - 1", nullptr, nullptr,
+     "Arithmetic overflow error converting expression to data type int.", 8115, 1, CasoValor::Ambos},
+    {"RestaDeIntPasadaSeguidaDeSuma", "CAST(-2147483648 AS int) - 1 + 1", nullptr, nullptr,
+     "Arithmetic overflow error converting expression to data type int.", 8115, 1, CasoValor::Ambos},
+    {"SumaDeColumnaIntPasadaSeguidaDeResta", "i + 2147483647 - 2147483647", nullptr, nullptr,
+     "Arithmetic overflow error converting expression to data type int.", 8115, 1},
+    {"SumaDeTinyintEnRangoSeguidaDeResta", "CAST(200 AS tinyint) + CAST(55 AS tinyint) - 100", "155", "integer", nullptr, 0, 1,
+     CasoValor::Ambos},
+    {"SumaDeBigintSeguidaDeResta", "CAST(2147483647 AS bigint) + 1 - 1", "2147483647", "integer", nullptr, 0, 1,
+     CasoValor::Ambos},
 };
 
 class ResultadosQueSeConservan : public ::testing::TestWithParam<CasoValor> {};
@@ -97,6 +114,15 @@ TEST_F(ColumnasGrandesYPequenas, DecimalPasadoDe2a53SeLeeConSusCifras)
     EXPECT_EQ(base.filas(QStringLiteral("SELECT CAST(d AS varchar(60)), CAST(ROUND(d, -3) AS varchar(60)), "
                                         "CAST(d % 1000 AS varchar(60)), CAST(d - 400000 AS varchar(60)) FROM GRANDES")),
               QStringList{QStringLiteral("71044096860631400000\t71044096860631400000\t0\t71044096860631000000")});
+}
+
+TEST_F(ColumnasGrandesYPequenas, TinyintMenosBitSeguidoDeOtroPasoFallaSinEscribir)
+{
+    EXPECT_EQ(Nativo(base.conexion(), QStringLiteral("UPDATE GRANDES SET r = ti - b - 0")), 220);
+    EXPECT_EQ(Nativo(base.conexion(), QStringLiteral("UPDATE GRANDES SET r = ti - b + 1")), 220);
+    EXPECT_EQ(base.filas(QStringLiteral("SELECT r FROM GRANDES")), QStringList{QStringLiteral("7")});
+    EXPECT_EQ(Nativo(base.conexion(), QStringLiteral("UPDATE GRANDES SET r = b - ti - 0")), 0);
+    EXPECT_EQ(base.filas(QStringLiteral("SELECT r FROM GRANDES")), QStringList{QStringLiteral("1")});
 }
 
 }  // namespace
