@@ -55,6 +55,32 @@ bool EsNuloSolo(const Nodos& t)
     return t.size() == 1 && (EsTok(t[0], "NULL") || (t[0].tipo == Nodo::Tipo::Crudo && t[0].crudo == QLatin1String("NULL")));
 }
 
+namespace {
+
+// Whether [desde, hasta) is NULLs alone joined by operators, each with its
+// unary signs (-NULL, NULL - NULL, NULL * -NULL), one operator at least.
+bool SoloNulos(const Nodos& v, std::size_t desde, std::size_t hasta)
+{
+    bool operador = false;
+    std::size_t k = desde;
+    for (;;) {
+        while (k < hasta && (EsSim(v[k], "-") || EsSim(v[k], "+") || EsSim(v[k], "~"))) {
+            operador = true;
+            ++k;
+        }
+        if (k >= hasta || !EsNuloSolo(Nodos{v[k]}))
+            return false;
+        if (++k == hasta)
+            return operador;
+        if (!EsOperadorAritmetico(v[k]) || EsSim(v[k], "~"))
+            return false;
+        operador = true;
+        ++k;
+    }
+}
+
+}  // namespace
+
 Nodo Agrupa(Nodos v, Valor valor)
 {
     if (v.size() == 1) {
@@ -80,6 +106,18 @@ QString TipoQueDesborda(const Nodos& t)
                ? n
                : QString();
 }
+
+namespace {
+
+// The type whose range a sum's result must keep: TipoQueDesborda's, or
+// tinyint and smallint, which among themselves keep theirs.
+QString TipoDeRangoDeSuma(const Nodo& resultado, const TipoDecimal& tipo)
+{
+    const QString t = TipoQueDesborda(Nodos{resultado});
+    return t.isEmpty() && EsEnteroPequeno(tipo.base) ? tipo.base : t;
+}
+
+}  // namespace
 
 // Whether a term computes anything: a "*", "/" or "%", or a "-" before
 // anything but a number written (-5 is a constant).
@@ -114,6 +152,18 @@ void ProcesaSumas(Nodos& v)
         }
         const std::size_t desde = k, hasta = FinOperando(v, k);
         k = hasta;
+        if (SoloNulos(v, desde, hasta)) {
+            // -NULL, NULL - NULL: a NULL with no type of its own, which takes
+            // the type of what it meets (COALESCE(-NULL, p) is p's).
+            std::size_t n = desde;
+            while (!EsNuloSolo(Nodos{v[n]}))
+                ++n;
+            Nodo nulo = v[n];
+            v.erase(v.begin() + long(desde), v.begin() + long(hasta));
+            v.insert(v.begin() + long(desde), std::move(nulo));
+            k = desde + 1;
+            continue;
+        }
         // Terms split at binary + and -.
         std::vector<Nodos> terminos(1);
         std::vector<QString> ops;
@@ -224,29 +274,37 @@ void ProcesaSumas(Nodos& v)
                                         valor == Valor::Fecha ? Valor::Fecha : Valor::Desconocido);
                 acumulado.tipoSql = TextoDeTipo(exacto);
                 valor = acumulado.valor;
-                continue;
-            }
-            const bool texto = valor == Valor::Texto || otro == Valor::Texto;
-            const bool numero = valor == Valor::Numero || otro == Valor::Numero;
-            if (texto && !numero) {
-                acumulado = Grupo({acumulado, Crudo(QStringLiteral("||")), termino}, Valor::Texto);
-                valor = Valor::Texto;
-            } else if (numeros) {
-                acumulado = Aritmetica('+', Nodos{acumulado}, Nodos{termino}, exacto);
             } else {
-                acumulado = Llamada(QStringLiteral("sqlsrv_plus"), {Nodos{acumulado}, Nodos{termino}},
-                                    texto && numero ? Valor::Numero : Valor::Desconocido);
-                valor = acumulado.valor;
+                const bool texto = valor == Valor::Texto || otro == Valor::Texto;
+                const bool numero = valor == Valor::Numero || otro == Valor::Numero;
+                if (texto && !numero) {
+                    acumulado = Grupo({acumulado, Crudo(QStringLiteral("||")), termino}, Valor::Texto);
+                    valor = Valor::Texto;
+                } else if (numeros) {
+                    acumulado = Aritmetica('+', Nodos{acumulado}, Nodos{termino}, exacto);
+                } else {
+                    acumulado = Llamada(QStringLiteral("sqlsrv_plus"), {Nodos{acumulado}, Nodos{termino}},
+                                        texto && numero ? Valor::Numero : Valor::Desconocido);
+                    valor = acumulado.valor;
+                }
+                acumulado.tipoSql = TextoDeTipo(exacto);
             }
-            acumulado.tipoSql = TextoDeTipo(exacto);
+            // Each step within its type, not only the last: the steps that
+            // follow must not carry a value past it (a tinyint's -1 made
+            // int by a "+ 0").
+            if (numeros && t + 1 < ops.size()) {
+                const QString enPaso = TipoDeRangoDeSuma(acumulado, exacto);
+                if (!enPaso.isEmpty()) {
+                    acumulado = EnRango(Nodos{std::move(acumulado)}, enPaso);
+                    acumulado.tipoSql = TextoDeTipo(exacto);
+                }
+            }
         }
         // Integers add within their type (SQLite's are 64 bits wide; tinyint
         // and smallint among themselves keep theirs), floats short of
         // infinity; money and decimal are kept at their scale, each step
         // worked on its digits.
-        QString tipo = TipoQueDesborda(Nodos{acumulado});
-        if (tipo.isEmpty() && EsEnteroPequeno(exacto.base))
-            tipo = exacto.base;
+        const QString tipo = TipoDeRangoDeSuma(acumulado, exacto);
         const bool hecho = acumulado.tipo == Nodo::Tipo::Grupo && acumulado.llamada &&
                            (acumulado.crudo == QLatin1String("sqlsrv_suma") || acumulado.crudo == QLatin1String("sqlsrv_resta"));
         if (!tipo.isEmpty())

@@ -107,9 +107,8 @@ bool DecimalDe(sqlite3_value* v, Decimal& d)
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER: return LeeDecimal(std::to_string(sqlite3_value_int64(v)), d);
     case SQLITE_FLOAT: {
-        char b[64];
-        const auto fin = std::to_chars(b, b + sizeof b, sqlite3_value_double(v));
-        return fin.ec == std::errc() && LeeDecimal(std::string(b, fin.ptr), d);
+        const std::string t = TextoMasCorto(sqlite3_value_double(v));
+        return !t.empty() && LeeDecimal(t, d);
     }
     case SQLITE_TEXT: return LeeDecimal(Recortado(Texto(v)), d);
     default: return false;

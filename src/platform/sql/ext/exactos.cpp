@@ -5,7 +5,6 @@
 
 #include "interno.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -76,13 +75,26 @@ std::string TextoRedondeado(double x, int escala)
 {
     if (!std::isfinite(x) || escala < 0)
         return {};
-    // The shortest fixed text that reads back as x: the decimal value the
-    // double stands for.
-    char b[400];
-    const auto fin = std::to_chars(b, b + sizeof b, x, std::chars_format::fixed);
-    if (fin.ec != std::errc())
+    // The shortest digits that read back as x, the decimal value the double
+    // stands for, written without an exponent.
+    bool negativo = false;
+    std::string digitos;
+    long exponente = 0;
+    if (!LeeCifras(TextoMasCorto(x), negativo, digitos, exponente))
         return {};
-    std::string t(b, fin.ptr);
+    std::string t;
+    if (digitos.empty()) {
+        t = "0";
+    } else if (exponente >= 0) {
+        t = digitos + std::string(std::size_t(exponente), '0');
+    } else if (long(digitos.size()) + exponente > 0) {
+        t = digitos;
+        t.insert(t.size() - std::size_t(-exponente), 1, '.');
+    } else {
+        t = "0." + std::string(std::size_t(-exponente - long(digitos.size())), '0') + digitos;
+    }
+    if (negativo && !digitos.empty())
+        t.insert(0, 1, '-');
     const std::size_t punto = t.find('.');
     if (punto == std::string::npos || t.size() - punto - 1 <= std::size_t(escala))
         return t;

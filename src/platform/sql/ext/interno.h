@@ -89,6 +89,10 @@ long double LimiteDinero(bool pequeno);
 // SQL Server's 8115 when `x` is past the range of money or smallmoney
 // (`tipo`) once rounded to four decimals; false when it is within.
 bool DineroDesborda(sqlite3_context* ctx, const std::string& tipo, long double x);
+// The shortest text that reads back as x, always with an exponent
+// ("7.10440968606314e+19"): a double nearest to a decimal of at most 15
+// significant digits gives those digits ("inf" and "nan" for those).
+std::string TextoMasCorto(double x);
 double Redondea(double x, int decimales, bool trunca);
 void ResultadoEntero(sqlite3_context* ctx, double d);
 void ErrorConversion(sqlite3_context* ctx, const std::string& valor, const char* tipo);
@@ -103,9 +107,9 @@ bool Escalado(sqlite3_value* v, int escala, std::int64_t& raw);
 // The double nearest to `x` rounded to `escala` decimals on its decimal
 // text, at any size (where Escalado's 64 bits do not reach).
 double RedondeadoEnTexto(double x, int escala);
-// The shortest fixed text that reads back as the finite x, rounded half away
-// from zero to at most `escala` decimals (fewer where it has fewer); empty
-// when x has no such text.
+// The shortest digits that read back as the finite x, written without an
+// exponent, rounded half away from zero to at most `escala` decimals (fewer
+// where it has fewer); empty when x has no such text.
 std::string TextoRedondeado(double x, int escala);
 void DevuelveConEscala(sqlite3_context* ctx, sqlite3_value* v, int escala);
 // What DevuelveConEscala gives for a number, as a value: SQLITE_INTEGER in

@@ -158,6 +158,16 @@ bool LeeCifras(const std::string& t, bool& negativo, std::string& digitos, long&
     return true;
 }
 
+std::string TextoMasCorto(double x)
+{
+    // The scientific form: the fixed one, where it is no longer, writes
+    // every binary digit of a value past 2^53 (71044096860631400448 for
+    // 7.10440968606314e19).
+    char b[64];
+    const auto fin = std::to_chars(b, b + sizeof b, x, std::chars_format::scientific);
+    return fin.ec == std::errc() ? std::string(b, fin.ptr) : std::string();
+}
+
 }  // namespace sqlsrv::funciones
 
 namespace sqlsrv {
@@ -207,11 +217,8 @@ bool EscalaDecimal(double x, int escala, std::int64_t& resultado)
             return true;
         }
     }
-    char b[64];
-    const auto fin = std::to_chars(b, b + sizeof b, x);  // the shortest text that reads back as x
-    if (fin.ec != std::errc())
-        return false;
-    return EscalaDecimal(b, std::size_t(fin.ptr - b), escala, resultado);
+    const std::string t = funciones::TextoMasCorto(x);
+    return !t.empty() && EscalaDecimal(t.data(), t.size(), escala, resultado);
 }
 
 }  // namespace sqlsrv
