@@ -278,9 +278,12 @@ bool FrmEnviar::EnviarZuMail()
             // The page the window put in the box goes whole as the HTML
             // part's page, its text in the plain part; what the operator
             // typed around it goes as typed text in both, every character
-            // kept.
+            // kept. The broken "a" of the suite's pages is mended in the
+            // page the window put there, never in what the operator typed.
             const envio::MensajeDeCaja partes = envio::SeparaMensaje(texto, paginaPuesta_);
-            mCuerpoHTML = envio::CuerpoHTML(partes).replace(QString::fromUtf8("ï¿½"), QStringLiteral("a"));
+            envio::MensajeDeCaja paraHtml = partes;
+            paraHtml.pagina.replace(QString::fromUtf8("ï¿½"), QStringLiteral("a"));
+            mCuerpoHTML = envio::CuerpoHTML(paraHtml);
             const QString textoPlano = envio::CuerpoTexto(partes);
             QWidget* cajaMensaje = Campo(QStringLiteral("Mensaje"));
             if (!cajaMensaje->isHidden()) {

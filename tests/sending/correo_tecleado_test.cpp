@@ -328,3 +328,39 @@ TEST_F(PaginaYTecleado, UnaPaginaCambiadaAManoEsTextoTecleado)
     EXPECT_EQ(html.texto, cambiada);
     EXPECT_EQ(m["texto"].toString(), cambiada);
 }
+
+// The broken "a" of the suite's pages ("ï¿½") is mended in the page the
+// window put in the box; the same letters typed by the operator arrive as
+// typed, alone or around that page.
+TEST_F(PaginaYTecleado, LaLetraRotaSeArreglaEnLaPaginaYNoEnLoTecleado)
+{
+    ServidorLocal& s = Servidor();
+    const QString rota = QString::fromUtf8("ï¿½");
+    const QString tecleado = QString::fromUtf8("Cotizaci") + rota + QStringLiteral("n: ") + rota + QStringLiteral(" < 5");
+
+    FrmEnviar& v = Ventana("c@example.com");
+    v.PonCampo("Mensaje", tecleado);
+    v.txtAttach->clear();
+    EXPECT_TRUE(v.EnviarZuMail());
+    const QJsonObject solo = s.LeeJson();
+    EXPECT_EQ(LeeHtml(solo["html"].toString()).texto, tecleado) << solo["html"].toString().toStdString();
+    EXPECT_EQ(solo["texto"].toString(), tecleado);
+
+    const QString pagina = QString(kPagina).replace(QStringLiteral("ACEITE"), QStringLiteral("ACEIT") + rota);
+    QString ruta = carpeta_.filePath("detalle.htm");
+    Escribe(ruta, pagina.toLatin1());
+    FrmEnviar& w = FrmEnviarCompartida();
+    QString cuenta;
+    w.EnviarMail_Especial(cuenta, ruta);
+    w.PonCampo("De", "ventas@example.com");
+    w.PonCampo("Para", "c@example.com");
+    w.PonCampo("Asunto", "Factura 303");
+    w.txtAttach->clear();
+    Teclea(w, tecleado + kCrLf, false);
+    EXPECT_TRUE(w.EnviarZuMail());
+    const QJsonObject m = s.LeeJson();
+    const LecturaHtml html = LeeHtml(m["html"].toString());
+    const QString leidaPagina = LeeHtml(QString(pagina).replace(rota, QStringLiteral("a"))).texto;
+    EXPECT_EQ(html.texto, tecleado + QStringLiteral("\n") + leidaPagina) << m["html"].toString().toStdString();
+    EXPECT_TRUE(leidaPagina.contains(QStringLiteral("ACEITa & VINAGRE"))) << leidaPagina.toStdString();
+}
