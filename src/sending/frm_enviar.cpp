@@ -35,6 +35,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <limits>
 
 qint16 gRespuestaEnvio = 0;
 QStringList gDestinatarios;
@@ -206,7 +207,11 @@ void FrmEnviar::CreaControles()
         const char* etiqueta;
         int largo;
     };
-    const Def defs[] = {{"De", "De", 150}, {"Para", "Para", 150}, {"Asunto", "Asunto", 250},
+    // The recipient list has no limit: a box that cut a longer list, typed
+    // or filled from the contacts, would send to fewer than asked, or to an
+    // address cut in two. The log row names the list cut at an address.
+    constexpr int kSinLimite = std::numeric_limits<int>::max();
+    const Def defs[] = {{"De", "De", 150}, {"Para", "Para", kSinLimite}, {"Asunto", "Asunto", 250},
                         {"Mensaje", "Mensaje", 0}, {"RutaImagen", "", 0}};
     for (int i = 0; i < 5; ++i) {
         QWidget* w = nullptr;

@@ -213,6 +213,20 @@ void FrmEnviar::GrabarContacto(QString& EMail, QString& CuentaContacto, QString&
     });
     if (!seguir || !r.activa())
         return;
+    // A list longer than the contact's address column is no one contact:
+    // cut, it would store an address that is nobody's. The mail goes all
+    // the same.
+    r.paso([&] {
+        ado::Recordset rs;
+        QString sql = QStringLiteral("select top 1 email from MA_CONTACTOS");
+        gDB->AbrirRecordset(sql, rs);
+        const long ancho = rs.Fields(QStringLiteral("email")).DefinedSize();
+        gDB->CierraRecordset(rs);
+        if (ancho > 0 && EMail.size() > ancho)
+            seguir = false;
+    });
+    if (!seguir || !r.activa())
+        return;
     QString id;
     r.paso([&] {
         QString sql = QStringLiteral("select Contacto as Nombre_y_Apellido, Cargo, Telefono, email  from vt_e_mail where ")

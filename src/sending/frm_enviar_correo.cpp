@@ -83,6 +83,26 @@ void MuestraErrorEnvio(const vb::ErrorVB& e)
     vb::MsgBox(texto == e.Description ? texto : ConCausa(texto, e.Description), vb::vbCritical, titulo);
 }
 
+// A status for the log: its head, then what it names on one line, each ";"
+// a "," (the row is cut to its column at a ";", as a list).
+QString Estado(const QString& cabeza, const QString& texto)
+{
+    QString t = texto.simplified();
+    return cabeza + t.replace(u';', u',');
+}
+
+// The log's status of a failed logon: the refused login with the server's
+// reply, the missing TLS, or the connection that failed and why.
+QString EstadoDeLaConexion(const ZuEmail& correo)
+{
+    if (correo.LoginRechazado())
+        return Estado(QStringLiteral("ERROR AL ENVIAR, LOGIN RECHAZADO: "),
+                      correo.RespuestaRechazo().isEmpty() ? correo.Causa() : correo.RespuestaRechazo());
+    if (correo.SinConexionSegura())
+        return QStringLiteral("ERROR AL ENVIAR, EL SERVIDOR NO OFRECE TLS");
+    return Estado(QStringLiteral("ERROR AL ENVIAR, CONEXION FALLIDA: "), correo.Causa());
+}
+
 // The log's status of a send the server refused: the recipients it refused
 // when it took none, or its reply to the sender or the message; empty for
 // any other failure.
@@ -97,7 +117,7 @@ QString EstadoDelRechazo(const ZuEmail* correo)
         return QStringLiteral("ERROR AL ENVIAR, NO ACEPTADOS: ") + direcciones.join(QLatin1Char(';'));
     }
     if (!correo->RespuestaRechazo().isEmpty())
-        return QStringLiteral("ERROR AL ENVIAR: ") + QString(correo->RespuestaRechazo()).replace(u';', u',');
+        return Estado(QStringLiteral("ERROR AL ENVIAR: "), correo->RespuestaRechazo());
     return {};
 }
 
@@ -200,7 +220,7 @@ bool FrmEnviar::EnviarZuMail()
                                    correo->Causa());
                 if (!pSilencioso)
                     vb::MsgBox(aviso, vb::vbCritical, kAvisoOperador);
-                dejaUsable(aviso);
+                dejaUsable(aviso, EstadoDeLaConexion(*correo));
                 return false;
             }
         }
@@ -247,7 +267,10 @@ bool FrmEnviar::EnviarZuMail()
                 aviso = ConCausa(aviso, correo->Causa());
                 if (!pSilencioso)
                     vb::MsgBox(aviso, vb::vbCritical);
-                dejaUsable(aviso);
+                dejaUsable(aviso, pieza.trimmed().isEmpty()
+                                      ? QString()
+                                      : Estado(QStringLiteral("ERROR AL ENVIAR, NO ES DIRECCION: "),
+                                               protocolo::Visible(pieza.trimmed())));
             };
             // The list's pieces; an empty one (a ";" at its end) is no
             // recipient.
@@ -278,9 +301,12 @@ bool FrmEnviar::EnviarZuMail()
             // The page the window put in the box goes whole as the HTML
             // part's page, its text in the plain part; what the operator
             // typed around it goes as typed text in both, every character
-            // kept.
+            // kept. The broken "a" of the suite's pages is mended in the
+            // page the window put there, never in what the operator typed.
             const envio::MensajeDeCaja partes = envio::SeparaMensaje(texto, paginaPuesta_);
-            mCuerpoHTML = envio::CuerpoHTML(partes).replace(QString::fromUtf8("ï¿½"), QStringLiteral("a"));
+            envio::MensajeDeCaja paraHtml = partes;
+            paraHtml.pagina.replace(QString::fromUtf8("ï¿½"), QStringLiteral("a"));
+            mCuerpoHTML = envio::CuerpoHTML(paraHtml);
             const QString textoPlano = envio::CuerpoTexto(partes);
             QWidget* cajaMensaje = Campo(QStringLiteral("Mensaje"));
             if (!cajaMensaje->isHidden()) {
@@ -358,7 +384,11 @@ bool FrmEnviar::EnviarZuMail()
     } catch (const vb::ErrorVB& e) {
         if (!pSilencioso)
             MuestraErrorEnvio(e);
-        dejaUsable(e.Description, EstadoDelRechazo(correo.get()));
+        // The status says what failed: the server's refusal, or the cause.
+        QString estado = EstadoDelRechazo(correo.get());
+        if (estado.isEmpty() && !e.Description.trimmed().isEmpty())
+            estado = Estado(QStringLiteral("ERROR AL ENVIAR: "), e.Description);
+        dejaUsable(e.Description, estado);
         return false;
     }
 

@@ -586,3 +586,26 @@ TEST_F(CorreoAutomatico, LaFacturaDelDemoSaleEnPdfAlDestinatarioFijo)
     EXPECT_FALSE(servidor_->HayLinea(300));
     EXPECT_FALSE(v.Cargada());
 }
+
+// The automatic send fills the recipient box with every address it has: a
+// list longer than the box once took reaches every one of them, none cut,
+// and the log says OK naming them all.
+TEST_F(CorreoAutomatico, UnaListaLargaDeDestinatariosLlegaEntera)
+{
+    QStringList lista;
+    for (int i = 0; i < 6; ++i)
+        lista << QStringLiteral("cliente.numero%1@example.com").arg(i, 2, 10, QLatin1Char('0'));
+    lista << QStringLiteral("pedro@example.com");
+    const QString para = lista.join(u';');
+    ASSERT_GT(para.size(), 150);
+    Llamada l;
+    l.forzar = true;
+    gRespuestaEnvio = 1;
+    l.Verifica(para);
+    const QJsonObject m = servidor_->LeeJson();
+    QStringList llegaron;
+    for (const QJsonValue& d : m["para"].toArray())
+        llegaron << d.toString();
+    EXPECT_EQ(llegaron, lista);
+    EXPECT_EQ(base_->filas("SELECT Para, status FROM v_ma_emailmov"), QStringList{para + "\tOK"});
+}

@@ -7,31 +7,9 @@
 
 #include <QJsonArray>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSet>
 
 namespace {
-
-// A text cut to fit a column, read back: the pieces it names and how many it
-// says were left out ("a;b ... y 3 más"; 0 when it names them all).
-struct ListaCortada {
-    QStringList nombradas;
-    int faltan = 0;
-};
-
-ListaCortada LeeListaCortada(const QString& texto)
-{
-    static const QRegularExpression marca(QString::fromUtf8(" \\.\\.\\. y (\\d+) más$"));
-    ListaCortada r;
-    QString lista = texto;
-    const QRegularExpressionMatch m = marca.match(texto);
-    if (m.hasMatch()) {
-        r.faltan = m.captured(1).toInt();
-        lista = texto.left(m.capturedStart());
-    }
-    r.nombradas = lista.split(u';', Qt::SkipEmptyParts);
-    return r;
-}
 
 class CorreoDestinatarios : public CorreoPrueba {
 protected:

@@ -88,13 +88,15 @@ class CorreoTecleado : public CorreoPrueba {};
 
 // A piece of the list that is no address stops the mail before anything
 // goes: the message names it, the window stays open and usable, the server
-// receives nothing, the log row is a failure. Mended, the mail reaches
-// every piece.
+// receives nothing, the log row is a failure naming the piece. Mended, the
+// mail reaches every piece.
 TEST_F(CorreoTecleado, UnaPiezaQueNoEsDireccionSeNombraYNadaSale)
 {
     ServidorLocal& s = Servidor();
     const char* malas[] = {"juan.perez.example.com", "juan perez@example.com", "@example.com", "juan@",
-                           "juan@@example.com",      "Juan <juan@example.com>", "juan@example..com"};
+                           "juan@@example.com",      "Juan <juan@example.com>", "juan@example..com",
+                           // Letters beyond ASCII before the "@" would need SMTPUTF8.
+                           "jos\u00e9@example.com", "\u00f1and\u00fa@example.com"};
     int filas = 0;
     for (const char* mala : malas) {
         SCOPED_TRACE(mala);
@@ -112,7 +114,7 @@ TEST_F(CorreoTecleado, UnaPiezaQueNoEsDireccionSeNombraYNadaSale)
         EXPECT_FALSE(s.HayLinea(200));
         ++filas;
         EXPECT_EQ(base_->filas("SELECT Para, status FROM v_ma_emailmov ORDER BY ID").last(),
-                  para + QStringLiteral("\tERROR AL ENVIAR: "));
+                  para + QStringLiteral("\tERROR AL ENVIAR, NO ES DIRECCION: ") + QString::fromUtf8(mala));
         v.Descarga();
     }
 
@@ -231,6 +233,44 @@ TEST_F(CorreoTecleado, ElNombreDeLaDireccionDeRespuestaLlegaComoSeEscribio)
     }
 }
 
+// A reply-to text without "<" and ">" is one address or nothing: a name or
+// a second address beside it, or letters beyond ASCII before the "@"
+// (which would need SMTPUTF8), stop the mail before anything goes; the
+// message and the log row name the text, the window stays usable.
+TEST_F(CorreoTecleado, UnaDireccionDeRespuestaQueNoEsUnaSolaDireccionSeNombraYNadaSale)
+{
+    ServidorLocal& s = Servidor();
+    const char* malas[] = {"=?utf-8?b?SW5qZWN0YWRv?= ventas@example.com",
+                           "Ventas Juan ventas@example.com",
+                           "ventas@example.com, otro@example.com",
+                           "ventas@example.com (=?utf-8?b?SW5qZWN0YWRv?=)",
+                           "jos\u00e9@example.com",
+                           "Jos\u00e9 <jos\u00e9@example.com>"};
+    int filas = 0;
+    for (const char* mala : malas) {
+        SCOPED_TRACE(mala);
+        const QString de = QString::fromUtf8(mala);
+        mensajes.reinicia();
+        FrmEnviar& v = Ventana("c@example.com");
+        v.PonCampo("De", de);
+        mensajes.esperaMensajes(1);
+        EXPECT_FALSE(v.EnviarZuMail());
+        ASSERT_EQ(mensajes.mensajes().size(), 1);
+        EXPECT_EQ(mensajes.mensajes()[0].estilo, vb::vbCritical);
+        EXPECT_TRUE(mensajes.textos()[0].contains(QString::fromUtf8("la dirección de respuesta ") + de))
+            << mensajes.textos()[0].toStdString();
+        EXPECT_TRUE(v.Cargada());
+        EXPECT_TRUE(v.cmdSend->isEnabled());
+        EXPECT_FALSE(s.HayLinea(200));
+        const QStringList registro = base_->filas("SELECT status FROM v_ma_emailmov ORDER BY ID");
+        ASSERT_EQ(registro.size(), ++filas);
+        EXPECT_TRUE(registro.last().startsWith(QString::fromUtf8("ERROR AL ENVIAR: la dirección de respuesta ")
+                                               + de.left(40)))
+            << registro.last().toStdString();
+        v.Descarga();
+    }
+}
+
 namespace {
 
 // A document's page as the page windows write it.
@@ -327,4 +367,40 @@ TEST_F(PaginaYTecleado, UnaPaginaCambiadaAManoEsTextoTecleado)
     EXPECT_EQ(html.elementos, (QStringList{"html", "body"}));
     EXPECT_EQ(html.texto, cambiada);
     EXPECT_EQ(m["texto"].toString(), cambiada);
+}
+
+// The broken "a" of the suite's pages ("ï¿½") is mended in the page the
+// window put in the box; the same letters typed by the operator arrive as
+// typed, alone or around that page.
+TEST_F(PaginaYTecleado, LaLetraRotaSeArreglaEnLaPaginaYNoEnLoTecleado)
+{
+    ServidorLocal& s = Servidor();
+    const QString rota = QString::fromUtf8("ï¿½");
+    const QString tecleado = QString::fromUtf8("Cotizaci") + rota + QStringLiteral("n: ") + rota + QStringLiteral(" < 5");
+
+    FrmEnviar& v = Ventana("c@example.com");
+    v.PonCampo("Mensaje", tecleado);
+    v.txtAttach->clear();
+    EXPECT_TRUE(v.EnviarZuMail());
+    const QJsonObject solo = s.LeeJson();
+    EXPECT_EQ(LeeHtml(solo["html"].toString()).texto, tecleado) << solo["html"].toString().toStdString();
+    EXPECT_EQ(solo["texto"].toString(), tecleado);
+
+    const QString pagina = QString(kPagina).replace(QStringLiteral("ACEITE"), QStringLiteral("ACEIT") + rota);
+    QString ruta = carpeta_.filePath("detalle.htm");
+    Escribe(ruta, pagina.toLatin1());
+    FrmEnviar& w = FrmEnviarCompartida();
+    QString cuenta;
+    w.EnviarMail_Especial(cuenta, ruta);
+    w.PonCampo("De", "ventas@example.com");
+    w.PonCampo("Para", "c@example.com");
+    w.PonCampo("Asunto", "Factura 303");
+    w.txtAttach->clear();
+    Teclea(w, tecleado + kCrLf, false);
+    EXPECT_TRUE(w.EnviarZuMail());
+    const QJsonObject m = s.LeeJson();
+    const LecturaHtml html = LeeHtml(m["html"].toString());
+    const QString leidaPagina = LeeHtml(QString(pagina).replace(rota, QStringLiteral("a"))).texto;
+    EXPECT_EQ(html.texto, tecleado + QStringLiteral("\n") + leidaPagina) << m["html"].toString().toStdString();
+    EXPECT_TRUE(leidaPagina.contains(QStringLiteral("ACEITa & VINAGRE"))) << leidaPagina.toStdString();
 }

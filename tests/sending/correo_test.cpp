@@ -163,9 +163,14 @@ TEST_F(CorreoPrueba, CadaFallaMuestraSuPropiaCausaYQuedaRegistrada)
     EXPECT_FALSE(caido.contains("550")) << caido.toStdString();
 
     // One row per attempt, each a failure.
-    EXPECT_EQ(base_->filas("SELECT Para, status, CuentaEmail FROM v_ma_emailmov ORDER BY ID"),
-              (QStringList{"rechazado@example.com\tERROR AL ENVIAR, NO ACEPTADOS: rechazado@example.com\tadmin@example.com",
-                           "c@example.com\tERROR AL ENVIAR: \tadmin@example.com"}));
+    const QStringList filas = base_->filas("SELECT Para, status, CuentaEmail FROM v_ma_emailmov ORDER BY ID");
+    ASSERT_EQ(filas.size(), 2);
+    EXPECT_EQ(filas[0], "rechazado@example.com\tERROR AL ENVIAR, NO ACEPTADOS: rechazado@example.com\tadmin@example.com");
+    // The status says the connection failed, and why.
+    EXPECT_TRUE(filas[1].startsWith(
+        QString::fromUtf8("c@example.com\tERROR AL ENVIAR, CONEXION FALLIDA: el servidor no acepta la conexión")))
+        << filas[1].toStdString();
+    EXPECT_TRUE(filas[1].endsWith("\tadmin@example.com")) << filas[1].toStdString();
 }
 
 namespace {
@@ -407,8 +412,8 @@ TEST_F(CorreoPrueba, UnServidorSinTlsNoRecibeLaClaveYSeDiceQueFaltaLaConexionSeg
     EXPECT_TRUE(v.Cargada());
     EXPECT_TRUE(v.cmdSend->isEnabled());
     EXPECT_FALSE(s.HayLinea(300));
-    // The attempt is logged as failed.
-    EXPECT_EQ(base_->filas("SELECT status FROM v_ma_emailmov"), QStringList{"ERROR AL ENVIAR: "});
+    // The attempt is logged as failed, saying why.
+    EXPECT_EQ(base_->filas("SELECT status FROM v_ma_emailmov"), QStringList{"ERROR AL ENVIAR, EL SERVIDOR NO OFRECE TLS"});
 
     ZuEmail correo;
     EXPECT_FALSE(correo.Conectar("127.0.0.1", "admin@example.com", kClave, s.puerto()));
@@ -471,8 +476,13 @@ TEST_F(CorreoPrueba, UnaClaveMalaOUnCertificadoDesconocidoNoEnvianNada)
     EXPECT_TRUE(mensajes.textos().last().startsWith(AutenticacionFallida() + "\r\n\r\nCausa: el certificado del servidor no es de confianza"))
         << mensajes.textos().last().toStdString();
     EXPECT_FALSE(s.HayLinea(300));
-    EXPECT_EQ(base_->filas("SELECT status FROM v_ma_emailmov"),
-              (QStringList{"ERROR AL ENVIAR: ", "ERROR AL ENVIAR: "}));
+    // Each row says what failed: the refused login with the server's reply,
+    // the connection with its cause.
+    const QStringList estados = base_->filas("SELECT status FROM v_ma_emailmov ORDER BY ID");
+    ASSERT_EQ(estados.size(), 2);
+    EXPECT_EQ(estados[0], "ERROR AL ENVIAR, LOGIN RECHAZADO: 535 5.7.8 Authentication credentials invalid");
+    EXPECT_TRUE(estados[1].startsWith("ERROR AL ENVIAR, CONEXION FALLIDA: el certificado del servidor no es de confianza"))
+        << estados[1].toStdString();
 }
 
 TEST_F(CorreoPrueba, SinArrobaEnDeYSinDireccionGuardadaPideElRemitente)

@@ -154,6 +154,12 @@ bool EsDireccion(const QString& d)
         return false;
     const QString local = d.section(QLatin1Char('@'), 0, 0);
     const QString dominio = d.section(QLatin1Char('@'), 1);
+    // Letters beyond ASCII before the "@" need SMTPUTF8, which is not asked
+    // for: raw, they would reach the envelope and the headers as bytes a
+    // server may take for another address.
+    for (const QChar c : local)
+        if (c.unicode() >= 0x80)
+            return false;
     return !local.isEmpty() && !dominio.isEmpty() && !dominio.startsWith(QLatin1Char('.'))
            && !dominio.endsWith(QLatin1Char('.')) && !dominio.contains(QLatin1String(".."));
 }
@@ -221,6 +227,8 @@ bool ZuEmail::Conectar(const QString& Servidor, const QString& Usuario, const QS
     puerto_ = Puerto;
     conectado_ = false;
     sinConexionSegura_ = false;
+    loginRechazado_ = false;
+    respuestaRechazo_.clear();
     causa_.clear();
     if (servidor_.trimmed().isEmpty() || Puerto < 0 || Puerto > 65535) {
         causa_ = servidor_.trimmed().isEmpty() ? QStringLiteral("no hay un servidor de correo configurado")
@@ -245,8 +253,11 @@ bool ZuEmail::Conectar(const QString& Servidor, const QString& Usuario, const QS
     const CURLcode resultado = api.easy_perform(curl.get());
     conectado_ = resultado == CURLE_OK;
     sinConexionSegura_ = resultado == CURLE_USE_SSL_FAILED;
-    if (!conectado_)
+    loginRechazado_ = resultado == CURLE_LOGIN_DENIED;
+    if (!conectado_) {
         causa_ = CausaDe(resultado, error, conversacion.respuestas);
+        respuestaRechazo_ = conversacion.rechazo;
+    }
     return conectado_;
 }
 
@@ -288,6 +299,12 @@ QString ZuEmail::Rechazo() const
     if (!ResponderA.trimmed().isEmpty() && !encabezados::LeeBuzon(ResponderA).valido)
         return QStringLiteral("la direcci\u00f3n de respuesta %1 lleva \"<\" o \">\" fuera de su lugar y no se "
                               "env\u00eda al servidor")
+            .arg(ResponderA.trimmed());
+    // Without "<" and ">" the whole text is the address: a name or a second
+    // address beside it would be read as part of it.
+    if (!ResponderA.trimmed().isEmpty() && !EsDireccion(encabezados::LeeBuzon(ResponderA).direccion))
+        return QStringLiteral("la direcci\u00f3n de respuesta %1 no es una sola direcci\u00f3n de correo (con un nombre, "
+                              "la direcci\u00f3n va entre \"<\" y \">\") y no se env\u00eda al servidor")
             .arg(ResponderA.trimmed());
     if (!ResponderA.trimmed().isEmpty() && encabezados::DireccionAscii(encabezados::LeeBuzon(ResponderA).direccion).isEmpty())
         return QStringLiteral("el dominio de la direcci\u00f3n de respuesta %1 no tiene forma ASCII y no se "

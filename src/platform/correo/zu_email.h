@@ -27,8 +27,9 @@
 // True when the server accepted it. Nothing is sent when the sender, the
 // reply-to address, the subject, a recipient or an attachment's name holds a
 // control character (CR, LF, NUL...), or when the sender holds "<" or ">"
-// or the reply-to text holds them anywhere but around its address: Enviar
-// raises 5 naming it. The reply-to text may carry a display name
+// or the reply-to text holds them anywhere but around its address, or its
+// address (the whole text without them) is no one address as
+// AgregarDestinatario takes one: Enviar raises 5 naming it. The reply-to text may carry a display name
 // ("Ventas <ventas@example.com>"), written so that readers show it as typed.
 // The bodies may hold line breaks (they go encoded). Addresses go in ASCII
 // in the envelope and in the headers, an internationalised domain in its
@@ -69,6 +70,9 @@ public:
     bool Conectar(const QString& Servidor, const QString& Usuario, const QString& Clave, long Puerto);
     // The last Conectar failed because the server offers no TLS.
     bool SinConexionSegura() const { return sinConexionSegura_; }
+    // The last Conectar failed because the server refused the login; its
+    // reply is in RespuestaRechazo.
+    bool LoginRechazado() const { return loginRechazado_; }
     // Why the last Conectar or Enviar failed; empty after a success.
     const QString& Causa() const { return causa_; }
     // Starts a new message: sender, reply-to, recipients, texts and
@@ -83,7 +87,8 @@ public:
 
     // True for an address given before (it is not added again). False for
     // what is no address: empty, without one "@" between a local part and a
-    // domain, a domain without an ASCII form, holding a blank, "<", ">",
+    // domain, a local part with letters beyond ASCII (they need SMTPUTF8,
+    // not asked for), a domain without an ASCII form, holding a blank, "<", ">",
     // "(", ")", "[", "]", ",", ";", ":", a double quote, a backslash or a
     // control character (CR, LF, NUL...); the last also keeps the message
     // from going (Enviar refuses it) and leaves its cause in Causa.
@@ -100,8 +105,9 @@ public:
     const QList<NoAceptado>& NoAceptados() const { return noAceptados_; }
     // The last Enviar failed because the server refused every recipient.
     bool TodosRechazados() const { return todosRechazados_; }
-    // The reply with which the server refused the sender or the message at
-    // the last Enviar ("554 5.7.1 ..."); empty otherwise.
+    // The reply with which the server refused the login at the last
+    // Conectar, or the sender or the message at the last Enviar ("554 5.7.1
+    // ..."); empty otherwise.
     const QString& RespuestaRechazo() const { return respuestaRechazo_; }
 
     const QStringList& Destinatarios() const { return destinatarios_; }
@@ -131,6 +137,7 @@ private:
     long puerto_ = 0;
     bool conectado_ = false;
     bool sinConexionSegura_ = false;
+    bool loginRechazado_ = false;
     QString causa_;
     QStringList destinatarios_;  // as given, each once
     QStringList sobres_;         // the same in ASCII, as the envelope takes them
