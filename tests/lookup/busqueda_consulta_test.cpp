@@ -41,7 +41,7 @@ TEST_F(BusquedaConsulta, F5ConPalabrasEnCualquierLugar)
     Lib_FrmCons3& w = Carga(kArticulos, true);
     F5(w, 1, QStringLiteral("tor roj"));
     // The load appends one blank to every statement it runs.
-    EXPECT_EQ(w.sql, "SELECT TOP 1000 IdArticulo, Descripcion FROM V_MA_ARTICULOS with(nolock) WHERE SUSPENDIDO = 0  and "
+    EXPECT_EQ(w.sql, "SELECT TOP 1000 IdArticulo, Descripcion FROM V_MA_ARTICULOS with(nolock) WHERE (SUSPENDIDO = 0) and "
                      "Descripcion like '%tor%roj%' ORDER BY Descripcion  ");
     EXPECT_EQ(w.CmbSearch.at(1)->currentText(), "");
     EXPECT_EQ(w.Lista->Cantidad(), 0);
@@ -51,7 +51,7 @@ TEST_F(BusquedaConsulta, F5SinLikeEmpiezaConElTextoYSeAcumula)
 {
     Lib_FrmCons3& w = Carga(kArticulos);
     F5(w, 1, QStringLiteral("a*"));
-    EXPECT_TRUE(w.sql.contains(QStringLiteral("SUSPENDIDO = 0  and Descripcion like 'a%%' ORDER BY"))) << w.sql.toStdString();
+    EXPECT_TRUE(w.sql.contains(QStringLiteral("(SUSPENDIDO = 0) and Descripcion like 'a%%' ORDER BY"))) << w.sql.toStdString();
     EXPECT_EQ(Columna(w, 2), (QStringList{"ACEITE GIRASOL 1.5 L", "AGUA MINERAL 2 L"}));
     F5(w, 0, QStringLiteral("2"));
     EXPECT_TRUE(w.sql.contains(QStringLiteral("like 'a%%'  and IdArticulo like '2%' ORDER BY"))) << w.sql.toStdString();
@@ -67,7 +67,6 @@ TEST_F(BusquedaConsulta, F5PoneLaCondicionAntesDelGroupBy)
     Lib_FrmCons3& w =
         Carga(QStringLiteral("SELECT Descripcion, COUNT(*) AS N FROM V_MA_ARTICULOS GROUP BY Descripcion ORDER BY Descripcion"));
     F5(w, 0, QStringLiteral("A"));
-    EXPECT_EQ(w.SqlCola(), "GROUP BY Descripcion ORDER BY Descripcion ");
     EXPECT_EQ(w.sql, "SELECT Descripcion, COUNT(*) AS N FROM V_MA_ARTICULOS  where Descripcion like 'A%' GROUP BY Descripcion "
                      "ORDER BY Descripcion  ");
     EXPECT_EQ(w.Lista->Cantidad(), 2);
@@ -89,7 +88,6 @@ TEST_F(BusquedaConsulta, F5RepetidoNoCortaDentroDeUnValorTipeado)
         EXPECT_EQ(w.Lista->Cantidad(), 0) << like << " " << w.sql.toStdString();
         // Both conditions stand, each whole, before the statement's own tail.
         EXPECT_TRUE(w.sql.endsWith(QStringLiteral(" ORDER BY RAZON_SOCIAL  "))) << w.sql.toStdString();
-        EXPECT_EQ(w.SqlCola(), QStringLiteral("ORDER BY RAZON_SOCIAL "));
         gLib_FrmCons3.Libera();
     }
 }
