@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "ORDER BY DESCRIPCION",
                       "DESCRIPCION", ""},
         CasoSentencia{"condicion_propia_gana", "V_TA_PRUEBA", true, "", "CODIGO = 'A'", "",
-                      "SELECT TOP 1000 DESCRIPCION,CODIGO FROM V_TA_PRUEBA  with(nolock)  WHERE ACTIVO = 1 ORDER BY "
+                      "SELECT TOP 1000 DESCRIPCION,CODIGO FROM V_TA_PRUEBA  with(nolock)  WHERE (ACTIVO = 1) ORDER BY "
                       "DESCRIPCION",
                       "DESCRIPCION", " (CODIGO = 'A') "},
         CasoSentencia{"deposito_sin_definiciones", "V_TA_DEPOSITO", false, "Otro", "", "",
@@ -79,8 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "select a.IdArticulo, a.Descripcion from VT_MA_ARTICULOS a WHERE  (B = 1) ", "", " WHERE  (B = 1) "},
         CasoSentencia{"select_con_where_propio", "SELECT A FROM T", false, "", "WHERE A = 2", "",
                       "SELECT A FROM T (WHERE A = 2) ", "", " (WHERE A = 2) "},
-        CasoSentencia{"where_entre_parentesis_no_cambia", "SELECT A FROM T", false, "", "(A = 2)", "",
-                      "SELECT A FROM T WHERE (A = 2)", "", " WHERE (A = 2)"},
+        CasoSentencia{"where_entre_parentesis_se_encierra_entero", "SELECT A FROM T", false, "", "(A = 2)", "",
+                      "SELECT A FROM T WHERE  ((A = 2)) ", "", " WHERE  ((A = 2)) "},
+        CasoSentencia{"where_con_or_tras_un_parentesis", "SELECT A FROM T", false, "", "(A = 2) OR B = 1;", "",
+                      "SELECT A FROM T WHERE  ((A = 2) OR B = 1) ", "", " WHERE  ((A = 2) OR B = 1) "},
         CasoSentencia{"where_de_un_caracter_no_cambia", "SELECT A FROM T", false, "", "X", "", "SELECT A FROM T WHERE X",
                       "", " WHERE X"}),
     [](const auto& caso) { return std::string(caso.param.nombre); });
