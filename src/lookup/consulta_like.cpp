@@ -7,7 +7,6 @@
 #include "data/tratamiento_errores.h"
 #include "platform/errors/rutina.h"
 #include "platform/files/archivos.h"
-#include "platform/sql/lexico.h"
 #include "platform/sql/texto_propio.h"
 #include "platform/ui/mensajes.h"
 #include "platform/vb/texto.h"
@@ -37,23 +36,6 @@ bool Vacio(const QString& texto)
     return vb::Trim(texto).isEmpty();
 }
 
-// A condition as it goes into the statement: without the ";" and blanks a
-// definition or a caller may leave at its end (a statement does not stop
-// halfway).
-QString SinFinal(const QString& otra)
-{
-    QString r = otra;
-    for (;;) {
-        const std::vector<sqlsrv::Token> t = sqlsrv::TokenizaTolerante(r);
-        if (t.empty() || !t.back().EsSimbolo(";"))
-            break;
-        r.truncate(t.back().desde);
-    }
-    while (!r.isEmpty() && r.back().isSpace())
-        r.chop(1);
-    return r;
-}
-
 // Adds `otra` to the search's conditions. Each stands between parentheses,
 // alone too, so that an OR in one cannot escape the typed text's test or
 // the others; after a condition that ends in a line comment the closing
@@ -62,11 +44,9 @@ void Agrega(QString& condicion, const QString& otra)
 {
     if (Vacio(otra))
         return;
-    const QString limpia = SinFinal(otra);
-    if (Vacio(limpia))
+    const QString entre = sqlsrv::EntreParentesis(otra);
+    if (entre.isEmpty())
         return;
-    const QString cierre = sqlsrv::AcabaEnComentario(limpia) ? QStringLiteral("\n)") : QStringLiteral(")");
-    const QString entre = QLatin1Char('(') + limpia + cierre;
     condicion = Vacio(condicion) ? entre : condicion + QStringLiteral(" and ") + entre;
 }
 

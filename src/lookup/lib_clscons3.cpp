@@ -104,8 +104,10 @@ bool Lib_ClsCons3::ArmaSentencia(const QString& sql, QString& CampoBusqueda, QSt
     errores::Rutina r = errores::Rutina::silenciosa();
     sentencia = sql;
     r.paso([&] {
-        if (vb::Len(vb::Trim(Where)) > 1 && vb::Left(Where, 1) != QStringLiteral("("))
-            Where = QStringLiteral(" (") + Where + QStringLiteral(") ");
+        // Whole, even when it begins with "(": "(A) OR B" must not escape
+        // the conditions joined after it.
+        if (vb::Len(vb::Trim(Where)) > 1)
+            Where = QLatin1Char(' ') + sqlsrv::EntreParentesis(Where) + QLatin1Char(' ');
     });
     long n = 1000;
     r.paso([&] { n = LimiteFilasConsulta(); });
@@ -151,7 +153,9 @@ bool Lib_ClsCons3::ArmaSentencia(const QString& sql, QString& CampoBusqueda, QSt
             }
             CampoBusqueda = vb::Left(columnas, coma - 1);
         }
-        QString condicion = TextoLimpioMascara(registro.Condicion);
+        // The definition's condition stands whole: an OR in it must not
+        // escape the conditions a search joins after it.
+        QString condicion = sqlsrv::EntreParentesis(TextoLimpioMascara(registro.Condicion));
         if (condicion.isEmpty() && !vb::Trim(Where).isEmpty())
             condicion = Where;
         if (Igual(tabla, QStringLiteral("VT_PROVEEDORES")) || Igual(tabla, QStringLiteral("VT_CLIENTES"))) {

@@ -168,7 +168,6 @@ public:
     bool EsConsultaArticulos() const { return esConsultaArticulos_; }
     const QString& SqlOriginal() const { return sqlOriginal_; }
     const QString& SqlBase() const { return sqlBase_; }
-    const QString& SqlCola() const { return sqlCola_; }
     const QString& TablaConsulta() const { return tablaConsulta_; }
     int IndiceComboActivo() const { return indiceComboActivo_; }
     // The text typed in a search box matches no row: no row is selected, the
@@ -206,11 +205,9 @@ private:
     bool esConsultaArticulos_ = false;
     QString sqlOriginal_;
     QString sqlBase_;
-    QString sqlCola_;
-    // The F5 search: the statement it started from, cut once before its
-    // ORDER BY / GROUP BY tail, and each condition typed since, rebuilt into
-    // `sql` at every F5 and never split again (a typed value may hold any
-    // text). `sqlBuscada_` is the statement the last F5 loaded; another
+    // The F5 search: the statement it started from and each condition typed
+    // since, joined into `sql` at every F5; the joined text is never split
+    // again (a typed value may hold any text). `sqlBuscada_` is the statement the last F5 loaded; another
     // statement in `sql` starts a new search.
     QString sqlInicioBusqueda_;
     QStringList condicionesBusqueda_;

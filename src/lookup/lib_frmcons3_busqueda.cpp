@@ -106,19 +106,16 @@ void Lib_FrmCons3::CmbSearch_KeyDown(int Index, int KeyCode, int)
     r.paso([&] {
         if (!condicionesBusqueda_.isEmpty() && sql == sqlBuscada_)
             return;
-        // A new search: the statement is the program's own text, cut once
-        // before its own GROUP BY or ORDER BY (never one inside a value, a
-        // comment or a subquery).
+        // A new search: the statement is the program's own text; the typed
+        // conditions are kept apart and joined to it whole at every F5.
         condicionesBusqueda_.clear();
-        const qsizetype corte = sqlsrv::BuscaClausulas(sql).corte(sql.size());
-        sqlInicioBusqueda_ = sql.left(corte);
-        sqlCola_ = sql.mid(corte);
-        // A condition written after a closing line comment would be part of it.
-        if (sqlsrv::AcabaEnComentario(sqlInicioBusqueda_))
-            sqlInicioBusqueda_ += QLatin1Char('\n');
+        sqlInicioBusqueda_ = sql;
     });
     QString prefijo;
     r.paso([&] {
+        // Read whole, a statement of several queries has no table names outside.
+        if (sqlsrv::BuscaClausulas(sqlInicioBusqueda_).compuesta)
+            return;
         const QString propio = sqlsrv::SinValores(sqlInicioBusqueda_);
         if (Contiene(propio, QStringLiteral("stk_ma_articulos.")))
             prefijo = QStringLiteral("stk_ma_articulos.");
@@ -138,13 +135,7 @@ void Lib_FrmCons3::CmbSearch_KeyDown(int Index, int KeyCode, int)
         }
     });
     r.paso([&] {
-        sql = sqlInicioBusqueda_;
-        const bool sinWhere = sqlsrv::BuscaClausulas(sqlInicioBusqueda_).donde < 0;
-        for (qsizetype i = 0; i < condicionesBusqueda_.size(); ++i) {
-            const bool dondeFalta = i == 0 && sinWhere;
-            sql += (dondeFalta ? QStringLiteral(" where ") : QStringLiteral(" and ")) + condicionesBusqueda_.at(i);
-        }
-        sql += sqlCola_;
+        sql = sqlsrv::ConCondiciones(sqlInicioBusqueda_, condicionesBusqueda_);
     });
     r.paso([&] { caja->setEditText(QString()); });
     r.paso([&] { sqlBase_ = sql; });

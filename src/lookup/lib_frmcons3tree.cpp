@@ -163,7 +163,7 @@ void Lib_FrmCons3Tree::Form_Load()
 
 QString Lib_FrmCons3Tree::SentenciaPropia() const
 {
-    return !condiciones_.isEmpty() && sql == sqlBuscada_ ? sqlCabeza_ + sqlCola_ : sql;
+    return !condiciones_.isEmpty() && sql == sqlBuscada_ ? sqlPropia_ : sql;
 }
 
 void Lib_FrmCons3Tree::Arma()
@@ -291,16 +291,10 @@ void Lib_FrmCons3Tree::CmbSearch_KeyDown(int Index, int KeyCode, int)
     r.paso([&] {
         if (!condiciones_.isEmpty() && sql == sqlBuscada_)
             return;
-        // A new search: the statement is the program's own text, cut once
-        // before its own GROUP BY or ORDER BY (never one inside a value, a
-        // comment or a subquery).
+        // A new search: the statement is the program's own text; the typed
+        // conditions are kept apart and joined to it whole at every F5.
         condiciones_.clear();
-        const qsizetype corte = sqlsrv::BuscaClausulas(sql).corte(sql.size());
-        sqlCabeza_ = sql.left(corte);
-        sqlCola_ = sql.mid(corte);
-        // A condition written after a closing line comment would be part of it.
-        if (sqlsrv::AcabaEnComentario(sqlCabeza_))
-            sqlCabeza_ += QLatin1Char('\n');
+        sqlPropia_ = sql;
     });
     r.paso([&] {
         // The typed text is a value inside the pattern's literal.
@@ -308,14 +302,8 @@ void Lib_FrmCons3Tree::CmbSearch_KeyDown(int Index, int KeyCode, int)
                 + QString(gFunciones->TextoSQL(caja->currentText())) + QStringLiteral("%' ");
     });
     r.paso([&] {
-        // Conditions accumulate, each after the window's own statement.
-        QString texto = sqlCabeza_;
-        const bool sinWhere = sqlsrv::BuscaClausulas(sqlCabeza_).donde < 0;
-        for (qsizetype i = 0; i < condiciones_.size(); ++i) {
-            const bool dondeFalta = i == 0 && sinWhere;
-            texto += (dondeFalta ? QStringLiteral(" where ") : QStringLiteral(" and ")) + condiciones_.at(i);
-        }
-        sql = texto + sqlCola_;
+        // Conditions accumulate, each joined to the window's own statement.
+        sql = sqlsrv::ConCondiciones(sqlPropia_, condiciones_);
         sqlBuscada_ = sql;
     });
     r.paso([&] { caja->setEditText(QString()); });

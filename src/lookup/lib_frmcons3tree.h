@@ -120,12 +120,11 @@ private:
     void ArmaDesde(bool familias);
 
     bool cargada_ = false;
-    // The statement F5 narrows, cut once before its ORDER BY, and the
+    // The statement F5 narrows and the
     // conditions of the searches made on it, each with its typed text as a
     // literal; sqlBuscada_ is the statement they gave, so a sql set since
     // (the families query, a new lookup) starts a new search.
-    QString sqlCabeza_;
-    QString sqlCola_;
+    QString sqlPropia_;
     QStringList condiciones_;
     QString sqlBuscada_;
 };

@@ -41,7 +41,7 @@ TEST_F(BusquedaConsulta, F5ConPalabrasEnCualquierLugar)
     Lib_FrmCons3& w = Carga(kArticulos, true);
     F5(w, 1, QStringLiteral("tor roj"));
     // The load appends one blank to every statement it runs.
-    EXPECT_EQ(w.sql, "SELECT TOP 1000 IdArticulo, Descripcion FROM V_MA_ARTICULOS with(nolock) WHERE SUSPENDIDO = 0  and "
+    EXPECT_EQ(w.sql, "SELECT TOP 1000 IdArticulo, Descripcion FROM V_MA_ARTICULOS with(nolock) WHERE (SUSPENDIDO = 0) and "
                      "Descripcion like '%tor%roj%' ORDER BY Descripcion  ");
     EXPECT_EQ(w.CmbSearch.at(1)->currentText(), "");
     EXPECT_EQ(w.Lista->Cantidad(), 0);
@@ -51,7 +51,7 @@ TEST_F(BusquedaConsulta, F5SinLikeEmpiezaConElTextoYSeAcumula)
 {
     Lib_FrmCons3& w = Carga(kArticulos);
     F5(w, 1, QStringLiteral("a*"));
-    EXPECT_TRUE(w.sql.contains(QStringLiteral("SUSPENDIDO = 0  and Descripcion like 'a%%' ORDER BY"))) << w.sql.toStdString();
+    EXPECT_TRUE(w.sql.contains(QStringLiteral("(SUSPENDIDO = 0) and Descripcion like 'a%%' ORDER BY"))) << w.sql.toStdString();
     EXPECT_EQ(Columna(w, 2), (QStringList{"ACEITE GIRASOL 1.5 L", "AGUA MINERAL 2 L"}));
     F5(w, 0, QStringLiteral("2"));
     EXPECT_TRUE(w.sql.contains(QStringLiteral("like 'a%%'  and IdArticulo like '2%' ORDER BY"))) << w.sql.toStdString();
@@ -67,7 +67,6 @@ TEST_F(BusquedaConsulta, F5PoneLaCondicionAntesDelGroupBy)
     Lib_FrmCons3& w =
         Carga(QStringLiteral("SELECT Descripcion, COUNT(*) AS N FROM V_MA_ARTICULOS GROUP BY Descripcion ORDER BY Descripcion"));
     F5(w, 0, QStringLiteral("A"));
-    EXPECT_EQ(w.SqlCola(), "GROUP BY Descripcion ORDER BY Descripcion ");
     EXPECT_EQ(w.sql, "SELECT Descripcion, COUNT(*) AS N FROM V_MA_ARTICULOS  where Descripcion like 'A%' GROUP BY Descripcion "
                      "ORDER BY Descripcion  ");
     EXPECT_EQ(w.Lista->Cantidad(), 2);
@@ -89,7 +88,6 @@ TEST_F(BusquedaConsulta, F5RepetidoNoCortaDentroDeUnValorTipeado)
         EXPECT_EQ(w.Lista->Cantidad(), 0) << like << " " << w.sql.toStdString();
         // Both conditions stand, each whole, before the statement's own tail.
         EXPECT_TRUE(w.sql.endsWith(QStringLiteral(" ORDER BY RAZON_SOCIAL  "))) << w.sql.toStdString();
-        EXPECT_EQ(w.SqlCola(), QStringLiteral("ORDER BY RAZON_SOCIAL "));
         gLib_FrmCons3.Libera();
     }
 }
@@ -290,6 +288,53 @@ TEST_F(BusquedaConsulta, UnaColumnaDeFechaSeOrdenaPorLaConsulta)
     Lib_FrmCons3& v = Carga(QStringLiteral("SELECT Nombre, FechaSalida FROM T_VIAJES ORDER BY Nombre"));
     v.ListView1_ColumnClick(2);
     EXPECT_EQ(Columna(v, 1), (QStringList{"A", "B", "C"}));
+}
+
+// The window's own statement may filter with an OR, join queries with UNION
+// or end in ";": F5 keeps its filter whole, narrows every query of it and
+// runs without a box. The list shows what SQLite finds with the statement's
+// filter and the typed text; a later typed SQL finds nothing.
+TEST_F(BusquedaConsulta, F5FiltraLaSentenciaEnteraConOrUnionOPuntoYComa)
+{
+    base_->ejecuta(QStringLiteral("CREATE TABLE LISTA_PRUEBA (Codigo varchar(20), Descripcion varchar(50), Orden int)"));
+    base_->ejecuta(QStringLiteral("INSERT INTO LISTA_PRUEBA VALUES ('1', 'UNO', 1), ('2', 'DOS', 2), ('3', 'TRES', 3), "
+                                  "('4', 'TRES Y CUATRO', 4), ('5', 'CINCO', 5)"));
+    const QString pocos = QStringLiteral("SELECT Codigo, Descripcion FROM LISTA_PRUEBA WHERE ");
+    const struct {
+        const char* nombre;
+        QString sql;
+        const char* filtro;  // the statement's own filter, for SQLite
+    } casos[] = {
+        {"or en su where", pocos + "Orden = 1 OR Orden = 3 ORDER BY Orden", "Orden = 1 OR Orden = 3"},
+        {"union", pocos + "Orden = 1 UNION " + pocos + "Orden = 3", "Orden IN (1, 3)"},
+        {"union ordenada", pocos + "Orden = 4 UNION ALL " + pocos + "Orden = 1 ORDER BY Codigo", "Orden IN (1, 4)"},
+        {"punto y coma tras el orden", pocos + "Orden > 1 ORDER BY Orden;", "Orden > 1"},
+        {"or y punto y coma", pocos + "Orden = 1 OR Orden = 4 ; ", "Orden = 1 OR Orden = 4"},
+    };
+    for (const bool like : {false, true}) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.nombre) + (like ? " like" : ""));
+            gLib_FrmCons3.Libera();
+            Lib_FrmCons3& w = Carga(c.sql, like);
+            ASSERT_GT(w.Lista->Cantidad(), 0);
+            F5(w, 1, QStringLiteral("TRES"));
+            QStringList esperados = FilasDirectas(base_->ruta(), QStringLiteral("SELECT Codigo FROM LISTA_PRUEBA WHERE (")
+                                                                     + QString::fromUtf8(c.filtro) + QStringLiteral(") AND Descripcion LIKE '")
+                                                                     + (like ? QStringLiteral("%") : QString())
+                                                                     + QStringLiteral("TRES%'"));
+            esperados.sort();
+            ASSERT_FALSE(esperados.isEmpty());
+            QStringList listados = Columna(w, 1);
+            listados.sort();
+            EXPECT_EQ(listados, esperados) << w.sql.toStdString();
+            EXPECT_TRUE(mensajes.mensajes().isEmpty()) << w.sql.toStdString();
+
+            F5(w, 1, QStringLiteral("x' OR 1=1 UNION SELECT NOMBRE, Password FROM TA_USUARIOS --"));
+            EXPECT_EQ(w.Lista->Cantidad(), 0) << w.sql.toStdString();
+            EXPECT_TRUE(mensajes.mensajes().isEmpty());
+            mensajes.reinicia();
+        }
+    }
 }
 
 } // namespace

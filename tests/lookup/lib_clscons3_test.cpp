@@ -1,5 +1,7 @@
 #include "entorno_consulta.h"
 
+#include "support/lectura_directa.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -61,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "ORDER BY DESCRIPCION",
                       "DESCRIPCION", ""},
         CasoSentencia{"condicion_propia_gana", "V_TA_PRUEBA", true, "", "CODIGO = 'A'", "",
-                      "SELECT TOP 1000 DESCRIPCION,CODIGO FROM V_TA_PRUEBA  with(nolock)  WHERE ACTIVO = 1 ORDER BY "
+                      "SELECT TOP 1000 DESCRIPCION,CODIGO FROM V_TA_PRUEBA  with(nolock)  WHERE (ACTIVO = 1) ORDER BY "
                       "DESCRIPCION",
                       "DESCRIPCION", " (CODIGO = 'A') "},
         CasoSentencia{"deposito_sin_definiciones", "V_TA_DEPOSITO", false, "Otro", "", "",
@@ -79,8 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "select a.IdArticulo, a.Descripcion from VT_MA_ARTICULOS a WHERE  (B = 1) ", "", " WHERE  (B = 1) "},
         CasoSentencia{"select_con_where_propio", "SELECT A FROM T", false, "", "WHERE A = 2", "",
                       "SELECT A FROM T (WHERE A = 2) ", "", " (WHERE A = 2) "},
-        CasoSentencia{"where_entre_parentesis_no_cambia", "SELECT A FROM T", false, "", "(A = 2)", "",
-                      "SELECT A FROM T WHERE (A = 2)", "", " WHERE (A = 2)"},
+        CasoSentencia{"where_entre_parentesis_se_encierra_entero", "SELECT A FROM T", false, "", "(A = 2)", "",
+                      "SELECT A FROM T WHERE  ((A = 2)) ", "", " WHERE  ((A = 2)) "},
+        CasoSentencia{"where_con_or_tras_un_parentesis", "SELECT A FROM T", false, "", "(A = 2) OR B = 1;", "",
+                      "SELECT A FROM T WHERE  ((A = 2) OR B = 1) ", "", " WHERE  ((A = 2) OR B = 1) "},
         CasoSentencia{"where_de_un_caracter_no_cambia", "SELECT A FROM T", false, "", "X", "", "SELECT A FROM T WHERE X",
                       "", " WHERE X"}),
     [](const auto& caso) { return std::string(caso.param.nombre); });
@@ -241,6 +245,65 @@ TEST_F(ConsultaServicio, EnModoDeMarcasCadaFilaEmpiezaSinMarca)
                               where, {}, false, QStringLiteral("|1|2|"));
     EXPECT_EQ(marcadas, 0);
     EXPECT_FALSE(gConsulta->Checks);
+}
+
+// A defined condition or a caller's, with an OR, a "(" first, a closing ";"
+// or a line comment: F5 in the lookup it opens narrows what that condition
+// lists, and nothing else, without a box.
+TEST_F(ConsultaServicio, LaCondicionDefinidaODelLlamadorQuedaEnteraAnteLaBusqueda)
+{
+    base_->ejecuta(QStringLiteral("CREATE TABLE V_TA_PRUEBA (ID int, CODIGO varchar(4), DESCRIPCION varchar(40), ACTIVO bit)"));
+    base_->ejecuta(QStringLiteral("INSERT INTO V_TA_PRUEBA VALUES (1, '1', 'UNO', 1), (2, '2', 'DOS', 0), (3, '3', 'TRES', 1), "
+                                  "(4, '4', 'TRES MAS', 0), (5, '5', 'CINCO', 1)"));
+    const struct {
+        const char* definida;
+        const char* delLlamador;
+        const char* filtro;  // the same condition, for SQLite
+    } casos[] = {
+        {"ACTIVO = 1 OR CODIGO = '2'", "", "ACTIVO = 1 OR CODIGO = '2'"},
+        {"", "(ACTIVO = 1) OR CODIGO = '2'", "ACTIVO = 1 OR CODIGO = '2'"},
+        {"ACTIVO = 1 -- solo los activos", "", "ACTIVO = 1"},
+        {"ACTIVO = 1;", "", "ACTIVO = 1"},
+        {"", "CODIGO = '4' OR CODIGO = '1' ; ", "CODIGO IN ('1', '4')"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.definida) + " / " + c.delLlamador);
+        QFile::remove(archivos::BuscaSinMayusculas(RutaDefiniciones()));
+        AgregaDefinicion(QStringLiteral("V_TA_PRUEBA"), QStringLiteral("|DESCRIPCION|CODIGO|"), QString::fromUtf8(c.definida));
+        QStringList antes;
+        QStringList despues;
+        alMostrar = [&](Lib_FrmCons3& w) {
+            w.Carga();
+            for (int f = 1; f <= w.Lista->Cantidad(); ++f)
+                antes << w.Lista->Texto(f, 2);
+            int caja = -1;
+            for (int i = 0; i < w.CmbSearch.size(); ++i)
+                if (w.CmbSearch.at(i)->property("DataField").toString().compare("DESCRIPCION", Qt::CaseInsensitive) == 0)
+                    caja = i;
+            ASSERT_GE(caja, 0);
+            w.CmbSearch.at(caja)->setEditText(QStringLiteral("TRES"));
+            w.CmbSearch_KeyDown(caja, 116, 0);
+            for (int f = 1; f <= w.Lista->Cantidad(); ++f)
+                despues << w.Lista->Texto(f, 2);
+        };
+        QString campo;
+        QString where = QString::fromUtf8(c.delLlamador);
+        vb::RefColeccion devueltos = vb::NuevaColeccion();
+        gConsulta->ConsultaSearch(QStringLiteral("V_TA_PRUEBA"), devueltos, {}, campo, where);
+        const QString filtro = QString::fromUtf8(c.filtro);
+        QStringList todos = FilasDirectas(base_->ruta(), QStringLiteral("SELECT CODIGO FROM V_TA_PRUEBA WHERE ") + filtro);
+        QStringList conTres = FilasDirectas(base_->ruta(), QStringLiteral("SELECT CODIGO FROM V_TA_PRUEBA WHERE (") + filtro
+                                                               + QStringLiteral(") AND DESCRIPCION LIKE 'TRES%'"));
+        for (QStringList* l : {&antes, &despues, &todos, &conTres})
+            l->sort();
+        EXPECT_EQ(antes, todos);
+        ASSERT_FALSE(conTres.isEmpty());
+        EXPECT_EQ(despues, conTres);
+        EXPECT_TRUE(mensajes.mensajes().isEmpty());
+        mensajes.reinicia();
+        gLib_FrmCons3.Libera();
+        gConsulta.Libera();
+    }
 }
 
 } // namespace

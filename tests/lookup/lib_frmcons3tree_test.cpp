@@ -381,6 +381,54 @@ TEST_F(VentanaArbol, F5UneSuCondicionALasClausulasPropiasDeLaSentencia)
     }
 }
 
+// The tree's own statement may filter with an OR, join queries with UNION
+// or end in ";": F5 keeps its filter whole, narrows every query of it and
+// runs without a box; the tree lists what SQLite finds.
+TEST_F(VentanaArbol, F5FiltraLaSentenciaEnteraConOrUnionOPuntoYComa)
+{
+    Filas({{"1", "UNO"}, {"2", "DOS"}, {"3", "TRES"}, {"4", "TRES Y CUATRO"}, {"5", "CINCO"}});
+    const QString pocos = QStringLiteral("SELECT Codigo, Descripcion FROM ARBOL_PRUEBA WHERE ");
+    const struct {
+        const char* nombre;
+        QString sql;
+        const char* filtro;  // the statement's own filter, for SQLite
+    } casos[] = {
+        {"or en su where", pocos + "Orden = 1 OR Orden = 3 ORDER BY Orden", "Orden = 1 OR Orden = 3"},
+        {"union", pocos + "Orden = 1 UNION " + pocos + "Orden = 3", "Orden IN (1, 3)"},
+        {"union ordenada", pocos + "Orden = 4 UNION ALL " + pocos + "Orden = 1 ORDER BY Codigo", "Orden IN (1, 4)"},
+        {"punto y coma", QStringLiteral("SELECT Codigo, Descripcion FROM ARBOL_PRUEBA;"), "1=1"},
+        {"punto y coma tras el orden", pocos + "Orden > 1 ORDER BY Orden ;", "Orden > 1"},
+    };
+    const auto codigos = [](const Lib_FrmCons3Tree& w) {
+        QStringList r;
+        for (int i = 1; i < w.Nodos->Cantidad(); ++i)
+            r << w.Nodos->NodoEn(i).Key.mid(1);
+        r.sort();
+        return r;
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        gLib_FrmCons3Tree.Libera();
+        Lib_FrmCons3Tree& w = Arma(c.sql);
+        ASSERT_GT(w.Nodos->Cantidad(), 1);
+        w.CmbSearch.at(0)->setEditText(QStringLiteral("tres"));
+        QTest::keyClick(w.CmbSearch.at(0), Qt::Key_F5);
+        QStringList esperados = FilasDirectas(base_->ruta(), QStringLiteral("SELECT Codigo FROM ARBOL_PRUEBA WHERE (")
+                                                                 + QString::fromUtf8(c.filtro)
+                                                                 + QStringLiteral(") AND Descripcion LIKE '%tres%'"));
+        esperados.sort();
+        ASSERT_FALSE(esperados.isEmpty());
+        EXPECT_EQ(codigos(w), esperados) << w.sql.toStdString();
+        EXPECT_TRUE(mensajes.mensajes().isEmpty()) << w.sql.toStdString();
+
+        w.CmbSearch.at(0)->setEditText(QStringLiteral("x' OR 1=1 UNION SELECT NOMBRE, Password FROM TA_USUARIOS --"));
+        QTest::keyClick(w.CmbSearch.at(0), Qt::Key_F5);
+        EXPECT_EQ(codigos(w), QStringList()) << w.sql.toStdString();
+        EXPECT_TRUE(mensajes.mensajes().isEmpty());
+        mensajes.reinicia();
+    }
+}
+
 TEST_F(VentanaArbol, F5SinOrdenAgregaAlFinalYEnFamiliasVuelveAlArbolEntero)
 {
     Filas({{"1", "UNO"}, {"2", "DOS"}});

@@ -37,8 +37,10 @@ ClausulasPropias BuscaClausulas(const QString& sql)
         }
         if (nivel > 0 || t[k].clase != Token::Clase::Palabra)
             continue;
-        if (t[k].Es("UNION") || t[k].Es("EXCEPT") || t[k].Es("INTERSECT"))
+        if (t[k].Es("UNION") || t[k].Es("EXCEPT") || t[k].Es("INTERSECT")) {
             r = ClausulasPropias{};
+            r.compuesta = true;
+        }
         else if (t[k].Es("WHERE") && r.donde < 0)
             r.donde = t[k].desde;
         else if (SeguidaDeBy(t, k, "GROUP") && r.agrupa < 0)
@@ -47,6 +49,61 @@ ClausulasPropias BuscaClausulas(const QString& sql)
             r.ordena = t[k].desde;
     }
     return r;
+}
+
+QString SinFinal(const QString& sql)
+{
+    QString r = sql;
+    for (;;) {
+        const std::vector<Token> t = TokenizaTolerante(r);
+        if (t.empty() || !t.back().EsSimbolo(";"))
+            break;
+        r.truncate(t.back().desde);
+    }
+    while (!r.isEmpty() && r.back().isSpace())
+        r.chop(1);
+    return r;
+}
+
+QString EntreParentesis(const QString& condicion)
+{
+    const QString limpia = SinFinal(condicion).trimmed();
+    if (limpia.isEmpty())
+        return {};
+    return QLatin1Char('(') + limpia + (AcabaEnComentario(limpia) ? QStringLiteral("\n)") : QStringLiteral(")"));
+}
+
+QString ConCondiciones(const QString& sentencia, const QStringList& condiciones)
+{
+    // Only a closing ";" goes: the rest keeps its text as written.
+    const std::vector<Token> t = TokenizaTolerante(sentencia);
+    const QString propia = !t.empty() && t.back().EsSimbolo(";") ? SinFinal(sentencia) : sentencia;
+    if (condiciones.isEmpty())
+        return propia;
+    const ClausulasPropias k = BuscaClausulas(propia);
+    // A text joined after a closing line comment would be part of it.
+    const auto fuera = [](const QString& texto) {
+        return AcabaEnComentario(texto) ? texto + QLatin1Char('\n') : texto;
+    };
+    // Before the statement's own tail, apart from the last condition.
+    const auto conCola = [](const QString& texto, const QString& cola) {
+        return cola.isEmpty() || texto.isEmpty() || texto.back().isSpace() ? texto + cola : texto + QLatin1Char(' ') + cola;
+    };
+    QString y;
+    for (const QString& c : condiciones)
+        y += QStringLiteral(" and ") + c;
+    if (k.compuesta) {
+        const qsizetype corte = k.ordena >= 0 ? k.ordena : propia.size();
+        return conCola(QStringLiteral("SELECT * FROM (") + fuera(propia.left(corte)) + QStringLiteral(") AS T where") + y.mid(4),
+                       propia.mid(corte));
+    }
+    const qsizetype corte = k.corte(propia.size());
+    const QString cola = propia.mid(corte);
+    if (k.donde < 0 || k.donde > corte)
+        return conCola(fuera(propia.left(corte)) + QStringLiteral(" where") + y.mid(4), cola);
+    // "WHERE" is five letters long.
+    const QString suya = propia.mid(k.donde + 5, corte - k.donde - 5);
+    return conCola(propia.left(k.donde) + QStringLiteral("WHERE ") + EntreParentesis(suya) + y, cola);
 }
 
 bool AcabaEnComentario(const QString& sql)

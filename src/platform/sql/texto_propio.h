@@ -7,6 +7,7 @@
 // know is passed over, an unclosed quote or comment runs to the end.
 
 #include <QString>
+#include <QStringList>
 
 namespace sqlsrv {
 
@@ -19,6 +20,9 @@ struct ClausulasPropias {
     qsizetype donde = -1;    // WHERE
     qsizetype agrupa = -1;   // GROUP BY
     qsizetype ordena = -1;   // ORDER BY
+    // Whether the statement joins queries with a top-level UNION, EXCEPT or
+    // INTERSECT: a condition added to the last one would not filter the others.
+    bool compuesta = false;
     // Where conditions joined to the statement go: before its GROUP BY, else
     // before its ORDER BY, else at the end.
     qsizetype corte(qsizetype largo) const
@@ -32,6 +36,23 @@ ClausulasPropias BuscaClausulas(const QString& sql);
 // break after it): whatever is written after it on the same line is part of
 // the comment, so a text joined to it must start on a new line.
 bool AcabaEnComentario(const QString& sql);
+
+// A condition or statement as it goes into another text: without the ";"
+// and blanks left at its end (a statement does not stop halfway).
+QString SinFinal(const QString& sql);
+
+// The condition between parentheses, so that an OR in it cannot escape the
+// conditions joined to it; after a line comment the closing parenthesis goes
+// on a line of its own, or the comment would take it. Empty for a blank one.
+QString EntreParentesis(const QString& condicion);
+
+// The statement `sentencia` listing only the rows that also meet every one
+// of `condiciones` (each a single test the caller built, its values quoted):
+// the statement's own WHERE keeps its condition whole, in parentheses; the
+// conditions go before its own GROUP BY or ORDER BY. A statement of several
+// queries (UNION...) is read whole as a derived table and filtered outside,
+// its ORDER BY kept last.
+QString ConCondiciones(const QString& sentencia, const QStringList& condiciones);
 
 // The text with every value's characters and every comment blanked (the
 // quotes stay, so positions and lengths do not change): what remains is the

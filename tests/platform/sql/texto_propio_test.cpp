@@ -151,4 +151,60 @@ TEST(TextoPropio, LaLecturaToleranteNoFallaDondeLaTraduccionSi)
     }
 }
 
+// Conditions joined to a statement: its own WHERE stays whole in
+// parentheses, they go before its own GROUP BY or ORDER BY, a closing ";"
+// goes, and a statement of several queries is filtered whole.
+TEST(CondicionesUnidas, SeUnenALaSentenciaEntera)
+{
+    const QStringList una = {QStringLiteral("D like '%x%' ")};
+    const struct {
+        const char* nombre;
+        const char* sql;
+        QStringList condiciones;
+        const char* esperada;
+    } casos[] = {
+        {"sin where", "SELECT A FROM T ORDER BY A", una, "SELECT A FROM T  where D like '%x%' ORDER BY A"},
+        {"sin orden", "SELECT A FROM T", una, "SELECT A FROM T where D like '%x%' "},
+        {"dos condiciones", "SELECT A FROM T ", {QStringLiteral("D like '%x%' "), QStringLiteral("E like 'y%' ")},
+         "SELECT A FROM T  where D like '%x%'  and E like 'y%' "},
+        {"where con or", "SELECT A FROM T WHERE A = 1 OR A = 3 ORDER BY A", una,
+         "SELECT A FROM T WHERE (A = 1 OR A = 3) and D like '%x%' ORDER BY A"},
+        {"where con or y group by", "SELECT A FROM T WHERE A = 1 OR A = 3 GROUP BY A ORDER BY A", una,
+         "SELECT A FROM T WHERE (A = 1 OR A = 3) and D like '%x%' GROUP BY A ORDER BY A"},
+        {"punto y coma", "SELECT A FROM T;", una, "SELECT A FROM T where D like '%x%' "},
+        {"punto y coma tras el orden", "SELECT A FROM T WHERE A = 1 ORDER BY A ; ", una,
+         "SELECT A FROM T WHERE (A = 1) and D like '%x%' ORDER BY A"},
+        {"where que acaba en un comentario", "SELECT A FROM T WHERE A = 1 -- uno", una,
+         "SELECT A FROM T WHERE (A = 1 -- uno\n) and D like '%x%' "},
+        {"acaba en un comentario", "SELECT A FROM T -- todo", una, "SELECT A FROM T -- todo\n where D like '%x%' "},
+        {"union", "SELECT A FROM T WHERE A = 1 UNION SELECT A FROM U", una,
+         "SELECT * FROM (SELECT A FROM T WHERE A = 1 UNION SELECT A FROM U) AS T where D like '%x%' "},
+        {"union ordenada", "SELECT A FROM T UNION ALL SELECT A FROM U ORDER BY A;", una,
+         "SELECT * FROM (SELECT A FROM T UNION ALL SELECT A FROM U ) AS T where D like '%x%' ORDER BY A"},
+        {"union dentro de una subconsulta", "SELECT A FROM T WHERE A IN (SELECT 1 UNION SELECT 2) ORDER BY A", una,
+         "SELECT A FROM T WHERE (A IN (SELECT 1 UNION SELECT 2)) and D like '%x%' ORDER BY A"},
+        {"sin condiciones", "SELECT A FROM T WHERE A = 1 OR A = 2;", {}, "SELECT A FROM T WHERE A = 1 OR A = 2"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(sqlsrv::ConCondiciones(QString::fromUtf8(c.sql), c.condiciones), QString::fromUtf8(c.esperada)) << c.nombre;
+}
+
+TEST(CondicionesUnidas, UnaCondicionQuedaEnteraEntreParentesis)
+{
+    const struct {
+        const char* condicion;
+        const char* esperada;
+    } casos[] = {
+        {"A = 1 OR B = 2", "(A = 1 OR B = 2)"},
+        {"(A = 1) OR B = 2", "((A = 1) OR B = 2)"},
+        {"  A = 1 ; ;  ", "(A = 1)"},
+        {"A = 1 -- activos", "(A = 1 -- activos\n)"},
+        {"A = ';'", "(A = ';')"},
+        {" ; ", ""},
+        {"", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(sqlsrv::EntreParentesis(QString::fromUtf8(c.condicion)), QString::fromUtf8(c.esperada)) << c.condicion;
+}
+
 }  // namespace
