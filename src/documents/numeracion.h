@@ -89,6 +89,10 @@ bool ValidaPuntoVentaCpte(const QString& TC, const QString& Sucursal, const QStr
 // caller.
 bool NumeroEnTalonario(const QString& TC, const QString& Sucursal, const QString& Numero, const QString& Letra,
                        QString& Mensaje);
+// Whether a book of the type (as NumeroEnTalonario reads them) issues the
+// letter for the branch, whatever number it is at; `Mensaje` says why not
+// in NumeroEnTalonario's words.
+bool LetraEnTalonario(const QString& TC, const QString& Sucursal, const QString& Letra, QString& Mensaje);
 
 // While one lives, a proposal that finds every book of its type used up does
 // not show the all-books-used message: a save that proposes again after

@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <map>
+
 inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
 
 namespace {
@@ -35,23 +37,28 @@ protected:
     }
     // Every stored trip against the VJ books, read straight from the table:
     // its key is 4 digits, 8 digits and an upper-case letter; a book of its
-    // branch whose letters include its letter holds its number in its range
-    // and has its counter past it; no counter is past its range's end + 1.
+    // branch whose letters include its letter holds its number in that
+    // letter's range and has that letter's counter past it; no counter of a
+    // letter a book lists is past its range's end + 1.
     QStringList FaltasContraLosTalonarios(const QStringList& salvo = {})
     {
         struct Libro {
             long talonario, sucursal, ultimo, desde, hasta;
             QString letras;
         };
-        std::vector<Libro> libros;
-        for (const QString& fila :
-             base_->filas(QStringLiteral("SELECT CAST(TALONARIO AS VARCHAR(20)) + '|' + CAST(ISNULL(X_SUC_DEFAULT, -1) AS "
-                                         "VARCHAR(20)) + '|' + CAST(ISNULL(X_ULTIMO_NRO, 0) AS VARCHAR(20)) + '|' + "
-                                         "CAST(ISNULL(X_NRO_DESDE, 0) AS VARCHAR(20)) + '|' + CAST(ISNULL(X_NRO_HASTA, 0) "
-                                         "AS VARCHAR(20)) + '|' + ISNULL(LETRAS, '') FROM V_TA_CPTE "
-                                         "WHERE LTRIM(RTRIM(CODIGO)) = 'VJ'"))) {
-            const QStringList c = fila.split(u'|');
-            libros.push_back({c[0].toLong(), c[1].toLong(), c[2].toLong(), c[3].toLong(), c[4].toLong(), c[5]});
+        std::map<QString, std::vector<Libro>> libros;
+        for (const QString letra : {"A", "B", "C", "E", "R", "X", "M"}) {
+            for (const QString& fila : base_->filas(
+                     QStringLiteral("SELECT CAST(TALONARIO AS VARCHAR(20)) + '|' + CAST(ISNULL(L_SUC_DEFAULT, -1) AS "
+                                    "VARCHAR(20)) + '|' + CAST(ISNULL(L_ULTIMO_NRO, 0) AS VARCHAR(20)) + '|' + "
+                                    "CAST(ISNULL(L_NRO_DESDE, 0) AS VARCHAR(20)) + '|' + CAST(ISNULL(L_NRO_HASTA, 0) "
+                                    "AS VARCHAR(20)) + '|' + ISNULL(LETRAS, '') FROM V_TA_CPTE "
+                                    "WHERE LTRIM(RTRIM(CODIGO)) = 'VJ'")
+                         .replace(QStringLiteral("L_"), letra + QStringLiteral("_")))) {
+                const QStringList c = fila.split(u'|');
+                if (c[5].toUpper().split(u',').contains(letra))
+                    libros[letra].push_back({c[0].toLong(), c[1].toLong(), c[2].toLong(), c[3].toLong(), c[4].toLong(), c[5]});
+            }
         }
         static const QRegularExpression forma(QStringLiteral("^([0-9]{4})([0-9]{8})([A-Z])$"));
         QStringList faltas;
@@ -66,9 +73,8 @@ protected:
             const long sucursal = m.captured(1).toLong();
             const long numero = m.captured(2).toLong();
             bool enUno = false;
-            for (const Libro& l : libros) {
-                if (l.sucursal != sucursal || !l.letras.toUpper().split(u',').contains(m.captured(3)) || numero < l.desde
-                    || numero > l.hasta)
+            for (const Libro& l : libros[m.captured(3)]) {
+                if (l.sucursal != sucursal || numero < l.desde || numero > l.hasta)
                     continue;
                 enUno = true;
                 if (l.ultimo <= numero)
@@ -77,10 +83,29 @@ protected:
             if (!enUno)
                 faltas << QStringLiteral("%1: en ningun talonario").arg(clave);
         }
-        for (const Libro& l : libros)
-            if (l.ultimo > l.hasta + 1)
-                faltas << QStringLiteral("talonario %1: contador %2 pasado su fin %3").arg(l.talonario).arg(l.ultimo).arg(l.hasta);
+        for (const auto& [letra, deLaLetra] : libros)
+            for (const Libro& l : deLaLetra)
+                if (l.ultimo > l.hasta + 1)
+                    faltas << QStringLiteral("talonario %1 letra %2: contador %3 pasado su fin %4")
+                                  .arg(l.talonario)
+                                  .arg(letra)
+                                  .arg(l.ultimo)
+                                  .arg(l.hasta);
         return faltas;
+    }
+    // A second VJ book, of letter `letra` only.
+    void AgregaTalonario(int talonario, const QString& letra, int sucursal, long desde, long hasta, long ultimo)
+    {
+        base_->ejecuta(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, Descripcion, Sistema, LETRAS, EXTERNO, "
+                                      "Modificanumeracion, L_SUC_DEFAULT, L_ULTIMO_NRO, L_NRO_DESDE, L_NRO_HASTA) VALUES "
+                                      "('VJ', %1, 'VIAJE %1', 'VENTAS', '%2', 0, 0, %3, %4, %5, %6)")
+                           .replace(QStringLiteral("L_"), letra + QStringLiteral("_"))
+                           .arg(talonario)
+                           .arg(letra)
+                           .arg(sucursal)
+                           .arg(ultimo)
+                           .arg(desde)
+                           .arg(hasta));
     }
     QLineEdit* Teclea(const char* dato, const QString& texto)
     {
@@ -287,5 +312,63 @@ TEST_F(TalonarioDelViaje, LaBaseOcupadaEnLaGrabacionDejaSuLineaEnElLog)
     EXPECT_GE(lineas(), antes + 1);
     MensajesGuionados::instancia().reinicia();
 }
+
+// ---------------------------------------------------------------- the letter box and the books of its branch
+
+struct LetraTecleada {
+    const char* nombre;
+    const char* texto;
+    int sucursalDelLibroR;  // branch of the book of R
+    const char* mensaje;    // how the box's message starts ("" none)
+};
+void PrintTo(const LetraTecleada& c, std::ostream* os) { *os << c.nombre; }
+
+class LetraConEnter : public TalonarioDelViaje, public ::testing::WithParamInterface<LetraTecleada> {};
+
+// A book of R (1..1000) beside the demo's book of X, on the branch given; a
+// new trip 50 of branch 1, the letter typed and Enter; then GRABAR. Enter
+// takes a letter a book of the branch has, and the save stores the trip
+// under it; a letter none has is refused at the box with the save's own
+// message, and then the save stores nothing.
+TEST_P(LetraConEnter, AceptaSoloUnaLetraConTalonarioDeLaSucursal)
+{
+    const LetraTecleada& c = GetParam();
+    AgregaTalonario(2, QStringLiteral("R"), c.sucursalDelLibroR, 1, 1000, 0);
+    frmReparto& v = Nuevo();
+    v.CmTodos->click();
+    const bool rechaza = *c.mensaje != 0;
+    MensajesGuionados::instancia().esperaMensajes(rechaza ? 2 : 0);
+    Valida("LETRA", QLatin1String(c.texto));
+    EXPECT_EQ(v.HuboError, rechaza) << Dichos();
+    if (rechaza) {
+        ASSERT_EQ(Vistos().size(), 1) << Dichos();
+        EXPECT_TRUE(Vistos()[0].texto.startsWith(QLatin1String(c.mensaje))) << Dichos();
+    } else {
+        EXPECT_EQ(Vistos().size(), 0) << Dichos();
+        EXPECT_EQ(Campo("LETRA")->text(), QStringLiteral("R"));
+    }
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+    if (rechaza) {
+        EXPECT_EQ(Viajes().size(), 3) << Viajes().join(u' ').toStdString();
+        ASSERT_EQ(Vistos().size(), 2) << Dichos();
+        EXPECT_TRUE(Vistos()[1].texto.startsWith(QLatin1String(c.mensaje))) << Dichos();
+    } else {
+        EXPECT_TRUE(Viajes().contains(QStringLiteral("000100000050R"))) << Viajes().join(u' ').toStdString() << Dichos();
+        EXPECT_EQ(Vistos().size(), 0) << Dichos();
+    }
+    MensajesGuionados::instancia().reinicia();
+    EXPECT_EQ(FaltasContraLosTalonarios(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LetraConEnter,
+    ::testing::Values(LetraTecleada{"ConTalonarioDeLaSucursal", "R", 1, ""},
+                      LetraTecleada{"MinusculaConTalonarioDeLaSucursal", "r", 1, ""},
+                      LetraTecleada{"ConTalonarioDeOtraSucursal", "R", 2,
+                                    "La sucursal 0001 no tiene talonario del comprobante VJ para la letra R."},
+                      LetraTecleada{"SinTalonario", "A", 1, "Ningun talonario del comprobante VJ tiene la letra A"},
+                      LetraTecleada{"QueNoEsLetraDeComprobante", "Y", 1,
+                                    " La letra Informada no es Valida, la misma debe ser A,B,C,E,R,X,M"}),
+    [](const auto& c) { return std::string(c.param.nombre); });
 
 } // namespace
