@@ -119,6 +119,16 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
                              const QString& Reservado = {}, const QString& UnidadNegocio = {},
                              bool SinAlias = false);
 
+// The next number the books of the type (its numbering alias applied) give
+// a branch and letter: in book order, the first book whose letter's branch
+// is `Sucursal`, that issues the letter and has a number left, from its
+// next number to the end of its range. With `Tabla`, a number whose key
+// (branch, number, letter) is stored there under `TC` is passed over, and
+// the next book tried when none of a book's is free. Empty when no book has
+// one. Errors reach the caller.
+QString NumeroLibreDelTalonario(const QString& TC, const QString& Sucursal, const QString& Letra,
+                                const QString& Tabla = {});
+
 // Confirms a used number: `NumeroSiguiente` is the used number plus 1. With
 // `SoloSQL` it puts in `SQL` the book's counter update and, when due, the
 // used-number control row, for the caller to run in its own save

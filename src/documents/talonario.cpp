@@ -195,10 +195,8 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
         });
     }
     rutina.paso([&] {
-        if (agotado && !CorreEnModuloStock() && !avisoAgotadosSilenciado)
-            vb::MsgBox(QStringLiteral("Todos los talonarios del comprobante ") + TC +
-                           QStringLiteral(" se encuentran utilizados, debe dar de alta un nuevo talonario para el comprobante ") + TC,
-                       vb::vbOKOnly);
+        if (agotado)
+            numeracion::AvisaTalonariosAgotados(TC);
     });
     gDB->CierraRecordset(rs);
 }
@@ -318,7 +316,12 @@ bool ValidaPuntoVentaCpte(const QString& TC, const QString& Sucursal, const QStr
     if (hayFilas) {
         rutina.paso([&] { valido = true; });
         rutina.paso([&] {
-            if (!letra.isEmpty())
+            if (letra.isEmpty())
+                return;
+            // As a new document's proposal: the book of the branch and letter
+            // that has numbers left; the branch's first book when none has.
+            Numero = NumeroLibreDelTalonario(TC, Sucursal, letra);
+            if (Numero.isEmpty())
                 Numero = ConCeros(SiguienteDelLibro(ColumnaLetra(rs, letra, QStringLiteral("_ULTIMO_NRO")),
                                                     ColumnaLetra(rs, letra, QStringLiteral("_NRO_DESDE"))),
                                   QStringLiteral("00000000"));
@@ -351,6 +354,14 @@ bool ValidaPuntoVentaCpte(const QString& TC, const QString& Sucursal, const QStr
     }
     gDB->CierraRecordset(rs);
     return valido;
+}
+
+void numeracion::AvisaTalonariosAgotados(const QString& TC)
+{
+    if (!CorreEnModuloStock() && !avisoAgotadosSilenciado)
+        vb::MsgBox(QStringLiteral("Todos los talonarios del comprobante ") + TC +
+                       QStringLiteral(" se encuentran utilizados, debe dar de alta un nuevo talonario para el comprobante ") + TC,
+                   vb::vbOKOnly);
 }
 
 SinAvisoDeTalonariosAgotados::SinAvisoDeTalonariosAgotados() : antes_(std::exchange(avisoAgotadosSilenciado, true)) {}

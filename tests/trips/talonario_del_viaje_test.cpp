@@ -371,4 +371,55 @@ INSTANTIATE_TEST_SUITE_P(
                                     " La letra Informada no es Valida, la misma debe ser A,B,C,E,R,X,M"}),
     [](const auto& c) { return std::string(c.param.nombre); });
 
+// The trip typed with letter r on the number the window proposes; another
+// workstation stores that number of R (its book's counter left where it
+// was) before GRABAR. The save proposes again from the book of R of the
+// same branch, past the stored number, and says the number it took.
+TEST_F(TalonarioDelViaje, ElViajeRenumeradoConservaSuLetraYSuTalonario)
+{
+    AgregaTalonario(2, QStringLiteral("R"), 1, 1, 1000, 4);
+    frmReparto& v = Carga();
+    NuevoConElPrimero(v);
+    ASSERT_EQ(Campo("SUCURSAL")->text() + Campo("NUMERO")->text(), QStringLiteral("000100000004"));
+    Valida("LETRA", QStringLiteral("r"));
+    ASSERT_FALSE(v.HuboError) << Dichos();
+    otra_estacion::Graba(*base_, QStringLiteral("000100000004R"));
+    MensajesGuionados::instancia().esperaMensajes(1);
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+    EXPECT_FALSE(v.HuboError) << Dichos();
+    ASSERT_EQ(Vistos().size(), 1) << Dichos();
+    EXPECT_TRUE(Vistos()[0].texto.contains(QStringLiteral("0001 00000005R"))) << Dichos();
+    MensajesGuionados::instancia().reinicia();
+    const QStringList viajes = Viajes();
+    EXPECT_TRUE(viajes.contains(QStringLiteral("000100000005R"))) << viajes.join(u' ').toStdString();
+    EXPECT_FALSE(viajes.contains(QStringLiteral("000100000004X"))) << viajes.join(u' ').toStdString();
+    EXPECT_EQ(viajes.size(), 5) << viajes.join(u' ').toStdString();
+    EXPECT_EQ(FaltasContraLosTalonarios(), QStringList());
+}
+
+// Branch 1 has a used-up book 1..5 and a fresh one 100..200: NUEVO and the
+// branch typed with Enter both propose 100, and the save stores it.
+TEST_F(TalonarioDelViaje, LaSucursalConEnterProponeComoNuevoElTalonarioConNumeros)
+{
+    base_->ejecuta(QStringLiteral("UPDATE V_TA_CPTE SET X_NRO_DESDE = 1, X_NRO_HASTA = 5, X_ULTIMO_NRO = 6 WHERE CODIGO = 'VJ'"));
+    AgregaTalonario(2, QStringLiteral("X"), 1, 100, 200, 0);
+    frmReparto& v = Carga();
+    NuevoConElPrimero(v);
+    EXPECT_EQ(Campo("NUMERO")->text(), QStringLiteral("00000100"));
+    for (const char* sucursal : {"1", " 1 ", "0001"}) {
+        SCOPED_TRACE(sucursal);
+        Campo("NUMERO")->setText(QStringLiteral("00000006"));
+        Valida("SUCURSAL", QLatin1String(sucursal));
+        EXPECT_FALSE(v.HuboError) << Dichos();
+        EXPECT_EQ(Campo("SUCURSAL")->text() + Campo("NUMERO")->text(), QStringLiteral("000100000100"));
+    }
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+    EXPECT_FALSE(v.HuboError) << Dichos();
+    EXPECT_EQ(Vistos().size(), 0) << Dichos();
+    MensajesGuionados::instancia().reinicia();
+    EXPECT_TRUE(Viajes().contains(QStringLiteral("000100000100X"))) << Viajes().join(u' ').toStdString();
+    EXPECT_EQ(Contador(2), 101);
+    EXPECT_EQ(FaltasContraLosTalonarios(), QStringList());
+}
+
 } // namespace
