@@ -175,16 +175,27 @@ INSTANTIATE_TEST_SUITE_P(Casos, ClaveDeLasCajas,
                          [](const auto& c) { return std::string(c.param.nombre); });
 
 // The book used up (its last number stored); the branch typed "1 " and left
-// by Tab on the number 1 the window proposes: nothing is stored.
+// by Tab on the number 1 the window proposes: nothing is stored. Each
+// action says it once: opening the window and NUEVO that the books are used
+// up, the Tab nothing, GRABAR why nothing was stored.
 TEST_F(TalonarioDelViaje, ConElTalonarioAgotadoUnaSucursalConBlancoNoGuardaNada)
 {
     base_->ejecuta(QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 100000000 WHERE CODIGO = 'VJ'"));
+    const QString agotados = QStringLiteral("Todos los talonarios del comprobante VJ se encuentran utilizados");
     MensajesGuionados::instancia().esperaMensajes(10);
     frmReparto& v = Carga();
+    ASSERT_EQ(Vistos().size(), 1) << Dichos();
+    EXPECT_TRUE(Vistos()[0].texto.startsWith(agotados)) << Dichos();
     NuevoConElPrimero(v);
+    ASSERT_EQ(Vistos().size(), 2) << Dichos();
+    EXPECT_TRUE(Vistos()[1].texto.startsWith(agotados)) << Dichos();
     Teclea("SUCURSAL", QStringLiteral("1 "));
     QTest::keyClick(Campo("SUCURSAL"), Qt::Key_Tab);
+    EXPECT_EQ(Vistos().size(), 2) << Dichos();
     v.UtilDex1_click(QStringLiteral("GRABAR"));
+    ASSERT_EQ(Vistos().size(), 3) << Dichos();
+    EXPECT_TRUE(Vistos()[2].texto.startsWith(agotados)) << Dichos();
+    EXPECT_TRUE(Vistos()[2].texto.endsWith(QStringLiteral(" no se grabo: no se grabo nada."))) << Dichos();
     MensajesGuionados::instancia().reinicia();
     EXPECT_EQ(Viajes(), (QStringList{QStringLiteral("000100000001X"), QStringLiteral("000100000002X"),
                                      QStringLiteral("000100000003X")}));
