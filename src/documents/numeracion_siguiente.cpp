@@ -168,8 +168,22 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
     if (esViaje || EsMovimientoStock(TC)) {
         const QString tabla = esViaje ? QStringLiteral("MV_VIAJES") : QStringLiteral("V_MV_STOCK");
         if (tomado(tabla)) {
-            rutina.paso([&] { abre(mayorGuardado(tabla)); });
-            rutina.paso([&] { pasaDelMayor(rs); });
+            if (esViaje) {
+                // A trip's number stays inside a book of its branch and
+                // letter: the next one free there, or the books are used up.
+                rutina.paso([&] {
+                    QString mensaje;
+                    const bool enLibro = NumeroEnTalonario(TC, Sucursal, Numero, Letra, mensaje);
+                    const QString libre = NumeroLibreDelTalonario(TC, Sucursal, Letra, tabla);
+                    if (!libre.isEmpty())
+                        Numero = libre;
+                    else if (enLibro)
+                        AvisaTalonariosAgotados(tipoLibros);
+                });
+            } else {
+                rutina.paso([&] { abre(mayorGuardado(tabla)); });
+                rutina.paso([&] { pasaDelMayor(rs); });
+            }
         }
     } else {
         bool conAsiento = false;

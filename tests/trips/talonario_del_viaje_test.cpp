@@ -72,16 +72,20 @@ protected:
             }
             const long sucursal = m.captured(1).toLong();
             const long numero = m.captured(2).toLong();
+            QStringList quedanAtras;
             bool enUno = false;
+            bool pasado = false;
             for (const Libro& l : libros[m.captured(3)]) {
                 if (l.sucursal != sucursal || numero < l.desde || numero > l.hasta)
                     continue;
                 enUno = true;
-                if (l.ultimo <= numero)
-                    faltas << QStringLiteral("%1: el contador %2 del talonario %3 no lo pasa").arg(clave).arg(l.ultimo).arg(l.talonario);
+                pasado = pasado || l.ultimo > numero;
+                quedanAtras << QStringLiteral("el contador %1 del talonario %2").arg(l.ultimo).arg(l.talonario);
             }
             if (!enUno)
                 faltas << QStringLiteral("%1: en ningun talonario").arg(clave);
+            else if (!pasado)
+                faltas << clave + QStringLiteral(": no lo pasa ") + quedanAtras.join(QStringLiteral(" ni "));
         }
         for (const auto& [letra, deLaLetra] : libros)
             for (const Libro& l : deLaLetra)
@@ -432,5 +436,73 @@ TEST_F(TalonarioDelViaje, LaSucursalConEnterProponeComoNuevoElTalonarioConNumero
     EXPECT_EQ(Contador(2), 101);
     EXPECT_EQ(FaltasContraLosTalonarios(), QStringList());
 }
+
+// ---------------------------------------------------------------- overlapping books and stored trips
+
+struct Guardados {
+    const char* nombre;
+    int hasta;               // trips 4..hasta stored by another program, no counter moved
+    int suelto;              // and this one too (0 none)
+    const char* propuesto;   // the number NUEVO proposes ("" the books are used up)
+};
+void PrintTo(const Guardados& c, std::ostream* os) { *os << c.nombre; }
+
+class LibrosSuperpuestos : public TalonarioDelViaje, public ::testing::WithParamInterface<Guardados> {};
+
+// Branch 1 has the books 1..10 (next 4) and 8..20 (next 8), and trips up to
+// some number stored (and perhaps one past every book). NUEVO proposes the first free number of a book, never
+// one past every book; with none free it says once that the books are used
+// up, and GRABAR then stores nothing, in one box.
+TEST_P(LibrosSuperpuestos, NuevoProponeDentroDeUnTalonarioONada)
+{
+    const Guardados& c = GetParam();
+    base_->ejecuta(QStringLiteral("UPDATE V_TA_CPTE SET X_NRO_DESDE = 1, X_NRO_HASTA = 10, X_ULTIMO_NRO = 4 WHERE CODIGO = 'VJ'"));
+    AgregaTalonario(2, QStringLiteral("X"), 1, 8, 20, 0);
+    QStringList ajenos;
+    for (int n = 4; n <= c.hasta; ++n) {
+        ajenos << QStringLiteral("0001%1X").arg(n, 8, 10, QLatin1Char('0'));
+        otra_estacion::Graba(*base_, ajenos.last());
+    }
+    if (c.suelto) {
+        ajenos << QStringLiteral("0001%1X").arg(c.suelto, 8, 10, QLatin1Char('0'));
+        otra_estacion::Graba(*base_, ajenos.last());
+    }
+    const bool agotados = *c.propuesto == 0;
+    MensajesGuionados::instancia().esperaMensajes(agotados ? 3 : 0);
+    frmReparto& v = Carga();
+    const qsizetype alAbrir = Vistos().size();
+    NuevoConElPrimero(v);
+    const QString numero = Campo("NUMERO")->text();
+    if (agotados) {
+        ASSERT_EQ(Vistos().size(), alAbrir + 1) << Dichos();
+        EXPECT_TRUE(Vistos().last().texto.startsWith(
+            QStringLiteral("Todos los talonarios del comprobante VJ se encuentran utilizados")))
+            << Dichos();
+        EXPECT_LE(numero.toLong(), 20) << numero.toStdString();
+    } else {
+        EXPECT_EQ(numero, QLatin1String(c.propuesto)) << Dichos();
+    }
+    const qsizetype antesDeGrabar = Vistos().size();
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+    const QStringList viajes = Viajes();
+    if (agotados) {
+        EXPECT_EQ(viajes.size(), 3 + ajenos.size()) << viajes.join(u' ').toStdString();
+        ASSERT_EQ(Vistos().size(), antesDeGrabar + 1) << Dichos();
+        EXPECT_TRUE(Vistos().last().texto.endsWith(QStringLiteral(" no se grabo: no se grabo nada."))) << Dichos();
+    } else {
+        EXPECT_FALSE(v.HuboError) << Dichos();
+        EXPECT_TRUE(viajes.contains(QStringLiteral("0001") + QLatin1String(c.propuesto) + u'X'))
+            << viajes.join(u' ').toStdString();
+    }
+    MensajesGuionados::instancia().reinicia();
+    EXPECT_EQ(FaltasContraLosTalonarios(ajenos), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, LibrosSuperpuestos,
+                         ::testing::Values(Guardados{"LibreEnElPrimero", 8, 0, "00000009"},
+                                           Guardados{"LibreSoloEnElSegundo", 15, 0, "00000016"},
+                                           Guardados{"OtroGuardadoFueraDeLosTalonarios", 10, 30, "00000011"},
+                                           Guardados{"TodosTomados", 150, 0, ""}),
+                         [](const auto& c) { return std::string(c.param.nombre); });
 
 } // namespace
