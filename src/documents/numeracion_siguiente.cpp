@@ -168,21 +168,25 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
     if (esViaje || EsMovimientoStock(TC)) {
         const QString tabla = esViaje ? QStringLiteral("MV_VIAJES") : QStringLiteral("V_MV_STOCK");
         if (tomado(tabla)) {
+            QString mensaje;
+            bool enLibro = false;
+            const QString propuesto = Numero;
+            if (esViaje)
+                rutina.paso([&] { enLibro = NumeroEnTalonario(TC, Sucursal, Numero, Letra, mensaje); });
+            rutina.paso([&] { abre(mayorGuardado(tabla)); });
+            rutina.paso([&] { pasaDelMayor(rs); });
+            // A trip's number stays inside a book of its branch and letter:
+            // past the highest stored while that is in one, else the first
+            // free one of the books, else the books are used up.
             if (esViaje) {
-                // A trip's number stays inside a book of its branch and
-                // letter: the next one free there, or the books are used up.
                 rutina.paso([&] {
-                    QString mensaje;
-                    const bool enLibro = NumeroEnTalonario(TC, Sucursal, Numero, Letra, mensaje);
+                    if (NumeroEnTalonario(TC, Sucursal, Numero, Letra, mensaje))
+                        return;
                     const QString libre = NumeroLibreDelTalonario(TC, Sucursal, Letra, tabla);
-                    if (!libre.isEmpty())
-                        Numero = libre;
-                    else if (enLibro)
+                    Numero = libre.isEmpty() ? propuesto : libre;
+                    if (libre.isEmpty() && enLibro)
                         AvisaTalonariosAgotados(tipoLibros);
                 });
-            } else {
-                rutina.paso([&] { abre(mayorGuardado(tabla)); });
-                rutina.paso([&] { pasaDelMayor(rs); });
             }
         }
     } else {
