@@ -89,6 +89,10 @@ bool ValidaPuntoVentaCpte(const QString& TC, const QString& Sucursal, const QStr
 // caller.
 bool NumeroEnTalonario(const QString& TC, const QString& Sucursal, const QString& Numero, const QString& Letra,
                        QString& Mensaje);
+// Whether a book of the type (as NumeroEnTalonario reads them) issues the
+// letter for the branch, whatever number it is at; `Mensaje` says why not
+// in NumeroEnTalonario's words.
+bool LetraEnTalonario(const QString& TC, const QString& Sucursal, const QString& Letra, QString& Mensaje);
 
 // While one lives, a proposal that finds every book of its type used up does
 // not show the all-books-used message: a save that proposes again after
@@ -114,6 +118,16 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
                              bool& ModificaNumeracion, bool VerificaExistencia = true,
                              const QString& Reservado = {}, const QString& UnidadNegocio = {},
                              bool SinAlias = false);
+
+// The next number the books of the type (its numbering alias applied) give
+// a branch and letter: in book order, the first book whose letter's branch
+// is `Sucursal`, that issues the letter and has a number left, from its
+// next number to the end of its range. With `Tabla`, a number whose key
+// (branch, number, letter) is stored there under `TC` is passed over, and
+// the next book tried when none of a book's is free. Empty when no book has
+// one. Errors reach the caller.
+QString NumeroLibreDelTalonario(const QString& TC, const QString& Sucursal, const QString& Letra,
+                                const QString& Tabla = {});
 
 // Confirms a used number: `NumeroSiguiente` is the used number plus 1. With
 // `SoloSQL` it puts in `SQL` the book's counter update and, when due, the

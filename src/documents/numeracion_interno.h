@@ -32,4 +32,8 @@ QString SiguienteDelMayor(const ado::Recordset& rs);
 // Whether the type's first book row says it is external.
 bool EsTipoExterno(const QString& TC);
 
+// Tells that every book of the type is used up, unless the program is the
+// stock module's or a save tells it itself (SinAvisoDeTalonariosAgotados).
+void AvisaTalonariosAgotados(const QString& TC);
+
 } // namespace numeracion

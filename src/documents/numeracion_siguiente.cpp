@@ -9,6 +9,9 @@
 #include "platform/vb/vb.h"
 #include "platform/vexanor/cls_funciones.h"
 
+#include <QSet>
+#include <vector>
+
 using namespace numeracion;
 
 namespace {
@@ -45,6 +48,62 @@ QString Texto(const QString& valor)
 }
 
 } // namespace
+
+QString NumeroLibreDelTalonario(const QString& TC, const QString& Sucursal, const QString& Letra, const QString& Tabla)
+{
+    const QString letra = Letra.trimmed().toUpper();
+    if (!EsLetraComprobante(letra))
+        return {};
+    const QString tipoLibros = ObtieneTCNumeracion(TC).trimmed();
+    const double sucursal = gFunciones->ValorDoble(Sucursal);
+    struct Tramo {
+        qint64 desde, hasta;
+    };
+    std::vector<Tramo> tramos;
+    ado::Recordset rs;
+    QString sql = QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = '") + Texto(tipoLibros.left(4)) +
+                  QStringLiteral("' ORDER BY TALONARIO");
+    gDB->AbrirRecordset(sql, rs);
+    for (; ado::HayFila(rs) && !rs.EOF_(); rs.MoveNext()) {
+        const double desde = Numero(rs, letra + QStringLiteral("_NRO_DESDE"));
+        const double hasta = Numero(rs, letra + QStringLiteral("_NRO_HASTA"));
+        const vb::Variant ultimo = Campo(rs, letra + QStringLiteral("_ULTIMO_NRO"));
+        const vb::Variant letras = Campo(rs, QStringLiteral("LETRAS"));
+        const QString lista = letras.isNull() ? QString() : gFunciones->ValorCampo(letras).toString();
+        if (letras.isNull() ? !(hasta > 0) : !lista.contains(letra, Qt::CaseInsensitive))
+            continue;
+        const vb::Variant suya = Campo(rs, letra + QStringLiteral("_SUC_DEFAULT"));
+        if (suya.isNull() || gFunciones->ValorDoble(gFunciones->ValorCampo(suya)) != sucursal || ultimo.isNull())
+            continue;
+        const double siguiente = qMax(1.0, qMax(gFunciones->ValorDoble(ultimo), desde));
+        if (siguiente <= hasta)
+            tramos.push_back({qint64(siguiente), qint64(hasta)});
+    }
+    gDB->CierraRecordset(rs);
+    const QString sucursalTexto = ConCeros(sucursal, QStringLiteral("0000"));
+    for (const Tramo& t : tramos) {
+        if (Tabla.isEmpty())
+            return ConCeros(double(t.desde), QStringLiteral("00000000"));
+        // The keys of one branch sort as their numbers do: the stored ones of
+        // the stretch come in one statement.
+        QSet<qint64> tomados;
+        sql = QStringLiteral("SELECT IDCOMPROBANTE FROM ") + Tabla + QStringLiteral(" WHERE TC = '") + Texto(TC.trimmed()) +
+              QStringLiteral("' AND IDCOMPROBANTE >= '") + sucursalTexto +
+              ConCeros(double(t.desde), QStringLiteral("00000000")) + QStringLiteral("' AND IDCOMPROBANTE <= '") +
+              sucursalTexto + ConCeros(double(t.hasta), QStringLiteral("00000000")) + QStringLiteral("Z'");
+        gDB->AbrirRecordset(sql, rs);
+        for (; ado::HayFila(rs) && !rs.EOF_(); rs.MoveNext()) {
+            const QString clave = gFunciones->ValorCampo(Campo(rs, QStringLiteral("IDCOMPROBANTE"))).toString().trimmed();
+            if (clave.size() == 13 && clave.right(1).compare(letra, Qt::CaseInsensitive) == 0)
+                tomados.insert(clave.mid(4, 8).toLongLong());
+        }
+        gDB->CierraRecordset(rs);
+        for (qint64 n = t.desde; n <= t.hasta; ++n)
+            if (!tomados.contains(n))
+                return ConCeros(double(n), QStringLiteral("00000000"));
+    }
+    return {};
+}
 
 void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
                              bool& ModificaNumeracion, bool VerificaExistencia, const QString& /*Reservado*/,
@@ -109,8 +168,26 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
     if (esViaje || EsMovimientoStock(TC)) {
         const QString tabla = esViaje ? QStringLiteral("MV_VIAJES") : QStringLiteral("V_MV_STOCK");
         if (tomado(tabla)) {
+            QString mensaje;
+            bool enLibro = false;
+            const QString propuesto = Numero;
+            if (esViaje)
+                rutina.paso([&] { enLibro = NumeroEnTalonario(TC, Sucursal, Numero, Letra, mensaje); });
             rutina.paso([&] { abre(mayorGuardado(tabla)); });
             rutina.paso([&] { pasaDelMayor(rs); });
+            // A trip's number stays inside a book of its branch and letter:
+            // past the highest stored while that is in one, else the first
+            // free one of the books, else the books are used up.
+            if (esViaje) {
+                rutina.paso([&] {
+                    if (NumeroEnTalonario(TC, Sucursal, Numero, Letra, mensaje))
+                        return;
+                    const QString libre = NumeroLibreDelTalonario(TC, Sucursal, Letra, tabla);
+                    Numero = libre.isEmpty() ? propuesto : libre;
+                    if (libre.isEmpty() && enLibro)
+                        AvisaTalonariosAgotados(tipoLibros);
+                });
+            }
         }
     } else {
         bool conAsiento = false;

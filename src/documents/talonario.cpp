@@ -195,10 +195,8 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
         });
     }
     rutina.paso([&] {
-        if (agotado && !CorreEnModuloStock() && !avisoAgotadosSilenciado)
-            vb::MsgBox(QStringLiteral("Todos los talonarios del comprobante ") + TC +
-                           QStringLiteral(" se encuentran utilizados, debe dar de alta un nuevo talonario para el comprobante ") + TC,
-                       vb::vbOKOnly);
+        if (agotado)
+            numeracion::AvisaTalonariosAgotados(TC);
     });
     gDB->CierraRecordset(rs);
 }
@@ -318,7 +316,12 @@ bool ValidaPuntoVentaCpte(const QString& TC, const QString& Sucursal, const QStr
     if (hayFilas) {
         rutina.paso([&] { valido = true; });
         rutina.paso([&] {
-            if (!letra.isEmpty())
+            if (letra.isEmpty())
+                return;
+            // As a new document's proposal: the book of the branch and letter
+            // that has numbers left; the branch's first book when none has.
+            Numero = NumeroLibreDelTalonario(TC, Sucursal, letra);
+            if (Numero.isEmpty())
                 Numero = ConCeros(SiguienteDelLibro(ColumnaLetra(rs, letra, QStringLiteral("_ULTIMO_NRO")),
                                                     ColumnaLetra(rs, letra, QStringLiteral("_NRO_DESDE"))),
                                   QStringLiteral("00000000"));
@@ -353,6 +356,14 @@ bool ValidaPuntoVentaCpte(const QString& TC, const QString& Sucursal, const QStr
     return valido;
 }
 
+void numeracion::AvisaTalonariosAgotados(const QString& TC)
+{
+    if (!CorreEnModuloStock() && !avisoAgotadosSilenciado)
+        vb::MsgBox(QStringLiteral("Todos los talonarios del comprobante ") + TC +
+                       QStringLiteral(" se encuentran utilizados, debe dar de alta un nuevo talonario para el comprobante ") + TC,
+                   vb::vbOKOnly);
+}
+
 SinAvisoDeTalonariosAgotados::SinAvisoDeTalonariosAgotados() : antes_(std::exchange(avisoAgotadosSilenciado, true)) {}
 
 SinAvisoDeTalonariosAgotados::~SinAvisoDeTalonariosAgotados()
@@ -360,8 +371,12 @@ SinAvisoDeTalonariosAgotados::~SinAvisoDeTalonariosAgotados()
     avisoAgotadosSilenciado = antes_;
 }
 
-bool NumeroEnTalonario(const QString& TC, const QString& Sucursal, const QString& Numero, const QString& Letra,
-                       QString& Mensaje)
+namespace {
+
+// NumeroEnTalonario's reading of the books; with no `Numero`, any book of
+// the branch that issues the letter will do.
+bool RevisaTalonarios(const QString& TC, const QString& Sucursal, const QString* Numero, const QString& Letra,
+                      QString& Mensaje)
 {
     Mensaje.clear();
     const QString tipo = ObtieneTCNumeracion(TC).trimmed();
@@ -372,7 +387,7 @@ bool NumeroEnTalonario(const QString& TC, const QString& Sucursal, const QString
     }
     if (EsTipoExterno(tipo))
         return true;
-    const double numero = gFunciones->ValorDoble(Numero);
+    const double numero = Numero ? gFunciones->ValorDoble(*Numero) : 0;
     const double sucursal = gFunciones->ValorDoble(Sucursal);
     // Every book of the type: one of the branch may hold the number; the
     // others tell whether any book has a number left at all. Read without
@@ -410,7 +425,7 @@ bool NumeroEnTalonario(const QString& TC, const QString& Sucursal, const QString
         const vb::Variant suya = Campo(rs, letra + QStringLiteral("_SUC_DEFAULT"));
         if (suya.isNull() || gFunciones->ValorDoble(gFunciones->ValorCampo(suya)) != sucursal)
             continue;
-        if (numero >= 1 && (libre || (numero >= desde && numero <= hasta))) {
+        if (!Numero || (numero >= 1 && (libre || (numero >= desde && numero <= hasta)))) {
             gDB->CierraRecordset(rs);
             return true;
         }
@@ -430,11 +445,24 @@ bool NumeroEnTalonario(const QString& TC, const QString& Sucursal, const QString
         Mensaje = QStringLiteral("Todos los talonarios del comprobante ") + tipo +
                   QStringLiteral(" se encuentran utilizados, debe dar de alta un nuevo talonario para el comprobante ") + tipo;
     else if (!rangos.isEmpty())
-        Mensaje = QStringLiteral("El numero ") + Numero.trimmed() + QStringLiteral(" no esta en los talonarios del comprobante ") +
+        Mensaje = QStringLiteral("El numero ") + Numero->trimmed() + QStringLiteral(" no esta en los talonarios del comprobante ") +
                   tipo + QStringLiteral(" de la sucursal ") + sucursalTexto + QStringLiteral(" y la letra ") + letra +
                   QStringLiteral(" (") + rangos.join(QStringLiteral(", ")) + QStringLiteral(").");
     else
         Mensaje = QStringLiteral("La sucursal ") + sucursalTexto + QStringLiteral(" no tiene talonario del comprobante ") + tipo +
                   QStringLiteral(" para la letra ") + letra + QStringLiteral(".");
     return false;
+}
+
+} // namespace
+
+bool NumeroEnTalonario(const QString& TC, const QString& Sucursal, const QString& Numero, const QString& Letra,
+                       QString& Mensaje)
+{
+    return RevisaTalonarios(TC, Sucursal, &Numero, Letra, Mensaje);
+}
+
+bool LetraEnTalonario(const QString& TC, const QString& Sucursal, const QString& Letra, QString& Mensaje)
+{
+    return RevisaTalonarios(TC, Sucursal, nullptr, Letra, Mensaje);
 }

@@ -39,6 +39,20 @@ std::optional<QString> LeeSucursal(const QString& Texto, QString& Mensaje)
     return QStringLiteral("%1").arg(*sucursal, 4, 10, QLatin1Char('0'));
 }
 
+std::optional<QString> LeeLetra(const QString& Texto, QString& Mensaje)
+{
+    const QString letra = Texto.trimmed().toUpper();
+    if (letra.isEmpty()) {
+        Mensaje = QStringLiteral("Debe Informar la letra del Comprobante");
+        return std::nullopt;
+    }
+    if (!EsLetraComprobante(letra)) {
+        Mensaje = QStringLiteral(" La letra Informada no es Valida, la misma debe ser ") + QString::fromLatin1(kLetrasComprobante);
+        return std::nullopt;
+    }
+    return letra;
+}
+
 std::optional<ClaveViaje> Lee(const QString& Sucursal, const QString& Numero, const QString& Letra, QString& Mensaje,
                               Caja* Rechazada)
 {
@@ -64,13 +78,11 @@ std::optional<ClaveViaje> Lee(const QString& Sucursal, const QString& Numero, co
         return rechaza(Caja::Numero, mensajeNumero);
     clave.numero = *numero;
 
-    const QString letra = Letra.trimmed().toUpper();
-    if (letra.isEmpty())
-        return rechaza(Caja::Letra, QStringLiteral("Debe Informar la letra del Comprobante"));
-    if (!EsLetraComprobante(letra))
-        return rechaza(Caja::Letra, QStringLiteral(" La letra Informada no es Valida, la misma debe ser ")
-                                        + QString::fromLatin1(kLetrasComprobante));
-    clave.letra = letra;
+    QString mensajeLetra;
+    const std::optional<QString> letra = LeeLetra(Letra, mensajeLetra);
+    if (!letra)
+        return rechaza(Caja::Letra, mensajeLetra);
+    clave.letra = *letra;
     return clave;
 }
 

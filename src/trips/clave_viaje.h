@@ -29,6 +29,11 @@ std::optional<QString> LeeNumero(const QString& Texto, QString& Mensaje);
 // when it is not one.
 std::optional<QString> LeeSucursal(const QString& Texto, QString& Mensaje);
 
+// The letter box's text: one of the letters a document may carry, in any
+// case and with blanks around it, in upper case; empty, with the box's
+// message, when it is not one.
+std::optional<QString> LeeLetra(const QString& Texto, QString& Mensaje);
+
 // The three texts as typed (blanks around each are no part of it): the
 // branch a whole number of 0 to 9999, the number as LeeNumero reads it, the
 // letter one of the letters a document may carry, in any case. Empty, with

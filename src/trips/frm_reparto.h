@@ -161,6 +161,9 @@ public:
 
     // ---- trip number (frm_reparto_numero.cpp)
     void AsignarNumeroComprobante();
+    // The next free number of the book of the header's branch and letter
+    // into the number box; false, the box left alone, when no such book has one.
+    bool ProponeNumeroDelTalonario();
     // The number box's text read as a trip number, as its check and the
     // save read it: a whole number of 1 to 99999999 (the key's eight
     // digits) by the one reading of typed numbers, in its eight digits;

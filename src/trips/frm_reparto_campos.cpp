@@ -279,10 +279,16 @@ void frmReparto::CampoValida(QLineEdit* Campo)
         } else if (Es(dato, "SUCURSAL")) {
             ValidaSucursal(Campo, texto, Mensaje);
         } else if (Es(dato, "LETRA")) {
-            if (texto.isEmpty())
-                rechaza(QStringLiteral("Debe Informar la letra del Comprobante"));
-            else if (!texto.contains(QLatin1Char('X'), Qt::CaseInsensitive))
-                rechaza(QStringLiteral("La Letra Informada es Incorrecta, debe ser X"));
+            // Read as the save reads it, against the books of the header's
+            // branch: a letter Enter takes is one the save stores.
+            QString mensaje;
+            const std::optional<QString> letra = clave_viaje::LeeLetra(texto, mensaje);
+            if (!letra)
+                rechaza(mensaje);
+            else if (!LetraEnTalonario(QStringLiteral("VJ"), SucursalDeClave(*this), *letra, mensaje))
+                rechaza(mensaje);
+            else
+                Campo->setText(*letra);
         } else if (Es(dato, "CHOFER")) {
             if (!texto.isEmpty()) {
                 ado::Recordset rs;

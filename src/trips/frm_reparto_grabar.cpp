@@ -733,12 +733,22 @@ frmReparto::GrabacionNueva frmReparto::GrabaConNumeroLibre(errores::Rutina& r, b
         }
         if (!ClaveDuplicada)
             break;
-        r.paso([&] {
-            // A book used up meanwhile is told once, by the save that
-            // refuses the number proposed instead.
-            const SinAvisoDeTalonariosAgotados unaVez;
-            AsignarNumeroComprobante();
-        });
+        // The next number of the same branch and letter's book, or nothing
+        // stored: the trip keeps the letter the operator gave it.
+        bool propuesto = false;
+        r.paso([&] { propuesto = ProponeNumeroDelTalonario(); });
+        if (!r.activa())
+            break;
+        if (!propuesto) {
+            NumeroFueraDeTalonario = true;
+            vb::MsgBox(QStringLiteral("Todos los talonarios del comprobante VJ se encuentran utilizados, debe dar de "
+                                      "alta un nuevo talonario para el comprobante VJ")
+                           + kCRLF + QStringLiteral("Ya hay un viaje grabado con el numero ") + ClavePedida
+                           + QStringLiteral(".") + kCRLF + QStringLiteral("El viaje ") + ClavePedida
+                           + QStringLiteral(" no se grabo: no se grabo nada."),
+                       vb::vbExclamation, kTituloAviso);
+            break;
+        }
         HuboError = false;
         ClaveDuplicada = false;
         NumeroAsignado = CampoPorDataField(QStringLiteral("SUCURSAL"))->text() + QStringLiteral(" ")

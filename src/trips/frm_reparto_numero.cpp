@@ -45,6 +45,17 @@ void frmReparto::AsignarNumeroComprobante()
     r.paso([&] { UtilDex1->SetBorrarEnabled(false); });
 }
 
+bool frmReparto::ProponeNumeroDelTalonario()
+{
+    const QString numero = NumeroLibreDelTalonario(QStringLiteral("VJ"), CampoPorDataField(QStringLiteral("SUCURSAL"))->text(),
+                                                   CampoPorDataField(QStringLiteral("LETRA"))->text(),
+                                                   QStringLiteral("MV_VIAJES"));
+    if (numero.isEmpty())
+        return false;
+    CampoPorDataField(QStringLiteral("NUMERO"))->setText(numero);
+    return true;
+}
+
 std::optional<QString> frmReparto::LeeNumeroViaje(const QString& Texto, QString& Mensaje) const
 {
     return clave_viaje::LeeNumero(Texto, Mensaje);
@@ -66,8 +77,11 @@ void frmReparto::ValidaSucursal(QLineEdit* Campo, const QString& texto, QString&
         Campo->setText(*sucursal);
     }
     QString numero;
-    const bool valido = ValidaPuntoVentaCpte(QStringLiteral("VJ"), texto, CampoPorDataField(QStringLiteral("LETRA"))->text(),
-                                  numero, true, QString());
+    // The branch as read and the letter as the save reads them: the number
+    // proposed is the one of their book that NUEVO would propose.
+    const QString sucursal = texto.isEmpty() ? texto : Campo->text();
+    const QString letra = CampoPorDataField(QStringLiteral("LETRA"))->text().trimmed().toUpper();
+    const bool valido = ValidaPuntoVentaCpte(QStringLiteral("VJ"), sucursal, letra, numero, true, QString());
     if (!valido) {
         HuboError = true;
         Mensaje = QStringLiteral("El punto de venta informado no corresponde con la configuración del "

@@ -11,6 +11,7 @@
 #include "data/campos_valores.h"
 #include "data/db_dll.h"
 #include "data/fechas_base.h"
+#include "documents/numeracion.h"
 #include "platform/errors/rutina.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/fechas.h"
@@ -509,7 +510,12 @@ void frmReparto::CargarCPTE()
     r.paso([&] {
         CampoPorDataField(QStringLiteral("FechaEntrega"))->setText(TextoFechaCampo(vb::Date_(), FmtFecha()));
     });
-    r.paso([&] { AsignarNumeroComprobante(); });
+    r.paso([&] {
+        // The proposal again: the books used up were told by the command
+        // that proposed first (opening, NUEVO), and the save tells it again.
+        const SinAvisoDeTalonariosAgotados unaVez;
+        AsignarNumeroComprobante();
+    });
     r.paso([&] { CmdCargarCptes->setEnabled(true); });
 }
 

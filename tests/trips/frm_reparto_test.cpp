@@ -183,7 +183,7 @@ TEST_P(ValidaCampo, AceptaORechazaConSuMensaje)
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, ValidaCampo,
-    ::testing::Values(CasoCampo{"letra_otra", "LETRA", "Y", "La Letra Informada es Incorrecta, debe ser X"},
+    ::testing::Values(CasoCampo{"letra_otra", "LETRA", "Y", " La letra Informada no es Valida, la misma debe ser A,B,C,E,R,X,M"},
                       CasoCampo{"letra_vacia", "LETRA", " ", "Debe Informar la letra del Comprobante"},
                       CasoCampo{"letra_minuscula", "LETRA", "x", ""},
                       CasoCampo{"numero_vacio", "NUMERO", "", " Debe informar el Numero!"},

@@ -256,19 +256,18 @@ TEST_F(NumeroDelViaje, ConElTalonarioAgotadoNoSeGuardaNadaYSeDiceUnaVez)
     EXPECT_EQ(Vistos()[1].texto, kTodosUtilizados);
     EXPECT_EQ(Campo("SUCURSAL")->text(), QStringLiteral("0000"));
     EXPECT_EQ(Campo("NUMERO")->text(), QStringLiteral("00000001"));
-    // Listing the pool proposes the number again, and says so again.
-    MensajesGuionados::instancia().esperaMensajes(1);
+    // Listing the pool proposes the number again; NUEVO has said why.
     MarcaElPozo(v);
-    ASSERT_EQ(Vistos().size(), 3) << Dichos();
-    EXPECT_EQ(Vistos()[2].texto, kTodosUtilizados);
+    ASSERT_EQ(Vistos().size(), 2) << Dichos();
+    EXPECT_EQ(Campo("SUCURSAL")->text() + Campo("NUMERO")->text(), QStringLiteral("000000000001"));
     const QStringList antes = Estado();
 
     MensajesGuionados::instancia().esperaMensajes(1);
     v.UtilDex1_click(QStringLiteral("GRABAR"));
     EXPECT_TRUE(v.HuboError);
-    ASSERT_EQ(Vistos().size(), 4) << Dichos();
-    EXPECT_EQ(Vistos()[3].texto, kTodosUtilizados + QStringLiteral("\r\nEl viaje 000000000001X no se grabo: no se grabo nada."));
-    EXPECT_EQ(Vistos()[3].titulo, QStringLiteral("Aviso al Operador"));
+    ASSERT_EQ(Vistos().size(), 3) << Dichos();
+    EXPECT_EQ(Vistos()[2].texto, kTodosUtilizados + QStringLiteral("\r\nEl viaje 000000000001X no se grabo: no se grabo nada."));
+    EXPECT_EQ(Vistos()[2].titulo, QStringLiteral("Aviso al Operador"));
     EXPECT_EQ(Estado(), antes);
     EXPECT_EQ(FueraDelTalonario(), QStringList());
 

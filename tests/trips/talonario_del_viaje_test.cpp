@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <map>
+
 inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
 
 namespace {
@@ -35,23 +37,28 @@ protected:
     }
     // Every stored trip against the VJ books, read straight from the table:
     // its key is 4 digits, 8 digits and an upper-case letter; a book of its
-    // branch whose letters include its letter holds its number in its range
-    // and has its counter past it; no counter is past its range's end + 1.
+    // branch whose letters include its letter holds its number in that
+    // letter's range and has that letter's counter past it; no counter of a
+    // letter a book lists is past its range's end + 1.
     QStringList FaltasContraLosTalonarios(const QStringList& salvo = {})
     {
         struct Libro {
             long talonario, sucursal, ultimo, desde, hasta;
             QString letras;
         };
-        std::vector<Libro> libros;
-        for (const QString& fila :
-             base_->filas(QStringLiteral("SELECT CAST(TALONARIO AS VARCHAR(20)) + '|' + CAST(ISNULL(X_SUC_DEFAULT, -1) AS "
-                                         "VARCHAR(20)) + '|' + CAST(ISNULL(X_ULTIMO_NRO, 0) AS VARCHAR(20)) + '|' + "
-                                         "CAST(ISNULL(X_NRO_DESDE, 0) AS VARCHAR(20)) + '|' + CAST(ISNULL(X_NRO_HASTA, 0) "
-                                         "AS VARCHAR(20)) + '|' + ISNULL(LETRAS, '') FROM V_TA_CPTE "
-                                         "WHERE LTRIM(RTRIM(CODIGO)) = 'VJ'"))) {
-            const QStringList c = fila.split(u'|');
-            libros.push_back({c[0].toLong(), c[1].toLong(), c[2].toLong(), c[3].toLong(), c[4].toLong(), c[5]});
+        std::map<QString, std::vector<Libro>> libros;
+        for (const QString letra : {"A", "B", "C", "E", "R", "X", "M"}) {
+            for (const QString& fila : base_->filas(
+                     QStringLiteral("SELECT CAST(TALONARIO AS VARCHAR(20)) + '|' + CAST(ISNULL(L_SUC_DEFAULT, -1) AS "
+                                    "VARCHAR(20)) + '|' + CAST(ISNULL(L_ULTIMO_NRO, 0) AS VARCHAR(20)) + '|' + "
+                                    "CAST(ISNULL(L_NRO_DESDE, 0) AS VARCHAR(20)) + '|' + CAST(ISNULL(L_NRO_HASTA, 0) "
+                                    "AS VARCHAR(20)) + '|' + ISNULL(LETRAS, '') FROM V_TA_CPTE "
+                                    "WHERE LTRIM(RTRIM(CODIGO)) = 'VJ'")
+                         .replace(QStringLiteral("L_"), letra + QStringLiteral("_")))) {
+                const QStringList c = fila.split(u'|');
+                if (c[5].toUpper().split(u',').contains(letra))
+                    libros[letra].push_back({c[0].toLong(), c[1].toLong(), c[2].toLong(), c[3].toLong(), c[4].toLong(), c[5]});
+            }
         }
         static const QRegularExpression forma(QStringLiteral("^([0-9]{4})([0-9]{8})([A-Z])$"));
         QStringList faltas;
@@ -65,22 +72,44 @@ protected:
             }
             const long sucursal = m.captured(1).toLong();
             const long numero = m.captured(2).toLong();
+            QStringList quedanAtras;
             bool enUno = false;
-            for (const Libro& l : libros) {
-                if (l.sucursal != sucursal || !l.letras.toUpper().split(u',').contains(m.captured(3)) || numero < l.desde
-                    || numero > l.hasta)
+            bool pasado = false;
+            for (const Libro& l : libros[m.captured(3)]) {
+                if (l.sucursal != sucursal || numero < l.desde || numero > l.hasta)
                     continue;
                 enUno = true;
-                if (l.ultimo <= numero)
-                    faltas << QStringLiteral("%1: el contador %2 del talonario %3 no lo pasa").arg(clave).arg(l.ultimo).arg(l.talonario);
+                pasado = pasado || l.ultimo > numero;
+                quedanAtras << QStringLiteral("el contador %1 del talonario %2").arg(l.ultimo).arg(l.talonario);
             }
             if (!enUno)
                 faltas << QStringLiteral("%1: en ningun talonario").arg(clave);
+            else if (!pasado)
+                faltas << clave + QStringLiteral(": no lo pasa ") + quedanAtras.join(QStringLiteral(" ni "));
         }
-        for (const Libro& l : libros)
-            if (l.ultimo > l.hasta + 1)
-                faltas << QStringLiteral("talonario %1: contador %2 pasado su fin %3").arg(l.talonario).arg(l.ultimo).arg(l.hasta);
+        for (const auto& [letra, deLaLetra] : libros)
+            for (const Libro& l : deLaLetra)
+                if (l.ultimo > l.hasta + 1)
+                    faltas << QStringLiteral("talonario %1 letra %2: contador %3 pasado su fin %4")
+                                  .arg(l.talonario)
+                                  .arg(letra)
+                                  .arg(l.ultimo)
+                                  .arg(l.hasta);
         return faltas;
+    }
+    // A second VJ book, of letter `letra` only.
+    void AgregaTalonario(int talonario, const QString& letra, int sucursal, long desde, long hasta, long ultimo)
+    {
+        base_->ejecuta(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, Descripcion, Sistema, LETRAS, EXTERNO, "
+                                      "Modificanumeracion, L_SUC_DEFAULT, L_ULTIMO_NRO, L_NRO_DESDE, L_NRO_HASTA) VALUES "
+                                      "('VJ', %1, 'VIAJE %1', 'VENTAS', '%2', 0, 0, %3, %4, %5, %6)")
+                           .replace(QStringLiteral("L_"), letra + QStringLiteral("_"))
+                           .arg(talonario)
+                           .arg(letra)
+                           .arg(sucursal)
+                           .arg(ultimo)
+                           .arg(desde)
+                           .arg(hasta));
     }
     QLineEdit* Teclea(const char* dato, const QString& texto)
     {
@@ -150,16 +179,27 @@ INSTANTIATE_TEST_SUITE_P(Casos, ClaveDeLasCajas,
                          [](const auto& c) { return std::string(c.param.nombre); });
 
 // The book used up (its last number stored); the branch typed "1 " and left
-// by Tab on the number 1 the window proposes: nothing is stored.
+// by Tab on the number 1 the window proposes: nothing is stored. Each
+// action says it once: opening the window and NUEVO that the books are used
+// up, the Tab nothing, GRABAR why nothing was stored.
 TEST_F(TalonarioDelViaje, ConElTalonarioAgotadoUnaSucursalConBlancoNoGuardaNada)
 {
     base_->ejecuta(QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 100000000 WHERE CODIGO = 'VJ'"));
+    const QString agotados = QStringLiteral("Todos los talonarios del comprobante VJ se encuentran utilizados");
     MensajesGuionados::instancia().esperaMensajes(10);
     frmReparto& v = Carga();
+    ASSERT_EQ(Vistos().size(), 1) << Dichos();
+    EXPECT_TRUE(Vistos()[0].texto.startsWith(agotados)) << Dichos();
     NuevoConElPrimero(v);
+    ASSERT_EQ(Vistos().size(), 2) << Dichos();
+    EXPECT_TRUE(Vistos()[1].texto.startsWith(agotados)) << Dichos();
     Teclea("SUCURSAL", QStringLiteral("1 "));
     QTest::keyClick(Campo("SUCURSAL"), Qt::Key_Tab);
+    EXPECT_EQ(Vistos().size(), 2) << Dichos();
     v.UtilDex1_click(QStringLiteral("GRABAR"));
+    ASSERT_EQ(Vistos().size(), 3) << Dichos();
+    EXPECT_TRUE(Vistos()[2].texto.startsWith(agotados)) << Dichos();
+    EXPECT_TRUE(Vistos()[2].texto.endsWith(QStringLiteral(" no se grabo: no se grabo nada."))) << Dichos();
     MensajesGuionados::instancia().reinicia();
     EXPECT_EQ(Viajes(), (QStringList{QStringLiteral("000100000001X"), QStringLiteral("000100000002X"),
                                      QStringLiteral("000100000003X")}));
@@ -287,5 +327,182 @@ TEST_F(TalonarioDelViaje, LaBaseOcupadaEnLaGrabacionDejaSuLineaEnElLog)
     EXPECT_GE(lineas(), antes + 1);
     MensajesGuionados::instancia().reinicia();
 }
+
+// ---------------------------------------------------------------- the letter box and the books of its branch
+
+struct LetraTecleada {
+    const char* nombre;
+    const char* texto;
+    int sucursalDelLibroR;  // branch of the book of R
+    const char* mensaje;    // how the box's message starts ("" none)
+};
+void PrintTo(const LetraTecleada& c, std::ostream* os) { *os << c.nombre; }
+
+class LetraConEnter : public TalonarioDelViaje, public ::testing::WithParamInterface<LetraTecleada> {};
+
+// A book of R (1..1000) beside the demo's book of X, on the branch given; a
+// new trip 50 of branch 1, the letter typed and Enter; then GRABAR. Enter
+// takes a letter a book of the branch has, and the save stores the trip
+// under it; a letter none has is refused at the box with the save's own
+// message, and then the save stores nothing.
+TEST_P(LetraConEnter, AceptaSoloUnaLetraConTalonarioDeLaSucursal)
+{
+    const LetraTecleada& c = GetParam();
+    AgregaTalonario(2, QStringLiteral("R"), c.sucursalDelLibroR, 1, 1000, 0);
+    frmReparto& v = Nuevo();
+    v.CmTodos->click();
+    const bool rechaza = *c.mensaje != 0;
+    MensajesGuionados::instancia().esperaMensajes(rechaza ? 2 : 0);
+    Valida("LETRA", QLatin1String(c.texto));
+    EXPECT_EQ(v.HuboError, rechaza) << Dichos();
+    if (rechaza) {
+        ASSERT_EQ(Vistos().size(), 1) << Dichos();
+        EXPECT_TRUE(Vistos()[0].texto.startsWith(QLatin1String(c.mensaje))) << Dichos();
+    } else {
+        EXPECT_EQ(Vistos().size(), 0) << Dichos();
+        EXPECT_EQ(Campo("LETRA")->text(), QStringLiteral("R"));
+    }
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+    if (rechaza) {
+        EXPECT_EQ(Viajes().size(), 3) << Viajes().join(u' ').toStdString();
+        ASSERT_EQ(Vistos().size(), 2) << Dichos();
+        EXPECT_TRUE(Vistos()[1].texto.startsWith(QLatin1String(c.mensaje))) << Dichos();
+    } else {
+        EXPECT_TRUE(Viajes().contains(QStringLiteral("000100000050R"))) << Viajes().join(u' ').toStdString() << Dichos();
+        EXPECT_EQ(Vistos().size(), 0) << Dichos();
+    }
+    MensajesGuionados::instancia().reinicia();
+    EXPECT_EQ(FaltasContraLosTalonarios(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LetraConEnter,
+    ::testing::Values(LetraTecleada{"ConTalonarioDeLaSucursal", "R", 1, ""},
+                      LetraTecleada{"MinusculaConTalonarioDeLaSucursal", "r", 1, ""},
+                      LetraTecleada{"ConTalonarioDeOtraSucursal", "R", 2,
+                                    "La sucursal 0001 no tiene talonario del comprobante VJ para la letra R."},
+                      LetraTecleada{"SinTalonario", "A", 1, "Ningun talonario del comprobante VJ tiene la letra A"},
+                      LetraTecleada{"QueNoEsLetraDeComprobante", "Y", 1,
+                                    " La letra Informada no es Valida, la misma debe ser A,B,C,E,R,X,M"}),
+    [](const auto& c) { return std::string(c.param.nombre); });
+
+// The trip typed with letter r on the number the window proposes; another
+// workstation stores that number of R (its book's counter left where it
+// was) before GRABAR. The save proposes again from the book of R of the
+// same branch, past the stored number, and says the number it took.
+TEST_F(TalonarioDelViaje, ElViajeRenumeradoConservaSuLetraYSuTalonario)
+{
+    AgregaTalonario(2, QStringLiteral("R"), 1, 1, 1000, 4);
+    frmReparto& v = Carga();
+    NuevoConElPrimero(v);
+    ASSERT_EQ(Campo("SUCURSAL")->text() + Campo("NUMERO")->text(), QStringLiteral("000100000004"));
+    Valida("LETRA", QStringLiteral("r"));
+    ASSERT_FALSE(v.HuboError) << Dichos();
+    otra_estacion::Graba(*base_, QStringLiteral("000100000004R"));
+    MensajesGuionados::instancia().esperaMensajes(1);
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+    EXPECT_FALSE(v.HuboError) << Dichos();
+    ASSERT_EQ(Vistos().size(), 1) << Dichos();
+    EXPECT_TRUE(Vistos()[0].texto.contains(QStringLiteral("0001 00000005R"))) << Dichos();
+    MensajesGuionados::instancia().reinicia();
+    const QStringList viajes = Viajes();
+    EXPECT_TRUE(viajes.contains(QStringLiteral("000100000005R"))) << viajes.join(u' ').toStdString();
+    EXPECT_FALSE(viajes.contains(QStringLiteral("000100000004X"))) << viajes.join(u' ').toStdString();
+    EXPECT_EQ(viajes.size(), 5) << viajes.join(u' ').toStdString();
+    EXPECT_EQ(FaltasContraLosTalonarios(), QStringList());
+}
+
+// Branch 1 has a used-up book 1..5 and a fresh one 100..200: NUEVO and the
+// branch typed with Enter both propose 100, and the save stores it.
+TEST_F(TalonarioDelViaje, LaSucursalConEnterProponeComoNuevoElTalonarioConNumeros)
+{
+    base_->ejecuta(QStringLiteral("UPDATE V_TA_CPTE SET X_NRO_DESDE = 1, X_NRO_HASTA = 5, X_ULTIMO_NRO = 6 WHERE CODIGO = 'VJ'"));
+    AgregaTalonario(2, QStringLiteral("X"), 1, 100, 200, 0);
+    frmReparto& v = Carga();
+    NuevoConElPrimero(v);
+    EXPECT_EQ(Campo("NUMERO")->text(), QStringLiteral("00000100"));
+    for (const char* sucursal : {"1", " 1 ", "0001"}) {
+        SCOPED_TRACE(sucursal);
+        Campo("NUMERO")->setText(QStringLiteral("00000006"));
+        Valida("SUCURSAL", QLatin1String(sucursal));
+        EXPECT_FALSE(v.HuboError) << Dichos();
+        EXPECT_EQ(Campo("SUCURSAL")->text() + Campo("NUMERO")->text(), QStringLiteral("000100000100"));
+    }
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+    EXPECT_FALSE(v.HuboError) << Dichos();
+    EXPECT_EQ(Vistos().size(), 0) << Dichos();
+    MensajesGuionados::instancia().reinicia();
+    EXPECT_TRUE(Viajes().contains(QStringLiteral("000100000100X"))) << Viajes().join(u' ').toStdString();
+    EXPECT_EQ(Contador(2), 101);
+    EXPECT_EQ(FaltasContraLosTalonarios(), QStringList());
+}
+
+// ---------------------------------------------------------------- overlapping books and stored trips
+
+struct Guardados {
+    const char* nombre;
+    int hasta;               // trips 4..hasta stored by another program, no counter moved
+    int suelto;              // and this one too (0 none)
+    const char* propuesto;   // the number NUEVO proposes ("" the books are used up)
+};
+void PrintTo(const Guardados& c, std::ostream* os) { *os << c.nombre; }
+
+class LibrosSuperpuestos : public TalonarioDelViaje, public ::testing::WithParamInterface<Guardados> {};
+
+// Branch 1 has the books 1..10 (next 4) and 8..20 (next 8), and trips up to
+// some number stored (and perhaps one past every book). NUEVO proposes the first free number of a book, never
+// one past every book; with none free it says once that the books are used
+// up, and GRABAR then stores nothing, in one box.
+TEST_P(LibrosSuperpuestos, NuevoProponeDentroDeUnTalonarioONada)
+{
+    const Guardados& c = GetParam();
+    base_->ejecuta(QStringLiteral("UPDATE V_TA_CPTE SET X_NRO_DESDE = 1, X_NRO_HASTA = 10, X_ULTIMO_NRO = 4 WHERE CODIGO = 'VJ'"));
+    AgregaTalonario(2, QStringLiteral("X"), 1, 8, 20, 0);
+    QStringList ajenos;
+    for (int n = 4; n <= c.hasta; ++n) {
+        ajenos << QStringLiteral("0001%1X").arg(n, 8, 10, QLatin1Char('0'));
+        otra_estacion::Graba(*base_, ajenos.last());
+    }
+    if (c.suelto) {
+        ajenos << QStringLiteral("0001%1X").arg(c.suelto, 8, 10, QLatin1Char('0'));
+        otra_estacion::Graba(*base_, ajenos.last());
+    }
+    const bool agotados = *c.propuesto == 0;
+    MensajesGuionados::instancia().esperaMensajes(agotados ? 3 : 0);
+    frmReparto& v = Carga();
+    const qsizetype alAbrir = Vistos().size();
+    NuevoConElPrimero(v);
+    const QString numero = Campo("NUMERO")->text();
+    if (agotados) {
+        ASSERT_EQ(Vistos().size(), alAbrir + 1) << Dichos();
+        EXPECT_TRUE(Vistos().last().texto.startsWith(
+            QStringLiteral("Todos los talonarios del comprobante VJ se encuentran utilizados")))
+            << Dichos();
+        EXPECT_LE(numero.toLong(), 20) << numero.toStdString();
+    } else {
+        EXPECT_EQ(numero, QLatin1String(c.propuesto)) << Dichos();
+    }
+    const qsizetype antesDeGrabar = Vistos().size();
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+    const QStringList viajes = Viajes();
+    if (agotados) {
+        EXPECT_EQ(viajes.size(), 3 + ajenos.size()) << viajes.join(u' ').toStdString();
+        ASSERT_EQ(Vistos().size(), antesDeGrabar + 1) << Dichos();
+        EXPECT_TRUE(Vistos().last().texto.endsWith(QStringLiteral(" no se grabo: no se grabo nada."))) << Dichos();
+    } else {
+        EXPECT_FALSE(v.HuboError) << Dichos();
+        EXPECT_TRUE(viajes.contains(QStringLiteral("0001") + QLatin1String(c.propuesto) + u'X'))
+            << viajes.join(u' ').toStdString();
+    }
+    MensajesGuionados::instancia().reinicia();
+    EXPECT_EQ(FaltasContraLosTalonarios(ajenos), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, LibrosSuperpuestos,
+                         ::testing::Values(Guardados{"LibreEnElPrimero", 8, 0, "00000009"},
+                                           Guardados{"LibreSoloEnElSegundo", 15, 0, "00000016"},
+                                           Guardados{"OtroGuardadoFueraDeLosTalonarios", 10, 30, "00000011"},
+                                           Guardados{"TodosTomados", 150, 0, ""}),
+                         [](const auto& c) { return std::string(c.param.nombre); });
 
 } // namespace
