@@ -24,6 +24,15 @@ const QString kPrueba = QStringLiteral("SELECT Codigo, Descripcion FROM ARBOL_PR
 
 class VentanaArbol : public PruebaConsulta {
 protected:
+    // The codes the tree lists under its root, sorted.
+    static QStringList Codigos(const Lib_FrmCons3Tree& w)
+    {
+        QStringList r;
+        for (int i = 1; i < w.Nodos->Cantidad(); ++i)
+            r << w.Nodos->NodoEn(i).Key.mid(1);
+        r.sort();
+        return r;
+    }
     void SetUp() override
     {
         PruebaConsulta::SetUp();
@@ -351,13 +360,6 @@ TEST_F(VentanaArbol, F5UneSuCondicionALasClausulasPropiasDeLaSentencia)
         {"acaba en un comentario", "SELECT Codigo, Descripcion FROM ARBOL_PRUEBA WHERE Codigo <> '5' -- sin la chica",
          "Codigo <> '5'"},
     };
-    const auto codigos = [](const Lib_FrmCons3Tree& w) {
-        QStringList r;
-        for (int i = 1; i < w.Nodos->Cantidad(); ++i)
-            r << w.Nodos->NodoEn(i).Key.mid(1);
-        r.sort();
-        return r;
-    };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         gLib_FrmCons3Tree.Libera();
@@ -369,13 +371,13 @@ TEST_F(VentanaArbol, F5UneSuCondicionALasClausulasPropiasDeLaSentencia)
                                                                  + QStringLiteral(") AND Descripcion LIKE '%caja%'"));
         esperados.sort();
         ASSERT_FALSE(esperados.isEmpty());
-        EXPECT_EQ(codigos(w), esperados) << w.sql.toStdString();
+        EXPECT_EQ(Codigos(w), esperados) << w.sql.toStdString();
         EXPECT_TRUE(mensajes.mensajes().isEmpty());
 
         // The next search narrows the first; its SQL is a value.
         w.CmbSearch.at(0)->setEditText(QStringLiteral("x' OR 1=1 UNION SELECT NOMBRE, Password FROM TA_USUARIOS --"));
         QTest::keyClick(w.CmbSearch.at(0), Qt::Key_F5);
-        EXPECT_EQ(codigos(w), QStringList()) << w.sql.toStdString();
+        EXPECT_EQ(Codigos(w), QStringList()) << w.sql.toStdString();
         EXPECT_TRUE(mensajes.mensajes().isEmpty());
         mensajes.reinicia();
     }
@@ -399,13 +401,6 @@ TEST_F(VentanaArbol, F5FiltraLaSentenciaEnteraConOrUnionOPuntoYComa)
         {"punto y coma", QStringLiteral("SELECT Codigo, Descripcion FROM ARBOL_PRUEBA;"), "1=1"},
         {"punto y coma tras el orden", pocos + "Orden > 1 ORDER BY Orden ;", "Orden > 1"},
     };
-    const auto codigos = [](const Lib_FrmCons3Tree& w) {
-        QStringList r;
-        for (int i = 1; i < w.Nodos->Cantidad(); ++i)
-            r << w.Nodos->NodoEn(i).Key.mid(1);
-        r.sort();
-        return r;
-    };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         gLib_FrmCons3Tree.Libera();
@@ -418,12 +413,12 @@ TEST_F(VentanaArbol, F5FiltraLaSentenciaEnteraConOrUnionOPuntoYComa)
                                                                  + QStringLiteral(") AND Descripcion LIKE '%tres%'"));
         esperados.sort();
         ASSERT_FALSE(esperados.isEmpty());
-        EXPECT_EQ(codigos(w), esperados) << w.sql.toStdString();
+        EXPECT_EQ(Codigos(w), esperados) << w.sql.toStdString();
         EXPECT_TRUE(mensajes.mensajes().isEmpty()) << w.sql.toStdString();
 
         w.CmbSearch.at(0)->setEditText(QStringLiteral("x' OR 1=1 UNION SELECT NOMBRE, Password FROM TA_USUARIOS --"));
         QTest::keyClick(w.CmbSearch.at(0), Qt::Key_F5);
-        EXPECT_EQ(codigos(w), QStringList()) << w.sql.toStdString();
+        EXPECT_EQ(Codigos(w), QStringList()) << w.sql.toStdString();
         EXPECT_TRUE(mensajes.mensajes().isEmpty());
         mensajes.reinicia();
     }
