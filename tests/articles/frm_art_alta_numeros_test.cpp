@@ -438,3 +438,30 @@ TEST_F(NumerosEscritosPorLaVentana, UnMargenTecleadoEsUnSoloNumeroGuardadoDejese
 }
 
 } // namespace
+
+// A price whose margin over the cost is beyond an amount is refused with the
+// price's message at Enter and at F2; the margin box is never rewritten as
+// 0 and nothing is stored.
+TEST_F(NumerosEscritosPorLaVentana, UnPrecioCuyoMargenNoCabeEnUnImporteSeRechazaSinGrabar)
+{
+    const QString barras = QStringLiteral("7790009700001");
+    const QString mensaje = QStringLiteral("Verifique el campo precio, excede el maximo permitido");
+    v().Inicializa();
+    for (const char* caja : {"Costo", "Precio", "Utl_P1", "TasaIVA", "Descripcion"})
+        Caja(caja)->clear();
+    mensajes.responde(vb::vbOK);
+    Teclea(Caja("Codigo"), barras);
+    mensajes.reinicia();
+    Caja("Descripcion")->setText(QStringLiteral("ALFAJOR ") + barras);
+    Teclea(Caja("TasaIVA"), QStringLiteral("21"));
+    Teclea(Caja("Costo"), QStringLiteral("0,0001"));
+    Teclea(Caja("Utl_P1"), QStringLiteral("30"));
+    const QStringList antes = Contenido();
+    mensajes.esperaMensajes(2);
+    Teclea(Caja("Precio"), QStringLiteral("9999999999"));
+    EXPECT_EQ(Caja("Utl_P1")->text(), QStringLiteral("30"));
+    F2();
+    EXPECT_EQ(mensajes.textos(), QStringList(2, mensaje));
+    EXPECT_EQ(Caja("Utl_P1")->text(), QStringLiteral("30"));
+    EXPECT_EQ(Contenido(), antes);
+}
