@@ -200,4 +200,16 @@ inline void CompruebaLecturas(const CasoValor& c, Origen origen)
     }
 }
 
+// The case by each way of reading over FUENTE as the table and, for a case
+// that reads its columns, as a derived table, a common table expression, a
+// UNION and a view of computed columns.
+inline void CompruebaLecturasPorCadaOrigen(const CasoValor& c)
+{
+    for (const Origen o : {Origen::Tabla, Origen::Derivada, Origen::Comun, Origen::Union, Origen::Vista}) {
+        CompruebaLecturas(c, o);
+        if (c.valores != CasoValor::Ninguno)
+            break;  // no column: every origin is the same
+    }
+}
+
 }  // namespace prueba

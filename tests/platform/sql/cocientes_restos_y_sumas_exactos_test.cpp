@@ -148,13 +148,7 @@ TEST_P(ExactosPasadoDeSesentaYCuatroBits, ComoSqlServerPorCadaCamino)
 // each origin of them.
 TEST_P(ExactosPasadoDeSesentaYCuatroBits, ComoSqlServerPorCadaLectura)
 {
-    const CasoValor& c = GetParam();
-    using prueba::Origen;
-    for (const Origen o : {Origen::Tabla, Origen::Derivada, Origen::Comun, Origen::Union, Origen::Vista}) {
-        prueba::CompruebaLecturas(c, o);
-        if (c.valores != CasoValor::Ninguno)
-            break;  // no column: every origin is the same
-    }
+    prueba::CompruebaLecturasPorCadaOrigen(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabla, ExactosPasadoDeSesentaYCuatroBits, ::testing::ValuesIn(kCasos),

@@ -121,13 +121,7 @@ TEST_P(DecimalesExactos, ComoSqlServerPorCadaCamino)
 // common table expression, a UNION and a view of computed columns.
 TEST_P(DecimalesExactos, ComoSqlServerPorCadaLectura)
 {
-    const CasoValor& c = GetParam();
-    using prueba::Origen;
-    for (const Origen o : {Origen::Tabla, Origen::Derivada, Origen::Comun, Origen::Union, Origen::Vista}) {
-        prueba::CompruebaLecturas(c, o);
-        if (c.valores != CasoValor::Ninguno)
-            break;  // no column: every origin is the same
-    }
+    prueba::CompruebaLecturasPorCadaOrigen(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabla, DecimalesExactos, ::testing::ValuesIn(kExactos),
