@@ -44,13 +44,6 @@ protected:
         otra_estacion::Graba(*base_, kViaje7);
     }
 
-    frmReparto& Muestra(const QString& numero)
-    {
-        frmReparto& v = Carga();
-        Valida("NUMERO", numero);
-        EXPECT_TRUE(v.EsViajeExistente);
-        return v;
-    }
     // The row of document `id` selected, and no other.
     void Selecciona(frmReparto& v, const QString& id)
     {

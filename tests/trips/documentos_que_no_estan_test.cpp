@@ -33,13 +33,6 @@ protected:
         otra_estacion::Graba(*base_, kViaje7);
         otra_estacion::Graba(*base_, kViaje70);
     }
-    frmReparto& Muestra(const QString& numero)
-    {
-        frmReparto& v = Carga();
-        Valida("NUMERO", numero);
-        EXPECT_TRUE(v.EsViajeExistente);
-        return v;
-    }
     // Another program deletes the document, every row of it.
     void Borra(const QString& tc, const QString& id)
     {

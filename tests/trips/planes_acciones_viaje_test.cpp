@@ -59,13 +59,6 @@ protected:
         ASSERT_FALSE(v.HuboError);
     }
     // The stored trip `numero` on a fresh window.
-    frmReparto& Muestra(const QString& numero)
-    {
-        frmReparto& v = Carga();
-        Valida("NUMERO", numero);
-        EXPECT_TRUE(v.EsViajeExistente);
-        return v;
-    }
     // The row `i` of the trip list selected, and no other.
     void Selecciona(frmReparto& v, long i)
     {

@@ -84,6 +84,15 @@ protected:
         ventana_->CampoValida(campo);
     }
 
+    // The stored trip `numero` typed into the number box and shown.
+    frmReparto& Muestra(const QString& numero)
+    {
+        frmReparto& v = Carga();
+        Valida("NUMERO", numero);
+        EXPECT_TRUE(v.EsViajeExistente);
+        return v;
+    }
+
     // Scans document `id` (branch, number and letter in one) of type `tc`
     // from the search boxes.
     void Escanea(const QString& tc, const QString& id)

@@ -36,13 +36,6 @@ protected:
         PruebaGrabacionAtendida::SetUp();
         otra_estacion::Graba(*base_, kViaje70);
     }
-    frmReparto& Muestra(const QString& numero)
-    {
-        frmReparto& v = Carga();
-        Valida("NUMERO", numero);
-        EXPECT_TRUE(v.EsViajeExistente);
-        return v;
-    }
     void Selecciona(frmReparto& v, const QString& id)
     {
         for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
