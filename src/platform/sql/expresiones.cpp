@@ -9,6 +9,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace sqlsrv::interno {
 
 // ------------------------------------------------------------------ scope
@@ -274,6 +276,18 @@ void ConVentana(Nodo& f, const QString& sobre)
     }
 }
 
+// What OVER (...) holds: its PARTITION BY and ORDER BY are expressions;
+// its frame (ROWS or RANGE ...) is SQLite's own words, as they stand: its
+// BETWEEN ... AND is no comparison (BETWEEN 1 PRECEDING AND CURRENT ROW).
+void ProcesaVentana(Nodos& v)
+{
+    const auto marco = std::find_if(v.begin(), v.end(), [](const Nodo& n) { return EsTok(n, "ROWS") || EsTok(n, "RANGE"); });
+    Nodos limites(marco, v.end());
+    v.erase(marco, v.end());
+    Procesa(v);
+    v.insert(v.end(), limites.begin(), limites.end());
+}
+
 }  // namespace
 
 void Procesa(Nodos& v)
@@ -325,7 +339,7 @@ void Procesa(Nodos& v)
                 // A window: its OVER goes right after each aggregate the call
                 // became, inside what keeps the result at its scale
                 // (sqlsrv_exacto(sum(a) OVER (...), 4)).
-                Procesa(v[k + 2].hijos);
+                ProcesaVentana(v[k + 2].hijos);
                 ConVentana(v[k], QStringLiteral(" OVER ") + TextoDe(v[k + 2]));
                 v.erase(v.begin() + long(k) + 1, v.begin() + long(k) + 3);
             }

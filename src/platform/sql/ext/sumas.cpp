@@ -32,17 +32,22 @@ void FnSumaDineroPaso(sqlite3_context* ctx, int, sqlite3_value** argv)
     ++s->filas;
 }
 
-// A row leaving a window's frame.
+// A row leaving a window's frame. What is left, the rows the frame still
+// holds, may itself pass money's range (9E14 + 1E14 once a -1E14 before
+// them has left): 8115, not a sum wrapped round 64 bits.
 void FnSumaDineroQuita(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     auto* s = static_cast<SumaDinero*>(sqlite3_aggregate_context(ctx, sizeof(SumaDinero)));
     if (!s || s->fallo || sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return;
     std::int64_t raw = 0;
-    if (Escalado(argv[0], 4, raw)) {
-        s->suma -= raw;
-        --s->filas;
+    if (!Escalado(argv[0], 4, raw))
+        return;
+    if (__builtin_sub_overflow(s->suma, raw, &s->suma)) {
+        s->fallo = true;
+        return sqlite3_result_error(ctx, "sqlsrv 8115: Arithmetic overflow error converting expression to data type money.", -1);
     }
+    --s->filas;
 }
 
 void FnSumaDineroFin(sqlite3_context* ctx)
