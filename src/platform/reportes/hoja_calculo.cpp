@@ -5,6 +5,7 @@
 #include "platform/reportes/dll_print.h"
 #include "platform/reportes/pintura_reporte.h"
 #include "platform/vb/error.h"
+#include "platform/vb/forma_fija.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -310,6 +311,9 @@ void EscribeHojaCalculo(const ReporteCompuesto& reporte, const QString& ruta)
     if (!x.motivo.isEmpty())
         NoSeEscribio(ruta, x.motivo);
     EscribeConNombreTemporal(ruta, [&](const QString& temporal) {
+        // libxlsxwriter writes the cells' numbers with the C library's printf,
+        // which follows the locale: a "0,9" there is no number to a reader.
+        const forma_fija::EnFormaFija enFormaFija;
         const QByteArray nombre = temporal.toUtf8();
         lxw_workbook* libro = x.workbook_new(nombre.constData());
         if (!libro)
