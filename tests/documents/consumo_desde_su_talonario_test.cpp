@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
+
 namespace {
 
 namespace Col = ColArticulos;
