@@ -39,11 +39,9 @@ void frmReparto::AsignarNumeroComprobante()
     QString motivo;
     r.paso([&] { motivo = MotivoSinNumeroDelViaje(Sucursal, Numero); });
     r.paso([&] {
-        const bool conSucursal = gFunciones->ValorEntero(vb::Variant(Sucursal)) > 0 || motivo.isEmpty();
         CampoPorDataField(QStringLiteral("SUCURSAL"))
-            ->setText(conSucursal ? vb::Format(vb::Variant(qint32(gFunciones->ValorEntero(vb::Variant(Sucursal)))),
-                                               QStringLiteral("0000"))
-                                  : QString());
+            ->setText(vb::Format(vb::Variant(qint32(gFunciones->ValorEntero(vb::Variant(Sucursal)))),
+                                 QStringLiteral("0000")));
     });
     r.paso([&] {
         CampoPorDataField(QStringLiteral("NUMERO"))
