@@ -66,6 +66,11 @@ public:
     bool entregado_mostrador = false;  // "entregado_mostrador" is "SI"
     // The entry number of the last stock accounting entry it made.
     double NroAsientoStock = 0;
+    // Why the last ActualizaStock stored nothing when its consumption of
+    // components found no number in the books (the operator's words, naming
+    // the books); empty otherwise. In batch mode the caller tells it, with
+    // what became of its document; immediate mode has told it already.
+    QString MotivoSinNumero;
 
     // ==== Stock accounting entry numbering (asiento_stock.cpp) ===============
     // Month, period and sub-journal of NroAsientoStock: a following entry

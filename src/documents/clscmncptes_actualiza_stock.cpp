@@ -221,6 +221,7 @@ void ClsCmnCptes::ActualizaStock(GrillaTexto* MSFlexGrid2, const QString& TC, co
     // for the posting.
     const LecturasRetenidas lecturas;
     HayError = false;
+    MotivoSinNumero.clear();
 
     if (gUnidadNegocio.trimmed().isEmpty()) {
         vb::MsgBox(QStringLiteral("ERROR EN ASIGNACION DE UNIDAD DE NEGOCIO") + QStringLiteral("\r\n") +
@@ -694,6 +695,7 @@ void ClsCmnCptes::ActualizaStock(GrillaTexto* MSFlexGrid2, const QString& TC, co
     ComprobanteOrigen = p.ComprobanteOrigen;
     LoteFijo = p.LoteFijo;
     HayError = p.HayError;
+    MotivoSinNumero = p.MotivoSinNumero;
     if (!p.HayError)
         SQLTemp = p.SQLTemp;
 }

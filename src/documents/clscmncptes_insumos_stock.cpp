@@ -17,6 +17,7 @@
 #include "documents/columnas_grillas.h"
 #include "documents/grilla_texto.h"
 #include "documents/numeracion.h"
+#include "documents/numeracion_interno.h"
 #include "documents/posteo_stock.h"
 #include "documents/stock_insumos.h"
 #include "documents/stock_unidades.h"
@@ -126,6 +127,7 @@ private:
     QString Celda(long columna) const { return g_.TextMatrix(fila_, columna); }
     bool Bandera(long columna) const { return ValorBooleano(Celda(columna).trimmed(), true); }
     bool Confirma();
+    bool SinNumero();
 
     PosteoStock& p_;
     GrillaTexto& g_;
@@ -165,15 +167,13 @@ bool CorridaInsumos::Corre()
         r_.paso([&] {
             if (p_.NumeroConsumo.isEmpty()) {
                 QString sucursal = kSucursalConsumo;
-                p_.NumeroConsumo = AsignarNumeroComprobante(kTipoConsumo, sucursal, kLetraConsumo);
+                p_.NumeroConsumo = AsignarNumeroComprobante(kTipoConsumo, sucursal, kLetraConsumo, &p_.MotivoSinNumero);
                 // Rows without a key would be rows of no movement.
                 numerado = !p_.NumeroConsumo.trimmed().isEmpty();
             }
         });
-        if (!numerado) {
-            p_.HayError = true;
-            return false;
-        }
+        if (!numerado)
+            return SinNumero();
         if (porcentaje_ && r_.activa()) {
             insumo_ = Insumo();
             if (!GrabaMovimientoInsumo(true, nullptr))
@@ -384,6 +384,22 @@ bool CorridaInsumos::GrabaMovimientoInsumo(bool padre, const ItemCodigoCantidad*
     return Ejecuta(p_, sentencia);
 }
 
+// No book gave the consumption a number: nothing of the document is stored.
+// A batch's caller tells why with what became of its document; at once, the
+// posting does.
+bool CorridaInsumos::SinNumero()
+{
+    if (!p_.MotivoSinNumero.isEmpty() && !p_.GeneraSentenciaSQL) {
+        if (p_.MuestraCartel)
+            gDisplay->CartelCerrar();
+        vb::MsgBox(p_.MotivoSinNumero + QStringLiteral("\r\n") + QStringLiteral("No se grabo el movimiento de stock de ") +
+                       p_.TC.trimmed() + QStringLiteral(" ") + p_.SucNroLetra.trimmed() + QStringLiteral(": no se grabo nada."),
+                   vb::vbExclamation, QStringLiteral("Aviso al operador"));
+    }
+    p_.HayError = true;
+    return false;
+}
+
 // The consumption number is recorded as used once per posting: at the end of
 // its only run, or of a transfer's second run.
 bool CorridaInsumos::Confirma()
@@ -403,6 +419,13 @@ bool CorridaInsumos::Confirma()
     });
     if (!r_.activa())
         return false;
+    // A number its book does not confirm is stored under no book: nothing
+    // of the posting is.
+    if (!sql.contains(QLatin1String("INSERT INTO V_MV_CTROL_CPTE"))) {
+        QString letra = p_.NumeroConsumo.mid(12, 1);
+        p_.MotivoSinNumero = numeracion::MotivoSinNumeroLibre(kTipoConsumo, p_.NumeroConsumo.mid(0, 4), letra);
+        return SinNumero();
+    }
     if (p_.GeneraSentenciaSQL) {
         p_.SQLTemp += kCR + sql;
         return true;

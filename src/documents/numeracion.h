@@ -109,6 +109,10 @@ private:
     bool antes_;
 };
 
+// Tells why the books give no number (the reason ClaveDelTalonario or a
+// check gave), unless a SinAvisoDeTalonariosAgotados lives.
+void AvisaSinNumeroDelTalonario(const QString& Mensaje);
+
 // --- Next number and its confirmation ---------------------------------------
 
 // Proposes branch (4 digits), number (8 digits) and letter of a new document
@@ -126,8 +130,23 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
 // (branch, number, letter) is stored there under `TC` is passed over, and
 // the next book tried when none of a book's is free. Empty when no book has
 // one. Errors reach the caller.
+// With `PasaControlados`, a number recorded as used (V_MV_CTROL_CPTE) is
+// passed over too.
 QString NumeroLibreDelTalonario(const QString& TC, const QString& Sucursal, const QString& Letra,
-                                const QString& Tabla = {});
+                                const QString& Tabla = {}, bool PasaControlados = false);
+
+// The key (branch, 8-digit number, letter) of a new document of type `TC`
+// stored in `Tabla` (TC, IDCOMPROBANTE): a number of a book of the type (its
+// alias applied) of the key's branch and letter, neither stored there nor
+// recorded as used. `Sucursal` and `Letra` are the caller's wish; the book
+// chosen may change them. The books are read as they stand: a save asks it
+// inside the transaction that stores the document and confirms the number
+// (ActualizaNumeroComprobante), so the number is taken from its book or
+// nothing is stored. Empty, with `Mensaje` in the operator's words naming
+// the books, when none has a number; nothing is shown. Errors reach the
+// caller.
+QString ClaveDelTalonario(const QString& TC, QString& Sucursal, QString& Letra, const QString& Tabla,
+                          QString& Mensaje, const QString& UnidadNegocio = {});
 
 // Confirms a used number: `NumeroSiguiente` is the used number plus 1. With
 // `SoloSQL` it puts in `SQL` the book's counter update and, when due, the

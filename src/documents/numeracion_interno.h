@@ -35,5 +35,9 @@ bool EsTipoExterno(const QString& TC);
 // Tells that every book of the type is used up, unless the program is the
 // stock module's or a save tells it itself (SinAvisoDeTalonariosAgotados).
 void AvisaTalonariosAgotados(const QString& TC);
+// Why the books of the type give the branch and letter no number, in the
+// operator's words: no book at all, none with the letter, none of the
+// branch, or every one used up (its numbers all stored count as used up).
+QString MotivoSinNumeroLibre(const QString& TC, const QString& Sucursal, const QString& Letra);
 
 } // namespace numeracion

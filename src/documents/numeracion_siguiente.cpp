@@ -49,7 +49,8 @@ QString Texto(const QString& valor)
 
 } // namespace
 
-QString NumeroLibreDelTalonario(const QString& TC, const QString& Sucursal, const QString& Letra, const QString& Tabla)
+QString NumeroLibreDelTalonario(const QString& TC, const QString& Sucursal, const QString& Letra, const QString& Tabla,
+                                bool PasaControlados)
 {
     const QString letra = Letra.trimmed().toUpper();
     if (!EsLetraComprobante(letra))
@@ -98,6 +99,17 @@ QString NumeroLibreDelTalonario(const QString& TC, const QString& Sucursal, cons
                 tomados.insert(clave.mid(4, 8).toLongLong());
         }
         gDB->CierraRecordset(rs);
+        if (PasaControlados) {
+            sql = QStringLiteral("SELECT NUMERO FROM V_MV_CTROL_CPTE WHERE TC = '") + Texto(TC.trimmed()) +
+                  QStringLiteral("' AND SUCURSAL = '") + sucursalTexto + QStringLiteral("' AND LETRA = '") + Texto(letra) +
+                  QStringLiteral("' AND NUMERO >= '") + ConCeros(double(t.desde), QStringLiteral("00000000")) +
+                  QStringLiteral("' AND NUMERO <= '") + ConCeros(double(t.hasta), QStringLiteral("00000000")) +
+                  QStringLiteral("'");
+            gDB->AbrirRecordset(sql, rs);
+            for (; ado::HayFila(rs) && !rs.EOF_(); rs.MoveNext())
+                tomados.insert(gFunciones->ValorCampo(Campo(rs, QStringLiteral("NUMERO"))).toString().trimmed().toLongLong());
+            gDB->CierraRecordset(rs);
+        }
         for (qint64 n = t.desde; n <= t.hasta; ++n)
             if (!tomados.contains(n))
                 return ConCeros(double(n), QStringLiteral("00000000"));
@@ -213,15 +225,61 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
                 });
                 rutina.paso([&] { Numero = SiguienteDelMayor(rs); });
             }
-        } else {
-            // A number proposed again is no longer recorded as used.
-            rutina.paso([&] {
-                QString sql = QStringLiteral("DELETE V_MV_CTROL_CPTE WHERE TC = '") + tipo + QStringLiteral("' AND SUCURSAL = '") +
-                              Texto(Sucursal) + QStringLiteral("' AND NUMERO = '") + Texto(Numero) +
-                              QStringLiteral("' AND LETRA = '") + Texto(Letra) + QStringLiteral("'");
-                gDB->EjecutaConsultaSQL(sql);
-            });
         }
+        // A proposal writes nothing: the used-number control row of a number
+        // proposed again stays, since it is what keeps two workstations from
+        // saving one number.
+
     }
     gDB->CierraRecordset(rs);
+}
+
+QString ClaveDelTalonario(const QString& TC, QString& Sucursal, QString& Letra, const QString& Tabla, QString& Mensaje,
+                          const QString& UnidadNegocio)
+{
+    Mensaje.clear();
+    const QString sucursalPedida = Sucursal;
+    QString numero;
+    QString letra = Letra;
+    {
+        // The reason is the caller's to tell, once, with what it stored.
+        const SinAvisoDeTalonariosAgotados sinAviso;
+        bool modifica = false;
+        Obtener_Nro_Comprobante(TC, Sucursal, numero, letra, modifica, false, QString(), UnidadNegocio, false);
+    }
+    letra = letra.trimmed().toUpper();
+    if (Sucursal.trimmed().isEmpty() || numero.trimmed().isEmpty()) {
+        Mensaje = MotivoSinNumeroLibre(TC, sucursalPedida, letra);
+        return {};
+    }
+    // The book's next number, when it is one of its branch and letter and
+    // neither stored nor recorded as used; else the first free one of the
+    // books of that branch and letter.
+    QString fuera;
+    bool libre = NumeroEnTalonario(TC, Sucursal, numero, letra, fuera);
+    if (libre) {
+        ado::Recordset rs;
+        QString sql = QStringLiteral("SELECT TC FROM ") + Tabla + QStringLiteral(" WHERE TC = '") + Texto(TC.trimmed()) +
+                      QStringLiteral("' AND IDCOMPROBANTE = '") + Texto(Sucursal + numero + letra) + QStringLiteral("'");
+        gDB->AbrirRecordset(sql, rs);
+        libre = !ado::HayFila(rs);
+        gDB->CierraRecordset(rs);
+    }
+    if (libre) {
+        ado::Recordset rs;
+        QString sql = QStringLiteral("SELECT TC FROM V_MV_CTROL_CPTE WHERE TC = '") + Texto(TC.trimmed()) +
+                      QStringLiteral("' AND SUCURSAL = '") + Texto(Sucursal) + QStringLiteral("' AND NUMERO = '") +
+                      Texto(numero) + QStringLiteral("' AND LETRA = '") + Texto(letra) + QStringLiteral("'");
+        gDB->AbrirRecordset(sql, rs);
+        libre = !ado::HayFila(rs);
+        gDB->CierraRecordset(rs);
+    }
+    if (!libre)
+        numero = NumeroLibreDelTalonario(TC, Sucursal, letra, Tabla, true);
+    if (numero.isEmpty()) {
+        Mensaje = MotivoSinNumeroLibre(TC, Sucursal, letra);
+        return {};
+    }
+    Letra = letra;
+    return Sucursal + numero + letra;
 }

@@ -106,6 +106,8 @@ struct PosteoStock {
     // The key of the call's consumption movement ("PE"), taken at its first
     // consuming row; both runs of a transfer share it.
     QString NumeroConsumo;
+    // Why no consumption number was taken: no book had one.
+    QString MotivoSinNumero;
 
     // --- The portion ----------------------------------------------------------
     // Ready to stand between apostrophes, without them; either may be blank.

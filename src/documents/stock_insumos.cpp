@@ -6,6 +6,7 @@
 #include "documents/numeracion.h"
 #include "platform/ado/recordset.h"
 #include "platform/errors/rutina.h"
+#include "platform/ui/mensajes.h"
 #include "platform/vb/format.h"
 #include "platform/vb/texto.h"
 #include "platform/vexanor/cls_funciones.h"
@@ -58,49 +59,24 @@ QString LiteralDeposito(const QString& IdDeposito)
     return gDB->SQLValue(gFunciones->TextoSQL(deposito, 4)).toString();
 }
 
-QString AsignarNumeroComprobante(const QString& TC, QString& Sucursal, const QString& Letra)
+QString AsignarNumeroComprobante(const QString& TC, QString& Sucursal, const QString& Letra, QString* Motivo)
 {
     auto r = RutinaConDialogo(QStringLiteral("AsignarNumeroComprobante"));
-    QString numero;
-    QString letra = Letra;
-    ado::Recordset rs;
+    QString clave;
+    QString motivo;
     r.paso([&] {
-        bool modifica = false;
-        Obtener_Nro_Comprobante(TC, Sucursal, numero, letra, modifica, true, QString(), gUnidadNegocio, false);
+        QString letra = Letra;
+        clave = ClaveDelTalonario(TC, Sucursal, letra, QStringLiteral("V_MV_STOCK"), motivo, gUnidadNegocio);
     });
-    // The numbering gives digits and the caller a letter; they still go
-    // through the literal helper.
-    r.paso([&] {
-        QString sql = QStringLiteral("SELECT TC,IDCOMPROBANTE From V_MV_STOCK  with(nolock) WHERE TC = '") +
-                      gFunciones->TextoSQL(TC) + QStringLiteral("' AND IDCOMPROBANTE = '") +
-                      gFunciones->TextoSQL(Sucursal + numero + letra) + QStringLiteral("'");
-        gDB->AbrirRecordset(sql, rs);
-    });
-    bool tomado = false;
-    r.paso([&] { tomado = ado::HayFila(rs); });
-    if (tomado) {
-        r.paso([&] {
-            QString sql = QStringLiteral("SELECT MAX(IDCOMPROBANTE) AS ULTIMO From V_MV_STOCK  with(nolock) WHERE TC = '") +
-                          gFunciones->TextoSQL(TC) + QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE, 1, 4)= '") +
-                          gFunciones->TextoSQL(Sucursal) + QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE, 13, 1)= '") +
-                          gFunciones->TextoSQL(letra) + QStringLiteral("'");
-            gDB->AbrirRecordset(sql, rs);
-        });
-        r.paso([&] {
-            const vb::Variant ultimo = ado::HayFila(rs) ? rs[QStringLiteral("ULTIMO")].Value() : vb::Variant::Null();
-            if (ultimo.isNull() || ultimo.isEmpty())
-                numero = QStringLiteral("00000001");
-            else
-                numero = vb::Format(vb::Variant(gFunciones->ValorDoble(vb::Mid(ultimo.toString(), 5, 8)) + 1),
-                                    QStringLiteral("00000000"));
-        });
-    }
-    r.paso([&] { gDB->CierraRecordset(rs); });
-    if (!r.activa()) {
-        gDB->CierraRecordset(rs);
+    if (!r.activa())
         return QString();
+    if (clave.isEmpty()) {
+        if (Motivo)
+            *Motivo = motivo;
+        else
+            vb::MsgBox(motivo, vb::vbExclamation, QStringLiteral("Aviso al operador"));
     }
-    return Sucursal + numero + letra;
+    return clave;
 }
 
 bool ArticuloTieneLotes(QString IdArticulo, const QString& IdDeposito, std::vector<ItemCodigoCantidad>& Lotes,

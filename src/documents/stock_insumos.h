@@ -22,10 +22,13 @@ struct ItemCodigoCantidad {
 };
 
 // The key (branch, 8-digit number, letter: 13 characters) of a new stock
-// movement of type `TC`: the numbering's proposal, or, when a movement
-// already bears it, the one after the highest stored for the branch and
-// letter. Writes nothing. Empty when an error is answered with leave.
-QString AsignarNumeroComprobante(const QString& TC, QString& Sucursal, const QString& Letra);
+// movement of type `TC`: a number of a book of the type of the key's branch
+// and letter, not yet stored in V_MV_STOCK nor recorded as used
+// (ClaveDelTalonario). Writes nothing. Empty when no book has one: the
+// reason goes to `Motivo`, or to a box when the caller gives none; empty
+// too when an error is answered with leave.
+QString AsignarNumeroComprobante(const QString& TC, QString& Sucursal, const QString& Letra,
+                                 QString* Motivo = nullptr);
 
 // Whether the article has lots with stock in the deposit (a quoted deposit
 // literal, as the posting prepares it; "ELDELGRID" answers false at once and

@@ -225,9 +225,13 @@ bool ValidaTalonario(const QString& TC, const QString& Sucursal, const QString& 
     } else {
         ado::Recordset rs;
         QString sql = QStringLiteral("Select * from v_ta_cpte  with(nolock)  where codigo = '") + tipoSQL +
-                      QStringLiteral("' and ") + letra + QStringLiteral("_SUC_DEFAULT = ") + NumeroSQL(Sucursal);
+                      QStringLiteral("' and ") + letra + QStringLiteral("_SUC_DEFAULT = ") + NumeroSQL(Sucursal) +
+                      QStringLiteral(" ORDER BY TALONARIO");
         gDB->AbrirRecordset(sql, rs);
         bool libre = false;
+        // Of overlapping books, the number came from the first whose next
+        // number had not passed it: that book's counter is the one to move.
+        bool deSuLibro = false;
         while (ado::HayFila(rs) && !rs.EOF_()) {
             const vb::Variant externo = Campo(rs, QStringLiteral("Externo"));
             const double desde = ColumnaLetra(rs, letra, QStringLiteral("_NRO_DESDE"));
@@ -237,8 +241,11 @@ bool ValidaTalonario(const QString& TC, const QString& Sucursal, const QString& 
                 libre = true;
                 break;
             }
-            if (numero >= desde && numero <= hasta)
+            if (numero >= desde && numero <= hasta && !deSuLibro) {
                 gTalonario.Fija(TC, gFunciones->ValorEntero(Campo(rs, QStringLiteral("TALONARIO"))));
+                const vb::Variant ultimo = Campo(rs, letra + QStringLiteral("_ULTIMO_NRO"));
+                deSuLibro = !ultimo.isNull() && SiguienteDelLibro(gFunciones->ValorDoble(ultimo), desde) <= numero;
+            }
             rs.MoveNext();
         }
         gDB->CierraRecordset(rs);
@@ -364,6 +371,12 @@ void numeracion::AvisaTalonariosAgotados(const QString& TC)
                    vb::vbOKOnly);
 }
 
+void AvisaSinNumeroDelTalonario(const QString& Mensaje)
+{
+    if (!CorreEnModuloStock() && !avisoAgotadosSilenciado && !Mensaje.isEmpty())
+        vb::MsgBox(Mensaje, vb::vbOKOnly);
+}
+
 SinAvisoDeTalonariosAgotados::SinAvisoDeTalonariosAgotados() : antes_(std::exchange(avisoAgotadosSilenciado, true)) {}
 
 SinAvisoDeTalonariosAgotados::~SinAvisoDeTalonariosAgotados()
@@ -465,4 +478,19 @@ bool NumeroEnTalonario(const QString& TC, const QString& Sucursal, const QString
 bool LetraEnTalonario(const QString& TC, const QString& Sucursal, const QString& Letra, QString& Mensaje)
 {
     return RevisaTalonarios(TC, Sucursal, nullptr, Letra, Mensaje);
+}
+
+QString numeracion::MotivoSinNumeroLibre(const QString& TC, const QString& Sucursal, const QString& Letra)
+{
+    // No number is in a range: what is missing is told as it is; a branch
+    // whose books have ranges but no free number left has them used up.
+    QString mensaje;
+    const QString ninguno = QStringLiteral("0");
+    RevisaTalonarios(TC, Sucursal, &ninguno, Letra, mensaje);
+    if (mensaje.isEmpty() || mensaje.startsWith(QLatin1String("El numero "))) {
+        const QString tipo = ObtieneTCNumeracion(TC).trimmed();
+        mensaje = QStringLiteral("Todos los talonarios del comprobante ") + tipo +
+                  QStringLiteral(" se encuentran utilizados, debe dar de alta un nuevo talonario para el comprobante ") + tipo;
+    }
+    return mensaje;
 }

@@ -409,6 +409,7 @@ private:
         QString cuenta;       // sub-item 4
         bool parcial = false;
         QString sello;        // its committed-date stamp, written with it
+        QString motivo;       // why it stayed off the trip, when the save knows
         QString Nombre() const;
     };
     // How one ticked row went: on the trip, or left off it (the database's
@@ -420,6 +421,7 @@ private:
         bool fuera = false;
         long nativo = 0;
         QString error;
+        QString motivo;  // why its stock was not posted (no number in a book)
         bool cerrado = false;
         sentencias_viaje::EstadoViaje estado{};
     };
@@ -434,6 +436,16 @@ private:
     void AvisaPendientes(const QString& clave, long unidos, long marcados, const QString& detenido,
                          const std::vector<FilaMarcada>& fuera);
     QString TextoStock(ado::Recordset& rs, const QString& clave, const QString& fecha, bool& Fallo);
+    // Why the last TextoStock that failed posted nothing, on a line of its
+    // own after a line break; empty when the posting gave no reason.
+    QString MotivoDelStock() const;
+    // Why the VJ books give no number for the proposal (branch, number) the
+    // numbering made: not one of a book of its branch and letter, or a
+    // stored trip's; empty when it is a free number of its book.
+    QString MotivoSinNumeroDelViaje(const QString& Sucursal, const QString& Numero);
+    // With no number in the header's box, a new trip's save tells, in one
+    // box, why the books give none and answers true; false when they give one.
+    bool AvisaSinNumeroDelViaje();
     // The print choice after a save; a paper that fails to print leaves
     // ImpresionFallida set, not the save failed.
     void ImprimeTrasGrabar();

@@ -14,6 +14,7 @@
 #include "platform/vexanor/vexanor.h"
 #include "trips/aviso_espera.h"
 #include "trips/cambio_viajes.h"
+#include "trips/clave_viaje.h"
 #include "trips/lista_documentos.h"
 #include "trips/sentencias_viaje.h"
 
@@ -65,13 +66,24 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
             return QString();
         }
     }
+    // The number typed is read as every typed number, as a count: a text
+    // that is none searches nothing.
+    std::optional<QString> numero;
+    if (bIdCpte.isEmpty()) {
+        QString mensaje;
+        numero = clave_viaje::LeeNumero(campo("BNUMERO")->text(), mensaje);
+        if (!numero) {
+            vb::MsgBox(mensaje, vb::vbInformation, kTituloAviso);
+            conFoco();
+            return QString();
+        }
+    }
     r.paso([&] {
         if (bIdCpte.isEmpty()) {
             const QString sucursal = campo("BSUCURSAL")->text();
             QString mensaje;
             const std::optional<QString> leida = LeeSucursalViaje(sucursal, mensaje);
-            bIdCpte = (leida ? *leida : vb::Format(vb::Variant(sucursal), QStringLiteral("0000")))
-                      + vb::Format(vb::Variant(campo("BNUMERO")->text()), QStringLiteral("00000000"))
+            bIdCpte = (leida ? *leida : vb::Format(vb::Variant(sucursal), QStringLiteral("0000"))) + *numero
                       + campo("BLETRA")->text();
         }
     });
@@ -344,7 +356,7 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
         }
         Registra(tcDoc, idDoc, QStringLiteral("(MANUAL HUBO ERROR) Insertando Aplicacion. VJ") + destino);
         vb::MsgBox(falloCarga ? QStringLiteral("No se pudo generar el movimiento de stock de ") + tcDoc
-                                    + QStringLiteral(" ") + idTrim
+                                    + QStringLiteral(" ") + idTrim + MotivoDelStock()
                               : cambio.Error(),
                    vb::vbCritical, kAtencion);
         break;

@@ -167,6 +167,9 @@ void frmReparto::CampoValida(QLineEdit* Campo)
             } else if (Es(dato, "BSUCURSAL") && !texto.isEmpty() && !LeeSucursalViaje(texto, Mensaje)) {
                 // A branch is read as the header's is; the box keeps what was typed.
                 HuboError = true;
+            } else if (Es(dato, "BNUMERO") && !texto.isEmpty() && !clave_viaje::LeeNumero(texto, Mensaje)) {
+                // So is the number, as a count.
+                HuboError = true;
             }
         } else if (Es(dato, "VEHICULO")) {
             lblCapKG->setText(TextoKilos(vb::Moneda()));

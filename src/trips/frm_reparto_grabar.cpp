@@ -131,6 +131,14 @@ void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
     // the trip stored under that key, and the boxes show it.
     QLineEdit* cajas[] = {CampoPorDataField(QStringLiteral("SUCURSAL")), CampoPorDataField(QStringLiteral("NUMERO")),
                           CampoPorDataField(QStringLiteral("LETRA"))};
+    // No number, for the books have none: their reason, nothing stored.
+    bool sinNumero = false;
+    r.paso([&] { sinNumero = AvisaSinNumeroDelViaje(); });
+    if (sinNumero || !r.activa()) {
+        NumeroFueraDeTalonario = sinNumero;
+        HuboError = true;
+        return;
+    }
     QString rechazoClave;
     clave_viaje::Caja rechazada = clave_viaje::Caja::Numero;
     std::optional<clave_viaje::ClaveViaje> leida;
@@ -314,8 +322,10 @@ void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
             hecho = true;
             if (asignacion.unido)
                 ++unidos;
-            else if (asignacion.fuera)
+            else if (asignacion.fuera) {
                 fuera.push_back(fila);
+                fuera.back().motivo = asignacion.motivo;
+            }
             // The trip closed on another workstation, or a fault of the
             // database, not of the document, which would refuse every
             // document after it the same way: the save stops here.
@@ -382,6 +392,13 @@ void frmReparto::AvisaPendientes(const QString& clave, long unidos, long marcado
                         + kCRLF;
         if (!detenido.isEmpty())
             texto += QStringLiteral("La grabacion se detuvo: ") + detenido + kCRLF;
+        // Why a document's stock could not be posted, once for all it held off.
+        QStringList motivos;
+        for (const FilaMarcada& f : fuera)
+            if (!f.motivo.isEmpty() && !motivos.contains(f.motivo))
+                motivos << f.motivo;
+        for (const QString& motivo : motivos)
+            texto += QStringLiteral("No se genero el movimiento de stock: ") + motivo + kCRLF;
         texto += QStringLiteral("Los siguientes comprobantes no fueron asignados al viaje ") + clave + QStringLiteral(":")
                  + kCRLF + nombrados.join(kCRLF);
         vb::MsgBox(texto, vb::vbExclamation, kTituloAviso);
@@ -411,6 +428,7 @@ QString frmReparto::TextoStock(ado::Recordset& rs, const QString& clave, const Q
 
     AsignaDatosEncabezadoCpte(rs);
     Cmn();
+    CmnCptes->MotivoSinNumero.clear();
     const QString cuenta = vb::Trim(gFunciones->ValorCampo(rs[QStringLiteral("Cuenta")].Value()).toString());
     const QString vendedor = gFunciones->ValorCampo(rs[QStringLiteral("IdVendedor")].Value()).toString();
     // The document's stock rows posted from its articles rows.
@@ -470,6 +488,13 @@ QString frmReparto::TextoStock(ado::Recordset& rs, const QString& clave, const Q
     return texto + kCRLF + QStringLiteral(" UPDATE v_mv_stock SET ControladoPor ='VJ ") + gFunciones->TextoSQL(clave)
            + QStringLiteral("', IDVIAJE = ") + Literal(clave) + QStringLiteral(" WHERE tc = ") + Literal(tc)
            + QStringLiteral(" AND idcomprobante = ") + Literal(id) + QStringLiteral(" AND idcomplemento = '0'");
+}
+
+QString frmReparto::MotivoDelStock() const
+{
+    if (!CmnCptes || CmnCptes->MotivoSinNumero.isEmpty())
+        return {};
+    return kCRLF + CmnCptes->MotivoSinNumero;
 }
 
 frmReparto::Asignacion frmReparto::AsignaDocumento(const FilaMarcada& fila, const QString& clave, const QString& fecha)
@@ -591,6 +616,7 @@ frmReparto::Asignacion frmReparto::AsignaDocumento(const FilaMarcada& fila, cons
             asignacion.nativo = NativoPrimerError();
             if (FalloDeLaBase(asignacion.nativo))
                 asignacion.error = ado::TextoParaElOperador(asignacion.nativo, PrimerError());
+            asignacion.motivo = CmnCptes ? CmnCptes->MotivoSinNumero : QString();
             cambio.Deshacer();
             return fallida(QStringLiteral("(HUBO ERROR) ") + textoAplicacion
                            + QStringLiteral("-ERR:No se pudo generar el movimiento de stock"));
@@ -664,6 +690,14 @@ void frmReparto::GrabarComando(errores::Rutina& r)
                 ++marcadas;
     });
     if (!r.activa()) {
+        GrabandoViaje = false;
+        return;
+    }
+    // A new trip the books give no number: their reason, once.
+    bool sinNumero = false;
+    if (EsViajeNuevo)
+        r.paso([&] { sinNumero = AvisaSinNumeroDelViaje(); });
+    if (sinNumero || !r.activa()) {
         GrabandoViaje = false;
         return;
     }

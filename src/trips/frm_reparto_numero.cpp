@@ -4,8 +4,12 @@
 #include "trips/frm_reparto.h"
 
 #include "controls/utildex.h"
+#include "data/db_dll.h"
 #include "documents/numeracion.h"
+#include "documents/numeracion_interno.h"
+#include "platform/ado/recordset.h"
 #include "platform/errors/rutina.h"
+#include "platform/ui/mensajes.h"
 #include "platform/vb/format.h"
 #include "platform/vb/numero_tecleado.h"
 #include "platform/vexanor/vexanor.h"
@@ -24,13 +28,16 @@ void frmReparto::AsignarNumeroComprobante()
     QString Letra = QStringLiteral("X");
     r.paso([&] {
         bool modificaNumeracion = false;
+        // Why there is no number is told below, once.
+        const SinAvisoDeTalonariosAgotados sinAviso;
         Obtener_Nro_Comprobante(QStringLiteral("VJ"), Sucursal, Numero, Letra, modificaNumeracion, true, QString(),
                                 QString(), false);
     });
-    r.paso([&] {
-        if (gFunciones->ValorEntero(vb::Variant(Numero)) == 0)
-            Numero = QStringLiteral("1");
-    });
+    // Only a number of a book of its branch and letter that no stored trip
+    // bears is proposed; else the boxes are left without one and the books'
+    // reason is told.
+    QString motivo;
+    r.paso([&] { motivo = MotivoSinNumeroDelViaje(Sucursal, Numero); });
     r.paso([&] {
         CampoPorDataField(QStringLiteral("SUCURSAL"))
             ->setText(vb::Format(vb::Variant(qint32(gFunciones->ValorEntero(vb::Variant(Sucursal)))),
@@ -38,11 +45,52 @@ void frmReparto::AsignarNumeroComprobante()
     });
     r.paso([&] {
         CampoPorDataField(QStringLiteral("NUMERO"))
-            ->setText(vb::Format(vb::Variant(qint32(gFunciones->ValorEntero(vb::Variant(Numero)))),
-                                 QStringLiteral("00000000")));
+            ->setText(motivo.isEmpty() ? vb::Format(vb::Variant(qint32(gFunciones->ValorEntero(vb::Variant(Numero)))),
+                                                    QStringLiteral("00000000"))
+                                       : QString());
     });
     r.paso([&] { CampoPorDataField(QStringLiteral("LETRA"))->setText(QStringLiteral("X")); });
+    r.paso([&] { AvisaSinNumeroDelTalonario(motivo); });
     r.paso([&] { UtilDex1->SetBorrarEnabled(false); });
+}
+
+QString frmReparto::MotivoSinNumeroDelViaje(const QString& Sucursal, const QString& Numero)
+{
+    const QString letra = QStringLiteral("X");
+    QString motivo;
+    bool libre = !Sucursal.trimmed().isEmpty() && gFunciones->ValorEntero(vb::Variant(Numero)) > 0
+                 && NumeroEnTalonario(QStringLiteral("VJ"), Sucursal, Numero, letra, motivo);
+    if (libre) {
+        ado::Recordset rs;
+        QString sql = QStringLiteral("SELECT TC FROM MV_VIAJES WHERE TC = 'VJ' AND IDCOMPROBANTE = ")
+                      + gDB->SQLValue(vb::Variant(Sucursal.trimmed() + Numero.trimmed() + letra)).toString();
+        gDB->AbrirRecordset(sql, rs);
+        libre = !ado::HayFila(rs);
+        gDB->CierraRecordset(rs);
+    }
+    return libre ? QString() : numeracion::MotivoSinNumeroLibre(QStringLiteral("VJ"), Sucursal, letra);
+}
+
+bool frmReparto::AvisaSinNumeroDelViaje()
+{
+    // A number the operator typed is checked by the save itself.
+    if (!CampoPorDataField(QStringLiteral("NUMERO"))->text().trimmed().isEmpty())
+        return false;
+    QString Sucursal = CampoPorDataField(QStringLiteral("SUCURSAL"))->text();
+    QString Numero;
+    QString Letra = QStringLiteral("X");
+    {
+        const SinAvisoDeTalonariosAgotados sinAviso;
+        bool modificaNumeracion = false;
+        Obtener_Nro_Comprobante(QStringLiteral("VJ"), Sucursal, Numero, Letra, modificaNumeracion, true, QString(),
+                                QString(), false);
+    }
+    const QString motivo = MotivoSinNumeroDelViaje(Sucursal, Numero);
+    if (motivo.isEmpty())
+        return false;
+    vb::MsgBox(motivo + QStringLiteral("\r\n") + QStringLiteral("El viaje no se grabo: no se grabo nada."), vb::vbExclamation,
+               QStringLiteral("Aviso al Operador"));
+    return true;
 }
 
 bool frmReparto::ProponeNumeroDelTalonario()

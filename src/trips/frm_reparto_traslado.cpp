@@ -240,6 +240,7 @@ frmReparto::Salida frmReparto::MueveAViaje(const QString& Cpte, const QString& T
         }
         Registra(tc, id, QStringLiteral("(MANUAL HUBO ERROR) Insertando Aplicacion. VJ") + Destino);
         vb::MsgBox(falloCarga ? QStringLiteral("No se pudo generar el movimiento de stock de ") + tc + QStringLiteral(" ") + id
+                                    + MotivoDelStock()
                               : cambio.Error(),
                    vb::vbCritical, QStringLiteral("Atención"));
         break;

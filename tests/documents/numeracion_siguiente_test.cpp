@@ -74,14 +74,16 @@ TEST_F(SiguienteNumero, UnTipoSinBusquedaDevuelveLaPropuestaDelTalonario)
         EXPECT_TRUE(db_->Nombran(tabla).isEmpty()) << tabla.toStdString();
 }
 
-TEST_F(SiguienteNumero, UnTipoDeComprasBorraElControlDeLaPropuesta)
+// A proposal writes nothing: the control row of the number it proposes
+// again is what keeps two workstations from saving that number.
+TEST_F(SiguienteNumero, UnaPropuestaNoBorraNingunaFilaDeControl)
 {
     Inserta({.codigo = "FCC", .ultimo = "5"});
     Ejecuta("INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES ('FCC', '0001', '00000005', 'X')");
     Ejecuta("INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES ('FCC', '0001', '00000004', 'X')");
     const Propuesta p = Propone("FCC");
     EXPECT_EQ(p.numero, "00000005");
-    EXPECT_EQ(Filas("SELECT NUMERO FROM V_MV_CTROL_CPTE"), QStringList({"00000004"}));
+    EXPECT_EQ(Filas("SELECT NUMERO FROM V_MV_CTROL_CPTE ORDER BY NUMERO"), QStringList({"00000004", "00000005"}));
 }
 
 TEST_F(SiguienteNumero, UnaOrdenDeCompraTomadaIgnoraLosNumerosDesde99999999)

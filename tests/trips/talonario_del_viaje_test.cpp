@@ -437,6 +437,44 @@ TEST_F(TalonarioDelViaje, LaSucursalConEnterProponeComoNuevoElTalonarioConNumero
     EXPECT_EQ(FaltasContraLosTalonarios(), QStringList());
 }
 
+// ---------------------------------------------------------------- the first free number of a book
+
+// Books of letters X (1..10, next 3, a number the demo's trip 3 bears) and
+// A; trips 11X (past the book) and 4A stored too. NUEVO proposes 4: a trip
+// of another letter does not take the X book's number.
+TEST_F(TalonarioDelViaje, UnViajeDeOtraLetraNoTomaElNumeroDelTalonario)
+{
+    base_->ejecuta(QStringLiteral("UPDATE V_TA_CPTE SET X_NRO_DESDE = 1, X_NRO_HASTA = 10, X_ULTIMO_NRO = 3 WHERE CODIGO = 'VJ'"));
+    AgregaTalonario(2, QStringLiteral("A"), 1, 1, 10, 1);
+    otra_estacion::Graba(*base_, QStringLiteral("000100000011X"));
+    otra_estacion::Graba(*base_, QStringLiteral("000100000004A"));
+    frmReparto& v = Carga();
+    v.UtilDex1_click(QStringLiteral("NUEVO"));
+    EXPECT_EQ(Campo("SUCURSAL")->text() + u' ' + Campo("NUMERO")->text() + Campo("LETRA")->text(),
+              QStringLiteral("0001 00000004X"));
+}
+
+// Branch 2's book 1..3 (next 2) with trips 1 and 2 stored: a trip saved as
+// 2 is renumbered to the book's last number, 3.
+TEST_F(TalonarioDelViaje, ElUltimoNumeroDelTalonarioSePropone)
+{
+    AgregaTalonario(2, QStringLiteral("X"), 2, 1, 3, 2);
+    otra_estacion::Graba(*base_, QStringLiteral("000200000001X"));
+    otra_estacion::Graba(*base_, QStringLiteral("000200000002X"));
+    frmReparto& v = Carga();
+    NuevoConElPrimero(v);
+    Campo("SUCURSAL")->setText(QStringLiteral("0002"));
+    Campo("NUMERO")->setText(QStringLiteral("00000002"));
+    MensajesGuionados::instancia().esperaMensajes(1);
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+    ASSERT_EQ(Vistos().size(), 1) << Dichos();
+    EXPECT_EQ(Vistos()[0].texto, QStringLiteral("El numero asignado es: 0002 00000003X")) << Dichos();
+    MensajesGuionados::instancia().reinicia();
+    EXPECT_TRUE(Viajes().contains(QStringLiteral("000200000003X"))) << Viajes().join(u' ').toStdString();
+    EXPECT_EQ(Contador(2), 4);
+    EXPECT_EQ(FaltasContraLosTalonarios({QStringLiteral("000200000001X"), QStringLiteral("000200000002X")}), QStringList());
+}
+
 // ---------------------------------------------------------------- overlapping books and stored trips
 
 struct Guardados {
