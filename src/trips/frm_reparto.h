@@ -433,6 +433,16 @@ private:
     // where each of the others is now.
     void AvisaPendientes(const QString& clave, long unidos, long marcados, const QString& detenido,
                          const std::vector<FilaMarcada>& fuera);
+    // Where a ticked row's document is now, "(pendiente)" when waiting.
+    static QString DondeEstaFila(const FilaMarcada& f);
+    // The first ticked rows left off, each named with where it is now
+    // (`dondes`, row by row, when already read).
+    static QStringList NombraFuera(const std::vector<FilaMarcada>& fuera, const std::vector<QString>& dondes);
+    // A new trip none of whose ticked documents went on it: taken out again
+    // when it still has nothing on it (true), so that nothing of the save is
+    // stored; the operator is told so once, and the rows of documents no
+    // longer waiting leave the pool.
+    bool QuitaViajeVacio(const QString& clave, long marcados, const std::vector<FilaMarcada>& fuera);
     QString TextoStock(ado::Recordset& rs, const QString& clave, const QString& fecha, bool& Fallo);
     // The print choice after a save; a paper that fails to print leaves
     // ImpresionFallida set, not the save failed.
