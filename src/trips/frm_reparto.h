@@ -563,7 +563,8 @@ private:
     // How one document of the trip on screen fared. EnOtroViaje: it is on
     // another trip than the one it was to leave (the destination itself
     // included) and stays there; the operator has been told which.
-    enum class Salida { Salio, Quedo, NoEstaba, Detenida, EnOtroViaje };
+    // Borrado: another program deleted it; the operator has been told.
+    enum class Salida { Salio, Quedo, NoEstaba, Detenida, EnOtroViaje, Borrado };
     // One document of the trip on screen out of it in one unit: its link,
     // stock and state, the trip's totals, a new zone when `Zona` is given,
     // and its log rows (`Registro`, the command's own, last). A document
