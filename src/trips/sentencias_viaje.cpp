@@ -173,10 +173,14 @@ QString SentenciaTotales(const QString& Viaje, const QString& Enlaces, bool Suma
     // Purchase delivery notes and invoices count as documents only, as the
     // trip's list adds them; a partial delivery carries its complement's own
     // header (none, nothing), never its whole document again.
+    // An addition is rounded to six decimals, past the documents' three:
+    // a run of them stores what one sum over the links stores, without the
+    // drift of adding binary fractions one by one.
     const auto columna = [&](const char* guardada, const char* sumada) {
         const QString nueva = QStringLiteral("ISNULL(T.") + QLatin1String(sumada) + QStringLiteral(", 0)");
         return QLatin1String(guardada) + QStringLiteral(" = ")
-               + (Suma ? QStringLiteral("ISNULL(MV_VIAJES.") + QLatin1String(guardada) + QStringLiteral(", 0) + ") + nueva
+               + (Suma ? QStringLiteral("ROUND(ISNULL(MV_VIAJES.") + QLatin1String(guardada) + QStringLiteral(", 0) + ")
+                             + nueva + QStringLiteral(", 6)")
                        : nueva);
     };
     const QString bultos = Cfg(QStringLiteral("UNIDADDEMEDIDA_BL")).isEmpty() ? QStringLiteral("Total_bultos = 0")
