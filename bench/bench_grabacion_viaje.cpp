@@ -9,7 +9,8 @@
 // whole documents of the pool ticked, and the save timed ("GRABAR" without
 // its print-options window: one unit per document). Prints, as the median of
 // R runs, the wall and processor time per document of each size, the
-// database's own time of the statements that set the trip's totals, and the
+// database's own time of every statement and of those that set the trip's
+// totals (printed for each run), and the
 // ratio 2,000 / 300 per document (wanted: at most 1.2 by processor time: a
 // document costs the same whatever the trip already holds).
 //
@@ -53,12 +54,14 @@ namespace {
 bool midiendo = false;
 double nsTotales = 0;
 long corridasTotales = 0;
+double nsBase = 0;  // every statement's
 
 int AlPerfilar(unsigned tipo, void*, void* p, void* x)
 {
     if (!midiendo || tipo != SQLITE_TRACE_PROFILE)
         return 0;
     const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(p));
+    nsBase += double(*static_cast<sqlite3_int64*>(x));
     if (sql && sqlite3_strnicmp(sql, "UPDATE", 6) == 0 && std::strstr(sql, "Total_kilos")) {
         nsTotales += double(*static_cast<sqlite3_int64*>(x));
         ++corridasTotales;
@@ -141,6 +144,7 @@ Medida UnaGrabacion(const QString& original, const QTemporaryDir& home, int tama
             qFatal("the pool has no %d whole documents", tamano);
         Asienta();
         nsTotales = 0;
+        nsBase = 0;
         corridasTotales = 0;
         midiendo = true;
         QElapsedTimer reloj;
@@ -161,8 +165,9 @@ Medida UnaGrabacion(const QString& original, const QTemporaryDir& home, int tama
         if (enlaces != tamano)
             qFatal("the trip of %d documents holds %ld links", tamano, enlaces);
         m = {ms / tamano, cpu / tamano, nsTotales / 1e6 / tamano};
-        std::printf("  %5d documents: %8.0f ms, cpu %8.0f ms, totals statements %ldx %7.0f ms\n", tamano, ms, cpu,
-                    corridasTotales, nsTotales / 1e6);
+        std::printf("  %5d documents: %8.0f ms, cpu %8.0f ms, database %7.0f ms, of it totals statements %ldx %7.0f "
+                    "ms\n",
+                    tamano, ms, cpu, nsBase / 1e6, corridasTotales, nsTotales / 1e6);
     }
     Cierra();
     return m;
