@@ -717,7 +717,7 @@ frmReparto::Asignacion frmReparto::AsignaDocumento(const FilaMarcada& fila, cons
         }
         if (!cambio.Registra(tc, idCpte, textoAplicacion) || !cambio.Ejecuta(linea))
             return refusada(cambio, QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:"));
-        cambio.CambiaViaje(clave);
+        cambio.SumaAlViaje(clave, tc, idCpte, complemento);
         if ((!parcial && !cambio.Registra(tc, idCpte, QStringLiteral("Updateando a -2 "))) || !cambio.Ejecuta(actualiza))
             return refusada(cambio, QStringLiteral("(HUBO ERROR) Updateando a -2-ERR:"));
         // A partial delivery leaves its document waiting for the rest, its
