@@ -9,10 +9,13 @@
 // "Cancelar", then the saved trip shown by its number. After each cycle it
 // prints the heap in use (the bytes glibc has handed out and not had back,
 // its own mappings included), its change from the cycle before and the
-// resident size. At the end: the growth per cycle after the first W cycles,
-// when what the program keeps on purpose (the database's page cache, the
-// statements and translations kept prepared, the images the style keeps)
-// has filled; wanted: a few KB.
+// resident size. At the end, over the cycles after the first W, when what
+// the program keeps on purpose (the database's page cache, the statements
+// and translations kept prepared, the images the style keeps) has filled:
+// the median of the per-cycle changes, what a cycle costs (wanted: a few
+// KB), with the largest single step named beside it (a cache or an arena
+// that grows once in a while, which a slope over so few cycles would spread
+// over all of them), the least-squares slope and the whole change.
 //
 //   bench_memoria_viaje [cycles] [trip size] [pending documents] [first cycles left out]
 //
@@ -38,6 +41,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <malloc.h>
 #include <unistd.h>
@@ -75,6 +79,16 @@ void Asienta()
 {
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
+}
+
+// The median of `v`.
+double Mediana(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // The least-squares slope of `y` over its positions.
@@ -157,7 +171,17 @@ int main(int argc, char** argv)
             }
         }
         const std::vector<double> tras(enUso.begin() + fuera, enUso.end());
-        std::printf("after cycle %d: %+.1f KB per cycle (least squares), %+.1f KB from cycle %d to %d\n", fuera,
+        // The change each cycle after the first W made.
+        std::vector<double> pasos;
+        std::size_t mayor = 0;  // the cycle of the largest
+        for (std::size_t i = std::max<std::size_t>(std::size_t(fuera), 1); i < enUso.size(); ++i) {
+            pasos.push_back(enUso[i] - enUso[i - 1]);
+            if (mayor == 0 || std::abs(pasos.back()) > std::abs(enUso[mayor - 1] - enUso[mayor - 2]))
+                mayor = i + 1;
+        }
+        std::printf("after cycle %d: %+.1f KB per cycle (median of %zu changes), largest step %+.1f KB at cycle %zu; "
+                    "least squares %+.1f KB per cycle, %+.1f KB from cycle %d to %d\n",
+                    fuera, Mediana(pasos), pasos.size(), mayor > 1 ? enUso[mayor - 1] - enUso[mayor - 2] : 0.0, mayor,
                     Pendiente(tras), tras.back() - tras.front(), fuera + 1, ciclos);
     } catch (const vb::ErrorVB& e) {
         std::fprintf(stderr, "error %ld: %s\n", e.Number, qPrintable(e.Description));

@@ -79,7 +79,9 @@ void ArchivoPagina::Linea(const QString& texto)
 {
     if (!abierto())
         vb::Raise(52);
-    const QByteArray bytes = archivos::A1252(texto) + QByteArrayLiteral("\r\n");
+    // What the code page lacks goes as a character reference: a "?" in its
+    // place would be what the page shows.
+    const QByteArray bytes = archivos::A1252Html(texto) + QByteArrayLiteral("\r\n");
     if (archivo_->write(bytes) != bytes.size())
         vb::Raise(57);
 }

@@ -38,7 +38,8 @@ QString EscapaHTML(const QString& texto);
 QString ClaveEstacionPaginas();
 
 // A page file opened for output (an older file is replaced). Each Linea is
-// one write of the text in Windows-1252 followed by CR LF. A failure raises
+// one write of the text in Windows-1252 (what the code page lacks as a
+// numeric character reference) followed by CR LF. A failure raises
 // the VB error a file statement raises (75 when it cannot be opened, 57 when
 // a write fails, 52 once closed), so that the caller's error handler sees it.
 class ArchivoPagina {

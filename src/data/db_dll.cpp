@@ -158,7 +158,10 @@ QString DB_Dll::TextoErrorConexion() const
             + QStringLiteral(" existe") + kCrLf;
     return QStringLiteral(" Estado de Sql: ") + primero.SQLState + kCr
         + QStringLiteral("Numero de Error: ") + QString::number(primero.Number) + kCr
-        + QStringLiteral("Descripcion: ") + log_errores::OcultaClaves(primero.Description) + kCr
+        // The database's or the system's own words after a held lock or a
+        // full disk go to the log, not to the box.
+        + QStringLiteral("Descripcion: ")
+        + ado::TextoParaElOperador(primero.NativeError, log_errores::OcultaClaves(primero.Description)) + kCr
         + QStringLiteral("Codigo Nativo: ") + QString::number(primero.NativeError) + kCr + kCrLf
         + QStringLiteral("Nombre de Proceso: ") + NombrePrograma() + kCr + kCrLf
         + kCrLf + consejos

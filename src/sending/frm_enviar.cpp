@@ -524,6 +524,7 @@ void FrmEnviar::Form_Unload()
     Cuenta.clear();
     mLinkWeb.clear();
     paginaPuesta_.clear();
+    enlacePuesto_ = {};
 }
 
 void FrmEnviar::Descarga()
@@ -588,6 +589,7 @@ void FrmEnviar::EnviarMail_Especial(QString& CuentaEnvio, QString& ArchivoPagina
     MostrarAntes = true;
     ArchivoWeb = ArchivoPagina;
     paginaPuesta_.clear();
+    enlacePuesto_ = {};
     QString destinatario;
     {
         ado::Recordset rs;
@@ -620,6 +622,7 @@ void FrmEnviar::EnviarArchivo(const QString& Archivo)
     MostrarAntes = true;
     ArchivoWeb.clear();
     paginaPuesta_.clear();
+    enlacePuesto_ = {};
     archAdjunto = Archivo;
     AseguraCarga();
     txtAttach->setText(Archivo);

@@ -19,6 +19,7 @@
 // Outlook companion, its page and work files).
 
 #include "platform/vb/variant.h"
+#include "sending/cuerpo_mensaje.h"
 
 #include <QDialog>
 #include <QList>
@@ -317,6 +318,9 @@ private:
     // The page the entry put in the message box, as the box read it: the
     // only text of the box that goes as markup (cuerpo_mensaje.h).
     QString paginaPuesta_;
+    // The link the window put in the message box (the budget link): the
+    // only text of the box, beside the page, that goes as markup.
+    envio::EnlaceDeCaja enlacePuesto_;
     // A contact box's prompt: cleared when it takes the focus, shown again
     // in grey when it leaves empty.
     void PromptFoco(QLineEdit* caja, bool entra);

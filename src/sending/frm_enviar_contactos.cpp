@@ -12,6 +12,7 @@
 #include "data/estado_inicio.h"
 #include "data/tratamiento_errores.h"
 #include "lookup/lib_clscons3.h"
+#include "platform/correo/zu_email.h"
 #include "platform/errors/rutina.h"
 #include "platform/vexanor/cls_funciones.h"
 
@@ -210,6 +211,17 @@ void FrmEnviar::GrabarContacto(QString& EMail, QString& CuentaContacto, QString&
             EMail = para;
         if (EMail.trimmed().isEmpty())
             seguir = false;
+    });
+    // Only an address is a contact: a text the mail would refuse as a
+    // recipient (a name with it, a "," list, letters beyond ASCII before
+    // the "@", a line break) is kept for no one.
+    r.paso([&] {
+        const QStringList direcciones = envio::Destinatarios(EMail);
+        if (direcciones.isEmpty())
+            seguir = false;
+        for (const QString& d : direcciones)
+            if (!ZuEmail::EsDestinatario(d))
+                seguir = false;
     });
     if (!seguir || !r.activa())
         return;

@@ -123,6 +123,17 @@ QString EstadoDelRechazo(const ZuEmail* correo)
 
 } // namespace
 
+QStringList envio::Destinatarios(const QString& texto)
+{
+    const QStringList piezas = texto.trimmed().contains(QLatin1Char(';')) ? texto.trimmed().split(QLatin1Char(';'))
+                                                                           : QStringList{texto};
+    QStringList r;
+    for (const QString& p : piezas)
+        if (!p.trimmed().isEmpty())
+            r << p;
+    return r;
+}
+
 std::unique_ptr<ZuEmail> FrmEnviar::getZuMail()
 {
     return std::make_unique<ZuEmail>();
@@ -163,11 +174,14 @@ bool FrmEnviar::EnviarZuMail()
             GrabarContacto(vacio1, vacio2, vacio3);
         }
 
-        // After a multiple selection the recipients are the ticked addresses.
+        // After a multiple selection the recipients are the ticked
+        // contacts' addresses, a contact's stored list split as the "Para"
+        // box splits it.
         QStringList multiples;
         const bool esMultiple = TextoCampo(QStringLiteral("Para")).trimmed().compare(kSeleccionMultiple, Qt::CaseInsensitive) == 0;
         if (esMultiple) {
-            multiples = gDestinatarios.mid(1);
+            for (const QString& tildado : gDestinatarios.mid(1))
+                multiples << envio::Destinatarios(tildado);
             paraEnvio_ = multiples.join(QLatin1Char(';'));
         }
 
@@ -201,7 +215,7 @@ bool FrmEnviar::EnviarZuMail()
                 const QString aviso = QStringLiteral("No se encuentra la biblioteca ZuEmail.DLL o la misma no esta registrada correctamente, verifiquelo y vuelva a intentarlo");
                 if (!pSilencioso)
                     vb::MsgBox(aviso, vb::vbCritical, kAvisoOperador);
-                dejaUsable(aviso);
+                dejaUsable(aviso, QStringLiteral("ERROR AL ENVIAR, NO SE ENCUENTRA ZUEMAIL"));
                 return false;
             }
             if (!correo->Conectar(servidor, mEmailUsuario, mEmailPassword, puerto)) {
@@ -233,7 +247,7 @@ bool FrmEnviar::EnviarZuMail()
                 const QString aviso = QStringLiteral("No se ha podido crear el correo con los parametros indicados, verifiquelo y vuelva a intentarlo");
                 if (!pSilencioso)
                     vb::MsgBox(aviso, vb::vbCritical);
-                registraFalla(aviso);
+                registraFalla(aviso, QStringLiteral("ERROR AL ENVIAR, NO SE PUDO CREAR EL CORREO"));
                 terminar = true;
             }
         }
@@ -248,7 +262,9 @@ bool FrmEnviar::EnviarZuMail()
                 if (!pSilencioso)
                     vb::MsgBox(aviso, vb::vbInformation, kAvisoOperador);
                 Campo(QStringLiteral("De"))->setFocus();
-                dejaUsable(aviso);
+                dejaUsable(aviso, de.trimmed().isEmpty() ? QStringLiteral("ERROR AL ENVIAR, FALTA EL EMAIL DE")
+                                                         : Estado(QStringLiteral("ERROR AL ENVIAR, EMAIL DE SIN @: "),
+                                                                  protocolo::Visible(de.trimmed())));
                 return false;
             } else {
                 correo->Remitente = mEmailUsuario;
@@ -259,39 +275,32 @@ bool FrmEnviar::EnviarZuMail()
             // A recipient that is no address is named, and nothing goes: a
             // mail told as sent must reach everyone asked. The component's
             // cause, when it gives one (a line break), names it already.
+            // With no piece, the list is empty: said so.
             const auto rechaza = [&](const QString& pieza) {
                 QString aviso = QStringLiteral("No se ha podido agregar los destinatarios el correo con los parametros indicados, verifiquelo y vuelva a intentarlo");
-                if (correo->Causa().isEmpty() && !pieza.trimmed().isEmpty())
+                if (pieza.trimmed().isEmpty())
+                    aviso += kCrLf + QString::fromUtf8("La lista de destinatarios está vacía");
+                else if (correo->Causa().isEmpty())
                     aviso += kCrLf + QString::fromUtf8("No es una dirección de correo: ")
                              + protocolo::Visible(pieza.trimmed());
                 aviso = ConCausa(aviso, correo->Causa());
                 if (!pSilencioso)
                     vb::MsgBox(aviso, vb::vbCritical);
                 dejaUsable(aviso, pieza.trimmed().isEmpty()
-                                      ? QString()
+                                      ? QStringLiteral("ERROR AL ENVIAR, SIN DESTINATARIOS")
                                       : Estado(QStringLiteral("ERROR AL ENVIAR, NO ES DIRECCION: "),
                                                protocolo::Visible(pieza.trimmed())));
             };
             // The list's pieces; an empty one (a ";" at its end) is no
             // recipient.
-            QStringList destinatarios;
-            if (esMultiple)
-                destinatarios = multiples;
-            else if (para.trimmed().contains(QLatin1Char(';')))
-                destinatarios = para.trimmed().split(QLatin1Char(';'));
-            else
-                destinatarios = QStringList{para};
-            bool alguno = false;
+            const QStringList destinatarios = esMultiple ? multiples : envio::Destinatarios(para);
             for (const QString& d : destinatarios) {
-                if (destinatarios.size() > 1 && d.trimmed().isEmpty())
-                    continue;
                 if (!correo->AgregarDestinatario(d)) {
                     rechaza(d);
                     return false;
                 }
-                alguno = true;
             }
-            if (!alguno) {
+            if (destinatarios.isEmpty()) {
                 rechaza(QString());
                 return false;
             }
@@ -303,7 +312,7 @@ bool FrmEnviar::EnviarZuMail()
             // typed around it goes as typed text in both, every character
             // kept. The broken "a" of the suite's pages is mended in the
             // page the window put there, never in what the operator typed.
-            const envio::MensajeDeCaja partes = envio::SeparaMensaje(texto, paginaPuesta_);
+            const envio::MensajeDeCaja partes = envio::SeparaMensaje(texto, paginaPuesta_, enlacePuesto_);
             envio::MensajeDeCaja paraHtml = partes;
             paraHtml.pagina.replace(QString::fromUtf8("ï¿½"), QStringLiteral("a"));
             mCuerpoHTML = envio::CuerpoHTML(paraHtml);
@@ -358,7 +367,10 @@ bool FrmEnviar::EnviarZuMail()
                                           + kCrLf + a.trimmed();
                     if (!pSilencioso)
                         vb::MsgBox(aviso, vb::vbCritical);
-                    registraFalla(aviso);
+                    // The file's name: a long folder would push it out of
+                    // the status column.
+                    registraFalla(aviso, Estado(QStringLiteral("ERROR AL ENVIAR, NO SE PUEDE ADJUNTAR: "),
+                                                protocolo::Visible(QFileInfo(a.trimmed()).fileName())));
                     terminar = true;
                     break;
                 }

@@ -216,10 +216,14 @@ void FrmEnviar::DocumentoDelLink(QString& Suc, QString& Nro, QString& Letra, QSt
     }
 
     WebBrowser1->hide();
-    if (subido)
-        PonCampo(QStringLiteral("Mensaje"), QStringLiteral("<a href='")
-                                                + modHelpDeskWeb::GeneraLinkPresupuesto(Cuenta, idContacto, false)
-                                                + QStringLiteral("'> '") + leyenda + QStringLiteral("' </a>."));
+    if (subido) {
+        const QString direccion = modHelpDeskWeb::GeneraLinkPresupuesto(Cuenta, idContacto, false);
+        const QString ancla = QStringLiteral("<a href='") + direccion + QStringLiteral("'> '") + leyenda
+                              + QStringLiteral("' </a>.");
+        PonCampo(QStringLiteral("Mensaje"), ancla);
+        // The window's own link: it goes as a link.
+        enlacePuesto_ = {ancla, direccion, leyenda};
+    }
     txtAttach->setText(ArchivoAdjunto);
     MostrarAntes = true;
     QFile::remove(archivos::RutaLocal(Archivo));

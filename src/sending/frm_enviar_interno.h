@@ -57,6 +57,17 @@ void PonTexto(QWidget* w, const QString& texto);
 QDateTime AhoraServidor();
 QString SelloSinCeros(const QDateTime& momento);
 
+// The recipients of a text as the "Para" box takes it: a list split on
+// ";", its blank pieces no recipient; a text without ";" is one recipient
+// unless it is blank. Each piece as typed.
+QStringList Destinatarios(const QString& texto);
+
+// The body of the upload form: one part, "archivo", with the file's name
+// (a double quote, CR and LF of its own as %22, %0D and %0A, so that the
+// name stays one parameter of one header line) and its bytes, between the
+// lines of `limite`.
+QByteArray FormularioDeSubida(const QString& limite, const QString& nombre, const QByteArray& datos);
+
 // Whether `texto` holds `buscado`, letter case ignored.
 bool Contiene(const QString& texto, const QString& buscado);
 

@@ -36,7 +36,9 @@ void FrmEnviar::ObtenerLink(QString& Suc, QString& Nro, QString& Letra, bool Cam
     }
     if (!presupuesto)
         return;
-    const QString ancla = kInicioAncla + modHelpDeskWeb::GeneraLinkPresupuesto(Cuenta, idContacto, false)
-                          + QStringLiteral("'> '") + leyenda + kFinAncla;
+    const QString direccion = modHelpDeskWeb::GeneraLinkPresupuesto(Cuenta, idContacto, false);
+    const QString ancla = kInicioAncla + direccion + QStringLiteral("'> '") + leyenda + kFinAncla;
     PonCampo(QStringLiteral("Mensaje"), texto + kCrLf + ancla);
+    // The window's own link: it goes as a link, what was typed as text.
+    enlacePuesto_ = {ancla, direccion, leyenda};
 }

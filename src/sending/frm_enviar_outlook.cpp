@@ -244,11 +244,12 @@ void FrmEnviar::EnviarDesdeOutLook()
         // The page the window put in the box (or an empty one) takes the
         // style sheet and the inline styles; the typed text goes into it
         // after them, as text.
-        const envio::MensajeDeCaja partes = envio::SeparaMensaje(TextoCampo(QStringLiteral("Mensaje")), paginaPuesta_);
+        const envio::MensajeDeCaja partes = envio::SeparaMensaje(TextoCampo(QStringLiteral("Mensaje")), paginaPuesta_,
+                                                                  enlacePuesto_);
         vb::Variant vacio{QString()};
         QString base = partes.pagina.isEmpty() ? ConvierteTextoAHTML(vacio) : partes.pagina;
         base = AplicaEstilosEnLinea(InsertaHojaEstilo(base, adjunto));
-        pagina = envio::PaginaConTexto(base, partes.antes, partes.despues);
+        pagina = envio::PaginaConTexto(base, partes.antes, partes.despues, partes.enlace);
     });
     r.paso([&] {
         if (para.isEmpty())

@@ -48,7 +48,7 @@ QString CabeEnColumna(const QString& texto, long ancho)
 
 } // namespace
 
-void FrmEnviar::RegistrarEnvio(bool HayError, const QString&, QString& CodigoActivador,
+void FrmEnviar::RegistrarEnvio(bool HayError, const QString& TextoError, QString& CodigoActivador,
                                const vb::Variant& esWhatsapp)
 {
     const bool whatsapp = !esWhatsapp.isNull() && !esWhatsapp.isEmpty() && esWhatsapp.toBool();
@@ -94,8 +94,12 @@ void FrmEnviar::RegistrarEnvio(bool HayError, const QString&, QString& CodigoAct
     if (!HayError) {
         pon("status", QStringLiteral("OK"));
     } else {
-        if (!whatsapp && CodigoActivador.isEmpty())
-            CodigoActivador = QStringLiteral("ERROR AL ENVIAR: ");
+        // A failed mail's row says what failed: the caller's failure text
+        // when it gives no status of its own.
+        if (!whatsapp && CodigoActivador.isEmpty()) {
+            QString causa = TextoError.simplified();
+            CodigoActivador = QStringLiteral("ERROR AL ENVIAR: ") + causa.replace(QLatin1Char(';'), QLatin1Char(','));
+        }
         ponLista("status", CodigoActivador);
     }
     pon("Cuenta", Cuenta);

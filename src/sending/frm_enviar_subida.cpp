@@ -63,6 +63,16 @@ QByteArray NombreEnFormulario(const QString& nombre)
 
 namespace envio {
 
+QByteArray FormularioDeSubida(const QString& limite, const QString& nombre, const QByteArray& datos)
+{
+    const QByteArray cabeza = ("--" + limite + kCrLf).toLatin1()
+                              + "Content-Disposition: form-data; name=\"archivo\"; filename=\""
+                              + NombreEnFormulario(nombre) + "\"\r\n"
+                              + "Content-Type: application/octet-stream\r\n\r\n";
+    const QString cola = kCrLf + QStringLiteral("--") + limite + QStringLiteral("--") + kCrLf;
+    return cabeza + datos + cola.toLatin1();
+}
+
 QDateTime AhoraServidor()
 {
     const double serial = relojServidor() ? relojServidor()() : FechaServidor();
@@ -207,15 +217,10 @@ bool FrmEnviar::SubirArchivoHTTPS(const QString& sURL, const QString& sRutaArchi
             vb::Raise(vb::errores::LlamadaNoValida, motivo);
         const qint64 milis = qRound64(double(float(vb::Timer()) * 1000.0f));
         const QString limite = QString(27, QLatin1Char('-')) + QString::number(milis, 16).toUpper();
-        const QByteArray cabeza = ("--" + limite + kCrLf).toLatin1()
-                                  + "Content-Disposition: form-data; name=\"archivo\"; filename=\""
-                                  + NombreEnFormulario(nombre) + "\"\r\n"
-                                  + "Content-Type: application/octet-stream\r\n\r\n";
-        const QString cola = kCrLf + QStringLiteral("--") + limite + QStringLiteral("--") + kCrLf;
         http::Solicitud s;
         s.url = sURL + QStringLiteral("?ruta_destino=") + URLEncode(sRutaDestino);
         s.metodo = "POST";
-        s.cuerpo = cabeza + datos + cola.toLatin1();
+        s.cuerpo = envio::FormularioDeSubida(limite, nombre, datos);
         s.encabezados << ("Content-Type: multipart/form-data; boundary=" + limite.toLatin1())
                       << QByteArray("Cache-Control: no-cache");
         s.soloHttps = true;

@@ -6,6 +6,7 @@
 #include "data/estado_inicio.h"
 #include "data/transaccion_bd.h"
 #include "data/tratamiento_errores.h"
+#include "platform/ado/rechazos.h"
 #include "platform/errors/rutina.h"
 #include "platform/ui/mensajes.h"
 #include "platform/vexanor/cls_funciones.h"
@@ -133,7 +134,18 @@ void GrabaFila(DB_Dll& db, const QString& tabla, const QString& sql, const QStri
                const QString& ValorAux, bool PoliticaNegocio, const QString& Grupo, bool UsaTrim,
                bool Eliminar, bool recortaAux)
 {
-    errores::Rutina rutina = errores::Rutina::silenciosa();
+    // A write that did not happen is told, once, in the program's words (the
+    // log keeps the database's): the first step that fails ends the write,
+    // undone whole, so a lock another program holds is waited for once.
+    long nativo = 0;
+    QString descripcion;
+    errores::Rutina rutina([&](const vb::ErrorVB& e) {
+        const ado::Errors& errores = db.gCnn.Errors();
+        nativo = errores.Count() > 0 ? errores.Item(0).NativeError : e.Number;
+        descripcion = errores.Count() > 0 && !errores.Item(0).Description.isEmpty() ? errores.Item(0).Description
+                                                                                    : e.Description;
+        return 0;
+    });
     std::optional<TransaccionBD> transaccion;
     rutina.paso([&] { transaccion.emplace(db.gCnn); });
     if (transaccion)
@@ -173,6 +185,12 @@ void GrabaFila(DB_Dll& db, const QString& tabla, const QString& sql, const QStri
     Cierra(db, rs);
     if (transaccion)
         rutina.paso([&] { transaccion->Confirmar(); });
+    if (rutina.activa())
+        return;
+    transaccion.reset();
+    vb::MsgBox(ado::TextoParaElOperador(nativo, descripcion) + QStringLiteral("\r\n") + QStringLiteral("La configuracion ")
+                   + ClaveGuardada(Clave) + QStringLiteral(" no se grabo."),
+               vb::vbExclamation, QStringLiteral("Aviso al Operador"));
 }
 
 // What a key reads as: an empty "THEME" is the first theme.

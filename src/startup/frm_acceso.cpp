@@ -442,6 +442,8 @@ void frmAcceso::Conectar()
             return;
         }
     }
+    if (!PuertoEnRango())
+        return;
     gUsuarioLogeado = TxtUserId->text();
     gPasswordUsuario = TxtUserPassword->text();
     Aceptar = true;
@@ -449,6 +451,15 @@ void frmAcceso::Conectar()
     hide();
     // A modal run ends with the window hidden.
     setResult(QDialog::Accepted);
+}
+
+bool frmAcceso::PuertoEnRango()
+{
+    if (vb::LeeCuentaTecleada(TxtPuerto->text()).value_or(0) <= 65535)
+        return true;
+    vb::MsgBox(QStringLiteral("El puerto debe ser un numero entre 1 y 65535"), vb::vbExclamation, QStringLiteral("Atencion"));
+    TxtPuerto->setFocus();
+    return false;
 }
 
 void frmAcceso::Cancelar()
@@ -494,7 +505,7 @@ void frmAcceso::Registrar()
             seguir = false;
         }
     });
-    if (!seguir)
+    if (!seguir || !PuertoEnRango())
         return;
     alta.paso([&] {
         // A port is a count, read as every typed count is; none is 1433.

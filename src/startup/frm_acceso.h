@@ -104,6 +104,9 @@ protected:
 
 private:
     void CargaFormulario();
+    // The port box within 1 to 65535 (nothing, 0 or no count is the usual
+    // 1433); otherwise its message, the box focused, and false.
+    bool PuertoEnRango();
     QLabel* Banda(const QString& texto, const QString& nombre);
 
     QString rutaBases_;

@@ -26,6 +26,7 @@ namespace {
 const QString kNumerico = QStringLiteral("El Campo debe ser numerico");
 const QString kNumericoImporte = QStringLiteral("El campo debe ser numerico!!!");
 const QString kPorcentaje = QStringLiteral("El Porcentaje debe ser >= 0 y <= 100");
+const QString kPositivo = QStringLiteral("Debe ingresar un positivo.");
 const QString kAlicuota = QStringLiteral("La Alicuota de Iva debe ser mayor a cero y menor o igual a 100");
 // A number written right that no amount can hold.
 const QString kImporteExcedido = QStringLiteral("El importe excede el máximo permitido");
@@ -225,7 +226,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
         const vb::Moneda total = importeMostrado();
         if (rechazaNumero(QStringLiteral("Debe Ingresar un valor numérico."), kImporteExcedido)) {
         } else if (!texto->isReadOnly() && total < vb::Moneda())
-            rechaza(QStringLiteral("Debe ingresar un positivo."));
+            rechaza(kPositivo);
         else
             r.paso([&] { texto->setText(Muestra(total)); });
     } else if (EsNombre(dataField, "ImpDescuento")) {
@@ -234,6 +235,10 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
         const vb::Moneda descuento = importeMostrado();
         if (t.isEmpty()) {
         } else if (rechazaNumero(kNumerico, kImporteExcedido)) {
+        } else if (descuento < vb::Moneda()) {
+            // A negative amount is refused as an amount, before any
+            // percentage is worked out from it.
+            rechaza(kPositivo);
         } else if (mAceptando || Muestra(descuento) == Muestra(pImporteDescuento)) {
             r.paso([&] { texto->setText(totales_numero::Texto(texto->text(), descuento, kConfigurados)); });
         } else {

@@ -8,16 +8,22 @@
 //   commit with it or not at all;
 // - when it is confirmed, every trip whose links it changed gets its stored
 //   totals set from the documents linked to it (SentenciaTotalesViaje), so
-//   they are true after every commit, whatever they were before.
+//   they are true after every commit, whatever they were before. A
+//   document that only joins a trip (the save's unit) has its own figures
+//   added instead, when nothing was written since the last unit this
+//   program committed left that trip's totals true (SumaAlViaje).
 // A begin, statement, log row or commit the database refuses leaves the
 // unit failed (Error, Nativo) and rolled back; it never raises.
 
+#include "platform/ado/connection.h"
 #include "trips/sentencias_viaje.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class TransaccionBD;
 
@@ -40,6 +46,15 @@ public:
     // The trip's links change in this unit: its totals are set when it is
     // confirmed.
     void CambiaViaje(const QString& Viaje);
+    // The document's link to the trip is new in this unit, and the unit
+    // changes no other link of it: when it is confirmed, the link's figures
+    // are added to the trip's totals if this program's last committed unit
+    // left them true and nothing at all was written to the database since
+    // (by another workstation, or by this one outside a unit); else the
+    // trip is counted whole, as CambiaViaje does. A save's cost per
+    // document stays the same however many the trip already holds.
+    void SumaAlViaje(const QString& Viaje, const QString& TC, const QString& IdComprobante,
+                     const QString& Complemento);
     // One action-log row of a document in the unit (a modification,
     // complement "0", no account); false when it could not be written.
     bool Registra(const QString& TC, const QString& IdComprobante, const QString& Texto);
@@ -70,8 +85,14 @@ public:
 private:
     void Falla();
     void Anota(long Nativo, const QString& Descripcion);
+    struct Suma {
+        QString viaje, tc, id, complemento;
+    };
     std::unique_ptr<TransaccionBD> transaccion_;
     QStringList viajes_;
+    std::vector<Suma> sumas_;
+    // What had been written as the unit began, read inside it.
+    std::optional<ado::Escrituras> inicio_;
     QString error_;
     QString descripcion_;
     long nativo_ = 0;

@@ -435,6 +435,16 @@ private:
     // where each of the others is now.
     void AvisaPendientes(const QString& clave, long unidos, long marcados, const QString& detenido,
                          const std::vector<FilaMarcada>& fuera);
+    // Where a ticked row's document is now, "(pendiente)" when waiting.
+    static QString DondeEstaFila(const FilaMarcada& f);
+    // The first ticked rows left off, each named with where it is now
+    // (`dondes`, row by row, when already read).
+    static QStringList NombraFuera(const std::vector<FilaMarcada>& fuera, const std::vector<QString>& dondes);
+    // A new trip none of whose ticked documents went on it: taken out again
+    // when it still has nothing on it (true), so that nothing of the save is
+    // stored; the operator is told so once, and the rows of documents no
+    // longer waiting leave the pool.
+    bool QuitaViajeVacio(const QString& clave, long marcados, const std::vector<FilaMarcada>& fuera);
     QString TextoStock(ado::Recordset& rs, const QString& clave, const QString& fecha, bool& Fallo);
     // Why the last TextoStock that failed posted nothing, on a line of its
     // own after a line break; empty when the posting gave no reason.
@@ -565,7 +575,8 @@ private:
     // How one document of the trip on screen fared. EnOtroViaje: it is on
     // another trip than the one it was to leave (the destination itself
     // included) and stays there; the operator has been told which.
-    enum class Salida { Salio, Quedo, NoEstaba, Detenida, EnOtroViaje };
+    // Borrado: another program deleted it; the operator has been told.
+    enum class Salida { Salio, Quedo, NoEstaba, Detenida, EnOtroViaje, Borrado };
     // One document of the trip on screen out of it in one unit: its link,
     // stock and state, the trip's totals, a new zone when `Zona` is given,
     // and its log rows (`Registro`, the command's own, last). A document

@@ -347,8 +347,106 @@ void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
     // trip's closing elsewhere) stopped prints nothing: the window shows the
     // trip as it stands instead.
     GrabacionDetenida = !detenido.isEmpty();
+    // Every ticked document went elsewhere (another workstation saved them
+    // first): a trip with nothing on it is no trip the operator asked for.
+    // A save the database stopped writes nothing more.
+    if (unidos == 0 && !marcadas.empty() && detenido.isEmpty() && QuitaViajeVacio(clave, long(marcadas.size()), fuera)) {
+        HuboError = true;
+        return;
+    }
     if (!fuera.empty())
         AvisaPendientes(clave, unidos, long(marcadas.size()), detenido, fuera);
+}
+
+bool frmReparto::QuitaViajeVacio(const QString& clave, long marcados, const std::vector<FilaMarcada>& fuera)
+{
+    bool quitado = false;
+    errores::Rutina::silenciosa().paso([&] {
+        // Only while nothing is on it: a document another workstation put
+        // on it meanwhile keeps it, and the operator is told as for any save.
+        CambioDeViajes cambio;
+        if (!cambio.Abierto())
+            return;
+        long filas = 0;
+        const QString borra = QStringLiteral("DELETE FROM MV_VIAJES WHERE TC = 'VJ' AND IDCOMPROBANTE = ") + Literal(clave)
+                              + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM MV_APLICACION WHERE TC = 'VJ' AND "
+                                               "IDCOMPROBANTE = ")
+                              + Literal(clave) + QStringLiteral(")");
+        if (!cambio.Ejecuta(borra, &filas))
+            return;
+        if (filas != 1) {
+            cambio.Deshacer();
+            return;
+        }
+        quitado = cambio.Confirmar();
+    });
+    if (!quitado)
+        return false;
+    // The trip the operator asked to save is the one named, as every refusal
+    // of the save names it.
+    const QString pedida = ClavePedida.isEmpty() ? clave : ClavePedida;
+    const bool renumerado = pedida != clave;
+    std::vector<QString> dondes;
+    errores::Rutina::silenciosa().paso([&] {
+        for (const FilaMarcada& f : fuera)
+            dondes.push_back(DondeEstaFila(f));
+    });
+    dondes.resize(fuera.size());
+    vb::MsgBox((renumerado ? QStringLiteral("Ya hay un viaje grabado con el numero ") + pedida + QStringLiteral(".") + kCRLF
+                           : QString())
+                   + QStringLiteral("Ninguno de los %1 comprobantes marcados pudo asignarse al viaje.").arg(marcados)
+                   + kCRLF + QStringLiteral("El viaje ") + pedida + QStringLiteral(" no se grabo: no se grabo nada.")
+                   + kCRLF + QStringLiteral("Los siguientes comprobantes no fueron asignados:") + kCRLF
+                   + NombraFuera(fuera, dondes).join(kCRLF),
+               vb::vbExclamation, kTituloAviso);
+    // The pool as the database holds it: a document on a trip, annulled or
+    // gone is no longer waiting; its row leaves the pool and the counts.
+    errores::Rutina::silenciosa().paso([&] {
+        auto filas = ListView1->ListItems();
+        bool cambiada = false;
+        for (std::size_t i = 0; i < fuera.size(); ++i) {
+            const FilaMarcada& f = fuera[i];
+            if (dondes[i] == QLatin1String("(pendiente)") || f.indice < 1 || f.indice > filas.Count())
+                continue;
+            ElementoLista fila = filas(f.indice);
+            if (vb::Trim(fila.SubItems(1)) != f.tc || fila.SubItems(2) != f.celda)
+                continue;
+            for (int c = 1; c <= 13; ++c)
+                fila.setSubItems(c, QString());
+            fila.setChecked(false);
+            cambiada = true;
+        }
+        if (cambiada)
+            ObtenerSeleccionados(ListView1);
+        CargarZonasPendientes();
+    });
+    return true;
+}
+
+QString frmReparto::DondeEstaFila(const FilaMarcada& f)
+{
+    QString complemento = QStringLiteral("0");
+    if (f.parcial) {
+        const QString sinMarcas =
+            vb::Trim(vb::Replace(vb::Trim(f.celda), QStringLiteral(">"), QString(), 1, -1, vb::vbTextCompare));
+        complemento = vb::Trim(sinMarcas.mid(sinMarcas.indexOf(QLatin1Char(' ')) + 1));
+    }
+    return DondeEstaDocumento(f.tc, f.id, complemento);
+}
+
+QStringList frmReparto::NombraFuera(const std::vector<FilaMarcada>& fuera, const std::vector<QString>& dondes)
+{
+    // The whole list is the pool's to show; the message names the first
+    // ones, each where it is now.
+    constexpr std::size_t kNombrados = 20;
+    QStringList nombrados;
+    for (std::size_t i = 0; i < fuera.size() && i < kNombrados; ++i) {
+        const QString donde = i < dondes.size() ? dondes[i] : DondeEstaFila(fuera[i]);
+        nombrados << (donde.isEmpty() ? fuera[i].Nombre() : fuera[i].Nombre() + QStringLiteral(" ") + donde);
+    }
+    if (fuera.size() > kNombrados)
+        nombrados << QStringLiteral("... y %1 mas").arg(fuera.size() - kNombrados);
+    return nombrados;
 }
 
 QString frmReparto::FilaMarcada::Nombre() const
@@ -371,25 +469,13 @@ void frmReparto::AvisaPendientes(const QString& clave, long unidos, long marcado
 {
     // Never raises: the save is over, and the operator is told what it did.
     errores::Rutina::silenciosa().paso([&] {
-        // The whole list is the pool's to show; the message names the first
-        // ones, each where it is now.
-        constexpr std::size_t kNombrados = 20;
-        QStringList nombrados;
-        for (std::size_t i = 0; i < fuera.size() && i < kNombrados; ++i) {
-            const FilaMarcada& f = fuera[i];
-            QString complemento = QStringLiteral("0");
-            if (f.parcial) {
-                const QString sinMarcas = vb::Trim(vb::Replace(vb::Trim(f.celda), QStringLiteral(">"), QString(), 1, -1,
-                                                               vb::vbTextCompare));
-                complemento = vb::Trim(sinMarcas.mid(sinMarcas.indexOf(QLatin1Char(' ')) + 1));
-            }
-            const QString donde = DondeEstaDocumento(f.tc, f.id, complemento);
-            nombrados << (donde.isEmpty() ? f.Nombre() : f.Nombre() + QStringLiteral(" ") + donde);
-        }
-        if (fuera.size() > kNombrados)
-            nombrados << QStringLiteral("... y %1 mas").arg(fuera.size() - kNombrados);
-        QString texto = QStringLiteral("El viaje %1 quedo grabado con %2 de %3 comprobantes.").arg(clave).arg(unidos).arg(marcados)
-                        + kCRLF;
+        const QStringList nombrados = NombraFuera(fuera, {});
+        // A renumbered save names the number it took here, in its one box.
+        QString texto = NumeroAsignado.isEmpty()
+                            ? QString()
+                            : QStringLiteral("El numero asignado es: ") + std::exchange(NumeroAsignado, QString()) + kCRLF;
+        texto += QStringLiteral("El viaje %1 quedo grabado con %2 de %3 comprobantes.").arg(clave).arg(unidos).arg(marcados)
+                 + kCRLF;
         if (!detenido.isEmpty())
             texto += QStringLiteral("La grabacion se detuvo: ") + detenido + kCRLF;
         // Why a document's stock could not be posted, once for all it held off.
@@ -631,7 +717,7 @@ frmReparto::Asignacion frmReparto::AsignaDocumento(const FilaMarcada& fila, cons
         }
         if (!cambio.Registra(tc, idCpte, textoAplicacion) || !cambio.Ejecuta(linea))
             return refusada(cambio, QStringLiteral("(HUBO ERROR) ") + textoAplicacion + QStringLiteral("-ERR:"));
-        cambio.CambiaViaje(clave);
+        cambio.SumaAlViaje(clave, tc, idCpte, complemento);
         if ((!parcial && !cambio.Registra(tc, idCpte, QStringLiteral("Updateando a -2 "))) || !cambio.Ejecuta(actualiza))
             return refusada(cambio, QStringLiteral("(HUBO ERROR) Updateando a -2-ERR:"));
         // A partial delivery leaves its document waiting for the rest, its
@@ -793,6 +879,11 @@ frmReparto::GrabacionNueva frmReparto::GrabaConNumeroLibre(errores::Rutina& r, b
     ClavePedida = pedidaAntes;
     // A number its book refused was never assigned: the refusal said all.
     if (NumeroFueraDeTalonario)
+        NumeroAsignado.clear();
+    // A number is assigned only when a trip was stored under it: a retry
+    // stopped (a held lock, a full disk, a lost connection) or one that
+    // stored nothing has said why, and that is all.
+    if (resultado != GrabacionNueva::Grabada && resultado != GrabacionNueva::Detenida)
         NumeroAsignado.clear();
     // The documents that went are on the stored trip: the window shows it as
     // it stands, with nothing of it left to save a second time. Why the save

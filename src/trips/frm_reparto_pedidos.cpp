@@ -163,6 +163,10 @@ void frmReparto::InsertarPedido()
     });
     bool hay = false;
     r.paso([&] { hay = !rs.BOF(); });
+    // Deleted by another program since the lookup handed it over: told as
+    // when it goes while the change is made.
+    if (!hay && r.activa())
+        r.paso([&] { vb::MsgBox(MensajeDocumentoBorrado(QStringLiteral("NP"), pedido), vb::vbInformation, kAvisoUsuario); });
     if (hay) {
         r.paso([&] {
             const QString id = pedido.trimmed();

@@ -468,9 +468,9 @@ void frmReparto::CmdMover_Click()
                 Blanquea(fila);
                 continue;
             }
-            // A pool document another workstation put on a trip is no
-            // longer waiting: its row leaves the pool.
-            if (salida == Salida::EnOtroViaje && EsViajeNuevo) {
+            // A pool document another workstation put on a trip, or another
+            // program deleted, is no longer waiting: its row leaves the pool.
+            if ((salida == Salida::EnOtroViaje || salida == Salida::Borrado) && EsViajeNuevo) {
                 desmarcadas = SacaDelPozo(fila) || desmarcadas;
                 fueraDelPozo = true;
             }

@@ -152,7 +152,7 @@ frmReparto::Salida frmReparto::MueveAViaje(const QString& Cpte, const QString& T
     if (!ado::HayFila(documento)) {
         gDB->CierraRecordset(documento);
         vb::MsgBox(QStringLiteral("El comprobante inexistente o no disponible para reparto!"));
-        return Salida::Quedo;
+        return DocumentoExiste(tc, id) ? Salida::Quedo : Salida::Borrado;
     }
     const QString nombre = tc + QStringLiteral(" ") + Cpte.trimmed();
     const QString donde = origen.isEmpty() ? QStringLiteral(" sigue pendiente") : QStringLiteral(" sigue en el viaje ") + origen;
@@ -243,6 +243,9 @@ frmReparto::Salida frmReparto::MueveAViaje(const QString& Cpte, const QString& T
                                     + MotivoDelStock()
                               : cambio.Error(),
                    vb::vbCritical, QStringLiteral("Atención"));
+        // Deleted by another program meanwhile: told above, and gone.
+        if (!falloCarga && !DocumentoExiste(tc, id))
+            salida = Salida::Borrado;
         break;
     }
     gDB->CierraRecordset(documento);

@@ -164,22 +164,55 @@ QString SentenciaLiberaStock(const QString& Viaje, const QString& TC, const QStr
            + Literal(QStringLiteral("VJ ") + Viaje);
 }
 
-QString SentenciaTotalesViaje(const QString& Viaje)
+namespace {
+
+// The trip's totals set from the sums over its links that `Enlaces` keeps
+// (all of them, or one), added to what it stores when `Suma`.
+QString SentenciaTotales(const QString& Viaje, const QString& Enlaces, bool Suma)
 {
     // Purchase delivery notes and invoices count as documents only, as the
     // trip's list adds them; a partial delivery carries its complement's own
     // header (none, nothing), never its whole document again.
-    const QString bultos = Cfg(QStringLiteral("UNIDADDEMEDIDA_BL")).isEmpty() ? QStringLiteral("0")
-                                                                              : QStringLiteral("ISNULL(T.BL, 0)");
-    return QStringLiteral(" UPDATE MV_VIAJES SET Total_kilos = ISNULL(T.KG, 0), Total_bultos = ") + bultos
-           + QStringLiteral(", Total_m3 = ISNULL(T.M3, 0) FROM MV_VIAJES INNER JOIN (SELECT SUM(C.KG) AS KG, "
+    // An addition is rounded to six decimals, past the documents' three:
+    // a run of them stores what one sum over the links stores, without the
+    // drift of adding binary fractions one by one.
+    const auto columna = [&](const char* guardada, const char* sumada) {
+        const QString nueva = QStringLiteral("ISNULL(T.") + QLatin1String(sumada) + QStringLiteral(", 0)");
+        return QLatin1String(guardada) + QStringLiteral(" = ")
+               + (Suma ? QStringLiteral("ROUND(ISNULL(MV_VIAJES.") + QLatin1String(guardada) + QStringLiteral(", 0) + ")
+                             + nueva + QStringLiteral(", 6)")
+                       : nueva);
+    };
+    const QString bultos = Cfg(QStringLiteral("UNIDADDEMEDIDA_BL")).isEmpty() ? QStringLiteral("Total_bultos = 0")
+                                                                              : columna("Total_bultos", "BL");
+    return QStringLiteral(" UPDATE MV_VIAJES SET ") + columna("Total_kilos", "KG") + QStringLiteral(", ") + bultos
+           + QStringLiteral(", ") + columna("Total_m3", "M3")
+           + QStringLiteral(" FROM MV_VIAJES INNER JOIN (SELECT SUM(C.KG) AS KG, "
                             "SUM(C.BL) AS BL, SUM(C.M3) AS M3 FROM MV_APLICACION A INNER JOIN V_MV_CPTE C ON C.TC = "
                             "A.TCO_ORIGEN AND C.IDCOMPROBANTE = A.IDCOMPROBANTE_ORIGEN AND C.IDCOMPLEMENTO = "
                             "CAST(ISNULL(A.IDCOMPLEMENTO_ORIGEN, '0') AS int) WHERE A.TC = 'VJ' AND A.IDCOMPROBANTE = ")
-           + Literal(Viaje)
+           + Literal(Viaje) + Enlaces
            + QStringLiteral(" AND UPPER(C.TC) NOT IN ('RMC', 'FCC')) T ON 1 = 1 WHERE MV_VIAJES.TC = 'VJ' AND "
                             "MV_VIAJES.IDCOMPROBANTE = ")
            + Literal(Viaje);
+}
+
+} // namespace
+
+QString SentenciaTotalesViaje(const QString& Viaje)
+{
+    return SentenciaTotales(Viaje, QString(), false);
+}
+
+QString SentenciaSumaAlViaje(const QString& Viaje, const QString& TC, const QString& IdComprobante,
+                             const QString& Complemento)
+{
+    const QString complemento = Complemento.trimmed().isEmpty() ? QStringLiteral("0") : Complemento.trimmed();
+    return SentenciaTotales(Viaje,
+                            QStringLiteral(" AND A.TCO_ORIGEN = ") + Literal(TC.trimmed())
+                                + QStringLiteral(" AND A.IDCOMPROBANTE_ORIGEN = ") + Literal(IdComprobante.trimmed())
+                                + QStringLiteral(" AND ISNULL(A.IDCOMPLEMENTO_ORIGEN, '0') = ") + Literal(complemento),
+                            true);
 }
 
 bool FalloDeLaBase(long Nativo)

@@ -67,6 +67,12 @@ QString SentenciaLiberaStock(const QString& Viaje, const QString& TC, const QStr
 // transaction that changes the trip's links, it keeps the totals true at
 // every commit, whatever they were before.
 QString SentenciaTotalesViaje(const QString& Viaje);
+// The figures of the document's link to the trip (of its complement, for a
+// partial delivery) added to the trip's stored totals, counted as
+// SentenciaTotalesViaje counts them: one link read, whatever the trip holds.
+// True only over totals that were true without that link.
+QString SentenciaSumaAlViaje(const QString& Viaje, const QString& TC, const QString& IdComprobante,
+                             const QString& Complemento);
 
 // A failure of the database itself (lost, locked, full, damaged), which
 // every later statement would meet the same way: a command stops at it.

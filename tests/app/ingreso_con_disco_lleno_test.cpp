@@ -8,6 +8,7 @@
 #include "ingreso_del_operador.h"
 #include "app/servicios_programa.h"
 #include "data/avisos_base.h"
+#include "data/log_errores.h"
 #include "startup/acceso_usuario.h"
 #include "startup/verifica_conexion.h"
 #include "support/base_prueba.h"
@@ -30,6 +31,7 @@ struct Caso {
     bool otroPuestoLaTieneAbierta;
     QStringList dice;       // what the one message says
     QStringList noDice;     // and does not
+    QStringList enElLog;    // what the error log keeps
     int respuesta;          // its answer
     bool abierta;           // the connection opened
     std::vector<int> fines;  // the ends of the program, each with its status
@@ -97,6 +99,14 @@ TEST_P(IngresoConDiscoLleno, DiceQueElDiscoEstaLlenoYNadieEntra)
         EXPECT_TRUE(texto.contains(parte)) << "falta \"" << parte.toStdString() << "\" en: " << texto.toStdString();
     for (const QString& parte : caso.noDice)
         EXPECT_FALSE(texto.contains(parte)) << "sobra \"" << parte.toStdString() << "\" en: " << texto.toStdString();
+    QString log;
+    for (const QString& ruta : {log_errores::RutaLogDatos(), log_errores::RutaLogGlobal()}) {
+        QFile f(ruta);
+        if (f.open(QIODevice::ReadOnly))
+            log += QString::fromLatin1(f.readAll());
+    }
+    for (const QString& parte : caso.enElLog)
+        EXPECT_TRUE(log.contains(parte)) << "falta \"" << parte.toStdString() << "\" en el log: " << log.toStdString();
     EXPECT_EQ(gDB->gOpenFlag, caso.abierta);
     EXPECT_EQ(estadosDeFin, caso.fines);
     // No access row.
@@ -117,7 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
              false,
              {QStringLiteral("Codigo Nativo: 1105"), QStringLiteral("No queda lugar en el disco para grabar en la base de datos"),
               QStringLiteral("Libere lugar en el disco donde esta la base de datos")},
-             {QStringLiteral("Se perdi"), QStringLiteral("Verifique el Usuario"), QStringLiteral("VEXANOR")},
+             // The system's own words are the log's.
+             {QStringLiteral("Se perdi"), QStringLiteral("Verifique el Usuario"), QStringLiteral("VEXANOR"),
+              QStringLiteral("No space left on device")},
+             {QStringLiteral("No space left on device")},
              vb::vbNo,
              false,
              // "No": the program ends without the database, a failure.
@@ -127,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
              true,
              {QStringLiteral("1105 : No queda lugar en el disco para grabar en la base de datos")},
              {QStringLiteral("Se perdi"), QStringLiteral("I/O")},
+             {},
              vb::vbOK,
              true,
              {kSalidaConFalla}}),

@@ -14,7 +14,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -369,4 +372,46 @@ TEST_F(VentanaDetalle, UnPedidoDuranteLaConstruccionCorreAlTerminarla)
     EXPECT_EQ(pasos, (QStringList{"pedido vuelve", "empieza NP", "termina NP", "empieza np", "termina np"}));
     EXPECT_EQ(v->windowTitle(), QStringLiteral("Detalle del Comprobante np 000200000020B"));
     EXPECT_TRUE(Bytes(v->RutaPagina).contains("<U>np 000200000020 B</U>"));
+}
+
+// Letters the page's code page (Windows-1252) lacks go as numeric character
+// references: a browser's parser reads the page back with every letter as
+// stored, the page's bytes and its head's encoding unchanged otherwise.
+TEST_F(Detalle, LasLetrasQueElCodigoDePaginaNoTieneSeLeenComoSeGuardaron)
+{
+    const QString guardado = QString::fromUtf8("ñ € Łódź \U0001F600 ?");
+    Empresa(guardado);
+    const QByteArray pagina = Pagina(QStringLiteral("FC"));
+    EXPECT_TRUE(pagina.contains("Charset = iso - 8859 - 1"));
+    EXPECT_TRUE(pagina.contains("<I>\xf1 \x80 &#321;\xf3" "d&#378; &#128512; ?</I>")) << pagina.toStdString();
+    static const char* guion = R"PY(
+import sys, json, html.parser
+class Lector(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.cursivas, self.dentro = [], False
+    def handle_starttag(self, etiqueta, atributos):
+        if etiqueta == 'i':
+            self.cursivas.append('')
+            self.dentro = True
+    def handle_endtag(self, etiqueta):
+        if etiqueta == 'i':
+            self.dentro = False
+    def handle_data(self, datos):
+        if self.dentro:
+            self.cursivas[-1] += datos
+l = Lector()
+l.feed(sys.stdin.buffer.read().decode('cp1252'))
+l.close()
+print(json.dumps(l.cursivas))
+)PY";
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(guion)});
+    p.write(pagina);
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QJsonArray cursivas = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    ASSERT_FALSE(cursivas.isEmpty());
+    EXPECT_EQ(cursivas[0].toString(), guardado);
 }

@@ -3,6 +3,7 @@
 // demo data), so that each test copies a file instead of running the scripts.
 #include "platform/ado/base_embebida.h"
 #include "platform/vb/error.h"
+#include "platform/vb/forma_fija.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +13,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    forma_fija::FijaFormaDelProceso();
     const QStringList args = app.arguments();
     if (args.size() != 3) {
         std::fprintf(stderr, "uso: crea_plantilla CARPETA_DB CARPETA_SALIDA\n");

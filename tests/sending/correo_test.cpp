@@ -852,6 +852,8 @@ TEST_F(CorreoOutlook, SinCompanionAvisaYRegistraElFallo)
 {
     FrmEnviar& v = Ventana("a@example.com");
     v.EnviarZuMail();
-    EXPECT_EQ(base_->filas("SELECT status FROM v_ma_emailmov"), QStringList{"ERROR AL ENVIAR: "});
+    const QStringList estados = base_->filas("SELECT status FROM v_ma_emailmov");
+    ASSERT_EQ(estados.size(), 1);
+    EXPECT_TRUE(estados[0].startsWith("ERROR AL ENVIAR: NO SE ENCUENTRA EL ARCHIVO:")) << estados[0].toStdString();
     EXPECT_FALSE(v.Cargada());
 }

@@ -544,10 +544,10 @@ TEST_F(VentanaEnvio, UnEnvioFallidoGuardaElTextoDeError)
     v.PonCampo("Asunto", "Factura");
     v.TC = "FC";
     QString codigo;
-    v.RegistrarEnvio(true, "x", codigo, vb::Variant(false));
-    EXPECT_EQ(codigo, "ERROR AL ENVIAR: ");
+    v.RegistrarEnvio(true, "sin respuesta;\r\ndel servidor", codigo, vb::Variant(false));
+    EXPECT_EQ(codigo, "ERROR AL ENVIAR: sin respuesta, del servidor");
     EXPECT_EQ(base_->filas("SELECT De, Para, Asunto, CodigoActivador, status, Usuario, TC, CuentaEmail, Tipo FROM v_ma_emailmov"),
-              QStringList{"ventas@example.com\ta@example.com\tFactura\t\tERROR AL ENVIAR: \tADMIN\tFC\tadmin@example.com\tE"});
+              QStringList{"ventas@example.com\ta@example.com\tFactura\t\tERROR AL ENVIAR: sin respuesta, del servidor\tADMIN\tFC\tadmin@example.com\tE"});
 }
 
 TEST_F(VentanaEnvio, TrasDosMarcasElEnvioCorrectoNoAvisa)
@@ -574,7 +574,8 @@ TEST_F(VentanaEnvio, UnEnvioFallidoAvisaYDejaLaVentanaUsable)
                                             "No se pudo enviar el correo, verifique la configuracion de la cuenta")});
     EXPECT_EQ(mensajes.mensajes()[0].estilo, 0);
     EXPECT_TRUE(v.cmdSend->isEnabled());
-    EXPECT_EQ(base_->filas("SELECT status FROM v_ma_emailmov"), QStringList{"ERROR AL ENVIAR: "});
+    EXPECT_EQ(base_->filas("SELECT status FROM v_ma_emailmov"),
+              QStringList{"ERROR AL ENVIAR: No se pudo enviar el correo, verifique la configuracion de la cuenta"});
 }
 
 TEST_F(VentanaEnvio, EstadoPorcentajeYContestado)

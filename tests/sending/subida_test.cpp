@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QJsonDocument>
 #include <QUrl>
 #include <QUrlQuery>
@@ -226,6 +227,75 @@ TEST_F(SubidaWeb, UnNombreConSaltoDeLineaNoSeSube)
 
     EXPECT_TRUE(v.SubirArchivoHTTPS(url, archivo_, "/x"));
     EXPECT_EQ(s.LeeJson()["archivo"].toObject()["nombre"].toString(), "doc.pdf");
+}
+
+// A name with a CR alone, or an LF alone, is refused like one with both,
+// naming the character, and nothing reaches the page.
+TEST_F(SubidaWeb, UnNombreConUnSoloRetornoOSaltoNoSeSube)
+{
+    ServidorLocal& s = Pagina();
+    FrmEnviar& v = FrmEnviarCompartida();
+    const QString url = "https://" + Host() + "/uploadkt5.aspx";
+    const struct {
+        const char* nombre;
+        const char* visible;
+        const char* cual;
+    } casos[] = {{"f\rX-Intruso: 1.pdf", "f[CR]X-Intruso: 1.pdf", "CR"}, {"f\nX-Intruso: 1.pdf", "f[LF]X-Intruso: 1.pdf", "LF"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cual);
+        mensajes.reinicia();
+        const QString malo = carpeta_.filePath(QString::fromUtf8(c.nombre));
+        Escribe(malo, "abc");
+        mensajes.esperaMensajes(1);
+        EXPECT_FALSE(v.SubirArchivoHTTPS(url, malo, "/x"));
+        ASSERT_EQ(mensajes.textos().size(), 1);
+        EXPECT_EQ(mensajes.textos()[0], QString::fromUtf8("Se produjo un error: el nombre del archivo %1 lleva un carácter de "
+                                                          "control (%2) y no se envía al servidor")
+                                            .arg(QString::fromUtf8(c.visible), QString::fromUtf8(c.cual)));
+    }
+    EXPECT_FALSE(s.HayLinea(300));
+}
+
+// The form itself keeps a name with a CR, an LF or a double quote in its
+// one parameter: read back as a multipart body by Python's email package,
+// it has one part with its two headers only, whose file name decoded as
+// forms are (%22, %0D, %0A) is the name, and whose bytes are the file's.
+TEST(FormularioDeSubida, UnNombreConRetornoOSaltoSeLeeEnteroEnSuParametro)
+{
+    static const char* guion = R"PY(
+import sys, json, email, email.policy
+limite = sys.argv[1].encode('latin-1')
+datos = sys.stdin.buffer.read()
+m = email.message_from_bytes(b'Content-Type: multipart/form-data; boundary="' + limite + b'"\r\n\r\n' + datos,
+                             policy=email.policy.compat32)
+print(json.dumps([{'cabeceras': list(p.keys()),
+                   'nombre': p.get_param('name', header='content-disposition'),
+                   'archivo': p.get_param('filename', header='content-disposition'),
+                   'datos': p.get_payload(decode=True).decode('latin-1')} for p in m.get_payload()]))
+)PY";
+    const QString limite = QStringLiteral("---------------------------18C4F2A");
+    for (const char* nombre : {"f\rX-Intruso: 1.pdf", "f\nX-Intruso: 1.pdf", "f\r\nX-Intruso: 1.pdf", "a\"; b=\"c\r.pdf"}) {
+        SCOPED_TRACE(nombre);
+        const QByteArray cuerpo = envio::FormularioDeSubida(limite, QString::fromUtf8(nombre), "abc\r\nxyz");
+        QProcess p;
+        p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(guion), limite});
+        p.write(cuerpo);
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const QJsonArray partes = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+        ASSERT_EQ(partes.size(), 1) << cuerpo.toStdString();
+        const QJsonObject parte = partes[0].toObject();
+        QStringList cabeceras;
+        for (const QJsonValue& c : parte["cabeceras"].toArray())
+            cabeceras << c.toString();
+        EXPECT_EQ(cabeceras, (QStringList{"Content-Disposition", "Content-Type"})) << cuerpo.toStdString();
+        EXPECT_EQ(parte["nombre"].toString(), "archivo");
+        QString leido = parte["archivo"].toString();
+        leido.replace("%22", "\"").replace("%0D", "\r").replace("%0A", "\n");
+        EXPECT_EQ(leido, QString::fromUtf8(nombre)) << cuerpo.toStdString();
+        EXPECT_EQ(parte["datos"].toString(), "abc\r\nxyz");
+    }
 }
 
 // A file's name goes into the form's part as multipart form data writes it:

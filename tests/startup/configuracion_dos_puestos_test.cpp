@@ -5,7 +5,9 @@
 #include "data/estado_inicio.h"
 #include "platform/sql/ext/funciones_sqlsrv.h"
 #include "startup/configuracion.h"
+#include "data/log_errores.h"
 #include "support/base_prueba.h"
+#include "support/espera_bloqueo.h"
 #include "support/lectura_directa.h"
 #include "support/mensajes_guionados.h"
 #include "support/traza_de_sentencias.h"
@@ -189,6 +191,45 @@ TEST_F(ConfiguracionDosPuestos, UnaClaveNuevaGrabadaALaVezEsUnaFilaConElUltimoVa
     }
     EXPECT_TRUE(FilasDirectas(base_->ruta(), QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'UX_TA_CONFIGURACION_CLAVE_GRUPO'"))
                     .isEmpty());
+    EXPECT_TRUE(MensajesGuionados::instancia().mensajes().isEmpty());
+}
+
+// Another program holds the write lock past the wait: the key is not
+// written, the operator is told so once in the program's own words, and the
+// error log keeps the database's. Free again, the same write goes through
+// without a word.
+TEST_F(ConfiguracionDosPuestos, UnaClaveQueUnBloqueoNoDejaGrabarSeDiceUnaVezYQuedaEnElLog)
+{
+    auto enElLog = [] {
+        int n = 0;
+        for (const QString& ruta : {log_errores::RutaLogDatos(), log_errores::RutaLogGlobal()}) {
+            QFile f(ruta);
+            if (f.open(QIODevice::ReadOnly))
+                n += QString::fromLatin1(f.readAll()).count(QLatin1String("database is locked"));
+        }
+        return n;
+    };
+    const int antes = enElLog();
+    gDB->gCnn.setCommandTimeout(1);
+    MensajesGuionados::instancia().esperaMensajes(1);
+    {
+        CerrojoAjeno cerrojo(base_->ruta());
+        GrabaDfg(QStringLiteral("clave bloqueada"), vb::Variant(QStringLiteral("uno")));
+    }
+    const QStringList textos = MensajesGuionados::instancia().textos();
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_TRUE(textos[0].startsWith(QStringLiteral("La base de datos esta ocupada por otro puesto: se espero 1 segundos "
+                                                    "sin poder grabar.")))
+        << textos[0].toStdString();
+    EXPECT_TRUE(textos[0].endsWith(QStringLiteral("\r\nLa configuracion CLAVE BLOQUEADA no se grabo.")))
+        << textos[0].toStdString();
+    EXPECT_FALSE(textos[0].contains(QLatin1String("database is locked"))) << textos[0].toStdString();
+    EXPECT_EQ(enElLog(), antes + 1);
+    EXPECT_TRUE(Filas(QStringLiteral("CLAVE BLOQUEADA")).isEmpty());
+    MensajesGuionados::instancia().reinicia();
+
+    GrabaDfg(QStringLiteral("clave bloqueada"), vb::Variant(QStringLiteral("dos")));
+    EXPECT_EQ(Filas(QStringLiteral("CLAVE BLOQUEADA")), QStringList{QStringLiteral("DATOS\tdos")});
     EXPECT_TRUE(MensajesGuionados::instancia().mensajes().isEmpty());
 }
 

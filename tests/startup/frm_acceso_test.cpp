@@ -105,15 +105,19 @@ TEST_F(Acceso, RegistrarEscribeElNombreSinPuertoYRechazaElRepetido)
 
 // The port box holds a count, read as every typed count is: only digits,
 // blanks around them; anything else, like nothing or 0, is the usual 1433,
-// never a number made by dropping the "." of "80.80".
+// never a number made by dropping the "." of "80.80". A count past 65535 is
+// no port: refused with its message, nothing registered.
 TEST_F(Acceso, ElPuertoTecleadoEsUnaCuentaOElHabitual)
 {
+    const char* const fueraDeRango = "El puerto debe ser un numero entre 1 y 65535";
     const struct {
         const char* tecleado;
         const char* puerto;
+        const char* mensaje = nullptr;
     } casos[] = {
-        {"8080", "8080"}, {" 1434 ", "1434"}, {"", "1433"},      {"0", "1433"},     {"80.80", "1433"},
-        {"1.433", "1433"}, {"8080,5", "1433"}, {"8e3", "1433"}, {"-8080", "1433"}, {"8080abc", "1433"},
+        {"8080", "8080"},  {" 1434 ", "1434"}, {"", "1433"},      {"0", "1433"},     {"80.80", "1433"},
+        {"1.433", "1433"}, {"8080,5", "1433"}, {"8e3", "1433"},   {"-8080", "1433"}, {"8080abc", "1433"},
+        {"1", "1"},        {"65535", "65535"}, {"65536", "", fueraDeRango},          {"70000", "", fueraDeRango},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tecleado);
@@ -122,8 +126,15 @@ TEST_F(Acceso, ElPuertoTecleadoEsUnaCuentaOElHabitual)
         f.TxtDbName->setText(QStringLiteral("empresa1"));
         f.TxtServidor->setText(QStringLiteral("srv01"));
         f.TxtPuerto->setText(QString::fromLatin1(c.tecleado));
+        if (c.mensaje)
+            MensajesGuionados::instancia().esperaMensajes(1);
         f.Registrar();
         EXPECT_EQ(f.PuertoCalculado(), QString::fromLatin1(c.puerto));
+        EXPECT_EQ(MensajesGuionados::instancia().textos(),
+                  c.mensaje ? QStringList{QString::fromLatin1(c.mensaje)} : QStringList());
+        EXPECT_EQ(f.pruebas.isEmpty(), c.mensaje != nullptr);
+        EXPECT_FALSE(QFile::exists(ruta_) && c.mensaje);
+        MensajesGuionados::instancia().reinicia();
     }
 }
 
@@ -200,6 +211,7 @@ TEST_F(Acceso, ConectarSinBasesRegistraYDevuelveUsuarioYClave)
 
 // Server and database end up in the connection string: a ";" there would
 // add keys of its own (DRIVER= loads any library), a brace quote past it.
+// A port past 65535 is refused as well, with its own message.
 TEST_F(Acceso, ConectarRechazaServidorOBaseQueSalenDeSuValor)
 {
     // A record of BASES.TXT fills the boxes as typing would.
@@ -208,17 +220,21 @@ TEST_F(Acceso, ConectarRechazaServidorOBaseQueSalenDeSuValor)
         const char* servidor;
         const char* base;
         const char* mensaje;
+        const char* puerto = nullptr;
     };
     const Caso casos[] = {{nullptr, "empresa1", "El servidor no puede contener los caracteres ; { }"},
                           {"srv01", "empresa1;Driver=/tmp/x.so", "La base de datos no puede contener los caracteres ; { }"},
                           {"{srv01}", "empresa1", "El servidor no puede contener los caracteres ; { }"},
-                          {"srv01", "emp}resa1", "La base de datos no puede contener los caracteres ; { }"}};
+                          {"srv01", "emp}resa1", "La base de datos no puede contener los caracteres ; { }"},
+                          {"srv01", "empresa1", "El puerto debe ser un numero entre 1 y 65535", "70000"}};
     for (const Caso& c : casos) {
         AccesoPrueba f;
         if (c.servidor)
             f.TxtServidor->setText(QString::fromLatin1(c.servidor));
         else
             EXPECT_EQ(f.TxtServidor->text(), QStringLiteral("srv01;DRIVER=/tmp/x.so"));
+        if (c.puerto)
+            f.TxtPuerto->setText(QString::fromLatin1(c.puerto));
         f.TxtDbName->setText(QString::fromLatin1(c.base));
         f.TxtUserId->setText(QStringLiteral("juan"));
         MensajesGuionados::instancia().esperaMensajes(1);

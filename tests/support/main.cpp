@@ -1,5 +1,6 @@
 #include "support/mensajes_guionados.h"
 
+#include "platform/vb/forma_fija.h"
 #include "platform/vexanor/cls_funciones.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    forma_fija::FijaFormaDelProceso();
     // The test program's installation has its key, as `reparto-bd crear`
     // leaves one: nothing else makes it.
     clsFunciones::CreaClave();

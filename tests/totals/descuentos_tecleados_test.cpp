@@ -72,6 +72,7 @@ protected:
                 SCOPED_TRACE(std::string(dataField) + (conEnter ? " Enter" : " F2") + " / \""
                              + caso.texto.toStdString() + "\"");
                 Venta();
+                const QString porcentajeAntes = Texto("PorcentDescuento");
                 QLineEdit* campo = v().Campo(QString::fromLatin1(dataField));
                 const int indice = campo->property("Index").toInt();
                 v().TxtFields_GotFocus(indice);
@@ -100,6 +101,11 @@ protected:
                     EXPECT_EQ(Texto("Total"), QStringLiteral("1210,00"));
                     EXPECT_EQ(v().pDescuento, 0);
                     EXPECT_FALSE(v().pAcepto);
+                    // An amount refused for itself leaves the percentage box
+                    // as it was; one refused as a percentage has been written
+                    // there first.
+                    if (QLatin1String(dataField) != QLatin1String("PorcentDescuento") && m != QLatin1String(kPorcentaje))
+                        EXPECT_EQ(Texto("PorcentDescuento"), porcentajeAntes);
                     continue;
                 }
                 EXPECT_TRUE(vistos.isEmpty()) << vistos.join(QLatin1Char('/')).toStdString();
@@ -169,6 +175,9 @@ TEST_F(DescuentosTecleados, ElImporteEsUnNumeroParaElCampoLosTotalesYAceptar)
                                 {QStringLiteral("+12"), nullptr, kNumerico},
                                 {QStringLiteral("12-"), nullptr, kNumerico},
                                 {QStringLiteral("1 210"), nullptr, kNumerico},
+                                // Refused as an amount, no percentage worked out from it.
+                                {QStringLiteral("-5"), nullptr, "Debe ingresar un positivo."},
+                                {QStringLiteral("-0,01"), nullptr, "Debe ingresar un positivo."},
                             });
 }
 

@@ -69,6 +69,7 @@ TEST_F(ValidacionTotales, RatesAndDiscountsCaseTable)
         {false, "ImporteIVA", "x", QStringLiteral("El campo debe ser numerico!!!")},
         {false, "PercepIB", "", QStringLiteral("El Campo debe ser numerico")},
         {false, "TOTAL", "-5", QStringLiteral("Debe ingresar un positivo.")},
+        {false, "ImpDescuento", "-5", QStringLiteral("Debe ingresar un positivo.")},
         {false, "TOTAL", "abc", QStringLiteral("Debe Ingresar un valor numérico.")},
         {false, "ITC", "abc", {}},
         {false, "ImpMDescuento1", "abc", {}},

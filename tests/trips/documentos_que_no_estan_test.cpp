@@ -14,6 +14,7 @@
 #include "trips/lista_documentos.h"
 
 #include <QPushButton>
+#include <optional>
 
 inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
 
@@ -82,6 +83,89 @@ TEST_F(DocumentosQueNoEstan, InsertarUnPedidoBorradoNoLoEnlazaYLoDiceUnaVez)
     EXPECT_TRUE(mensajes_.textos[0].contains(QStringLiteral("NP 000100000501X ya no existe"))) << Dichos();
     EXPECT_EQ(Infracciones(*base_), QStringList());
 }
+
+// The same order deleted while the operator is in the lookup's list, after
+// the list was read: the lookup hands over an order that is gone, and the
+// box says so as when it goes during the change.
+TEST_F(DocumentosQueNoEstan, InsertarUnPedidoBorradoMientrasSeElegiaLoDiceUnaVez)
+{
+    Configura(QStringLiteral("TransporteCombustibles"), QStringLiteral("SI"));
+    frmReparto& v = Muestra(QStringLiteral("70"));
+    const QStringList antes = Enlaces(kViaje70);
+    bool borrado = false;
+    const Lib_ClsCons3::Presentacion anterior = Lib_ClsCons3::EstablecePresentacion([&](Lib_FrmCons3& w) {
+        w.ValorDevuelto = QStringLiteral("000100000501X");
+        Borra(QStringLiteral("NP"), QStringLiteral("000100000501X"));
+        borrado = true;
+    });
+    mensajes_.reinicia();
+    v.CmTodos->click();
+    Lib_ClsCons3::EstablecePresentacion(anterior);
+    ASSERT_TRUE(borrado);
+    EXPECT_EQ(EnlacesSinDocumento(), QStringList());
+    EXPECT_EQ(Enlaces(kViaje70), antes);
+    ASSERT_EQ(mensajes_.textos.size(), 1) << Dichos();
+    EXPECT_EQ(mensajes_.textos[0],
+              QStringLiteral("El comprobante NP 000100000501X ya no existe (otro puesto lo borro): no se agrego al viaje."))
+        << Dichos();
+    EXPECT_EQ(Infracciones(*base_), QStringList());
+    EXPECT_TRUE(v.EsViajeExistente);
+    EXPECT_EQ(InfraccionesPantalla(v, *base_), QStringList());
+}
+
+// "Mover" from a new trip's pool of a waiting invoice another program
+// deletes before the command reads it, or between its read and its change:
+// refused in one box, and its row leaves the pool, which then counts what
+// the database holds.
+struct Borrado {
+    const char* nombre;
+    int unidad;  // deleted before this unit of the command begins (0: before the command)
+};
+void PrintTo(const Borrado& c, std::ostream* os) { *os << c.nombre; }
+
+class MoverDelPozoUnBorrado : public DocumentosQueNoEstan, public ::testing::WithParamInterface<Borrado> {};
+
+TEST_P(MoverDelPozoUnBorrado, LoRechazaYLoSacaDelPozo)
+{
+    const QString id = QStringLiteral("000100000303A");
+    frmReparto& v = Carga();
+    v.UtilDex1_click(QStringLiteral("NUEVO"));
+    Valida("NUMERO", QStringLiteral("50"));
+    bool hallada = false;
+    for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i) {
+        ElementoLista fila = v.ListView1->ListItems(i);
+        const bool es = fila.SubItems(2).trimmed() == id;
+        fila.setSelected(es);
+        fila.setChecked(es);
+        hallada = hallada || es;
+    }
+    ASSERT_TRUE(hallada);
+    v.ObtenerSeleccionados(v.ListView1);
+    elegido_ = kViaje70;
+    std::optional<AntesDelCambio> entre;
+    if (GetParam().unidad == 0)
+        Borra(QStringLiteral("FC"), id);
+    else
+        entre.emplace(GetParam().unidad, [&] { Borra(QStringLiteral("FC"), id); });
+    mensajes_.reinicia();
+    v.CmdMover->click();
+    if (entre) {
+        ASSERT_TRUE(entre->entro);
+    }
+    ASSERT_EQ(mensajes_.textos.size(), 1) << Dichos();
+    EXPECT_EQ(Enlaces(kViaje70), QStringList());
+    EXPECT_EQ(EnlacesSinDocumento(), QStringList());
+    EXPECT_TRUE(v.EsViajeNuevo);
+    for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
+        EXPECT_NE(v.ListView1->ListItems(i).SubItems(2).trimmed(), id);
+    EXPECT_EQ(Marcados(v).size(), 0u);
+    EXPECT_EQ(Infracciones(*base_), QStringList());
+    EXPECT_EQ(InfraccionesPantalla(v, *base_), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Momentos, MoverDelPozoUnBorrado,
+                         ::testing::Values(Borrado{"AntesDeLaLectura", 0}, Borrado{"EntreLaLecturaYElCambio", 1}),
+                         [](const auto& c) { return std::string(c.param.nombre); });
 
 // The scan into a stored trip of a waiting invoice another program deletes
 // between the scan's read and its change.

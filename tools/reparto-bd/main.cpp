@@ -46,6 +46,7 @@
 #include "platform/reportes/reporte_guardado.h"
 #include "platform/reportes/servicios_reportes.h"
 #include "platform/vb/error.h"
+#include "platform/vb/forma_fija.h"
 #include "platform/vexanor/claves_usuarios.h"
 #include "platform/vexanor/cls_funciones.h"
 #include "printing/genera_auxiliar.h"
@@ -406,6 +407,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app = reporte ? std::make_unique<QGuiApplication>(argc, argv)
                                                     : std::make_unique<QCoreApplication>(argc, argv);
+    forma_fija::FijaFormaDelProceso();
     QStringList args = app->arguments().mid(1);
     if (args.isEmpty())
         return Uso();

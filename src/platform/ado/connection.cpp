@@ -240,6 +240,12 @@ void Connection::RollbackTrans()
     impl_->protegido([&] { proveedor.deshaceTransaccion(); });
 }
 
+std::optional<Escrituras> Connection::EscriturasHastaAhora()
+{
+    auto& proveedor = impl_->activo();
+    return impl_->protegido([&] { return proveedor.escrituras(); });
+}
+
 Recordset Connection::OpenSchema(long schema, const QStringList& restricciones)
 {
     auto& proveedor = impl_->activo();

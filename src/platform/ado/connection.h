@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace ado {
 
@@ -34,6 +35,16 @@ struct ConfiguracionOdbc {
     QString controladorOracle = QStringLiteral("Oracle");
 };
 ConfiguracionOdbc& Odbc();
+
+// How much has been written to the database, as a connection sees it:
+// equal readings on one connection mean that nothing was written between
+// them, neither by this connection nor by any other.
+struct Escrituras {
+    qint64 apertura = 0;  // which opening of the connection
+    qint64 deOtras = 0;   // commits of other connections seen
+    qint64 propias = 0;   // rows this connection has written
+    bool operator==(const Escrituras&) const = default;
+};
 
 class Connection {
 public:
@@ -71,6 +82,10 @@ public:
     long BeginTrans();
     void CommitTrans();
     void RollbackTrans();
+    // What has been written so far; read inside a transaction that writes,
+    // it is what that transaction builds on. Nothing when the database
+    // cannot tell (the servers reached through ODBC).
+    std::optional<Escrituras> EscriturasHastaAhora();
 
     // adSchemaTables (TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE) and
     // adSchemaColumns (TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME,

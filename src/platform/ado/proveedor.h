@@ -2,6 +2,7 @@
 // Inside of the ADO layer: what a provider (SQLite, ODBC) gives the
 // Connection and Recordset objects. Not for use outside src/platform/ado.
 
+#include "platform/ado/connection.h"
 #include "platform/ado/constantes.h"
 #include "platform/ado/error.h"
 #include "platform/sql/traductor.h"
@@ -81,6 +82,10 @@ public:
     }
     // Identity given to the last inserted row, Null when unknown.
     virtual vb::Variant ultimaIdentidad() = 0;
+
+    // What has been written so far (Connection::EscriturasHastaAhora);
+    // nothing when the provider cannot tell.
+    virtual std::optional<Escrituras> escrituras() { return std::nullopt; }
 
     virtual long iniciaTransaccion() = 0;
     virtual void confirmaTransaccion() = 0;

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -213,6 +214,8 @@ void ProveedorSqlite::abre(const CadenaConexion& cadena, const QString&, const Q
     // Every later statement checks the path still names this file.
     dispositivo_ = identidad->dispositivo;
     inodo_ = identidad->inodo;
+    static std::atomic<qint64> aperturas{0};
+    apertura_ = ++aperturas;
 }
 
 void ProveedorSqlite::cierra()
@@ -326,6 +329,22 @@ void ProveedorSqlite::terminaEspera()
         AvisaEspera({long(esperadoMs_), esperaMaximaMs_, true, false});
     } catch (...) {
     }
+}
+
+std::optional<Escrituras> ProveedorSqlite::escrituras()
+{
+    if (!db_)
+        return std::nullopt;
+    // data_version moves with every commit of another connection (this
+    // one's own leave it); the rows this handle wrote count the rest.
+    sqlite3_stmt* st = nullptr;
+    std::optional<qint64> version;
+    if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    if (!version)
+        return std::nullopt;
+    return Escrituras{apertura_, *version, qint64(sqlite3_total_changes64(db_))};
 }
 
 long ProveedorSqlite::iniciaTransaccion()

@@ -41,6 +41,7 @@ public:
     QString marcaDeValor(DataTypeEnum tipo) const override;
     std::optional<std::vector<vb::Variant>> filaEscrita(const QString& tabla, const QStringList& columnas) override;
     vb::Variant ultimaIdentidad() override { return vb::Variant(qint64(sqlite3_last_insert_rowid(db_))); }
+    std::optional<Escrituras> escrituras() override;
     long iniciaTransaccion() override;
     void confirmaTransaccion() override;
     void deshaceTransaccion() override;
@@ -122,6 +123,7 @@ private:
     QByteArray rutaCodificada_;  // ruta_ as the file system names it
     QHash<QByteArray, std::pair<DataTypeEnum, long>> tipos_;
     sqlite3* db_ = nullptr;
+    qint64 apertura_ = 0;  // this opening's number among the process's
     dev_t dispositivo_ = 0;
     ino_t inodo_ = 0;
     long nivel_ = 0;

@@ -300,6 +300,17 @@ QString ZuEmail::Rechazo() const
         return QStringLiteral("la direcci\u00f3n de respuesta %1 lleva \"<\" o \">\" fuera de su lugar y no se "
                               "env\u00eda al servidor")
             .arg(ResponderA.trimmed());
+    // Letters beyond ASCII before the "@" would need SMTPUTF8, not asked
+    // for: said as such, not as a text that is no one address.
+    if (!ResponderA.trimmed().isEmpty()) {
+        const QString direccion = encabezados::LeeBuzon(ResponderA).direccion;
+        if (direccion.count(QLatin1Char('@')) == 1)
+            for (const QChar c : direccion.section(QLatin1Char('@'), 0, 0))
+                if (c.unicode() >= 0x80)
+                    return QStringLiteral("la direcci\u00f3n de respuesta %1 lleva letras fuera de ASCII antes de la "
+                                          "\"@\" y no se env\u00eda al servidor")
+                        .arg(ResponderA.trimmed());
+    }
     // Without "<" and ">" the whole text is the address: a name or a second
     // address beside it would be read as part of it.
     if (!ResponderA.trimmed().isEmpty() && !EsDireccion(encabezados::LeeBuzon(ResponderA).direccion))
@@ -342,6 +353,12 @@ bool ZuEmail::AgregarDestinatario(const QString& Direccion)
     destinatarios_ << d;
     sobres_ << ascii;
     return true;
+}
+
+bool ZuEmail::EsDestinatario(const QString& Direccion)
+{
+    const QString d = Direccion.trimmed();
+    return protocolo::Rechazo(QString(), d).isEmpty() && EsDireccion(d) && !encabezados::DireccionAscii(d).isEmpty();
 }
 
 bool ZuEmail::Adjuntar(const QString& Archivo)

@@ -93,6 +93,8 @@ public:
     // control character (CR, LF, NUL...); the last also keeps the message
     // from going (Enviar refuses it) and leaves its cause in Causa.
     bool AgregarDestinatario(const QString& Direccion);
+    // Whether AgregarDestinatario takes the text as an address.
+    static bool EsDestinatario(const QString& Direccion);
     // False for a file that cannot be read.
     bool Adjuntar(const QString& Archivo);
     bool Enviar();

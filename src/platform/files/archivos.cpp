@@ -154,6 +154,26 @@ QByteArray A1252(const QString& texto)
     return bytes;
 }
 
+QByteArray A1252Html(const QString& texto)
+{
+    QByteArray bytes;
+    bytes.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        char32_t codigo = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
+            codigo = QChar::surrogateToUcs4(c, texto[++i]);
+        else if (c.isSurrogate())
+            codigo = 0xFFFD;  // half a pair is no character
+        const char b = codigo <= 0xFFFF ? byte1252(char16_t(codigo)) : '?';
+        if (b == '?' && codigo != u'?')
+            bytes += "&#" + QByteArray::number(uint(codigo)) + ';';
+        else
+            bytes.append(b);
+    }
+    return bytes;
+}
+
 QString ConCrLf(const QString& texto)
 {
     QString r;

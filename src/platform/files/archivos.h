@@ -38,6 +38,10 @@ unsigned ModoArchivoNuevo();
 // Windows-1252 <-> text. Characters the code page lacks become "?".
 QString Desde1252(const QByteArray& bytes);
 QByteArray A1252(const QString& texto);
+// Text of an HTML page in Windows-1252: a character the code page lacks is
+// written as its numeric character reference ("&#321;"), which the page
+// shows as that character whatever its encoding.
+QByteArray A1252Html(const QString& texto);
 
 // Text with every line end made CR LF.
 QString ConCrLf(const QString& texto);

@@ -290,6 +290,7 @@ private:
                 x.valor = vb::Variant(e.texto);
                 break;
             case ElementoDefinido::Tipo::Campo:
+                x.campo = e.campo;
                 if (c.fila) {
                     x.valor = (*c.fila)[std::size_t(columna(c, e.campo))];
                     x.texto = TextoValor(x.valor, e.formato);
@@ -298,6 +299,7 @@ private:
                 }
                 break;
             case ElementoDefinido::Tipo::Formula:
+                x.campo = e.texto;
                 x.texto = formula(e.texto);
                 x.valor = vb::Variant(x.texto);
                 break;
@@ -314,6 +316,7 @@ private:
                 x.texto = vb::Format(x.valor, x.formato);
                 break;
             case ElementoDefinido::Tipo::Suma:
+                x.campo = e.campo;
                 x.valor = suma(c, columna(c, e.campo));
                 x.texto = TextoValor(x.valor, e.formato);
                 break;

@@ -28,6 +28,7 @@ struct ElementoPagina {
     QString texto;         // what is printed
     vb::Variant valor;     // the typed value behind a field, sum or count
     QString formato;       // the pattern `texto` was written with, if any
+    QString campo;         // the query's column or the formula it shows; empty for a fixed text
     Alineacion alineacion = Alineacion::Izquierda;
     bool negrita = false;
     double tamano = 9;

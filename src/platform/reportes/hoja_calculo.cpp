@@ -5,10 +5,12 @@
 #include "platform/reportes/dll_print.h"
 #include "platform/reportes/pintura_reporte.h"
 #include "platform/vb/error.h"
+#include "platform/vb/forma_fija.h"
 
 #include <QDateTime>
 #include <cmath>
 #include <map>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace reportes {
@@ -158,12 +160,35 @@ FormatoCelda FormatoDe(const QString& patron)
     return f;
 }
 
+// Whether XML can carry the character at all: not the control characters
+// other than tab, line feed and carriage return, not U+FFFE or U+FFFF, not
+// half of a surrogate pair.
+bool XmlLoLleva(const QString& texto, qsizetype i, qsizetype& largo)
+{
+    const char16_t c = texto[i].unicode();
+    largo = 1;
+    if (QChar::isHighSurrogate(c)) {
+        if (i + 1 < texto.size() && QChar::isLowSurrogate(texto[i + 1].unicode())) {
+            largo = 2;
+            return true;
+        }
+        return false;
+    }
+    if (QChar::isLowSurrogate(c))
+        return false;
+    if (c < 0x20)
+        return c == u'\t' || c == u'\n' || c == u'\r';
+    return c != 0xFFFE && c != 0xFFFF;
+}
+
 // A text as a spreadsheet cell keeps it: readers take "_x" + four
 // hexadecimal digits + "_" for the character of that code, so the
 // underscore of every "_x" + four hexadecimal digits in the text is itself
 // written so ("_x005F_"), whatever follows: the closing underscore may come
-// from the writer's own escape of a control character after it. Escaping
-// one that would not have closed does no harm: it reads back the same.
+// from the escape of a character after it. Escaping one that would not have
+// closed does no harm: it reads back the same. A character XML cannot
+// carry goes in that escape too ("_xFFFF_"): raw, it leaves the workbook's
+// XML not well formed, a file its readers call damaged.
 QString TextoDeCelda(const QString& texto)
 {
     const auto esHex = [](QChar c) {
@@ -171,15 +196,32 @@ QString TextoDeCelda(const QString& texto)
     };
     QString r;
     r.reserve(texto.size());
-    for (qsizetype i = 0; i < texto.size(); ++i) {
+    for (qsizetype i = 0; i < texto.size();) {
         if (texto[i] == u'_' && i + 5 < texto.size() && texto[i + 1] == u'x'
             && esHex(texto[i + 2]) && esHex(texto[i + 3]) && esHex(texto[i + 4]) && esHex(texto[i + 5])) {
             r += QStringLiteral("_x005F_");
+            ++i;
             continue;
         }
-        r += texto[i];
+        qsizetype largo = 1;
+        if (!XmlLoLleva(texto, i, largo))
+            r += QStringLiteral("_x") + QString::number(uint(texto[i].unicode()), 16).toUpper().rightJustified(4, u'0')
+                 + QLatin1Char('_');
+        else
+            r += texto.mid(i, largo);
+        i += largo;
     }
     return r;
+}
+
+// A cell holds at most 32,767 characters: a longer text would not be in
+// the workbook at all.
+constexpr qsizetype kLargoCelda = 32767;
+
+// What a cell shows, as its report names it, for a message.
+QString QueMuestra(const ElementoPagina& e)
+{
+    return e.campo.trimmed().isEmpty() ? QStringLiteral("el texto") : QStringLiteral("el campo ") + e.campo.trimmed();
 }
 
 // The cell formats of one workbook, each made once.
@@ -209,7 +251,7 @@ private:
 // pattern, a date in its date format (the day alone when the pattern shows
 // no time of day), a text as it prints; so is a date no spreadsheet holds.
 void EscribeCelda(const Xlsx& x, lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t col, const ElementoPagina& e,
-                  FormatosLibro& formatos)
+                  FormatosLibro& formatos, const QString& ruta)
 {
     const vb::Variant& v = e.valor;
     const FormatoCelda f = FormatoDe(e.formato);
@@ -256,8 +298,36 @@ void EscribeCelda(const Xlsx& x, lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t 
     case vb::Variant::Tipo::Bytes:
         break;
     }
-    if (!e.texto.isEmpty())
-        x.worksheet_write_string(hoja, fila, col, TextoDeCelda(e.texto).toUtf8().constData(), nullptr);
+    if (e.texto.isEmpty())
+        return;
+    const lxw_error error = x.worksheet_write_string(hoja, fila, col, TextoDeCelda(e.texto).toUtf8().constData(), nullptr);
+    if (error != LXW_NO_ERROR)
+        NoSeEscribio(ruta, QStringLiteral("%1 de la fila %2 no se pudo poner en su celda (%3)")
+                               .arg(QueMuestra(e))
+                               .arg(fila + 1)
+                               .arg(QString::fromUtf8(x.lxw_strerror(error))));
+}
+
+// Whether a value goes to its cell as text (not as a number, a date or a
+// truth value).
+bool VaComoTexto(const ElementoPagina& e)
+{
+    switch (e.valor.tipo()) {
+    case vb::Variant::Tipo::Integer:
+    case vb::Variant::Tipo::Long:
+    case vb::Variant::Tipo::Decimal:
+    case vb::Variant::Tipo::Double:
+    case vb::Variant::Tipo::Currency:
+    case vb::Variant::Tipo::Boolean:
+    case vb::Variant::Tipo::Null:
+        return false;
+    case vb::Variant::Tipo::Date: {
+        const QDate d = e.valor.toDateTime().date();
+        return d < QDate(1900, 1, 1) || d > QDate(9999, 12, 31);
+    }
+    default:
+        return true;
+    }
 }
 
 // The column of a printed text: the edge it is aligned on. Texts of one
@@ -306,10 +376,44 @@ void EscribeHojaCalculo(const ReporteCompuesto& reporte, const QString& ruta)
     for (auto& [ancla, columna] : columnas)
         columna = siguiente++;
 
+    // Each band line a row, its texts in the columns of their edges.
+    struct Celda {
+        lxw_row_t fila;
+        lxw_col_t columna;
+        const ElementoPagina* elemento;
+    };
+    std::vector<Celda> celdas;
+    lxw_row_t fila = 0;
+    for (const BandaColocada& b : reporte.bandas) {
+        std::map<long, std::vector<const ElementoPagina*>> lineas;
+        for (const ElementoPagina& e : b.elementos)
+            if (e.tipo == ElementoPagina::Tipo::Texto)
+                lineas[Decimas(e.y)].push_back(&e);
+        for (const auto& [y, elementos] : lineas) {
+            for (const ElementoPagina* e : elementos)
+                celdas.push_back({fila, columnas.at(AnclaDe(*e)), e});
+            ++fila;
+        }
+    }
+    // A text longer than a cell holds stops the file before it is begun,
+    // naming what and where: cut or left out, the workbook would not say
+    // what it had.
+    for (const Celda& c : celdas)
+        if (VaComoTexto(*c.elemento) && c.elemento->texto.size() > kLargoCelda)
+            NoSeEscribio(ruta, QString::fromUtf8("%1 de la fila %2 tiene %3 caracteres y una celda de la hoja de "
+                                                 "cálculo guarda hasta %4")
+                                   .arg(QueMuestra(*c.elemento))
+                                   .arg(c.fila + 1)
+                                   .arg(c.elemento->texto.size())
+                                   .arg(kLargoCelda));
+
     const Xlsx& x = CargaXlsx();
     if (!x.motivo.isEmpty())
         NoSeEscribio(ruta, x.motivo);
     EscribeConNombreTemporal(ruta, [&](const QString& temporal) {
+        // libxlsxwriter writes the cells' numbers with the C library's printf,
+        // which follows the locale: a "0,9" there is no number to a reader.
+        const forma_fija::EnFormaFija enFormaFija;
         const QByteArray nombre = temporal.toUtf8();
         lxw_workbook* libro = x.workbook_new(nombre.constData());
         if (!libro)
@@ -317,18 +421,8 @@ void EscribeHojaCalculo(const ReporteCompuesto& reporte, const QString& ruta)
         const QByteArray nombreHoja = NombreHoja(reporte.titulo).toUtf8();
         lxw_worksheet* hoja = x.workbook_add_worksheet(libro, nombreHoja.isEmpty() ? nullptr : nombreHoja.constData());
         FormatosLibro formatos(x, libro);
-        lxw_row_t fila = 0;
-        for (const BandaColocada& b : reporte.bandas) {
-            std::map<long, std::vector<const ElementoPagina*>> lineas;
-            for (const ElementoPagina& e : b.elementos)
-                if (e.tipo == ElementoPagina::Tipo::Texto)
-                    lineas[Decimas(e.y)].push_back(&e);
-            for (const auto& [y, elementos] : lineas) {
-                for (const ElementoPagina* e : elementos)
-                    EscribeCelda(x, hoja, fila, columnas.at(AnclaDe(*e)), *e, formatos);
-                ++fila;
-            }
-        }
+        for (const Celda& c : celdas)
+            EscribeCelda(x, hoja, c.fila, c.columna, *c.elemento, formatos, ruta);
         Verifica(x, x.workbook_close(libro), ruta);
     });
 }

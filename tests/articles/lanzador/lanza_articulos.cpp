@@ -12,6 +12,7 @@
 #include "articles/frm_art_alta.h"
 #include "common/rutinas_comunes.h"
 #include "data/db_dll.h"
+#include "platform/vb/forma_fija.h"
 #include "startup/verifica_conexion.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    forma_fija::FijaFormaDelProceso();
     PreparaAplicacion(app);
     InstalaServiciosPrograma();
     QString cadena;

@@ -12,6 +12,7 @@
 #include "platform/files/archivos.h"
 #include "platform/ui/mensajes_en_consola.h"
 #include "platform/vb/error.h"
+#include "platform/vb/forma_fija.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,6 +41,7 @@ bool Abre(InstanciaDB& db, const QString& nombre)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    forma_fija::FijaFormaDelProceso();
     // An error the data layer shows is written out: the process has no windows.
     ui::MensajesEnConsola mensajes;
     ui::instalaServicio(&mensajes);

@@ -19,6 +19,7 @@
 #include "data/db_dll.h"
 #include "documents/clscmncptes.h"
 #include "documents/grilla_texto.h"
+#include "platform/vb/forma_fija.h"
 #include "startup/verifica_conexion.h"
 #include "totals/frm_cotiz.h"
 #include "totals/frm_mv_ventas_totales.h"
@@ -43,6 +44,7 @@ QString Si(bool valor) { return valor ? QStringLiteral("True") : QStringLiteral(
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    forma_fija::FijaFormaDelProceso();
     PreparaAplicacion(app);
     InstalaServiciosPrograma();
     QString cadena;

@@ -20,7 +20,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 namespace {
@@ -181,7 +183,9 @@ TEST(SalidasEnDiscoCasiLleno, DicenQueElDiscoEstaLlenoYNoDejanNada)
             } catch (const vb::ErrorVB& e) {
                 mensaje = e.Description;
             }
-            EXPECT_EQ(mensaje, QStringLiteral("No se pudo escribir %1: el disco est\u00e1 lleno (No space left on device)").arg(ruta));
+            // The system's words are the C library's, in the workstation's language.
+            EXPECT_EQ(mensaje, QStringLiteral("No se pudo escribir %1: el disco est\u00e1 lleno (%2)")
+                                   .arg(ruta, QString::fromLocal8Bit(std::strerror(ENOSPC))));
             // Only the filler: no piece of the output, no temporary file.
             EXPECT_EQ(QDir(disco.carpeta()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral(".relleno")});
         }

@@ -174,14 +174,17 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // Whether this process has a file open whose name is gone.
-    static bool TieneAbiertoUnBorrado()
+    // The files this process has open whose name is gone.
+    static QStringList AbiertosBorrados()
     {
+        QStringList borrados;
         const QDir fd(QStringLiteral("/proc/self/fd"));
-        for (const QString& n : fd.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
-            if (QFileInfo(fd.filePath(n)).symLinkTarget().endsWith(QStringLiteral(" (deleted)")))
-                return true;
-        return false;
+        for (const QString& n : fd.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+            const QString destino = QFileInfo(fd.filePath(n)).symLinkTarget();
+            if (destino.endsWith(QStringLiteral(" (deleted)")))
+                borrados << destino;
+        }
+        return borrados;
     }
 
     BasePrueba base_;
@@ -200,7 +203,7 @@ TEST_P(CerrojosDeLaBase, QuedanYOtroClienteNoBorraElWal)
     // and what it holds is read by both.
     EXPECT_EQ(OtroProcesoLee(base_.ruta(), QStringLiteral("SELECT n FROM marca")), QStringLiteral("[(7,)]"));
     EXPECT_TRUE(QFileInfo::exists(base_.ruta() + QStringLiteral("-wal")));
-    EXPECT_FALSE(TieneAbiertoUnBorrado());
+    EXPECT_EQ(AbiertosBorrados(), QStringList());
     EXPECT_EQ(BloqueosDeLaBase(base_.ruta()), antes);
     // A save afterwards is seen at once by the other client.
     base_.ejecuta(QStringLiteral("INSERT INTO marca (n) VALUES (8)"));

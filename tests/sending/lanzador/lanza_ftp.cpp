@@ -10,6 +10,7 @@
 #include "app/servicios_programa.h"
 #include "common/rutinas_comunes.h"
 #include "data/db_dll.h"
+#include "platform/vb/forma_fija.h"
 #include "sending/frm_main_ftp.h"
 #include "startup/verifica_conexion.h"
 
@@ -18,6 +19,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    forma_fija::FijaFormaDelProceso();
     PreparaAplicacion(app);
     InstalaServiciosPrograma();
     QString cadena;

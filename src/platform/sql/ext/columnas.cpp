@@ -141,8 +141,8 @@ int Rechazo(const std::string& clase, sqlite3_value* v, const char*& texto)
             const int precision = std::atoi(clase.substr(8, dos - 8).c_str());
             const int escala = dos == std::string::npos ? 0 : std::atoi(clase.substr(dos + 1).c_str());
             const int enteros = precision - escala > 0 ? precision - escala : 0;
-            limite = std::strtod(("1e" + std::to_string(enteros)).c_str(), nullptr) -
-                     std::strtod(("5e-" + std::to_string(escala + 1)).c_str(), nullptr);
+            limite = forma_fija::LeeReal(("1e" + std::to_string(enteros)).c_str(), nullptr) -
+                     forma_fija::LeeReal(("5e-" + std::to_string(escala + 1)).c_str(), nullptr);
         }
         // A text left by the column's affinity is no plain number; money
         // reads a currency sign and thousands commas in it ("$1,000.50").
@@ -151,7 +151,7 @@ int Rechazo(const std::string& clase, sqlite3_value* v, const char*& texto)
             return dinero ? Falla(texto, "Cannot convert a char value to money. The char value has incorrect syntax.", 235)
                           : Falla(texto, "Error converting data type varchar to numeric.", 8114);
         // money and smallmoney reach one unit further below zero than above.
-        if (tipo == SQLITE_TEXT && FueraDe(std::strtold(plano.c_str(), nullptr), -(limite + 0.0001L), limite))
+        if (tipo == SQLITE_TEXT && FueraDe(forma_fija::LeeRealLargo(plano.c_str(), nullptr), -(limite + 0.0001L), limite))
             return Falla(texto, "Arithmetic overflow error converting expression to data type money.", 8115);
         if (numero && (dinero ? FueraDe(v, -(limite + 0.0001L), limite) : AbsAlMenos(v, limite)))
             return dinero ? Falla(texto, "Arithmetic overflow error converting expression to data type money.", 8115)

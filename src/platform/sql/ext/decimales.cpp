@@ -243,7 +243,7 @@ int NumeroDeDecimal(const Decimal& d, bool entero, std::int64_t& i, double& r)
         i = d.negativo ? -n : n;
         return SQLITE_INTEGER;
     }
-    r = std::strtod(TextoDecimal(d).c_str(), nullptr);
+    r = forma_fija::LeeReal(TextoDecimal(d).c_str(), nullptr);
     return SQLITE_FLOAT;
 }
 
@@ -284,7 +284,7 @@ void Opera(sqlite3_context* ctx, sqlite3_value** argv, Operacion op)
         if (tipo.empty())
             tipo = Texto(argv[2]);
         return EnterasDecimal(x) >= (tipo == "smallmoney" ? 6 : 15) &&
-               DineroDesborda(ctx, tipo, std::strtold(TextoDecimal(x).c_str(), nullptr));
+               DineroDesborda(ctx, tipo, forma_fija::LeeRealLargo(TextoDecimal(x).c_str(), nullptr));
     };
     if (dinero && (desborda(a) || desborda(b)))
         return;

@@ -14,7 +14,7 @@ namespace sqlsrv::funciones {
 
 long double LimiteDinero(bool pequeno)
 {
-    return pequeno ? std::strtold("214748.36475", nullptr) : std::strtold("922337203685477.58075", nullptr);
+    return pequeno ? forma_fija::LeeRealLargo("214748.36475", nullptr) : forma_fija::LeeRealLargo("922337203685477.58075", nullptr);
 }
 
 // A value past the range of money or smallmoney (`tipo`) once rounded to
@@ -37,7 +37,7 @@ namespace {
 // raw / 10^escala as the double nearest to that decimal value.
 double DobleEscalado(std::int64_t raw, int escala)
 {
-    return std::strtod((std::to_string(raw) + "e-" + std::to_string(escala)).c_str(), nullptr);
+    return forma_fija::LeeReal((std::to_string(raw) + "e-" + std::to_string(escala)).c_str(), nullptr);
 }
 
 }  // namespace
@@ -124,7 +124,7 @@ std::string TextoRedondeado(double x, int escala)
 double RedondeadoEnTexto(double x, int escala)
 {
     const std::string t = TextoRedondeado(x, escala);
-    return t.empty() ? x : std::strtod(t.c_str(), nullptr);
+    return t.empty() ? x : forma_fija::LeeReal(t.c_str(), nullptr);
 }
 
 // A value rounded to a column's scale; false when the value is not a number
@@ -188,7 +188,7 @@ void DevuelveConEscala(sqlite3_context* ctx, const std::string& numero, int esca
         RedondeaDecimal(d, escala);
         return DevuelveDecimal(ctx, d, true);
     }
-    sqlite3_result_double(ctx, RedondeadoEnTexto(std::strtod(numero.c_str(), nullptr), escala));
+    sqlite3_result_double(ctx, RedondeadoEnTexto(forma_fija::LeeReal(numero.c_str(), nullptr), escala));
 }
 
 // sqlsrv_escala(value, scale): what a money or decimal column keeps of a value
@@ -309,7 +309,7 @@ void FnDivision(sqlite3_context* ctx, int, sqlite3_value** argv)
         case Cuenta::PorCero: return sqlite3_result_error(ctx, kDivisionPorCero, -1);
         case Cuenta::Desborda: return ErrorDesborde(ctx, tipo);
         case Cuenta::Hecha:
-            if (dinero && DineroDesborda(ctx, tipo, std::strtold(TextoDecimal(cociente).c_str(), nullptr)))
+            if (dinero && DineroDesborda(ctx, tipo, forma_fija::LeeRealLargo(TextoDecimal(cociente).c_str(), nullptr)))
                 return;
             return DevuelveDecimal(ctx, cociente, true);
         case Cuenta::Larga: break;

@@ -12,6 +12,9 @@ SQLITE_EXTENSION_INIT3
 
 #include "funciones_sqlsrv.h"
 
+// Numbers as text in one fixed form, whatever the process's locale.
+#include "../../vb/forma_fija.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>

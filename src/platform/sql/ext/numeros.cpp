@@ -46,7 +46,7 @@ bool LeeNumero(const std::string& s, double& d, bool& entero)
     }
     if (!digitos)
         return false;
-    d = std::strtod(t.c_str(), nullptr);
+    d = forma_fija::LeeReal(t.c_str(), nullptr);
     entero = !punto && !exponente;
     // Past a float's range ('1e309') the text is no number SQL Server reads.
     return std::isfinite(d);
@@ -274,7 +274,7 @@ void FnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const double x = sqlite3_value_double(argv[0]);
     char b[400];
     for (; decimales >= 0; --decimales) {
-        std::snprintf(b, sizeof b, "%.*f", decimales, Redondea(x, decimales, false));
+        forma_fija::Escribe(b, sizeof b, "%.*f", decimales, Redondea(x, decimales, false));
         if (int(std::strlen(b)) <= largo)
             return DevuelveTexto(ctx, std::string(std::size_t(largo) - std::strlen(b), ' ') + b);
     }
@@ -428,7 +428,7 @@ void FnNumero(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (!LeeNumero(t, d, entero)) {
         std::string dinero;
         if ((tipo == "money" || tipo == "smallmoney") && LeeDinero(t, dinero)) {
-            if (DineroDesborda(ctx, tipo, std::strtold(dinero.c_str(), nullptr)))
+            if (DineroDesborda(ctx, tipo, forma_fija::LeeRealLargo(dinero.c_str(), nullptr)))
                 return;
             return DevuelveConEscala(ctx, dinero, 4);
         }
@@ -442,7 +442,7 @@ void FnNumero(sqlite3_context* ctx, int, sqlite3_value** argv)
         return sqlite3_result_error(ctx, "Error converting data type varchar to numeric.", -1);
     if (ConExponente(t) && (tipo == "money" || tipo == "smallmoney"))
         return sqlite3_result_error(ctx, "Cannot convert a char value to money. The char value has incorrect syntax.", -1);
-    if ((tipo == "money" || tipo == "smallmoney") && DineroDesborda(ctx, tipo, std::strtold(recortado.c_str(), nullptr)))
+    if ((tipo == "money" || tipo == "smallmoney") && DineroDesborda(ctx, tipo, forma_fija::LeeRealLargo(recortado.c_str(), nullptr)))
         return;
     if (entero && std::fabs(d) < 9e15)
         return sqlite3_result_int64(ctx, std::int64_t(d));
@@ -651,7 +651,7 @@ void FnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv)
                 return sqlite3_result_error(ctx, "The style is not supported for a date conversion.", -1);
         } else if (tv == SQLITE_FLOAT) {
             char b[64];
-            std::snprintf(b, sizeof b, "%.15g", sqlite3_value_double(v));
+            forma_fija::Escribe(b, sizeof b, "%.15g", sqlite3_value_double(v));
             r = b;
         } else {
             r = Texto(v);
@@ -703,7 +703,7 @@ void FnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             }
             std::string dinero;
             if ((n == "money" || n == "smallmoney") && LeeDinero(t, dinero)) {
-                if (DineroDesborda(ctx, n, std::strtold(dinero.c_str(), nullptr)))
+                if (DineroDesborda(ctx, n, forma_fija::LeeRealLargo(dinero.c_str(), nullptr)))
                     return;
                 return DevuelveConEscala(ctx, dinero, 4);
             }
@@ -735,7 +735,7 @@ void FnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return sqlite3_result_double(ctx, d);
     if (n == "money" || n == "smallmoney") {
         const long double x = tv == SQLITE_INTEGER ? static_cast<long double>(sqlite3_value_int64(v))
-                              : tv == SQLITE_TEXT  ? std::strtold(Recortado(Texto(v)).c_str(), nullptr)
+                              : tv == SQLITE_TEXT  ? forma_fija::LeeRealLargo(Recortado(Texto(v)).c_str(), nullptr)
                                                    : static_cast<long double>(d);
         if (DineroDesborda(ctx, n, x))
             return;
@@ -756,10 +756,10 @@ void FnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv)
                 tope *= 10;
             desborda = raw >= tope || raw <= -tope;
         } else {
-            const long double limite = std::strtold(("1e" + std::to_string(enteros)).c_str(), nullptr) -
-                                       std::strtold(("5e-" + std::to_string(escala + 1)).c_str(), nullptr);
+            const long double limite = forma_fija::LeeRealLargo(("1e" + std::to_string(enteros)).c_str(), nullptr) -
+                                       forma_fija::LeeRealLargo(("5e-" + std::to_string(escala + 1)).c_str(), nullptr);
             const long double x = tv == SQLITE_INTEGER ? static_cast<long double>(sqlite3_value_int64(v))
-                                  : tv == SQLITE_TEXT  ? std::strtold(Recortado(Texto(v)).c_str(), nullptr)
+                                  : tv == SQLITE_TEXT  ? forma_fija::LeeRealLargo(Recortado(Texto(v)).c_str(), nullptr)
                                                        : static_cast<long double>(d);
             desborda = x >= limite || x <= -limite;
         }
@@ -809,7 +809,7 @@ void FnTextoNumero(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         std::string t = TextoRedondeado(sqlite3_value_double(v), escala);
         if (t.empty()) {
             char b[64];
-            std::snprintf(b, sizeof b, "%.*f", escala, sqlite3_value_double(v));
+            forma_fija::Escribe(b, sizeof b, "%.*f", escala, sqlite3_value_double(v));
             return DevuelveTexto(ctx, b);
         }
         if (escala > 0) {

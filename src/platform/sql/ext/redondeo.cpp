@@ -95,7 +95,7 @@ void Redondeo(sqlite3_context* ctx, sqlite3_value* x, int largo, bool trunca, co
         // Lengths past these give the same answer.
         RedondeaDecimal(d, largo > 1000 ? 1000 : largo < -1000 ? -1000 : largo, trunca);
         if (dinero) {
-            if (DineroDesborda(ctx, tipo, std::strtold(TextoDecimal(d).c_str(), nullptr)))
+            if (DineroDesborda(ctx, tipo, forma_fija::LeeRealLargo(TextoDecimal(d).c_str(), nullptr)))
                 return;
         } else {
             const std::size_t coma = tipo.find(',');
@@ -155,7 +155,7 @@ void FnDeFlotante(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (std::trunc(x) >= menor && std::trunc(x) <= mayor)
         return sqlite3_result_value(ctx, argv[0]);
     char valor[400];
-    std::snprintf(valor, sizeof valor, "%.6f", sqlite3_value_double(argv[0]));
+    forma_fija::Escribe(valor, sizeof valor, "%.6f", sqlite3_value_double(argv[0]));
     const std::string m = "sqlsrv 232: Arithmetic overflow error for type " + tipo + ", value = " + valor + ".";
     sqlite3_result_error(ctx, m.c_str(), -1);
 }

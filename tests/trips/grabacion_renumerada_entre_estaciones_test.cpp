@@ -1,0 +1,212 @@
+// A new trip saved under the number another workstation stored first, its
+// save then renumbered: the operator is told once, and only what is true.
+// - The renumbered retry stopped by a lock held past the wait: the lock is
+//   told, no number is said to be assigned, nothing of the trip is stored.
+// - The other workstation saved the same ticked documents first: no trip
+//   without documents is stored; one box says why, and the documents it
+//   took leave the pool.
+// The number box and the pool show what the database holds after each.
+
+#include "invariantes_viaje.h"
+#include "otra_estacion.h"
+#include "prueba_ventana.h"
+
+#include "data/avisos_base.h"
+#include "support/espera_bloqueo.h"
+#include "support/mensajes_que_aceptan.h"
+#include "trips/lista_documentos.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+
+inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
+
+namespace {
+
+using namespace invariantes_viaje;
+
+// The data layer of the workstation under test: `alReintentar` runs once,
+// at the first connection check after the save's first header batch was
+// sent (its transaction then undone), before the renumbered retry begins.
+class EstacionQueReintenta : public DB_Dll {
+public:
+    std::function<void()> alReintentar;
+    bool entro = false;
+
+    bool AsegurarConexion() override
+    {
+        if (cabeceraEnviada_ && !entro && alReintentar) {
+            entro = true;
+            alReintentar();
+        }
+        return DB_Dll::AsegurarConexion();
+    }
+
+protected:
+    void EjecutaEnConexion(const QString& texto, long& registros, ado::Recordset* LRCS) override
+    {
+        if (texto.contains(QStringLiteral("insert into mv_VIAJES"), Qt::CaseInsensitive))
+            cabeceraEnviada_ = true;
+        DB_Dll::EjecutaEnConexion(texto, registros, LRCS);
+    }
+
+private:
+    bool cabeceraEnviada_ = false;
+};
+
+class GrabacionRenumeradaEntreEstaciones : public VentanaConOtraEstacion<EstacionQueReintenta> {
+protected:
+    void SetUp() override
+    {
+        VentanaConOtraEstacion::SetUp();
+        InstalaAvisosBase();
+        anterior_ = ui::instalaServicio(&mensajes_);
+    }
+    void TearDown() override
+    {
+        ventana_.reset();
+        ui::instalaServicio(anterior_);
+        QuitaAvisosBase();
+        VentanaConOtraEstacion::TearDown();
+    }
+
+    // A new trip with its proposed number and four whole documents of the
+    // pool ticked.
+    frmReparto& NuevoConCuatro()
+    {
+        ventana_ = std::make_unique<frmReparto>();
+        frmReparto& v = *ventana_;
+        v.Form_Load();
+        v.UtilDex1_click(QStringLiteral("NUEVO"));
+        // The proposed number confirmed as the operator does: the pool loads.
+        QLineEdit* numero = v.CampoPorDataField(QStringLiteral("NUMERO"));
+        v.CampoValida(numero);
+        auto filas = v.ListView1->ListItems();
+        int marcadas = 0;
+        for (long i = 1; i <= filas.Count(); ++i) {
+            const ElementoLista f = filas(i);
+            const bool entera = !frmReparto::EsFilaParcial(f, v.ListView1)
+                                && f.SubItems(1).trimmed().compare(QStringLiteral("NP"), Qt::CaseInsensitive) != 0;
+            filas(i).setChecked(entera && marcadas < 4);
+            if (entera && marcadas < 4)
+                ++marcadas;
+        }
+        v.ObtenerSeleccionados(v.ListView1);
+        return v;
+    }
+    long Cuenta(const QString& sql) { return Numero(*base_, sql); }
+    long Viajes() { return Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_VIAJES")); }
+    bool Guardado(const QString& viaje)
+    {
+        return Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_VIAJES WHERE TC = 'VJ' AND IDCOMPROBANTE = '%1'").arg(viaje)) > 0;
+    }
+    bool Listado(frmReparto& v, const Marcado& m)
+    {
+        for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i) {
+            const ElementoLista fila = v.ListView1->ListItems(i);
+            if (fila.SubItems(1).trimmed() == m.tc && frmReparto::IdCpteFila(fila) == m.id)
+                return true;
+        }
+        return false;
+    }
+    QString Estado(const Marcado& m)
+    {
+        return base_->valor(QStringLiteral("SELECT IDREPARTO FROM V_MV_CPTE WHERE TC = '%1' AND IDCOMPROBANTE = '%2' AND "
+                                           "IDCOMPLEMENTO = 0")
+                                .arg(m.tc, m.id))
+            .toString();
+    }
+    std::string Dichos() const { return mensajes_.textos.join(QStringLiteral("\n---\n")).toStdString(); }
+
+    MensajesQueAceptan mensajes_;
+
+private:
+    ui::ServicioMensajes* anterior_ = nullptr;
+};
+
+TEST_F(GrabacionRenumeradaEntreEstaciones, UnReintentoDetenidoPorUnBloqueoNoDiceQueSeAsignoUnNumero)
+{
+    frmReparto& v = NuevoConCuatro();
+    const std::vector<Marcado> marcados = Marcados(v);
+    ASSERT_EQ(marcados.size(), 4u);
+    const QString propuesto = v.ClaveViaje();
+    // Another workstation stores the proposed number first; another
+    // program then holds the lock past the wait while the save retries.
+    otra_estacion::GrabaConNumero(*base_, propuesto);
+    const long viajes = Viajes();
+    std::optional<CerrojoAjeno> cerrojo;
+    estacion_->alReintentar = [&] { cerrojo.emplace(base_->ruta()); };
+    gDB->gCnn.setCommandTimeout(1);
+    mensajes_.textos.clear();
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+    ASSERT_TRUE(estacion_->entro) << Dichos();
+    cerrojo.reset();
+
+    // One box: the lock, and the trip the operator asked for not stored.
+    ASSERT_EQ(mensajes_.textos.size(), 1) << Dichos();
+    const QString texto = mensajes_.textos.first();
+    EXPECT_TRUE(texto.contains(QStringLiteral("La base de datos esta ocupada por otro puesto"))) << Dichos();
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("El viaje %1 no se grabo: no se grabo nada.").arg(propuesto))) << Dichos();
+    EXPECT_FALSE(texto.contains(QStringLiteral("El numero asignado"))) << Dichos();
+    EXPECT_TRUE(v.NumeroAsignado.isEmpty());
+    // Only the other workstation's trip; the number box shows a number no
+    // trip holds, the window still a new trip with its documents waiting.
+    EXPECT_EQ(Viajes(), viajes);
+    EXPECT_TRUE(v.EsViajeNuevo);
+    EXPECT_NE(v.ClaveViaje(), propuesto);
+    EXPECT_FALSE(Guardado(v.ClaveViaje())) << v.ClaveViaje().toStdString();
+    for (const Marcado& m : marcados) {
+        SCOPED_TRACE((m.tc + QLatin1Char(' ') + m.id).toStdString());
+        EXPECT_EQ(Estado(m), QStringLiteral("-1"));
+        EXPECT_TRUE(Listado(v, m));
+    }
+    EXPECT_EQ(Infracciones(*base_), QStringList());
+    EXPECT_EQ(InfraccionesPantalla(v, *base_), QStringList());
+}
+
+TEST_F(GrabacionRenumeradaEntreEstaciones, LosMismosDocumentosGrabadosPorOtraEstacionNoDejanUnViajeVacio)
+{
+    frmReparto& v = NuevoConCuatro();
+    const std::vector<Marcado> marcados = Marcados(v);
+    ASSERT_EQ(marcados.size(), 4u);
+    const QString propuesto = v.ClaveViaje();
+    // Between this window's read of the pool and its save, another
+    // workstation saves the proposed number with the same documents.
+    otra_estacion::GrabaConNumero(*base_, propuesto);
+    for (const Marcado& m : marcados)
+        otra_estacion::Escanea(*base_, m.tc, m.id, propuesto);
+    const long viajes = Viajes();
+    mensajes_.textos.clear();
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+
+    // One box that says why nothing was stored and where the documents are.
+    ASSERT_EQ(mensajes_.textos.size(), 1) << Dichos();
+    const QString texto = mensajes_.textos.first();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Ya hay un viaje grabado con el numero %1.\r\nNinguno de los 4 comprobantes "
+                                                "marcados pudo asignarse al viaje.\r\nEl viaje %1 no se grabo: no se "
+                                                "grabo nada.")
+                                     .arg(propuesto)))
+        << Dichos();
+    EXPECT_EQ(texto.count(QStringLiteral("(en el viaje %1)").arg(propuesto)), 4) << Dichos();
+    EXPECT_FALSE(texto.contains(QStringLiteral("quedo grabado"))) << Dichos();
+    EXPECT_FALSE(texto.contains(QStringLiteral("El numero asignado"))) << Dichos();
+    // No trip but the other workstation's, which holds them all.
+    EXPECT_EQ(Viajes(), viajes);
+    EXPECT_FALSE(Guardado(v.ClaveViaje())) << v.ClaveViaje().toStdString();
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = '%1'")
+                         .arg(propuesto)),
+              4);
+    // The pool as the database holds it: the documents on that trip are
+    // gone from it, nothing ticked, the counters and zones true.
+    EXPECT_TRUE(v.EsViajeNuevo);
+    for (const Marcado& m : marcados) {
+        SCOPED_TRACE((m.tc + QLatin1Char(' ') + m.id).toStdString());
+        EXPECT_FALSE(Listado(v, m));
+    }
+    EXPECT_EQ(Marcados(v).size(), 0u);
+    EXPECT_EQ(Infracciones(*base_), QStringList());
+    EXPECT_EQ(InfraccionesPantalla(v, *base_), QStringList());
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+// A save of 50 documents, one unit each: after every unit the trip's stored
+// kilos, packages and cubic metres equal what its linked documents add up,
+// summed by one plain query over the links and the documents' rows (none of
+// this system's code), also when, between two units, the
+// trip's links or its documents change without its totals: another
+// workstation that links one more document to it and takes another off it
+// (as many links as before), another program that changes the figures of a
+// document on it, or this workstation writing outside the save's units.
+
+#include "prueba_ventana.h"
+
+#include "antes_del_cambio.h"
+#include "crece_demo.h"
+#include "invariantes_viaje.h"
+#include "marca_pozo.h"
+#include "otra_estacion.h"
+#include "trips/lista_documentos.h"
+
+#include <QRegularExpression>
+#include <functional>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
+
+namespace {
+
+using namespace invariantes_viaje;
+
+constexpr int kDocumentos = 50;
+// The other writer acts just before this unit begins.
+constexpr int kUnidad = 21;
+
+// Three figures of a row read back, "kg bl m3" to the documents' three
+// decimals; "NULL" (a sum over no rows) is 0.
+QString Cifras(const QStringList& filas)
+{
+    if (filas.size() != 1)
+        return QStringLiteral("%1 filas").arg(filas.size());
+    QStringList cifras;
+    for (const QString& valor : filas.first().split(QLatin1Char('\t'))) {
+        bool ok = valor == QLatin1String("NULL");
+        const double v = ok ? 0 : valor.toDouble(&ok);
+        cifras << (ok ? QString::number(v, 'f', 3) : QStringLiteral("'%1'").arg(valor));
+    }
+    return cifras.join(QLatin1Char(' '));
+}
+
+// The trip's stored totals.
+QString Guardados(BasePrueba& base, const QString& viaje)
+{
+    return Cifras(base.filas(QStringLiteral("SELECT Total_kilos, Total_bultos, Total_m3 FROM MV_VIAJES WHERE TC = 'VJ' "
+                                            "AND IDCOMPROBANTE = '%1'")
+                                 .arg(viaje)));
+}
+
+// The sums over the trip's links, in one plain query over the links and
+// the documents' rows: purchase delivery notes and invoices carry no load;
+// a partial delivery's link counts its complement's header.
+QString Sumados(BasePrueba& base, const QString& viaje)
+{
+    return Cifras(base.filas(QStringLiteral("SELECT SUM(C.KG), SUM(C.BL), SUM(C.M3) FROM MV_APLICACION A INNER JOIN "
+                                            "V_MV_CPTE C ON C.TC = A.TCO_ORIGEN AND C.IDCOMPROBANTE = "
+                                            "A.IDCOMPROBANTE_ORIGEN AND C.IDCOMPLEMENTO = "
+                                            "CAST(ISNULL(A.IDCOMPLEMENTO_ORIGEN, '0') AS int) WHERE A.TC = 'VJ' AND "
+                                            "A.IDCOMPROBANTE = '%1' AND UPPER(C.TC) NOT IN ('RMC', 'FCC')")
+                                 .arg(viaje)));
+}
+
+// Three figures read, not a failure.
+bool SonCifras(const QString& fila)
+{
+    static const QRegularExpression cifras(QStringLiteral("^-?\\d+\\.\\d{3} -?\\d+\\.\\d{3} -?\\d+\\.\\d{3}$"));
+    return cifras.match(fila).hasMatch();
+}
+
+long Enlaces(BasePrueba& base, const QString& viaje)
+{
+    return Numero(base, QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = '%1'")
+                            .arg(viaje));
+}
+
+// What changes between two units, and the totals it leaves behind (the
+// trip's, as they were).
+struct Intruso {
+    const char* nombre;
+    std::function<void(BasePrueba& base, const QString& viaje, const QStringList& unidos, const QString& libre)> haz;
+};
+
+void PrintTo(const Intruso& i, std::ostream* os) { *os << i.nombre; }
+
+// The trip's totals written back as they were before `cambio`: a writer
+// that keeps no totals.
+void SinTocarTotales(BasePrueba& base, const QString& viaje, const std::function<void()>& cambio)
+{
+    const QStringList antes = base.filas(QStringLiteral("SELECT Total_kilos, Total_bultos, Total_m3 FROM MV_VIAJES "
+                                                        "WHERE TC = 'VJ' AND IDCOMPROBANTE = '%1'")
+                                             .arg(viaje))
+                                  .value(0)
+                                  .split(QLatin1Char('\t'));
+    cambio();
+    base.ejecuta(QStringLiteral("UPDATE MV_VIAJES SET Total_kilos = %1, Total_bultos = %2, Total_m3 = %3 WHERE TC = "
+                                "'VJ' AND IDCOMPROBANTE = '%4'")
+                     .arg(antes.value(0), antes.value(1), antes.value(2), viaje));
+}
+
+class TotalesTrasCadaUnidad : public PruebaGrabacion, public ::testing::WithParamInterface<Intruso> {};
+
+TEST_P(TotalesTrasCadaUnidad, LosTotalesGuardadosSonLaSumaDeSusDocumentosTrasCadaUnidad)
+{
+    crece_demo::CreceArchivo(base_->ruta(), kDocumentos * 3);
+    frmReparto& v = Nuevo();
+    ASSERT_EQ(MarcaDelPozo(v, kDocumentos), kDocumentos);
+    const QString viaje = v.ClaveViaje();
+    // The ticked documents, and a waiting one of the pool left unticked.
+    QStringList marcados;
+    QString libre;
+    for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i) {
+        ElementoLista fila = v.ListView1->ListItems(i);
+        const QString documento = fila.SubItems(1).trimmed() + QLatin1Char(' ') + frmReparto::IdCpteFila(fila);
+        if (fila.Checked())
+            marcados << documento;
+        else if (libre.isEmpty() && !frmReparto::EsFilaParcial(fila, v.ListView1)
+                 && fila.SubItems(1).trimmed() != QLatin1String("NP"))
+            libre = documento;
+    }
+    ASSERT_EQ(marcados.size(), kDocumentos);
+    ASSERT_FALSE(libre.isEmpty());
+
+    // Before every unit, what the one before it committed (the first:
+    // the trip's header).
+    QStringList fallas;
+    int unidades = 0;
+    long enlacesAntes = -1, enlacesDespues = -1;
+    const auto anterior = sentencias_viaje::CambioDeViajes::fijaAntes([&] {
+        ++unidades;
+        const QString guardados = Guardados(*base_, viaje);
+        const QString sumados = Sumados(*base_, viaje);
+        if (guardados != sumados || !SonCifras(guardados))
+            fallas << QStringLiteral("antes de la unidad %1: guarda %2, sus documentos suman %3")
+                          .arg(unidades)
+                          .arg(guardados, sumados);
+        if (unidades == kUnidad) {
+            enlacesAntes = Enlaces(*base_, viaje);
+            GetParam().haz(*base_, viaje, marcados.mid(0, kUnidad - 1), libre);
+            enlacesDespues = Enlaces(*base_, viaje);
+        }
+    });
+    v.GrabarViaje(true);
+    sentencias_viaje::CambioDeViajes::fijaAntes(anterior);
+
+    EXPECT_FALSE(v.HuboError);
+    EXPECT_EQ(unidades, kDocumentos);
+    EXPECT_EQ(fallas, QStringList());
+    // And after the last.
+    EXPECT_TRUE(SonCifras(Guardados(*base_, viaje))) << Guardados(*base_, viaje).toStdString();
+    EXPECT_EQ(Guardados(*base_, viaje), Sumados(*base_, viaje));
+    EXPECT_NE(Guardados(*base_, viaje), QStringLiteral("0.000 0.000 0.000"));
+    if (QLatin1String(GetParam().nombre) == QLatin1String("OtraEstacionPoneUnEnlaceYQuitaOtro")) {
+        // As many links as before: their count does not tell the change.
+        EXPECT_EQ(enlacesDespues, enlacesAntes);
+        EXPECT_EQ(Enlaces(*base_, viaje), kDocumentos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EntreDosUnidades, TotalesTrasCadaUnidad,
+    ::testing::Values(
+        // Another workstation of an older version, which keeps no totals,
+        // links a waiting document to the trip and takes off it one the save
+        // had put on it.
+        Intruso{"OtraEstacionPoneUnEnlaceYQuitaOtro",
+                [](BasePrueba& base, const QString& viaje, const QStringList& unidos, const QString& libre) {
+                    SinTocarTotales(base, viaje, [&] {
+                        otra_estacion::Pone(base, libre.section(QLatin1Char(' '), 0, 0),
+                                            libre.section(QLatin1Char(' '), 1), viaje);
+                        otra_estacion::Quita(base, unidos.value(2).section(QLatin1Char(' '), 0, 0),
+                                             unidos.value(2).section(QLatin1Char(' '), 1), viaje);
+                    });
+                }},
+        // Another program changes the figures of a document on the trip.
+        Intruso{"OtroProgramaCambiaUnDocumentoDelViaje",
+                [](BasePrueba& base, const QString&, const QStringList& unidos, const QString&) {
+                    otra_estacion::CambiaCabecera(base, unidos.value(4).section(QLatin1Char(' '), 0, 0),
+                                                  unidos.value(4).section(QLatin1Char(' '), 1), QStringLiteral("7777.5"),
+                                                  QStringLiteral("55"), QStringLiteral("3.25"));
+                }},
+        // This workstation, on the save's own connection but outside its
+        // units, changes the figures of a document on the trip.
+        Intruso{"EstaEstacionFueraDeLasUnidades",
+                [](BasePrueba&, const QString&, const QStringList& unidos, const QString&) {
+                    gDB->gCnn.Execute(QStringLiteral("UPDATE V_MV_CPTE SET KG = 4321.125, BL = 9, M3 = 1.5 WHERE TC "
+                                                     "= '%1' AND IDCOMPROBANTE = '%2' AND IDCOMPLEMENTO = 0")
+                                          .arg(unidos.value(6).section(QLatin1Char(' '), 0, 0),
+                                               unidos.value(6).section(QLatin1Char(' '), 1)));
+                }},
+        // Nothing between the units: every unit adds its own document.
+        Intruso{"NadieEntreLasUnidades", [](BasePrueba&, const QString&, const QStringList&, const QString&) {}}),
+    [](const ::testing::TestParamInfo<Intruso>& info) { return std::string(info.param.nombre); });
+
+} // namespace
