@@ -364,7 +364,9 @@ TEST_F(StockUnidadesPrueba, IdArticuloTieneInsumosTerminaConUnElementoVacio)
     EXPECT_EQ(insumos[0].Codigo.trimmed(), QString());
 }
 
-TEST_F(StockUnidadesPrueba, AsignarNumeroComprobantePasaDelMayorTomado)
+// A number already stored moves to the next free one of the book, not past
+// the highest stored (which may lie outside every book).
+TEST_F(StockUnidadesPrueba, AsignarNumeroComprobanteTomaElSiguienteLibreDeSuTalonario)
 {
     base_->ejecuta(QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 5 WHERE CODIGO = 'PE'"));
     QString sucursal = QStringLiteral("0001");
@@ -377,7 +379,7 @@ TEST_F(StockUnidadesPrueba, AsignarNumeroComprobantePasaDelMayorTomado)
                            .arg(QString::fromLatin1(clave)));
     sucursal = QStringLiteral("0001");
     const QString numero = AsignarNumeroComprobante(QStringLiteral("PE"), sucursal, QStringLiteral("X"));
-    EXPECT_EQ(numero, QStringLiteral("000100000013X"));
+    EXPECT_EQ(numero, QStringLiteral("000100000006X"));
     EXPECT_EQ(numero.size(), 13);
 }
 
