@@ -195,6 +195,13 @@ void Lib_FrmCons3::showEvent(QShowEvent* event)
 
 void Lib_FrmCons3::AbreConsulta()
 {
+    if (hayConsultaAbierta_) {
+        hayConsultaAbierta_ = false;
+        rs_ = consultaAbierta_;
+        consultaAbierta_ = ado::Recordset();
+        sql = sqlAbierta_;
+        return;
+    }
     DB_Dll& db = UsarUDBC ? *gDBConsultas : *gDB;
     db.AbrirRecordset(sql, rs_);
 }
