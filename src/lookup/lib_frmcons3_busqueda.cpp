@@ -116,6 +116,12 @@ void Lib_FrmCons3::CmbSearch_KeyDown(int Index, int KeyCode, int)
         inicio = sql;
     }
     const QString campo = caja->property("DataField").toString();
+    const QString noAdmite = QStringLiteral("La columna ") + campo
+                             + QStringLiteral(" no admite la busqueda con F5 en esta consulta. La lista queda como estaba.");
+    if (!caja->property("BuscableConF5").toBool()) {
+        vb::MsgBox(noAdmite, vb::vbInformation, QStringLiteral("Aviso al operador"));
+        return;
+    }
     QString prueba;
     r.paso([&] {
         // The typed text is a value inside the pattern's literal.
@@ -132,9 +138,7 @@ void Lib_FrmCons3::CmbSearch_KeyDown(int Index, int KeyCode, int)
     busquedas.append(sqlsrv::BusquedaEnColumna{campo, prueba});
     const QString nueva = sqlsrv::ConBusquedas(inicio, busquedas);
     if (nueva.isEmpty()) {
-        vb::MsgBox(QStringLiteral("La columna ") + campo
-                       + QStringLiteral(" no admite la busqueda con F5 en esta consulta. La lista queda como estaba."),
-                   vb::vbInformation, QStringLiteral("Aviso al operador"));
+        vb::MsgBox(noAdmite, vb::vbInformation, QStringLiteral("Aviso al operador"));
         return;
     }
     // The list is loaded again only from a statement the database takes (the

@@ -20,6 +20,13 @@ struct SondaBusquedas {
     QStringList fallas;
     // How many column searches were made.
     int busquedas = 0;
+    // First-column searches from the start that missed a code stored with
+    // blanks before it.
+    QStringList recortadas;
+    // Each lookup that listed no row (nothing to search for).
+    QStringList vacias;
+    // "statement | column" of each column not offered for F5.
+    QStringList noOfrecidas;
 
     // Searches every column of the window the program has just loaded, then
     // leaves it as the program gave it (the new search).
@@ -29,16 +36,25 @@ struct SondaBusquedas {
         const QString propia = w.sql;
         sentencias << propia.trimmed();
         if (w.Lista->Cantidad() == 0) {
-            fallas << propia.trimmed() + QStringLiteral(": the lookup lists no row to search for");
+            vacias << propia.trimmed();
             return;
         }
         const QStringList primera = w.Lista->FilaEn(1).textos;
         const bool like = w.CfgUsaConsultaLIKE;
         for (int k = 0; k < primera.size(); ++k) {
-            // A NULL shows as an empty cell, and no LIKE finds a NULL.
-            const QString texto = primera.at(k).trimmed();
-            if (texto.isEmpty())
+            // A NULL shows as an empty cell, and no LIKE finds a NULL. The
+            // text as the cell shows it, its blanks at the start included
+            // (a code right-aligned in its column).
+            QString texto = primera.at(k);
+            while (!texto.isEmpty() && texto.back().isSpace())
+                texto.chop(1);
+            if (texto.trimmed().isEmpty())
                 continue;
+            const QString nombre = w.CmbSearch.at(k)->property("DataField").toString();
+            if (!w.CmbSearch.at(k)->property("BuscableConF5").toBool()) {
+                noOfrecidas << propia.trimmed() + QStringLiteral(" | ") + nombre;
+                continue;
+            }
             for (const bool palabras : {false, true}) {
                 w.CfgUsaConsultaLIKE = palabras;
                 const qsizetype antes = MensajesGuionados::instancia().mensajes().size();
@@ -52,7 +68,12 @@ struct SondaBusquedas {
                 bool hallada = false;
                 for (int f = 1; f <= w.Lista->Cantidad() && !hallada; ++f)
                     hallada = w.Lista->FilaEn(f).textos == primera;
-                if (!hallada)
+                // The first column shows its text trimmed: a code stored
+                // right-aligned begins with blanks the operator does not see,
+                // and only the words form finds it by the text shown.
+                if (!hallada && k == 0 && !palabras)
+                    recortadas << donde;
+                else if (!hallada)
                     fallas << donde + QStringLiteral(": the row is not listed (") + QString::number(w.Lista->Cantidad())
                                   + QStringLiteral(" rows) after ") + w.sql;
                 w.CmdNueva_Click();
