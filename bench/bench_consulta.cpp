@@ -5,7 +5,9 @@
 // the last row's name as the operator types it, and narrowing the list with
 // one F5 on that name; against plain QSqlQueries reading the same rows, then
 // the rows of the same LIKE condition, into texts. Prints both times and
-// their ratio; the best of three rounds counts for each side.
+// their ratio; the best of three rounds counts for each side. Then times one
+// F5 with a 10,000-character text over every customer (LIKE's pattern that
+// long, read once per statement rather than once per row).
 //
 //   bench_consulta [customers]
 
@@ -116,6 +118,24 @@ qint64 PorQtSql(const QString& ruta, const QStringList& sentencias, int& filas)
     return ms;
 }
 
+// One F5 with a typed text of 10,000 characters that no customer holds.
+qint64 F5Largo(int& filas)
+{
+    Lib_FrmCons3& w = *gLib_FrmCons3;
+    w.sql = kSentencia;
+    w.OrdenarPorLwv = false;
+    w.Carga();
+    w.CmbSearch.at(0)->setEditText(QString(10000, QLatin1Char('x')));
+    QElapsedTimer reloj;
+    reloj.start();
+    w.CmbSearch_KeyDown(0, 116, 0);
+    const qint64 ms = reloj.elapsed();
+    filas = w.Lista->Cantidad();
+    w.Form_Unload();
+    gLib_FrmCons3.Libera();
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -152,6 +172,12 @@ int main(int argc, char** argv)
                     cantidad, static_cast<long long>(carga), static_cast<long long>(qtCarga), filas, filasQt,
                     razon(carga, qtCarga), static_cast<long long>(ventana), static_cast<long long>(qt), filtradas,
                     filtradasQt, razon(ventana, qt));
+        qint64 largo = maximo;
+        int filasLargo = 0;
+        for (int ronda = 0; ronda < 3; ++ronda)
+            largo = qMin(largo, F5Largo(filasLargo));
+        std::printf("F5, 10000-character text over %d customers: %lld ms (%d rows)\n", cantidad,
+                    static_cast<long long>(largo), filasLargo);
         LiberaInstanciasDB();
     } catch (const vb::ErrorVB& e) {
         std::fprintf(stderr, "error %ld: %s\n", e.Number, qPrintable(e.Description));

@@ -1,6 +1,8 @@
 // DB_Dll: queries and statements.
 #include "data/db_dll.h"
 #include "data/reescritura_sql.h"
+#include "data/log_errores.h"
+#include "data/tratamiento_errores.h"
 
 #include "platform/errors/rutina.h"
 #include "platform/ui/mensajes.h"
@@ -41,7 +43,14 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& LRCS,
     const QString nombre = QStringLiteral("AbrirRecordset");
     errores::Rutina rutina([&](const vb::ErrorVB& error) -> int {
         switch (DecideReconexion(error.Number, EstadoReconexion[0], nombre)) {
-        case 0: return clsFunciones().TrataError(error, std::nullopt, nombre);
+        case 0:
+            if (rechazoSinAviso_) {
+                *rechazoSinAviso_ = error;
+                log_errores::RegistraPalabrasDeLaBase(error.Number, error.Description,
+                                         gLogErr.isEmpty() ? log_errores::RutaLogDatos() : gLogErr);
+                return 0;
+            }
+            return clsFunciones().TrataError(error, std::nullopt, nombre);
         case 1: return vb::vbRetry;
         case 2: TerminaPrograma(); return 0;
         default: return 0;
@@ -69,6 +78,24 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& LRCS,
         EstadoReconexion[0] = 0;
     });
     rutina.paso([] { vb::DoEvents(); });
+}
+
+bool DB_Dll::AbrirRecordsetSinAviso(QString& SentenciaSQL, ado::Recordset& LRCS, vb::ErrorVB& rechazo)
+{
+    rechazo = vb::ErrorVB();
+    rechazoSinAviso_ = &rechazo;
+    try {
+        AbrirRecordset(SentenciaSQL, LRCS);
+    } catch (...) {
+        rechazoSinAviso_ = nullptr;
+        throw;
+    }
+    rechazoSinAviso_ = nullptr;
+    if (rechazo.Number == 0 && LRCS.State() != ado::adStateClosed)
+        return true;
+    if (rechazo.Number == 0)
+        rechazo = vb::ErrorVB(ado::errores::ObjetoCerrado);
+    return false;
 }
 
 void DB_Dll::CierraRecordset(ado::Recordset& LrcsTemp)

@@ -81,6 +81,11 @@ public:
                         long CursorType = ado::adOpenForwardOnly,
                         long LockType = ado::adLockReadOnly, long Options = -1,
                         bool ConvOracle = true);
+    // Opens LRCS on the query as AbrirRecordset does, lost connection
+    // included, except that a statement the database refuses shows no box:
+    // its words go to the error log and `rechazo` receives the error.
+    // False when refused (LRCS is then closed).
+    bool AbrirRecordsetSinAviso(QString& SentenciaSQL, ado::Recordset& LRCS, vb::ErrorVB& rechazo);
     // Closes the recordset when it is open.
     void CierraRecordset(ado::Recordset& LrcsTemp);
     // Runs a statement or script; failures are left in gDB's gCnn.Errors for
@@ -220,6 +225,8 @@ protected:
     bool ConectadaAlgunaVez = false;
 
 private:
+    // Set while AbrirRecordsetSinAviso runs: where a refusal goes instead of a box.
+    vb::ErrorVB* rechazoSinAviso_ = nullptr;
     bool PasoDialogoConexion();
     QString TextoErrorConexion() const;
     bool EsOracle() const;

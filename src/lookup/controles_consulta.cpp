@@ -23,6 +23,7 @@ QComboBox* CajaDeBusqueda(QWidget* padre, int indice, QObject* filtro)
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setToolTip(QStringLiteral("F5 realiza nueva busqueda"));
+    c->setProperty("BuscableConF5", true);
     // The box takes the keys and the focus itself and hands them to its text field.
     c->installEventFilter(filtro);
     return c;

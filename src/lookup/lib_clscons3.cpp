@@ -122,7 +122,8 @@ bool Lib_ClsCons3::ArmaSentencia(const QString& sql, QString& CampoBusqueda, QSt
         r.paso([&] {
             if (vb::Trim(Where).isEmpty())
                 return;
-            if (!Contiene(Where, QStringLiteral("WHERE")))
+            // The condition's own word, not a value that holds it ('SOMEWHERE').
+            if (!Contiene(sqlsrv::SinValores(Where), QStringLiteral("WHERE")))
                 Where = QStringLiteral(" WHERE ") + Where;
             sentencia += Where;
         });

@@ -6,6 +6,7 @@
 #include "lookup/controles_consulta.h"
 #include "lookup/medidas_ventana.h"
 #include "lookup/modelo_consulta.h"
+#include "platform/sql/busqueda_en_columnas.h"
 
 #include "controls/utildex.h"
 #include "data/db_dll.h"
@@ -195,6 +196,13 @@ void Lib_FrmCons3::showEvent(QShowEvent* event)
 
 void Lib_FrmCons3::AbreConsulta()
 {
+    if (hayConsultaAbierta_) {
+        hayConsultaAbierta_ = false;
+        rs_ = consultaAbierta_;
+        consultaAbierta_ = ado::Recordset();
+        sql = sqlAbierta_;
+        return;
+    }
     DB_Dll& db = UsarUDBC ? *gDBConsultas : *gDB;
     db.AbrirRecordset(sql, rs_);
 }
@@ -284,6 +292,18 @@ void Lib_FrmCons3::Encolumnar()
             QComboBox* caja = CmbSearch.at(f);
             anterior = caja;
             caja->setProperty("DataField", campo.Name());
+            // F5 is offered where the database can test the column by the
+            // text the list shows: a yes/no column shows words it does not
+            // hold, a date or an amount a form of its own (the workstation's
+            // decimal comma, the day first).
+            const long tipo = campo.Type();
+            const bool comoSeMuestra = tipo != ado::adBoolean && tipo != ado::adDate && tipo != ado::adDBTimeStamp
+                                       && tipo != ado::adSingle && tipo != ado::adDouble && tipo != ado::adCurrency
+                                       && tipo != ado::adNumeric;
+            const bool buscable = comoSeMuestra && sqlsrv::ColumnaBuscable(sql, campo.Name());
+            caja->setProperty("BuscableConF5", buscable);
+            caja->setToolTip(buscable ? QStringLiteral("F5 realiza nueva busqueda")
+                                      : QStringLiteral("Esta columna no admite la busqueda con F5"));
             caja->setVisible(true);
             if (n >= 60)
                 n = 60;

@@ -29,6 +29,7 @@ class QTreeView;
 class QWidget;
 
 #include "platform/ado/recordset.h"
+#include "platform/sql/busqueda_en_columnas.h"
 
 class Lib_FrmCons3 : public QDialog {
     Q_OBJECT
@@ -210,7 +211,11 @@ private:
     // again (a typed value may hold any text). `sqlBuscada_` is the statement the last F5 loaded; another
     // statement in `sql` starts a new search.
     QString sqlInicioBusqueda_;
-    QStringList condicionesBusqueda_;
+    QList<sqlsrv::BusquedaEnColumna> condicionesBusqueda_;
+    // The statement an F5 has already opened, taken by the load that follows.
+    ado::Recordset consultaAbierta_;
+    QString sqlAbierta_;
+    bool hayConsultaAbierta_ = false;
     QString sqlBuscada_;
     QString tablaConsulta_;
     int indiceComboActivo_ = 0;

@@ -7,7 +7,10 @@
 #include "lookup/modelo_consulta.h"
 
 #include "platform/errors/rutina.h"
+#include "platform/sql/busqueda_en_columnas.h"
 #include "platform/sql/texto_propio.h"
+#include "platform/ui/mensajes.h"
+#include "data/db_dll.h"
 #include "platform/vb/texto.h"
 #include "platform/vexanor/cls_funciones.h"
 
@@ -103,43 +106,64 @@ void Lib_FrmCons3::CmbSearch_KeyDown(int Index, int KeyCode, int)
     if (!caja)
         return;
     errores::Rutina r = errores::Rutina::silenciosa();
-    r.paso([&] {
-        if (!condicionesBusqueda_.isEmpty() && sql == sqlBuscada_)
-            return;
-        // A new search: the statement is the program's own text; the typed
-        // conditions are kept apart and joined to it whole at every F5.
-        condicionesBusqueda_.clear();
-        sqlInicioBusqueda_ = sql;
-    });
-    QString prefijo;
-    r.paso([&] {
-        // Read whole, a statement of several queries has no table names outside.
-        if (sqlsrv::BuscaClausulas(sqlInicioBusqueda_).compuesta)
-            return;
-        const QString propio = sqlsrv::SinValores(sqlInicioBusqueda_);
-        if (Contiene(propio, QStringLiteral("stk_ma_articulos.")))
-            prefijo = QStringLiteral("stk_ma_articulos.");
-        if (Contiene(propio, QStringLiteral("v_ma_articulos.")))
-            prefijo = QStringLiteral("v_ma_articulos.");
-    });
+    // The search this F5 narrows: the one the list shows, else a new one
+    // from the program's own statement. Nothing of it changes until the
+    // database has taken the narrowed statement.
+    QString inicio = sqlInicioBusqueda_;
+    QList<sqlsrv::BusquedaEnColumna> busquedas = condicionesBusqueda_;
+    if (busquedas.isEmpty() || sql != sqlBuscada_) {
+        busquedas.clear();
+        inicio = sql;
+    }
     const QString campo = caja->property("DataField").toString();
+    const QString noAdmite = QStringLiteral("La columna ") + campo
+                             + QStringLiteral(" no admite la busqueda con F5 en esta consulta. La lista queda como estaba.");
+    if (!caja->property("BuscableConF5").toBool()) {
+        vb::MsgBox(noAdmite, vb::vbInformation, QStringLiteral("Aviso al operador"));
+        return;
+    }
+    QString prueba;
     r.paso([&] {
         // The typed text is a value inside the pattern's literal.
         if (CfgUsaConsultaLIKE) {
             const QString patron = QString(gFunciones->TextoSQL(caja->currentText())).replace(QLatin1Char(' '), QLatin1Char('%'));
-            condicionesBusqueda_ << prefijo + campo + QStringLiteral(" like '%") + patron + QStringLiteral("%' ");
+            prueba = QStringLiteral("like '%") + patron + QStringLiteral("%' ");
         } else {
             caja->setEditText(gFunciones->Reemplaza(caja->currentText(), QStringLiteral("*"), QStringLiteral("%")));
-            condicionesBusqueda_ << prefijo + campo + QStringLiteral(" like '") + gFunciones->TextoSQL(caja->currentText())
-                    + QStringLiteral("%' ");
+            prueba = QStringLiteral("like '") + gFunciones->TextoSQL(caja->currentText()) + QStringLiteral("%' ");
         }
     });
-    r.paso([&] {
-        sql = sqlsrv::ConCondiciones(sqlInicioBusqueda_, condicionesBusqueda_);
-    });
+    if (!r.activa())
+        return;
+    busquedas.append(sqlsrv::BusquedaEnColumna{campo, prueba});
+    const QString nueva = sqlsrv::ConBusquedas(inicio, busquedas);
+    if (nueva.isEmpty()) {
+        vb::MsgBox(noAdmite, vb::vbInformation, QStringLiteral("Aviso al operador"));
+        return;
+    }
+    // The list is loaded again only from a statement the database takes (the
+    // load appends its blank); a refused one is told once and changes nothing.
+    QString abierta = nueva + QLatin1Char(' ');
+    ado::Recordset rs;
+    vb::ErrorVB rechazo;
+    DB_Dll& db = UsarUDBC ? *gDBConsultas : *gDB;
+    if (!db.AbrirRecordsetSinAviso(abierta, rs, rechazo)) {
+        vb::MsgBox(QStringLiteral("No se pudo buscar en la columna ") + campo
+                       + QStringLiteral(": la base de datos no acepto la busqueda. La lista queda como estaba."),
+                   vb::vbInformation, QStringLiteral("Aviso al operador"));
+        return;
+    }
+    sqlInicioBusqueda_ = inicio;
+    condicionesBusqueda_ = busquedas;
+    sql = nueva;
+    consultaAbierta_ = rs;
+    sqlAbierta_ = abierta;
+    hayConsultaAbierta_ = true;
     r.paso([&] { caja->setEditText(QString()); });
     r.paso([&] { sqlBase_ = sql; });
     r.paso([&] { Form_Load(); });
+    hayConsultaAbierta_ = false;
+    consultaAbierta_ = ado::Recordset();
     // No row has the text asked for: Accept would end the lookup with
     // nothing, which the caller writes over its field.
     r.paso([&] {

@@ -11,6 +11,7 @@
 #include "data/tratamiento_errores.h"
 #include "lookup/lib_frmcons3.h"
 #include "platform/errors/rutina.h"
+#include "platform/sql/busqueda_en_columnas.h"
 #include "platform/sql/texto_propio.h"
 #include "platform/ui/mensajes.h"
 #include "platform/ui/suelta_ventana.h"
@@ -195,6 +196,11 @@ void Lib_FrmCons3Tree::ArmaDesde(bool familias)
     ado::Recordset rs;
     r.paso([&] {
         // The data layer's rewriting stays out of the window's own text.
+        if (!familias && hayConsultaAbierta_) {
+            hayConsultaAbierta_ = false;
+            rs = consultaAbierta_;
+            return;
+        }
         QString consulta = sql;
         gDB->AbrirRecordset(consulta, rs);
     });
@@ -288,26 +294,53 @@ void Lib_FrmCons3Tree::CmbSearch_KeyDown(int Index, int KeyCode, int)
         return;
     errores::Rutina r = errores::Rutina::silenciosa();
     r.paso([&] { caja->setProperty("DataField", QStringLiteral("Descripcion")); });
-    r.paso([&] {
-        if (!condiciones_.isEmpty() && sql == sqlBuscada_)
+    // The search this F5 narrows, else a new one from the program's own
+    // statement; nothing of it changes until the database takes the result.
+    QString propia = sqlPropia_;
+    QList<sqlsrv::BusquedaEnColumna> busquedas = condiciones_;
+    if (busquedas.isEmpty() || sql != sqlBuscada_) {
+        busquedas.clear();
+        propia = sql;
+    }
+    const QString campo = caja->property("DataField").toString();
+    QString prueba;
+    // The typed text is a value inside the pattern's literal.
+    r.paso([&] { prueba = QStringLiteral("like '%") + QString(gFunciones->TextoSQL(caja->currentText())) + QStringLiteral("%' "); });
+    if (!r.activa())
+        return;
+    busquedas.append(sqlsrv::BusquedaEnColumna{campo, prueba});
+    const QString nueva = sqlsrv::ConBusquedas(propia, busquedas);
+    const auto avisa = [](const QString& texto) { vb::MsgBox(texto, vb::vbInformation, QStringLiteral("Aviso al operador")); };
+    if (nueva.isEmpty()) {
+        avisa(QStringLiteral("La columna ") + campo
+              + QStringLiteral(" no admite la busqueda con F5 en esta consulta. La lista queda como estaba."));
+        return;
+    }
+    {
+        QString abierta = nueva;
+        ado::Recordset rs;
+        vb::ErrorVB rechazo;
+        if (!gDB->AbrirRecordsetSinAviso(abierta, rs, rechazo)) {
+            avisa(QStringLiteral("No se pudo buscar en la columna ") + campo
+                  + QStringLiteral(": la base de datos no acepto la busqueda. La lista queda como estaba."));
             return;
-        // A new search: the statement is the program's own text; the typed
-        // conditions are kept apart and joined to it whole at every F5.
-        condiciones_.clear();
-        sqlPropia_ = sql;
-    });
-    r.paso([&] {
-        // The typed text is a value inside the pattern's literal.
-        condiciones_ << caja->property("DataField").toString() + QStringLiteral(" like '%")
-                + QString(gFunciones->TextoSQL(caja->currentText())) + QStringLiteral("%' ");
-    });
-    r.paso([&] {
-        // Conditions accumulate, each joined to the window's own statement.
-        sql = sqlsrv::ConCondiciones(sqlPropia_, condiciones_);
-        sqlBuscada_ = sql;
-    });
+        }
+        // The load that follows reads it instead of running it again.
+        consultaAbierta_ = rs;
+        hayConsultaAbierta_ = true;
+    }
+    // Conditions accumulate, each joined to the window's own statement.
+    sqlPropia_ = propia;
+    condiciones_ = busquedas;
+    sql = nueva;
+    sqlBuscada_ = sql;
     r.paso([&] { caja->setEditText(QString()); });
     r.paso([&] { Form_Load(); });
+    if (hayConsultaAbierta_) {
+        hayConsultaAbierta_ = false;
+        errores::Rutina::silenciosa().paso([&] { gDB->CierraRecordset(consultaAbierta_); });
+    }
+    consultaAbierta_ = ado::Recordset();
 }
 
 void Lib_FrmCons3Tree::CmdAceptar_Click()

@@ -11,6 +11,7 @@
 // (its load builds the tree) or calls Carga() first. Accept and Cancel hide
 // the window; the caller reads ValorDevuelto and Valores and drops it.
 
+#include "platform/sql/busqueda_en_columnas.h"
 #include "platform/ado/recordset.h"
 #include "platform/vb/coleccion.h"
 #include "platform/vb/variant.h"
@@ -125,7 +126,10 @@ private:
     // literal; sqlBuscada_ is the statement they gave, so a sql set since
     // (the families query, a new lookup) starts a new search.
     QString sqlPropia_;
-    QStringList condiciones_;
+    QList<sqlsrv::BusquedaEnColumna> condiciones_;
+    // The statement an F5 has already opened, read by the load that follows.
+    ado::Recordset consultaAbierta_;
+    bool hayConsultaAbierta_ = false;
     QString sqlBuscada_;
 };
 

@@ -21,6 +21,7 @@ struct AccesoFrmArtAltaGrabar {
     static qint16& DigitosCodigoBalanza(FrmArtAlta& v) { return v.DigitosCodigoBalanza; }
     static std::function<void(const QString&)>& AntesDeGrabar(FrmArtAlta& v) { return v.antesDeGrabar_; }
     static std::function<QString(const QString&)>& ConsultaTabla(FrmArtAlta& v) { return v.consultaTabla_; }
+    static qint16& CampoActual(FrmArtAlta& v) { return v.CampoActual; }
     static void SinCatalogo(FrmArtAlta& v)
     {
         v.consultaCatalogo_ = [](const QString&, bool, const QString&, bool) { return QString(); };

@@ -269,7 +269,18 @@ QString Comillas(const QString& nombre)
 
 QString CadenaSql(const QString& s)
 {
-    return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    const auto entre = [](const QString& t) {
+        return QLatin1Char('\'') + QString(t).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    };
+    if (!s.contains(QChar(0)))
+        return entre(s);
+    // SQLite reads a statement's text up to its first NUL: a value that
+    // holds one is written as its pieces joined by char(0).
+    QString r = QStringLiteral("(");
+    const QStringList piezas = s.split(QChar(0));
+    for (qsizetype i = 0; i < piezas.size(); ++i)
+        r += (i ? QStringLiteral(" || char(0) || ") : QString()) + entre(piezas[i]);
+    return r + QLatin1Char(')');
 }
 
 static bool NecesitaComillas(const QString& p)

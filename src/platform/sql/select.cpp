@@ -291,6 +291,35 @@ Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::v
         *destinoInto = NombreSql(resto[1].tok);
         resto.erase(resto.begin(), resto.begin() + 2);
     }
+    // ORDER BY ... OFFSET n ROWS [FETCH {FIRST|NEXT} m ROWS ONLY]: SQLite's
+    // LIMIT m OFFSET n (LIMIT -1: every row after the first n).
+    std::optional<Nodos> salto, pagina;
+    if (const std::size_t orden = Busca(resto, 0, {"ORDER"}); orden < resto.size()) {
+        const std::size_t desplaza = Busca(resto, orden, {"OFFSET"});
+        if (desplaza < resto.size()) {
+            const std::size_t filas = Busca(resto, desplaza + 1, {"ROW", "ROWS"});
+            if (filas >= resto.size() || filas == desplaza + 1)
+                NoTraducible(QStringLiteral("OFFSET sin ROWS"));
+            salto = Nodos(resto.begin() + long(desplaza) + 1, resto.begin() + long(filas));
+            std::size_t fin = filas + 1;
+            if (fin < resto.size() && EsTok(resto[fin], "FETCH")) {
+                if (fin + 1 >= resto.size() || !(EsTok(resto[fin + 1], "FIRST") || EsTok(resto[fin + 1], "NEXT")))
+                    NoTraducible(QStringLiteral("FETCH sin NEXT"));
+                const std::size_t finFetch = Busca(resto, fin + 2, {"ROW", "ROWS"});
+                if (finFetch >= resto.size() || finFetch == fin + 2 || finFetch + 1 >= resto.size()
+                    || !EsTok(resto[finFetch + 1], "ONLY"))
+                    NoTraducible(QStringLiteral("FETCH sin ROWS ONLY"));
+                pagina = Nodos(resto.begin() + long(fin) + 2, resto.begin() + long(finFetch));
+                fin = finFetch + 2;
+            }
+            if (limite)
+                NoTraducible(QStringLiteral("TOP con OFFSET"));
+            Procesa(*salto);
+            if (pagina)
+                Procesa(*pagina);
+            resto.erase(resto.begin() + long(desplaza), resto.begin() + long(fin));
+        }
+    }
     Procesa(resto);
     CollationEnAgrupacion(resto);
     Nodos r(v.begin(), v.begin() + long(k));
@@ -308,6 +337,15 @@ Nodos TraduceSelectSimple(Nodos v, QString* destinoInto, bool permiteTop, std::v
             r.push_back(Crudo(QStringLiteral("LIMIT")));
             r.insert(r.end(), limite->begin(), limite->end());
         }
+    }
+    if (salto) {
+        r.push_back(Crudo(QStringLiteral("LIMIT")));
+        if (pagina)
+            r.insert(r.end(), pagina->begin(), pagina->end());
+        else
+            r.push_back(Crudo(QStringLiteral("-1")));
+        r.push_back(Crudo(QStringLiteral("OFFSET")));
+        r.insert(r.end(), salto->begin(), salto->end());
     }
     return r;
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <memory>
 #include <vector>
 
 namespace sqlsrv::funciones {
@@ -409,6 +410,14 @@ bool Coincide(const std::vector<Elemento>& patron, const Puntos& texto)
     return pi == patron.size();
 }
 
+struct PatronCompilado {
+    std::vector<Elemento> elementos;
+    std::uint32_t escape;
+    bool hayEscape;
+};
+
+void LiberaPatron(void* p) { delete static_cast<PatronCompilado*>(p); }
+
 void FnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AlgunoNulo(argc, argv))
@@ -422,9 +431,17 @@ void FnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         escape = e[0];
         hayEscape = true;
     }
+    // The pattern is compiled once per statement: SQLite keeps it beside a
+    // constant argument from row to row (and drops it when the argument changes).
+    auto* guardado = static_cast<PatronCompilado*>(sqlite3_get_auxdata(ctx, 0));
+    std::unique_ptr<PatronCompilado> nuevo;
+    if (!guardado || guardado->escape != escape || guardado->hayEscape != hayEscape) {
+        nuevo = std::make_unique<PatronCompilado>(PatronCompilado{CompilaPatron(PuntosDe(argv[0]), escape, hayEscape), escape, hayEscape});
+        guardado = nuevo.get();
+    }
+    const std::vector<Elemento>& patron = guardado->elementos;
     // The trailing blanks of the value matched do not count, as SQL Server
     // compares texts ('abc ' LIKE 'abc').
-    const std::vector<Elemento> patron = CompilaPatron(PuntosDe(argv[0]), escape, hayEscape);
     Puntos texto = PuntosDe(argv[1]);
     bool coincide = Coincide(patron, texto);
     if (!coincide && !texto.empty() && texto.back() == ' ') {
@@ -433,6 +450,8 @@ void FnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         coincide = Coincide(patron, texto);
     }
     sqlite3_result_int(ctx, coincide);
+    if (nuevo)
+        sqlite3_set_auxdata(ctx, 0, nuevo.release(), LiberaPatron);
 }
 
 // DATALENGTH(value, declared type): the bytes SQL Server keeps for it, two a

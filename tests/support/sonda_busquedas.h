@@ -1,0 +1,84 @@
+#pragma once
+// What an operator checks of a lookup the program opens: in every column it
+// shows, the F5 search for the first row's own text lists that row again,
+// with no message box, in both forms of the search (the text at the start
+// of the column; the words anywhere in it). A test shows the program's
+// lookups through `Sondea` and reads what failed.
+
+#include "lookup/lib_frmcons3.h"
+#include "lookup/modelo_consulta.h"
+#include "support/mensajes_guionados.h"
+
+#include <QComboBox>
+#include <QString>
+#include <QStringList>
+
+struct SondaBusquedas {
+    // Each statement looked at, in the order the program opened them.
+    QStringList sentencias;
+    // "statement | column | text | form: what went wrong", one a failure.
+    QStringList fallas;
+    // How many column searches were made.
+    int busquedas = 0;
+    // First-column searches from the start that missed a code stored with
+    // blanks before it.
+    QStringList recortadas;
+    // Each lookup that listed no row (nothing to search for).
+    QStringList vacias;
+    // "statement | column" of each column not offered for F5.
+    QStringList noOfrecidas;
+
+    // Searches every column of the window the program has just loaded, then
+    // leaves it as the program gave it (the new search).
+    void Sondea(Lib_FrmCons3& w)
+    {
+        w.Carga();
+        const QString propia = w.sql;
+        sentencias << propia.trimmed();
+        if (w.Lista->Cantidad() == 0) {
+            vacias << propia.trimmed();
+            return;
+        }
+        const QStringList primera = w.Lista->FilaEn(1).textos;
+        const bool like = w.CfgUsaConsultaLIKE;
+        for (int k = 0; k < primera.size(); ++k) {
+            // A NULL shows as an empty cell, and no LIKE finds a NULL. The
+            // text as the cell shows it, its blanks at the start included
+            // (a code right-aligned in its column).
+            QString texto = primera.at(k);
+            while (!texto.isEmpty() && texto.back().isSpace())
+                texto.chop(1);
+            if (texto.trimmed().isEmpty())
+                continue;
+            const QString nombre = w.CmbSearch.at(k)->property("DataField").toString();
+            if (!w.CmbSearch.at(k)->property("BuscableConF5").toBool()) {
+                noOfrecidas << propia.trimmed() + QStringLiteral(" | ") + nombre;
+                continue;
+            }
+            for (const bool palabras : {false, true}) {
+                w.CfgUsaConsultaLIKE = palabras;
+                const qsizetype antes = MensajesGuionados::instancia().mensajes().size();
+                w.CmbSearch.at(k)->setEditText(texto);
+                w.CmbSearch_KeyDown(k, 116, 0);
+                ++busquedas;
+                const QString donde = propia.trimmed() + QStringLiteral(" | ") + w.CmbSearch.at(k)->property("DataField").toString()
+                                      + QStringLiteral(" | ") + texto + (palabras ? QStringLiteral(" | words") : QStringLiteral(" | start"));
+                if (MensajesGuionados::instancia().mensajes().size() != antes)
+                    fallas << donde + QStringLiteral(": a message box: ") + MensajesGuionados::instancia().mensajes().last().texto;
+                bool hallada = false;
+                for (int f = 1; f <= w.Lista->Cantidad() && !hallada; ++f)
+                    hallada = w.Lista->FilaEn(f).textos == primera;
+                // The first column shows its text trimmed: a code stored
+                // right-aligned begins with blanks the operator does not see,
+                // and only the words form finds it by the text shown.
+                if (!hallada && k == 0 && !palabras)
+                    recortadas << donde;
+                else if (!hallada)
+                    fallas << donde + QStringLiteral(": the row is not listed (") + QString::number(w.Lista->Cantidad())
+                                  + QStringLiteral(" rows) after ") + w.sql;
+                w.CmdNueva_Click();
+            }
+        }
+        w.CfgUsaConsultaLIKE = like;
+    }
+};
