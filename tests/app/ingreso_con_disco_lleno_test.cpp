@@ -18,10 +18,20 @@
 #include "platform/vexanor/cls_funciones.h"
 
 #include <QDir>
+#include <cerrno>
+#include <cstring>
 #include <QFile>
 #include <sqlite3.h>
 
 namespace {
+
+// Stands for the system's words for a full disk, as it says them under the
+// workstation's locale.
+const char* const kPalabrasDelSistema = "<ENOSPC>";
+QString ConPalabrasDelSistema(QString texto)
+{
+    return texto.replace(QLatin1String(kPalabrasDelSistema), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+}
 
 struct Caso {
     const char* nombre;
@@ -98,7 +108,7 @@ TEST_P(IngresoConDiscoLleno, DiceQueElDiscoEstaLlenoYNadieEntra)
     for (const QString& parte : caso.dice)
         EXPECT_TRUE(texto.contains(parte)) << "falta \"" << parte.toStdString() << "\" en: " << texto.toStdString();
     for (const QString& parte : caso.noDice)
-        EXPECT_FALSE(texto.contains(parte)) << "sobra \"" << parte.toStdString() << "\" en: " << texto.toStdString();
+        EXPECT_FALSE(texto.contains(ConPalabrasDelSistema(parte))) << "sobra \"" << parte.toStdString() << "\" en: " << texto.toStdString();
     QString log;
     for (const QString& ruta : {log_errores::RutaLogDatos(), log_errores::RutaLogGlobal()}) {
         QFile f(ruta);
@@ -106,7 +116,7 @@ TEST_P(IngresoConDiscoLleno, DiceQueElDiscoEstaLlenoYNadieEntra)
             log += QString::fromLatin1(f.readAll());
     }
     for (const QString& parte : caso.enElLog)
-        EXPECT_TRUE(log.contains(parte)) << "falta \"" << parte.toStdString() << "\" en el log: " << log.toStdString();
+        EXPECT_TRUE(log.contains(ConPalabrasDelSistema(parte))) << "falta \"" << parte.toStdString() << "\" en el log: " << log.toStdString();
     EXPECT_EQ(gDB->gOpenFlag, caso.abierta);
     EXPECT_EQ(estadosDeFin, caso.fines);
     // No access row.
@@ -127,10 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
              false,
              {QStringLiteral("Codigo Nativo: 1105"), QStringLiteral("No queda lugar en el disco para grabar en la base de datos"),
               QStringLiteral("Libere lugar en el disco donde esta la base de datos")},
-             // The system's own words are the log's.
+             // The system's own words, in the workstation's language, are the log's.
              {QStringLiteral("Se perdi"), QStringLiteral("Verifique el Usuario"), QStringLiteral("VEXANOR"),
-              QStringLiteral("No space left on device")},
-             {QStringLiteral("No space left on device")},
+              QString::fromLatin1(kPalabrasDelSistema)},
+             {QString::fromLatin1(kPalabrasDelSistema)},
              vb::vbNo,
              false,
              // "No": the program ends without the database, a failure.
