@@ -14,6 +14,8 @@
 #include "invariantes_viaje.h"
 #include "marca_pozo.h"
 #include "otra_estacion.h"
+#include "platform/ado/base_embebida.h"
+#include "platform/ado/connection.h"
 #include "trips/lista_documentos.h"
 
 #include <QRegularExpression>
@@ -193,8 +195,86 @@ INSTANTIATE_TEST_SUITE_P(
                                           .arg(unidos.value(6).section(QLatin1Char(' '), 0, 0),
                                                unidos.value(6).section(QLatin1Char(' '), 1)));
                 }},
+        // This workstation, through a connection of its own to the same
+        // database (not the save's), changes the figures of a document on
+        // the trip.
+        Intruso{"OtraConexionDeEstaEstacion",
+                [](BasePrueba& base, const QString&, const QStringList& unidos, const QString&) {
+                    ado::Connection otra;
+                    otra.Open(ado::CadenaBaseEmbebida(base.ruta()));
+                    otra.Execute(QStringLiteral("UPDATE V_MV_CPTE SET KG = 1234.5, BL = 3, M3 = 0.75 WHERE TC = '%1' "
+                                                "AND IDCOMPROBANTE = '%2' AND IDCOMPLEMENTO = 0")
+                                     .arg(unidos.value(8).section(QLatin1Char(' '), 0, 0),
+                                          unidos.value(8).section(QLatin1Char(' '), 1)));
+                    otra.Close();
+                }},
+        // Another workstation takes a document off the trip and puts it back
+        // (the same links as before, the document's figures changed while
+        // it was off).
+        Intruso{"OtraEstacionQuitaYVuelveAPonerUnDocumento",
+                [](BasePrueba& base, const QString& viaje, const QStringList& unidos, const QString&) {
+                    const QString tc = unidos.value(10).section(QLatin1Char(' '), 0, 0);
+                    const QString id = unidos.value(10).section(QLatin1Char(' '), 1);
+                    SinTocarTotales(base, viaje, [&] {
+                        otra_estacion::Quita(base, tc, id, viaje);
+                        otra_estacion::CambiaCabecera(base, tc, id, QStringLiteral("0.125"), QStringLiteral("1"),
+                                                      QStringLiteral("0.001"));
+                        otra_estacion::Pone(base, tc, id, viaje);
+                    });
+                }},
         // Nothing between the units: every unit adds its own document.
         Intruso{"NadieEntreLasUnidades", [](BasePrueba&, const QString&, const QStringList&, const QString&) {}}),
     [](const ::testing::TestParamInfo<Intruso>& info) { return std::string(info.param.nombre); });
+
+// Figures whose one-by-one sum drifts from one sum over the links (tenths,
+// thousandths, a figure past a billion): after every unit of a 50-document
+// save the stored totals are within half a thousandth (the documents' last
+// digit) of the plain sum over the trip's links.
+TEST_F(PruebaGrabacion, LosTotalesDeCifrasQueDerivanSonLaSumaDeSusDocumentosTrasCadaUnidad)
+{
+    crece_demo::CreceArchivo(base_->ruta(), kDocumentos * 3);
+    base_->ejecuta(QStringLiteral(
+        "UPDATE V_MV_CPTE SET KG = CASE ABS(CAST(SUBSTRING(IDCOMPROBANTE, 5, 8) AS int)) % 5 WHEN 0 THEN 0.1 WHEN 1 "
+        "THEN 0.2 WHEN 2 THEN 0.001 WHEN 3 THEN 987654321.123 ELSE 0.3 END, M3 = CASE "
+        "ABS(CAST(SUBSTRING(IDCOMPROBANTE, 5, 8) AS int)) % 3 WHEN 0 THEN 0.1 WHEN 1 THEN 0.7 ELSE 0.003 END"));
+    frmReparto& v = Nuevo();
+    ASSERT_EQ(MarcaDelPozo(v, kDocumentos), kDocumentos);
+    const QString viaje = v.ClaveViaje();
+    const auto diferencia = [&] {
+        return base_->filas(QStringLiteral("SELECT ABS(V.Total_kilos - ISNULL(T.KG, 0)), ABS(V.Total_m3 - ISNULL(T.M3, "
+                                           "0)) FROM MV_VIAJES V INNER JOIN (SELECT SUM(C.KG) AS KG, SUM(C.M3) AS M3 "
+                                           "FROM MV_APLICACION A INNER JOIN V_MV_CPTE C ON C.TC = A.TCO_ORIGEN AND "
+                                           "C.IDCOMPROBANTE = A.IDCOMPROBANTE_ORIGEN AND C.IDCOMPLEMENTO = "
+                                           "CAST(ISNULL(A.IDCOMPLEMENTO_ORIGEN, '0') AS int) WHERE A.TC = 'VJ' AND "
+                                           "A.IDCOMPROBANTE = '%1' AND UPPER(C.TC) NOT IN ('RMC', 'FCC')) T ON 1 = 1 "
+                                           "WHERE V.TC = 'VJ' AND V.IDCOMPROBANTE = '%1'")
+                                .arg(viaje))
+            .value(0);
+    };
+    QStringList fallas;
+    int unidades = 0;
+    const auto fuera = [](const QString& fila) {
+        const QStringList d = fila.split(QLatin1Char('\t'));
+        bool a = false, b = false;
+        return d.size() != 2 || d[0].toDouble(&a) >= 0.0005 || d[1].toDouble(&b) >= 0.0005 || !a || !b;
+    };
+    const auto anterior = sentencias_viaje::CambioDeViajes::fijaAntes([&] {
+        ++unidades;
+        const QString d = diferencia();
+        if (fuera(d))
+            fallas << QStringLiteral("antes de la unidad %1: %2").arg(unidades).arg(d);
+    });
+    v.GrabarViaje(true);
+    sentencias_viaje::CambioDeViajes::fijaAntes(anterior);
+    EXPECT_FALSE(v.HuboError);
+    EXPECT_EQ(unidades, kDocumentos);
+    EXPECT_EQ(fallas, QStringList());
+    EXPECT_FALSE(fuera(diferencia())) << diferencia().toStdString();
+    // The figure past a billion is on the trip.
+    EXPECT_EQ(Numero(*base_, QStringLiteral("SELECT COUNT(*) FROM MV_VIAJES WHERE TC = 'VJ' AND IDCOMPROBANTE = '%1' "
+                                            "AND Total_kilos > 1000000000")
+                                 .arg(viaje)),
+              1L);
+}
 
 } // namespace
