@@ -537,4 +537,21 @@ TEST_F(EleccionConsulta, ConsultaTablaDeUnaTablaQueNoExisteLoDiceUnaVez)
     }
 }
 
+// A table with nothing that describes a row says so instead of listing.
+TEST_F(EleccionConsulta, ConsultaTablaSinColumnaDeDescripcionLoDiceUnaVez)
+{
+    base_->ejecuta(QStringLiteral("CREATE TABLE T_CANTIDADES (ID int, Cantidad int)"));
+    base_->ejecuta(QStringLiteral("INSERT INTO T_CANTIDADES VALUES (1, 2)"));
+    const qsizetype antes = MensajesGuionados::instancia().mensajes().size();
+    QString descripcion, clave, extra;
+    MensajesGuionados::instancia().esperaMensajes(1);
+    ConsultaTabla(QStringLiteral("T_CANTIDADES"), descripcion, clave, extra, true);
+    EXPECT_EQ(ventanas, 0);
+    EXPECT_EQ(clave, QString());
+    ASSERT_EQ(MensajesGuionados::instancia().mensajes().size(), antes + 1);
+    const QString texto = MensajesGuionados::instancia().mensajes().last().texto;
+    EXPECT_TRUE(texto.contains(QStringLiteral("T_CANTIDADES"))) << texto.toStdString();
+    EXPECT_FALSE(MensajesGuionados::TextoDeLaBase(texto)) << texto.toStdString();
+}
+
 } // namespace
