@@ -1,6 +1,10 @@
 #include "lookup/def_qconsulta.h"
 
+#include "data/db_dll.h"
 #include "lookup/lib_clscons3.h"
+
+#include "platform/errors/rutina.h"
+#include "platform/ui/mensajes.h"
 
 #include "platform/vb/texto.h"
 
@@ -121,6 +125,75 @@ bool ColumnasDe(const QString& Tabla, Columnas& c)
     return true;
 }
 
+// A column name the statement can carry as written.
+bool NombreSimple(const QString& nombre)
+{
+    if (nombre.isEmpty() || !(nombre.at(0).isLetter() || nombre.at(0) == QLatin1Char('_')))
+        return false;
+    for (const QChar c : nombre)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_')))
+            return false;
+    return true;
+}
+
+// For a table no name rule covers: its code and description columns as the
+// database has them. The code is "CODIGO", else the table's first column;
+// the description the last of the names that describe a row.
+bool ColumnasLeidas(const QStringList& campos, Columnas& c)
+{
+    QString clave, descripcion;
+    for (const QString& campo : campos) {
+        if (!NombreSimple(campo))
+            continue;
+        if (Igual(campo, QStringLiteral("CODIGO")))
+            clave = campo;
+        else if (Igual(campo, QStringLiteral("RAZON_SOCIAL")) || Igual(campo, QStringLiteral("DESCRIPCION"))
+                 || Igual(campo, QStringLiteral("NOMBRE")) || Igual(campo, QStringLiteral("DETALLE")))
+            descripcion = campo;
+    }
+    if (clave.isEmpty()) {
+        for (const QString& campo : campos) {
+            if (NombreSimple(campo) && campo != descripcion && !Igual(campo, QStringLiteral("ID"))) {
+                clave = campo;
+                break;
+            }
+        }
+    }
+    if (clave.isEmpty() || descripcion.isEmpty())
+        return false;
+    c.descripcion = descripcion;
+    c.clave = clave;
+    return true;
+}
+
+// The name as the database lists it: "[MA_CAJAS]" is MA_CAJAS.
+QString NombreEnLaBase(const QString& tabla)
+{
+    QString nombre = tabla.trimmed();
+    if (nombre.startsWith(QLatin1Char('[')) && nombre.endsWith(QLatin1Char(']')))
+        nombre = nombre.mid(1, nombre.size() - 2);
+    return nombre;
+}
+
+// The names of the table's columns in its order; none when the database
+// has no such table or view.
+QStringList CamposDe(const QString& tabla)
+{
+    QStringList campos;
+    errores::Rutina r = errores::Rutina::silenciosa();
+    ado::Recordset columnas;
+    r.paso([&] { columnas = gDB->gCnn.OpenSchema(ado::adSchemaColumns, {gDB->gDBName, QString(), tabla, QString()}); });
+    r.paso([&] {
+        while (!columnas.BOF() && !columnas.EOF_()) {
+            campos << columnas.Fields(QStringLiteral("COLUMN_NAME")).Value().toString().trimmed();
+            columnas.MoveNext();
+        }
+    });
+    return campos;
+}
+
+const QString kTituloAviso = QStringLiteral("Aviso al operador");
+
 } // namespace
 
 void ConsultaTabla(const QString& Tabla, QString& CampoDescripcion, QString& CampoClave, QString& CampoExtra,
@@ -134,8 +207,32 @@ void ConsultaTabla(const QString& Tabla, QString& CampoDescripcion, QString& Cam
     }
     if (!Consultar)
         return;
-    gConsulta->CampoDevuelto = CampoClave;
-    const QString sql = QStringLiteral("select ") + CampoDescripcion + QLatin1Char(',') + CampoClave + QStringLiteral(" from ")
+    // A lookup over a table the database lacks, or with no column to show,
+    // is told so in the operator's words and opens nothing.
+    const QStringList campos = CamposDe(NombreEnLaBase(Tabla));
+    if (campos.isEmpty()) {
+        vb::MsgBox(QStringLiteral("No se puede consultar ") + Tabla.trimmed()
+                       + QStringLiteral(": no existe en los datos de la empresa."),
+                   vb::vbInformation + vb::vbOKOnly, kTituloAviso);
+        CampoClave.clear();
+        return;
+    }
+    QString descripcion = CampoDescripcion;
+    QString claveColumna = CampoClave;
+    if (descripcion.trimmed().isEmpty() || claveColumna.trimmed().isEmpty()) {
+        Columnas leidas;
+        if (!ColumnasLeidas(campos, leidas)) {
+            vb::MsgBox(QStringLiteral("No se puede consultar ") + Tabla.trimmed()
+                           + QStringLiteral(": no tiene columnas de código y descripción para mostrar."),
+                       vb::vbInformation + vb::vbOKOnly, kTituloAviso);
+            CampoClave.clear();
+            return;
+        }
+        descripcion = leidas.descripcion;
+        claveColumna = leidas.clave;
+    }
+    gConsulta->CampoDevuelto = claveColumna;
+    const QString sql = QStringLiteral("select ") + descripcion + QLatin1Char(',') + claveColumna + QStringLiteral(" from ")
                         + Tabla + QLatin1Char(' ') + Condicion;
     gConsulta->ConsultaSearch(sql);
     const QString elegido = gConsulta->ValorDevuelto.toString();

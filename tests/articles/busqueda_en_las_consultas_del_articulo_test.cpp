@@ -13,17 +13,6 @@
 
 namespace {
 
-bool SinColumnasDeConsulta(const QString& tag)
-{
-    static const char* const propias[] = {"NUMERO_DOC", "zona", "MA_choferes", "MA_VEHICULOS", "TC", "V_MA_ARTICULOS"};
-    for (const char* p : propias)
-        if (tag.compare(QLatin1String(p), Qt::CaseInsensitive) == 0)
-            return false;
-    QString descripcion, clave, extra;
-    ConsultaTabla(tag, descripcion, clave, extra, false, QString());
-    return descripcion.trimmed().isEmpty() || clave.trimmed().isEmpty();
-}
-
 using namespace articulo;
 
 class BusquedaEnLasConsultasDelArticulo : public PruebaVentanaArticulo {
@@ -52,7 +41,6 @@ private:
 TEST_F(BusquedaEnLasConsultasDelArticulo, CadaColumnaDeCadaConsultaListaLaFilaBuscada)
 {
     QStringList tablas;
-    QStringList sinColumnas;
     for (int i = 0; i < v().txtFields.size(); ++i) {
         QLineEdit* caja = v().txtFields.at(i);
         if (!caja)
@@ -60,20 +48,20 @@ TEST_F(BusquedaEnLasConsultasDelArticulo, CadaColumnaDeCadaConsultaListaLaFilaBu
         const QString tag = caja->property("Tag").toString().trimmed();
         if (tag.isEmpty() || tag.compare(QStringLiteral("FECHA"), Qt::CaseInsensitive) == 0)
             continue;
-        // A table the lookup by table has no columns for opens no list at all
-        // (its statement names none): not a search to try here.
-        if (SinColumnasDeConsulta(tag)) {
-            sinColumnas << tag;
-            continue;
-        }
         tablas << tag;
+        const qsizetype mensajes = MensajesGuionados::instancia().mensajes().size();
+        const int vistas = int(sonda_.sentencias.size());
+        SondaBusquedas::AntesDe(tag, base_->ruta());
         AccesoFrmArtAltaGrabar::CampoActual(v()) = qint16(i);
         v().Consultar();
+        sonda_.SinLista(tag, mensajes, vistas, base_->ruta());
     }
     ASSERT_FALSE(tablas.isEmpty());
     EXPECT_GE(sonda_.sentencias.size(), 3) << tablas.join(QLatin1Char(' ')).toStdString();
+    for (const char* tabla : {"from v_ta_familias", "from vt_proveedores"})
+        EXPECT_TRUE(sonda_.sentencias.filter(QLatin1String(tabla), Qt::CaseInsensitive).size() > 0) << tabla;
     EXPECT_EQ(sonda_.fallas, QStringList());
-    std::cout << "sin columnas: " << sinColumnas.join(QLatin1Char(' ')).toStdString() << "\nno ofrecidas: "
+    std::cout << "sin tabla: " << sonda_.sinTabla << "\nno ofrecidas: "
               << sonda_.noOfrecidas.join(QStringLiteral("; ")).toStdString() << std::endl;
 }
 

@@ -465,4 +465,93 @@ TEST_F(EleccionConsulta, ConsultaTablaDevuelveLaClaveElegida)
     EXPECT_EQ(ventanas, 2);
 }
 
+struct CasoTablaSinReglas {
+    const char* tabla;
+    const char* sentencia;
+    const char* clave;
+    const char* descripcion;
+};
+
+class ConsultaTablaSinReglas : public EleccionConsulta, public ::testing::WithParamInterface<CasoTablaSinReglas> {};
+
+// A table no name rule covers lists its description and code columns as the
+// database has them, and gives back the chosen row's code.
+TEST_P(ConsultaTablaSinReglas, ListaDescripcionYCodigoDeLaTabla)
+{
+    const CasoTablaSinReglas c = GetParam();
+    const QString tabla = QString::fromLatin1(c.tabla);
+    QString sentencia;
+    QString devuelto;
+    alMostrar = [&](Lib_FrmCons3& w) {
+        w.Carga();
+        sentencia = w.sql;
+        devuelto = w.CampoDevuelto;
+        w.SeleccionaFila(1);
+        w.CmdAceptar_Click();
+    };
+    QString descripcion, clave, extra;
+    const qsizetype antes = MensajesGuionados::instancia().mensajes().size();
+    ConsultaTabla(tabla, descripcion, clave, extra, true);
+    EXPECT_EQ(ventanas, 1);
+    EXPECT_EQ(MensajesGuionados::instancia().mensajes().size(), antes);
+    EXPECT_EQ(sentencia, QString::fromLatin1(c.sentencia));
+    EXPECT_EQ(devuelto, QString::fromLatin1(c.clave));
+    // The first row by description, read straight from the table.
+    EXPECT_EQ(clave, base_->valor(QStringLiteral("SELECT TOP 1 %1 FROM %2 ORDER BY %3, %1")
+                                      .arg(QString::fromLatin1(c.clave), tabla, QString::fromLatin1(c.descripcion)))
+                         .toString());
+    EXPECT_FALSE(clave.trimmed().isEmpty());
+    // Columns of a name no rule covers stay as the caller gave them.
+    EXPECT_EQ(descripcion, QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tablas, ConsultaTablaSinReglas,
+    ::testing::Values(CasoTablaSinReglas{"VT_TA_CPTE", "select DESCRIPCION,CODIGO from VT_TA_CPTE  ", "CODIGO", "DESCRIPCION"},
+                      CasoTablaSinReglas{"VT_CLIENTES", "select RAZON_SOCIAL,CODIGO from VT_CLIENTES  ", "CODIGO", "RAZON_SOCIAL"},
+                      CasoTablaSinReglas{"vt_proveedores", "select RAZON_SOCIAL,Codigo from vt_proveedores  ", "Codigo", "RAZON_SOCIAL"},
+                      CasoTablaSinReglas{"v_ta_familias", "select Descripcion,IdFamilia from v_ta_familias  ", "IdFamilia", "Descripcion"}),
+    [](const ::testing::TestParamInfo<CasoTablaSinReglas>& i) { return std::string(i.param.tabla); });
+
+// A table the database lacks is told once, in the operator's words, and
+// opens no list.
+TEST_F(EleccionConsulta, ConsultaTablaDeUnaTablaQueNoExisteLoDiceUnaVez)
+{
+    for (const char* t : {"MA_CUENTASSUC", "TA_TIPODOCUMENTO", "v_ta_Unegocio"}) {
+        SCOPED_TRACE(t);
+        ASSERT_EQ(FilasCrudas(base_->ruta(), QStringLiteral("SELECT name FROM sqlite_master WHERE lower(name) = lower('%1')")
+                                                 .arg(QString::fromLatin1(t))),
+                  QStringList());
+        const qsizetype antes = MensajesGuionados::instancia().mensajes().size();
+        QString descripcion, clave = QStringLiteral("Codigo"), extra;
+        MensajesGuionados::instancia().esperaMensajes(1);
+        ConsultaTabla(QString::fromLatin1(t), descripcion, clave, extra, true);
+        EXPECT_EQ(ventanas, 0);
+        EXPECT_EQ(clave, QString());
+        ASSERT_EQ(MensajesGuionados::instancia().mensajes().size(), antes + 1);
+        const QString texto = MensajesGuionados::instancia().mensajes().last().texto;
+        EXPECT_TRUE(texto.contains(QString::fromLatin1(t))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("no existe"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("select"), Qt::CaseInsensitive)) << texto.toStdString();
+        EXPECT_FALSE(MensajesGuionados::TextoDeLaBase(texto)) << texto.toStdString();
+    }
+}
+
+// A table with nothing that describes a row says so instead of listing.
+TEST_F(EleccionConsulta, ConsultaTablaSinColumnaDeDescripcionLoDiceUnaVez)
+{
+    base_->ejecuta(QStringLiteral("CREATE TABLE T_CANTIDADES (ID int, Cantidad int)"));
+    base_->ejecuta(QStringLiteral("INSERT INTO T_CANTIDADES VALUES (1, 2)"));
+    const qsizetype antes = MensajesGuionados::instancia().mensajes().size();
+    QString descripcion, clave, extra;
+    MensajesGuionados::instancia().esperaMensajes(1);
+    ConsultaTabla(QStringLiteral("T_CANTIDADES"), descripcion, clave, extra, true);
+    EXPECT_EQ(ventanas, 0);
+    EXPECT_EQ(clave, QString());
+    ASSERT_EQ(MensajesGuionados::instancia().mensajes().size(), antes + 1);
+    const QString texto = MensajesGuionados::instancia().mensajes().last().texto;
+    EXPECT_TRUE(texto.contains(QStringLiteral("T_CANTIDADES"))) << texto.toStdString();
+    EXPECT_FALSE(MensajesGuionados::TextoDeLaBase(texto)) << texto.toStdString();
+}
+
 } // namespace

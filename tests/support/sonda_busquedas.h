@@ -7,6 +7,7 @@
 
 #include "lookup/lib_frmcons3.h"
 #include "lookup/modelo_consulta.h"
+#include "support/base_prueba.h"
 #include "support/mensajes_guionados.h"
 
 #include <QComboBox>
@@ -27,6 +28,52 @@ struct SondaBusquedas {
     QStringList vacias;
     // "statement | column" of each column not offered for F5.
     QStringList noOfrecidas;
+
+    // Where one field's lookup opened no list (`antes` the messages before
+    // it): only a table the database file lacks (read there, apart from the
+    // program) may do so, told once in the operator's words.
+    void SinLista(const QString& tag, qsizetype antes, int sentenciasAntes, const QString& rutaBase)
+    {
+        const QList<MensajesGuionados::Visto>& vistos = MensajesGuionados::instancia().mensajes();
+        const bool existe = TablaExiste(tag, rutaBase);
+        if (sentencias.size() > sentenciasAntes)
+            return;
+        ++sinTabla;
+        if (existe) {
+            fallas << tag + QStringLiteral(": no list opened over a table the database has");
+            return;
+        }
+        if (vistos.size() - antes != 1) {
+            fallas << tag + QStringLiteral(": ") + QString::number(vistos.size() - antes) + QStringLiteral(" messages, not one");
+            return;
+        }
+        const QString texto = vistos.last().texto;
+        if (!texto.contains(tag.trimmed()) || MensajesGuionados::TextoDeLaBase(texto)
+            || texto.contains(QStringLiteral("SQL"), Qt::CaseInsensitive) || texto.contains(QStringLiteral("no such"))
+            || texto.contains(QStringLiteral("select"), Qt::CaseInsensitive))
+            fallas << tag + QStringLiteral(": not in the operator's words: ") + texto;
+    }
+
+    // Whether the database file holds the table or view, read with SQLite alone.
+    static bool TablaExiste(const QString& tag, const QString& rutaBase)
+    {
+        QString nombre = tag.trimmed();
+        nombre.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        return FilasCrudas(rutaBase, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                                                    "AND lower(name) = lower('%1')").arg(nombre))
+                   .size() == 1;
+    }
+
+    // Before a field's lookup by table: the answer to the one message a
+    // missing table is told with.
+    static void AntesDe(const QString& tag, const QString& rutaBase)
+    {
+        if (!TablaExiste(tag, rutaBase))
+            MensajesGuionados::instancia().esperaMensajes(1);
+    }
+
+    // Lookups that told their table is missing.
+    int sinTabla = 0;
 
     // Searches every column of the window the program has just loaded, then
     // leaves it as the program gave it (the new search).

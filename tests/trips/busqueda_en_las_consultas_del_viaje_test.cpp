@@ -23,15 +23,13 @@ inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << text
 
 namespace {
 
-bool SinColumnasDeConsulta(const QString& tag)
+// The fields whose lookup the window builds itself, not from a table's name.
+bool DeLaVentana(const QString& tag)
 {
-    static const char* const propias[] = {"NUMERO_DOC", "zona", "MA_choferes", "MA_VEHICULOS", "TC", "V_MA_ARTICULOS"};
-    for (const char* p : propias)
+    for (const char* p : {"NUMERO_DOC", "zona", "TC"})
         if (tag.compare(QLatin1String(p), Qt::CaseInsensitive) == 0)
-            return false;
-    QString descripcion, clave, extra;
-    ConsultaTabla(tag, descripcion, clave, extra, false, QString());
-    return descripcion.trimmed().isEmpty() || clave.trimmed().isEmpty();
+            return true;
+    return false;
 }
 
 class BusquedaEnLasConsultasDelViaje : public PruebaGrabacion {
@@ -58,7 +56,6 @@ private:
 
 TEST_F(BusquedaEnLasConsultasDelViaje, CadaColumnaDeCadaConsultaListaLaFilaBuscada)
 {
-    QStringList sinColumnas;
     for (const char* variante : {"NO", "SI"}) {
         SCOPED_TRACE(variante);
         base_->ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'TransporteCombustibles'"));
@@ -72,19 +69,14 @@ TEST_F(BusquedaEnLasConsultasDelViaje, CadaColumnaDeCadaConsultaListaLaFilaBusca
             const QString tag = campo->property("Tag").toString().trimmed();
             if (tag.isEmpty() || tag.compare(QStringLiteral("fecha"), Qt::CaseInsensitive) == 0)
                 continue;
-            // A table the lookup by table has no columns for opens no list at all
-            // (its statement names none): not a search to try here.
-            if (SinColumnasDeConsulta(tag)) {
-                sinColumnas << tag;
-                continue;
-            }
-            // The document header's boxes belong to a document form the load
-            // guide never fills; its tables are not the trip's.
-            if (v.FrmEnc->isAncestorOf(campo))
-                continue;
             const QString antes = campo->text();
+            const qsizetype mensajes = MensajesGuionados::instancia().mensajes().size();
+            const int vistas = int(sonda_.sentencias.size());
+            if (!DeLaVentana(tag))
+                SondaBusquedas::AntesDe(tag, base_->ruta());
             v.IndiceCampoActual = i;
             v.ConsultarCampo();
+            sonda_.SinLista(tag, mensajes, vistas, base_->ruta());
             campo->setText(antes);
         }
         if (QLatin1String(variante) == QLatin1String("SI")) {
@@ -104,10 +96,15 @@ TEST_F(BusquedaEnLasConsultasDelViaje, CadaColumnaDeCadaConsultaListaLaFilaBusca
         << vistas.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(std::any_of(vistas.begin(), vistas.end(), [](const QString& s) { return s.contains(QStringLiteral("NroViaje")); }))
         << vistas.join(QStringLiteral("\n")).toStdString();
+    // The fields' tables no name rule covers open their lists too.
+    for (const char* tabla : {"from VT_TA_CPTE", "from VT_CLIENTES"})
+        EXPECT_TRUE(std::any_of(vistas.begin(), vistas.end(), [&](const QString& s) { return s.contains(QLatin1String(tabla)); }))
+            << tabla;
+    EXPECT_EQ(sonda_.sinTabla, 6);
     EXPECT_GE(vistas.size(), 10) << vistas.join(QStringLiteral("\n")).toStdString();
     EXPECT_GT(sonda_.busquedas, 40);
     EXPECT_EQ(sonda_.fallas, QStringList());
-    std::cout << "sin columnas: " << sinColumnas.join(QLatin1Char(' ')).toStdString() << "\nno ofrecidas: "
+    std::cout << "sin tabla: " << sonda_.sinTabla << "\nno ofrecidas: "
               << sonda_.noOfrecidas.join(QStringLiteral("; ")).toStdString() << "\nvacias: " << sonda_.vacias.size()
               << "\nrecortadas: " << sonda_.recortadas.join(QStringLiteral("; ")).toStdString() << std::endl;
 }
