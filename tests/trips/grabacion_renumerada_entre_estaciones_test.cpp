@@ -14,6 +14,7 @@
 #include "data/avisos_base.h"
 #include "support/espera_bloqueo.h"
 #include "support/mensajes_que_aceptan.h"
+#include "trips/cambio_viajes.h"
 #include "trips/lista_documentos.h"
 
 #include <functional>
@@ -207,6 +208,42 @@ TEST_F(GrabacionRenumeradaEntreEstaciones, LosMismosDocumentosGrabadosPorOtraEst
     EXPECT_EQ(Marcados(v).size(), 0u);
     EXPECT_EQ(Infracciones(*base_), QStringList());
     EXPECT_EQ(InfraccionesPantalla(v, *base_), QStringList());
+}
+
+// Off until a new trip's header is stored with its first document: today the
+// header is committed on its own, and a lock held from then on leaves it
+// stored with nothing on it (told as "quedo grabado con 0 de 4").
+TEST_F(GrabacionRenumeradaEntreEstaciones, DISABLED_UnBloqueoAntesDelPrimerComprobanteNoDejaUnViajeVacioGrabado)
+{
+    frmReparto& v = NuevoConCuatro();
+    const std::vector<Marcado> marcados = Marcados(v);
+    ASSERT_EQ(marcados.size(), 4u);
+    const QString propuesto = v.ClaveViaje();
+    const long viajes = Viajes();
+    // Once the trip's header is stored and before its first document goes
+    // on it, another program holds the lock past the wait.
+    std::optional<CerrojoAjeno> cerrojo;
+    const auto anterior = sentencias_viaje::CambioDeViajes::fijaAntes([&] {
+        if (!cerrojo && Guardado(propuesto))
+            cerrojo.emplace(base_->ruta());
+    });
+    gDB->gCnn.setCommandTimeout(1);
+    mensajes_.textos.clear();
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+    sentencias_viaje::CambioDeViajes::fijaAntes(anterior);
+    ASSERT_TRUE(cerrojo.has_value()) << Dichos();
+    cerrojo.reset();
+
+    // Nothing went on it: no trip is left stored, and no box says a number
+    // was assigned or a trip stored.
+    EXPECT_EQ(mensajes_.textos.size(), 1) << Dichos();
+    EXPECT_FALSE(Dichos().find("El numero asignado") != std::string::npos) << Dichos();
+    EXPECT_FALSE(Dichos().find("quedo grabado con 0") != std::string::npos) << Dichos();
+    EXPECT_EQ(Viajes(), viajes) << Dichos();
+    for (const Marcado& m : marcados) {
+        SCOPED_TRACE((m.tc + QLatin1Char(' ') + m.id).toStdString());
+        EXPECT_EQ(Estado(m), QStringLiteral("-1"));
+    }
 }
 
 } // namespace
