@@ -396,7 +396,7 @@ bool frmReparto::QuitaViajeVacio(const QString& clave, long marcados, const std:
                            : QString())
                    + QStringLiteral("Ninguno de los %1 comprobantes marcados pudo asignarse al viaje.").arg(marcados)
                    + kCRLF + QStringLiteral("El viaje ") + pedida + QStringLiteral(" no se grabo: no se grabo nada.")
-                   + kCRLF + QStringLiteral("Los siguientes comprobantes no fueron asignados:") + kCRLF
+                   + kCRLF + MotivosDelStock(fuera) + QStringLiteral("Los siguientes comprobantes no fueron asignados:") + kCRLF
                    + NombraFuera(fuera, dondes).join(kCRLF),
                vb::vbExclamation, kTituloAviso);
     // The pool as the database holds it: a document on a trip, annulled or
@@ -421,6 +421,19 @@ bool frmReparto::QuitaViajeVacio(const QString& clave, long marcados, const std:
         CargarZonasPendientes();
     });
     return true;
+}
+
+QString frmReparto::MotivosDelStock(const std::vector<FilaMarcada>& fuera)
+{
+    // Why a document's stock could not be posted, once for all it held off.
+    QStringList motivos;
+    for (const FilaMarcada& f : fuera)
+        if (!f.motivo.isEmpty() && !motivos.contains(f.motivo))
+            motivos << f.motivo;
+    QString texto;
+    for (const QString& motivo : motivos)
+        texto += QStringLiteral("No se genero el movimiento de stock: ") + motivo + kCRLF;
+    return texto;
 }
 
 QString frmReparto::DondeEstaFila(const FilaMarcada& f)
@@ -478,13 +491,7 @@ void frmReparto::AvisaPendientes(const QString& clave, long unidos, long marcado
                  + kCRLF;
         if (!detenido.isEmpty())
             texto += QStringLiteral("La grabacion se detuvo: ") + detenido + kCRLF;
-        // Why a document's stock could not be posted, once for all it held off.
-        QStringList motivos;
-        for (const FilaMarcada& f : fuera)
-            if (!f.motivo.isEmpty() && !motivos.contains(f.motivo))
-                motivos << f.motivo;
-        for (const QString& motivo : motivos)
-            texto += QStringLiteral("No se genero el movimiento de stock: ") + motivo + kCRLF;
+        texto += MotivosDelStock(fuera);
         texto += QStringLiteral("Los siguientes comprobantes no fueron asignados al viaje ") + clave + QStringLiteral(":")
                  + kCRLF + nombrados.join(kCRLF);
         vb::MsgBox(texto, vb::vbExclamation, kTituloAviso);
