@@ -437,6 +437,8 @@ private:
                          const std::vector<FilaMarcada>& fuera);
     // Where a ticked row's document is now, "(pendiente)" when waiting.
     static QString DondeEstaFila(const FilaMarcada& f);
+    // "No se genero el movimiento de stock: ..." once per reason of the rows held off.
+    static QString MotivosDelStock(const std::vector<FilaMarcada>& fuera);
     // The first ticked rows left off, each named with where it is now
     // (`dondes`, row by row, when already read).
     static QStringList NombraFuera(const std::vector<FilaMarcada>& fuera, const std::vector<QString>& dondes);

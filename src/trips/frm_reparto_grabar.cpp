@@ -387,13 +387,7 @@ void frmReparto::AvisaPendientes(const QString& clave, long unidos, long marcado
                  + kCRLF;
         if (!detenido.isEmpty())
             texto += QStringLiteral("La grabacion se detuvo: ") + detenido + kCRLF;
-        // Why a document's stock could not be posted, once for all it held off.
-        QStringList motivos;
-        for (const FilaMarcada& f : fuera)
-            if (!f.motivo.isEmpty() && !motivos.contains(f.motivo))
-                motivos << f.motivo;
-        for (const QString& motivo : motivos)
-            texto += QStringLiteral("No se genero el movimiento de stock: ") + motivo + kCRLF;
+        texto += MotivosDelStock(fuera);
         texto += QStringLiteral("Los siguientes comprobantes no fueron asignados al viaje ") + clave + QStringLiteral(":")
                  + kCRLF + nombrados.join(kCRLF);
         vb::MsgBox(texto, vb::vbExclamation, kTituloAviso);

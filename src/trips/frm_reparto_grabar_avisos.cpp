@@ -58,7 +58,7 @@ bool frmReparto::QuitaViajeVacio(const QString& clave, long marcados, const std:
                            : QString())
                    + QStringLiteral("Ninguno de los %1 comprobantes marcados pudo asignarse al viaje.").arg(marcados)
                    + kCRLF + QStringLiteral("El viaje ") + pedida + QStringLiteral(" no se grabo: no se grabo nada.")
-                   + kCRLF + QStringLiteral("Los siguientes comprobantes no fueron asignados:") + kCRLF
+                   + kCRLF + MotivosDelStock(fuera) + QStringLiteral("Los siguientes comprobantes no fueron asignados:") + kCRLF
                    + NombraFuera(fuera, dondes).join(kCRLF),
                vb::vbExclamation, kTituloAviso);
     // The pool as the database holds it: a document on a trip, annulled or
@@ -109,4 +109,17 @@ QStringList frmReparto::NombraFuera(const std::vector<FilaMarcada>& fuera, const
     if (fuera.size() > kNombrados)
         nombrados << QStringLiteral("... y %1 mas").arg(fuera.size() - kNombrados);
     return nombrados;
+}
+
+QString frmReparto::MotivosDelStock(const std::vector<FilaMarcada>& fuera)
+{
+    // Why a document's stock could not be posted, once for all it held off.
+    QStringList motivos;
+    for (const FilaMarcada& f : fuera)
+        if (!f.motivo.isEmpty() && !motivos.contains(f.motivo))
+            motivos << f.motivo;
+    QString texto;
+    for (const QString& motivo : motivos)
+        texto += QStringLiteral("No se genero el movimiento de stock: ") + motivo + kCRLF;
+    return texto;
 }
