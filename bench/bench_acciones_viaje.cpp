@@ -362,12 +362,7 @@ int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir home;
-    PreparaBench(home);
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(AlAbrir));
-    QApplication app(argc, argv);
-    ui::MensajesEnConsola mensajes;
-    ui::instalaServicio(&mensajes);
+    AplicacionDeViajes aplicacion(home, argc, argv, AlAbrir);
     auto argumento = [&](int i, int defecto) { return argc > i ? QString::fromLocal8Bit(argv[i]).toInt() : defecto; };
     const int pendientes = argumento(1, 2000);
     const int historia = argumento(2, 100000);
@@ -431,7 +426,7 @@ int main(int argc, char** argv)
             std::map<int, std::vector<Medida>> porDocumento;
             for (int k = 0; k < anulaciones; ++k)
                 UnaAnulacion(ruta, home, porDocumento);
-            ui::instalaServicio(&mensajes);
+            ui::instalaServicio(&aplicacion.mensajes);
             const Medida chico = Mediana(porDocumento[400]);
             const Medida grande = Mediana(porDocumento[1600]);
             std::printf("\nannulment, per document (median of %d runs)\n", anulaciones);

@@ -179,12 +179,7 @@ int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir home;
-    PreparaBench(home);
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(AlAbrir));
-    QApplication app(argc, argv);
-    ui::MensajesEnConsola mensajes;
-    ui::instalaServicio(&mensajes);
+    AplicacionDeViajes aplicacion(home, argc, argv, AlAbrir);
     auto argumento = [&](int i, int defecto) { return argc > i ? QString::fromLocal8Bit(argv[i]).toInt() : defecto; };
     const int pendientes = argumento(1, 4000);
     const int corridas = std::max(1, argumento(2, 3));

@@ -265,11 +265,7 @@ void Informa(const char* que, Medida directo, Medida pool, long filas, long list
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    PreparaBench(home);
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-    QApplication app(argc, argv);
-    ui::MensajesEnConsola mensajes;
-    ui::instalaServicio(&mensajes);
+    AplicacionDeViajes aplicacion(home, argc, argv);
     const int cantidad = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
     const int enViaje = cantidad / 5;
     try {

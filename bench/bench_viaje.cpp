@@ -185,12 +185,7 @@ qint64 Repite(const QString& ruta, const QStringList& sentenciasEscritas, long& 
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    PreparaBench(home);
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(AlAbrir));
-    QApplication app(argc, argv);
-    ui::MensajesEnConsola mensajes;
-    ui::instalaServicio(&mensajes);
+    AplicacionDeViajes aplicacion(home, argc, argv, AlAbrir);
     const int cantidad = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 2000;
     const int viaje = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 500;
     try {
