@@ -49,24 +49,7 @@ class AnuladoDuranteLaGrabacion : public VentanaConOtraEstacion<OtraEstacion> {}
 // trip.
 TEST_F(AnuladoDuranteLaGrabacion, UnDocumentoAnuladoPorOtraEstacionDuranteLaGrabacionNoEntraAlViaje)
 {
-    ventana_ = std::make_unique<frmReparto>();
-    frmReparto& v = *ventana_;
-    v.Form_Load();
-    v.UtilDex1_click(QStringLiteral("NUEVO"));
-    QLineEdit* numero = v.CampoPorDataField(QStringLiteral("NUMERO"));
-    numero->setText(QStringLiteral("50"));
-    v.CampoValida(numero);
-    auto filas = v.ListView1->ListItems();
-    int marcadas = 0;
-    for (long i = 1; i <= filas.Count(); ++i) {
-        const ElementoLista f = filas(i);
-        const bool entera = !frmReparto::EsFilaParcial(f, v.ListView1)
-                            && f.SubItems(1).trimmed().compare(QStringLiteral("NP"), Qt::CaseInsensitive) != 0;
-        filas(i).setChecked(entera && marcadas < 4);
-        if (entera && marcadas < 4)
-            ++marcadas;
-    }
-    v.ObtenerSeleccionados(v.ListView1);
+    frmReparto& v = NuevoConEnteros(QStringLiteral("50"), 4);
     const auto marcados = Marcados(v);
     ASSERT_EQ(marcados.size(), 4u);
     QStringList anulados;

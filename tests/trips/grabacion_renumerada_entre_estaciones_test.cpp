@@ -74,28 +74,7 @@ protected:
 
     // A new trip with its proposed number and four whole documents of the
     // pool ticked.
-    frmReparto& NuevoConCuatro()
-    {
-        ventana_ = std::make_unique<frmReparto>();
-        frmReparto& v = *ventana_;
-        v.Form_Load();
-        v.UtilDex1_click(QStringLiteral("NUEVO"));
-        // The proposed number confirmed as the operator does: the pool loads.
-        QLineEdit* numero = v.CampoPorDataField(QStringLiteral("NUMERO"));
-        v.CampoValida(numero);
-        auto filas = v.ListView1->ListItems();
-        int marcadas = 0;
-        for (long i = 1; i <= filas.Count(); ++i) {
-            const ElementoLista f = filas(i);
-            const bool entera = !frmReparto::EsFilaParcial(f, v.ListView1)
-                                && f.SubItems(1).trimmed().compare(QStringLiteral("NP"), Qt::CaseInsensitive) != 0;
-            filas(i).setChecked(entera && marcadas < 4);
-            if (entera && marcadas < 4)
-                ++marcadas;
-        }
-        v.ObtenerSeleccionados(v.ListView1);
-        return v;
-    }
+    frmReparto& NuevoConCuatro() { return NuevoConEnteros(QString(), 4); }
     long Cuenta(const QString& sql) { return Numero(*base_, sql); }
     long Viajes() { return Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_VIAJES")); }
     bool Guardado(const QString& viaje)

@@ -13,6 +13,7 @@
 #include "startup/configuracion_precargada.h"
 #include "support/mensajes_que_aceptan.h"
 #include "trips/frm_reparto.h"
+#include "trips/lista_documentos.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -214,6 +215,33 @@ protected:
         RestableceConfiguracion();
         PruebaDatos::TearDown();
         base_.reset();
+    }
+
+    // A new trip in `ventana_` numbered `numero` (empty: the proposed one,
+    // confirmed as the operator does), the pool's first `cuantos` whole
+    // documents (no partial delivery, no order) ticked and taken.
+    frmReparto& NuevoConEnteros(const QString& numero, int cuantos)
+    {
+        ventana_ = std::make_unique<frmReparto>();
+        frmReparto& v = *ventana_;
+        v.Form_Load();
+        v.UtilDex1_click(QStringLiteral("NUEVO"));
+        QLineEdit* campo = v.CampoPorDataField(QStringLiteral("NUMERO"));
+        if (!numero.isEmpty())
+            campo->setText(numero);
+        v.CampoValida(campo);
+        auto filas = v.ListView1->ListItems();
+        int marcadas = 0;
+        for (long i = 1; i <= filas.Count(); ++i) {
+            const ElementoLista f = filas(i);
+            const bool entera = !frmReparto::EsFilaParcial(f, v.ListView1)
+                                && f.SubItems(1).trimmed().compare(QStringLiteral("NP"), Qt::CaseInsensitive) != 0;
+            filas(i).setChecked(entera && marcadas < cuantos);
+            if (entera && marcadas < cuantos)
+                ++marcadas;
+        }
+        v.ObtenerSeleccionados(v.ListView1);
+        return v;
     }
 
     std::unique_ptr<BasePrueba> base_;
