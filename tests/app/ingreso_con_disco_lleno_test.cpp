@@ -8,7 +8,7 @@
 #include "ingreso_del_operador.h"
 #include "app/servicios_programa.h"
 #include "data/avisos_base.h"
-#include "data/log_errores.h"
+#include "support/texto_de_los_logs.h"
 #include "startup/acceso_usuario.h"
 #include "startup/verifica_conexion.h"
 #include "support/base_prueba.h"
@@ -109,12 +109,7 @@ TEST_P(IngresoConDiscoLleno, DiceQueElDiscoEstaLlenoYNadieEntra)
         EXPECT_TRUE(texto.contains(parte)) << "falta \"" << parte.toStdString() << "\" en: " << texto.toStdString();
     for (const QString& parte : caso.noDice)
         EXPECT_FALSE(texto.contains(ConPalabrasDelSistema(parte))) << "sobra \"" << parte.toStdString() << "\" en: " << texto.toStdString();
-    QString log;
-    for (const QString& ruta : {log_errores::RutaLogDatos(), log_errores::RutaLogGlobal()}) {
-        QFile f(ruta);
-        if (f.open(QIODevice::ReadOnly))
-            log += QString::fromLatin1(f.readAll());
-    }
+    const QString log = TextoDeLosLogs();
     for (const QString& parte : caso.enElLog)
         EXPECT_TRUE(log.contains(ConPalabrasDelSistema(parte))) << "falta \"" << parte.toStdString() << "\" en el log: " << log.toStdString();
     EXPECT_EQ(gDB->gOpenFlag, caso.abierta);

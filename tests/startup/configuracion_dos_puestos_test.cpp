@@ -5,11 +5,11 @@
 #include "data/estado_inicio.h"
 #include "platform/sql/ext/funciones_sqlsrv.h"
 #include "startup/configuracion.h"
-#include "data/log_errores.h"
 #include "support/base_prueba.h"
 #include "support/espera_bloqueo.h"
 #include "support/lectura_directa.h"
 #include "support/mensajes_guionados.h"
+#include "support/texto_de_los_logs.h"
 #include "support/traza_de_sentencias.h"
 
 #include <gtest/gtest.h>
@@ -200,15 +200,7 @@ TEST_F(ConfiguracionDosPuestos, UnaClaveNuevaGrabadaALaVezEsUnaFilaConElUltimoVa
 // without a word.
 TEST_F(ConfiguracionDosPuestos, UnaClaveQueUnBloqueoNoDejaGrabarSeDiceUnaVezYQuedaEnElLog)
 {
-    auto enElLog = [] {
-        int n = 0;
-        for (const QString& ruta : {log_errores::RutaLogDatos(), log_errores::RutaLogGlobal()}) {
-            QFile f(ruta);
-            if (f.open(QIODevice::ReadOnly))
-                n += QString::fromLatin1(f.readAll()).count(QLatin1String("database is locked"));
-        }
-        return n;
-    };
+    auto enElLog = [] { return TextoDeLosLogs().count(QLatin1String("database is locked")); };
     const int antes = enElLog();
     gDB->gCnn.setCommandTimeout(1);
     MensajesGuionados::instancia().esperaMensajes(1);

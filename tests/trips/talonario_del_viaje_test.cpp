@@ -9,12 +9,11 @@
 #include "otra_estacion.h"
 #include "prueba_ventana.h"
 
-#include "data/log_errores.h"
 #include "support/espera_bloqueo.h"
 #include "support/mensajes_guionados.h"
+#include "support/texto_de_los_logs.h"
 #include "trips/lista_documentos.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -304,15 +303,7 @@ TEST_F(TalonarioDelViaje, ElNumeroTomadoPorOtraEstacionSeNombraComoSePidio)
 // the error log keeps them.
 TEST_F(TalonarioDelViaje, LaBaseOcupadaEnLaGrabacionDejaSuLineaEnElLog)
 {
-    auto lineas = [] {
-        int n = 0;
-        for (const QString& ruta : {log_errores::RutaLogDatos(), log_errores::RutaLogGlobal()}) {
-            QFile f(ruta);
-            if (f.open(QIODevice::ReadOnly))
-                n += QString::fromLatin1(f.readAll()).count(QLatin1String("database is locked"));
-        }
-        return n;
-    };
+    auto lineas = [] { return TextoDeLosLogs().count(QLatin1String("database is locked")); };
     frmReparto& v = Nuevo();
     v.CmTodos->click();
     gDB->gCnn.setCommandTimeout(1);
