@@ -61,22 +61,8 @@ struct Llamada {
     }
 };
 
-class InsumosPrueba : public PruebaGrillas {
+class InsumosPrueba : public PruebaStock {
 protected:
-    void SetUp() override
-    {
-        PruebaGrillas::SetUp();
-        gUnidadNegocio = QStringLiteral("   1");
-        gCaja = QStringLiteral("1");
-        gUnidadKG = QStringLiteral("KG");
-        gCamposValores.clear();
-    }
-    void TearDown() override
-    {
-        gUnidadKG.clear();
-        PruebaGrillas::TearDown();
-    }
-
     // The statements of the batch text that write consumption rows.
     static QStringList Consumos(const QString& sqlTemp)
     {

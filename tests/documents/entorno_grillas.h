@@ -4,6 +4,8 @@
 // keep their properties in memory.
 
 #include "../data/entorno_datos.h"
+#include "data/campos_valores.h"
+#include "data/estado_inicio.h"
 #include "documents/caja_edicion.h"
 #include "documents/clscmncptes.h"
 #include "documents/columnas_grillas.h"
@@ -90,4 +92,23 @@ protected:
 
     std::unique_ptr<BasePrueba> base_;
     MedidorFijo medidor_;
+};
+
+// The grids of a stock posting of the demo's business unit and cash desk,
+// its kilogram unit "KG" and no field values left from another case.
+class PruebaStock : public PruebaGrillas {
+protected:
+    void SetUp() override
+    {
+        PruebaGrillas::SetUp();
+        gUnidadNegocio = QStringLiteral("   1");
+        gCaja = QStringLiteral("1");
+        gUnidadKG = QStringLiteral("KG");
+        gCamposValores.clear();
+    }
+    void TearDown() override
+    {
+        gUnidadKG.clear();
+        PruebaGrillas::TearDown();
+    }
 };
