@@ -13,6 +13,7 @@
 #include "documents/columnas_grillas.h"
 #include "documents/grilla_texto.h"
 #include "startup/configuracion_precargada.h"
+#include "support/claves_numeradas.h"
 
 #include <QRegularExpression>
 
@@ -74,22 +75,8 @@ const Estado kEstados[] = {
     {"SinTalonario", "DELETE FROM V_TA_CPTE WHERE CODIGO = 'PE';", 2, 0, "Sin", ""},
 };
 
-class ConsumoDesdeSuTalonario : public PruebaGrillas, public ::testing::WithParamInterface<Estado> {
+class ConsumoDesdeSuTalonario : public PruebaStock, public ::testing::WithParamInterface<Estado> {
 protected:
-    void SetUp() override
-    {
-        PruebaGrillas::SetUp();
-        gUnidadNegocio = QStringLiteral("   1");
-        gCaja = QStringLiteral("1");
-        gUnidadKG = QStringLiteral("KG");
-        gCamposValores.clear();
-    }
-    void TearDown() override
-    {
-        gUnidadKG.clear();
-        PruebaGrillas::TearDown();
-    }
-
     // One posting of a kit line of a delivery note, as the trip save makes
     // it (batch text run in one transaction) or at once.
     struct Resultado {
@@ -122,44 +109,14 @@ protected:
     // The oracle: what must hold of every PE key the postings stored.
     QStringList Faltas(const QStringList& antes)
     {
-        struct Libro {
-            long sucursal, ultimo, desde, hasta;
-            bool conContador;
-        };
-        std::vector<Libro> libros;
-        for (const QString& f : base_->filas(QStringLiteral(
-                 "SELECT ISNULL(X_SUC_DEFAULT, -1), ISNULL(X_ULTIMO_NRO, -1), ISNULL(X_NRO_DESDE, 0), "
-                 "ISNULL(X_NRO_HASTA, 0) FROM V_TA_CPTE WHERE CODIGO = 'PE'"))) {
-            const QStringList c = f.split(u'\t');
-            libros.push_back({c[0].toLong(), c[1].toLong(), c[2].toLong(), c[3].toLong(), c[1].toLong() >= 0});
-        }
-        static const QRegularExpression forma(QStringLiteral("^([0-9]{4})([0-9]{8})X$"));
-        QStringList faltas;
-        for (const QString& clave :
-             base_->filas(QStringLiteral("SELECT DISTINCT IdComprobante FROM V_MV_STOCK WHERE TC = 'PE'"))) {
-            if (antes.contains(clave))
+        QStringList faltas = FaltasContraLosLibrosPE(*base_, antes);
+        for (const QString& clave : ClavesPE(*base_)) {
+            const std::optional<ClaveNumerada> c = LeeClave(clave);
+            if (antes.contains(clave) || !c || c->letra != QLatin1String("X"))
                 continue;
-            const QRegularExpressionMatch m = forma.match(clave);
-            if (!m.hasMatch()) {
-                faltas << QStringLiteral("clave sin forma [%1]").arg(clave);
-                continue;
-            }
-            const long sucursal = m.captured(1).toLong();
-            const long numero = m.captured(2).toLong();
-            bool enUno = false, pasado = false;
-            for (const Libro& l : libros) {
-                if (l.sucursal != sucursal || numero < l.desde || numero > l.hasta)
-                    continue;
-                enUno = true;
-                pasado = pasado || (l.conContador && l.ultimo > numero);
-            }
-            if (!enUno)
-                faltas << clave + QStringLiteral(": en ningun talonario de su sucursal");
-            else if (!pasado)
-                faltas << clave + QStringLiteral(": ningun contador lo pasa");
             if (base_->valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_CTROL_CPTE WHERE TC = 'PE' AND SUCURSAL = '%1' "
                                             "AND NUMERO = '%2' AND LETRA = 'X'")
-                                 .arg(m.captured(1), m.captured(2)))
+                                 .arg(c->sucursal, c->numero))
                     .toInt() != 1)
                 faltas << clave + QStringLiteral(": sin su fila de control");
             // One posting, one document: the rows of a key share their origin.

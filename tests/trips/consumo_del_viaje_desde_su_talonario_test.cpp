@@ -8,6 +8,7 @@
 
 #include "prueba_ventana.h"
 
+#include "support/claves_numeradas.h"
 #include "support/mensajes_guionados.h"
 #include "trips/lista_documentos.h"
 
@@ -58,7 +59,7 @@ protected:
     const QList<MensajesGuionados::Visto>& Vistos() { return MensajesGuionados::instancia().mensajes(); }
     std::string Dichos() { return MensajesGuionados::instancia().textos().join(QStringLiteral("\n---\n")).toStdString(); }
 
-    QStringList ClavesPE() { return base_->filas(QStringLiteral("SELECT DISTINCT IdComprobante FROM V_MV_STOCK WHERE TC = 'PE'")); }
+    QStringList ClavesPE() { return ::ClavesPE(*base_); }
     QStringList Control()
     {
         return base_->filas(QStringLiteral("SELECT SUCURSAL + NUMERO + LETRA FROM V_MV_CTROL_CPTE WHERE TC = 'PE'"));
@@ -67,40 +68,10 @@ protected:
     // such book's counter past it, its control row written.
     QStringList Faltas(const QStringList& antes)
     {
-        struct Libro {
-            long sucursal, ultimo, desde, hasta;
-        };
-        std::vector<Libro> libros;
-        for (const QString& f : base_->filas(QStringLiteral(
-                 "SELECT ISNULL(X_SUC_DEFAULT, -1), ISNULL(X_ULTIMO_NRO, -1), ISNULL(X_NRO_DESDE, 0), "
-                 "ISNULL(X_NRO_HASTA, 0) FROM V_TA_CPTE WHERE CODIGO = 'PE'"))) {
-            const QStringList c = f.split(u'\t');
-            libros.push_back({c[0].toLong(), c[1].toLong(), c[2].toLong(), c[3].toLong()});
-        }
-        static const QRegularExpression forma(QStringLiteral("^([0-9]{4})([0-9]{8})X$"));
-        QStringList faltas;
+        QStringList faltas = FaltasContraLosLibrosPE(*base_, antes);
         for (const QString& clave : ClavesPE()) {
-            if (antes.contains(clave))
-                continue;
-            const QRegularExpressionMatch m = forma.match(clave);
-            if (!m.hasMatch()) {
-                faltas << QStringLiteral("clave sin forma [%1]").arg(clave);
-                continue;
-            }
-            const long sucursal = m.captured(1).toLong();
-            const long numero = m.captured(2).toLong();
-            bool enUno = false, pasado = false;
-            for (const Libro& l : libros) {
-                if (l.sucursal != sucursal || numero < l.desde || numero > l.hasta)
-                    continue;
-                enUno = true;
-                pasado = pasado || l.ultimo > numero;
-            }
-            if (!enUno)
-                faltas << clave + QStringLiteral(": en ningun talonario de su sucursal");
-            else if (!pasado)
-                faltas << clave + QStringLiteral(": ningun contador lo pasa");
-            if (!Control().contains(clave))
+            const std::optional<ClaveNumerada> c = LeeClave(clave);
+            if (!antes.contains(clave) && c && c->letra == QLatin1String("X") && !Control().contains(clave))
                 faltas << clave + QStringLiteral(": sin su fila de control");
         }
         return faltas;

@@ -9,6 +9,7 @@
 #include "otra_estacion.h"
 #include "prueba_ventana.h"
 
+#include "support/claves_numeradas.h"
 #include "support/espera_bloqueo.h"
 #include "support/mensajes_guionados.h"
 #include "support/texto_de_los_logs.h"
@@ -41,11 +42,7 @@ protected:
     // letter a book lists is past its range's end + 1.
     QStringList FaltasContraLosTalonarios(const QStringList& salvo = {})
     {
-        struct Libro {
-            long talonario, sucursal, ultimo, desde, hasta;
-            QString letras;
-        };
-        std::map<QString, std::vector<Libro>> libros;
+        std::map<QString, std::vector<LibroNumerado>> libros;
         for (const QString letra : {"A", "B", "C", "E", "R", "X", "M"}) {
             for (const QString& fila : base_->filas(
                      QStringLiteral("SELECT CAST(TALONARIO AS VARCHAR(20)) + '|' + CAST(ISNULL(L_SUC_DEFAULT, -1) AS "
@@ -56,38 +53,29 @@ protected:
                          .replace(QStringLiteral("L_"), letra + QStringLiteral("_")))) {
                 const QStringList c = fila.split(u'|');
                 if (c[5].toUpper().split(u',').contains(letra))
-                    libros[letra].push_back({c[0].toLong(), c[1].toLong(), c[2].toLong(), c[3].toLong(), c[4].toLong(), c[5]});
+                    libros[letra].push_back({c[0].toLong(), c[1].toLong(), c[2].toLong(), c[3].toLong(), c[4].toLong()});
             }
         }
-        static const QRegularExpression forma(QStringLiteral("^([0-9]{4})([0-9]{8})([A-Z])$"));
         QStringList faltas;
         for (const QString& clave : base_->filas(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_VIAJES WHERE TC = 'VJ'"))) {
             if (salvo.contains(clave))
                 continue;
-            const QRegularExpressionMatch m = forma.match(clave);
-            if (!m.hasMatch()) {
+            const std::optional<ClaveNumerada> c = LeeClave(clave);
+            if (!c) {
                 faltas << QStringLiteral("clave sin forma [%1]").arg(clave);
                 continue;
             }
-            const long sucursal = m.captured(1).toLong();
-            const long numero = m.captured(2).toLong();
+            const std::vector<LibroNumerado> tienen = LibrosQueLaTienen(libros[c->letra], *c);
             QStringList quedanAtras;
-            bool enUno = false;
-            bool pasado = false;
-            for (const Libro& l : libros[m.captured(3)]) {
-                if (l.sucursal != sucursal || numero < l.desde || numero > l.hasta)
-                    continue;
-                enUno = true;
-                pasado = pasado || l.ultimo > numero;
+            for (const LibroNumerado& l : tienen)
                 quedanAtras << QStringLiteral("el contador %1 del talonario %2").arg(l.ultimo).arg(l.talonario);
-            }
-            if (!enUno)
+            if (tienen.empty())
                 faltas << QStringLiteral("%1: en ningun talonario").arg(clave);
-            else if (!pasado)
+            else if (!AlgunContadorLaPasa(tienen, *c))
                 faltas << clave + QStringLiteral(": no lo pasa ") + quedanAtras.join(QStringLiteral(" ni "));
         }
         for (const auto& [letra, deLaLetra] : libros)
-            for (const Libro& l : deLaLetra)
+            for (const LibroNumerado& l : deLaLetra)
                 if (l.ultimo > l.hasta + 1)
                     faltas << QStringLiteral("talonario %1 letra %2: contador %3 pasado su fin %4")
                                   .arg(l.talonario)
