@@ -10,9 +10,7 @@
 #include "platform/ui/mensajes.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSet>
 #include <QTextCursor>
@@ -69,12 +67,7 @@ l.feed(sys.stdin.read())
 l.close()
 print(json.dumps({'elementos': l.elementos, 'texto': l.texto}))
 )PY";
-    QProcess p;
-    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(guion)});
-    p.write(html.toUtf8());
-    p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(30000));
-    const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    const QJsonObject o = JsonDePython(guion, html);
     LecturaHtml r;
     for (const QJsonValue& e : o["elementos"].toArray())
         r.elementos << e.toString();

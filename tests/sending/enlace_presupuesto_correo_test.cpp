@@ -6,8 +6,6 @@
 #include "entorno_correo.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QProcess>
 
 namespace {
 
@@ -44,12 +42,7 @@ l.feed(sys.stdin.read())
 l.close()
 print(json.dumps({'direcciones': l.direcciones, 'textos': l.textos, 'texto': l.texto}))
 )PY";
-    QProcess p;
-    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(guion)});
-    p.write(html.toUtf8());
-    p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(30000));
-    const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    const QJsonObject o = JsonDePython(guion, html);
     Anclas r;
     for (const QJsonValue& d : o["direcciones"].toArray())
         r.direcciones << d.toString();

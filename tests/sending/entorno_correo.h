@@ -9,14 +9,28 @@
 #include "support/servidor_local.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kClave = QStringLiteral("secreto");
+
+// What the Python program `guion` prints (one JSON object) when it reads
+// `entrada` on its standard input.
+inline QJsonObject JsonDePython(const char* guion, const QString& entrada)
+{
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(guion)});
+    p.write(entrada.toUtf8());
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
 
 inline QString EnPrograma(const QString& nombre)
 {
