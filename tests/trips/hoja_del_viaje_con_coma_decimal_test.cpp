@@ -30,19 +30,10 @@ protected:
         ReportesDelViaje::TearDown();
     }
 
+    // With all the company titles, the address lines too.
     std::vector<CeldaHoja> AHoja(const QString& reporte, const QString& seleccion)
     {
-        const QString hoja = salidas_.filePath(reporte + QStringLiteral(".xlsx"));
-        gPrint->Destino = gPrint->DestinoArchivo();
-        gPrint->PropiedadReporte(QStringLiteral("PrintFileName"), vb::Variant(hoja));
-        gPrint->PropiedadReporte(QStringLiteral("PrintFileType"), vb::Variant(QStringLiteral("25")));
-        gPrint->CargaFormulas({QStringLiteral("parametros= ' '")}, 5);
-        gPrint->Reporte(reporte, {QString()}, seleccion, kConexion,
-                        vb::Variant(QStringLiteral("NombreEmpresa = 'DISTRIBUIDORA DEL SUR S.A.'")),
-                        vb::Variant(QStringLiteral("Direccion = 'AV. SAN MARTIN 1450 '")),
-                        vb::Variant(QStringLiteral("Localidad = 'BAHIA BLANCA'")),
-                        vb::Variant(QStringLiteral("Telefono = '(0291) 455-1200'")));
-        return CeldasConFormato(hoja);
+        return ReportesDelViaje::AHoja(reporte, seleccion, true);
     }
 
     std::optional<LocaleConComa> locale_;

@@ -31,17 +31,11 @@ QString SerialDelDia(const QDate& dia)
 class HojasDeLosReportes : public ReportesDelViaje {
 protected:
     // The report run into a spreadsheet by the real component, as
-    // ImprimirViaje runs it, and its cells read back.
+    // ImprimirViaje runs it (the company's name its one title), and its
+    // cells read back.
     std::vector<CeldaHoja> AHoja(const QString& reporte, const QString& seleccion)
     {
-        const QString hoja = salidas_.filePath(reporte + QStringLiteral(".xlsx"));
-        gPrint->Destino = gPrint->DestinoArchivo();
-        gPrint->PropiedadReporte(QStringLiteral("PrintFileName"), vb::Variant(hoja));
-        gPrint->PropiedadReporte(QStringLiteral("PrintFileType"), vb::Variant(QStringLiteral("25")));
-        gPrint->CargaFormulas({QStringLiteral("parametros= ' '")}, 5);
-        gPrint->Reporte(reporte, {QString()}, seleccion, kConexion,
-                        vb::Variant(QStringLiteral("NombreEmpresa = 'DISTRIBUIDORA DEL SUR S.A.'")));
-        return CeldasConFormato(hoja);
+        return ReportesDelViaje::AHoja(reporte, seleccion, false);
     }
 
     // Checks the sheet against the rows the report lists (`filas`, one

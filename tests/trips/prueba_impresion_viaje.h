@@ -180,20 +180,40 @@ protected:
         ImpresionViaje::TearDown();
     }
 
+    // The report run by the real component into `ruta`, of file type `tipo`
+    // ("31" PDF, "25" spreadsheet), with its formula "parametros" and the
+    // company's name as titles, and its address lines too when `conDomicilio`.
+    void AArchivo(const QString& reporte, const QString& seleccion, const QString& ruta, const QString& tipo,
+                  const QString& parametros, bool conDomicilio)
+    {
+        gPrint->Destino = gPrint->DestinoArchivo();
+        gPrint->PropiedadReporte(QStringLiteral("PrintFileName"), vb::Variant(ruta));
+        gPrint->PropiedadReporte(QStringLiteral("PrintFileType"), vb::Variant(tipo));
+        gPrint->CargaFormulas({QStringLiteral("parametros= '") + parametros + u'\''}, 5);
+        const vb::Variant empresa(QStringLiteral("NombreEmpresa = 'DISTRIBUIDORA DEL SUR S.A.'"));
+        if (conDomicilio)
+            gPrint->Reporte(reporte, {QString()}, seleccion, kConexion, empresa,
+                            vb::Variant(QStringLiteral("Direccion = 'AV. SAN MARTIN 1450 '")),
+                            vb::Variant(QStringLiteral("Localidad = 'BAHIA BLANCA'")),
+                            vb::Variant(QStringLiteral("Telefono = '(0291) 455-1200'")));
+        else
+            gPrint->Reporte(reporte, {QString()}, seleccion, kConexion, empresa);
+    }
+
     // The report run to a PDF with the company titles, read back as text lines.
     QStringList APdf(const QString& reporte, const QString& seleccion, const QString& parametros = QStringLiteral(" "))
     {
         const QString pdf = salidas_.filePath(reporte + QStringLiteral(".pdf"));
-        gPrint->Destino = gPrint->DestinoArchivo();
-        gPrint->PropiedadReporte(QStringLiteral("PrintFileName"), vb::Variant(pdf));
-        gPrint->PropiedadReporte(QStringLiteral("PrintFileType"), vb::Variant(QStringLiteral("31")));
-        gPrint->CargaFormulas({QStringLiteral("parametros= '") + parametros + u'\''}, 5);
-        gPrint->Reporte(reporte, {QString()}, seleccion, kConexion,
-                        vb::Variant(QStringLiteral("NombreEmpresa = 'DISTRIBUIDORA DEL SUR S.A.'")),
-                        vb::Variant(QStringLiteral("Direccion = 'AV. SAN MARTIN 1450 '")),
-                        vb::Variant(QStringLiteral("Localidad = 'BAHIA BLANCA'")),
-                        vb::Variant(QStringLiteral("Telefono = '(0291) 455-1200'")));
+        AArchivo(reporte, seleccion, pdf, QStringLiteral("31"), parametros, true);
         return Renglones(TextoPdf(pdf));
+    }
+
+    // The report run to a spreadsheet, its cells read back with their formats.
+    std::vector<CeldaHoja> AHoja(const QString& reporte, const QString& seleccion, bool conDomicilio)
+    {
+        const QString hoja = salidas_.filePath(reporte + QStringLiteral(".xlsx"));
+        AArchivo(reporte, seleccion, hoja, QStringLiteral("25"), QStringLiteral(" "), conDomicilio);
+        return CeldasConFormato(hoja);
     }
 
     // The `cuantos` lines after the line `marca`; none when it is missing.
