@@ -21,19 +21,6 @@ protected:
         gLib_FrmCons3->CfgUsaConsultaLIKE = like;
         return PruebaConsulta::Carga(sql);
     }
-    // Types `texto` into box i and presses F5.
-    static void F5(Lib_FrmCons3& w, int i, const QString& texto)
-    {
-        w.CmbSearch.at(i)->setEditText(texto);
-        w.CmbSearch_KeyDown(i, 116, 0);
-    }
-    static QStringList Columna(const Lib_FrmCons3& w, int k)
-    {
-        QStringList r;
-        for (int f = 1; f <= w.Lista->Cantidad(); ++f)
-            r << w.Lista->Texto(f, k);
-        return r;
-    }
 };
 
 TEST_F(BusquedaConsulta, F5ConPalabrasEnCualquierLugar)

@@ -27,16 +27,12 @@ public:
 
 class BusquedaEnColumnas : public PruebaConsulta {
 protected:
-    static void F5(Lib_FrmCons3& w, int i, const QString& texto)
-    {
-        w.CmbSearch.at(i)->setEditText(texto);
-        w.CmbSearch_KeyDown(i, 116, 0);
-    }
+    // Column k of the list without its padding.
     static QStringList Columna(const Lib_FrmCons3& w, int k)
     {
-        QStringList r;
-        for (int f = 1; f <= w.Lista->Cantidad(); ++f)
-            r << w.Lista->Texto(f, k).trimmed();
+        QStringList r = PruebaConsulta::Columna(w, k);
+        for (QString& t : r)
+            t = t.trimmed();
         return r;
     }
     QStringList Directas(const QString& sql) const

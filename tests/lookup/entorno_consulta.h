@@ -14,6 +14,7 @@
 #include "platform/vexanor/cls_funciones.h"
 #include "startup/configuracion.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <functional>
@@ -70,6 +71,21 @@ protected:
         QFile::remove(archivos::BuscaSinMayusculas(RutaDefiniciones()));
         PruebaDatos::TearDown();
         base_.reset();
+    }
+
+    // Types `texto` into search box i and presses F5.
+    static void F5(Lib_FrmCons3& w, int i, const QString& texto)
+    {
+        w.CmbSearch.at(i)->setEditText(texto);
+        w.CmbSearch_KeyDown(i, 116, 0);
+    }
+    // Column k of the list, top to bottom, as it shows.
+    static QStringList Columna(const Lib_FrmCons3& w, int k)
+    {
+        QStringList r;
+        for (int f = 1; f <= w.Lista->Cantidad(); ++f)
+            r << w.Lista->Texto(f, k);
+        return r;
     }
 
     // A DATOS setting; nullptr removes it.
