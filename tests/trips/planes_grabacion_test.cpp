@@ -57,6 +57,53 @@ TEST_F(PlanesGrabacion, CadaSentenciaDeLaGrabacionLlegaASusFilasPorUnIndice)
     EXPECT_EQ(Recorridos(capturadas), QStringList());
 }
 
+// The same with invoices whose first line is the kit 5001: each document
+// consumes its components, and the lots of each component are read for that
+// component alone, through the article's index.
+TEST_F(PlanesGrabacion, ConKitsCadaSentenciaDeLaGrabacionLlegaASusFilasPorUnIndice)
+{
+    base_->ejecuta(QStringLiteral("UPDATE V_MV_CPTEINSUMOS SET IdArticulo = '5001', Descripcion = 'COMBO MATE' WHERE "
+                                  "TC = 'FC' AND Secuencia = 1 AND ISNULL(Nro_Lote, '') = '' AND ISNULL(Nro_Serie, '') = ''"));
+    frmReparto& v = Carga();
+    v.UtilDex1_click(QStringLiteral("NUEVO"));
+    Valida("NUMERO", QStringLiteral("50"));
+    auto filas = v.ListView1->ListItems();
+    long marcadas = 0;
+    for (long i = 1; i <= filas.Count() && marcadas < kViaje; ++i) {
+        ElementoLista fila = filas(i);
+        if (fila.SubItems(1).trimmed() != QLatin1String("FC") || frmReparto::EsFilaParcial(fila, v.ListView1))
+            continue;
+        fila.setChecked(true);
+        ++marcadas;
+    }
+    ASSERT_EQ(marcadas, kViaje);
+    v.ObtenerSeleccionados(v.ListView1);
+    const auto marcados = invariantes_viaje::Marcados(v);
+
+    capturadas.clear();
+    capturando = true;
+    v.GrabarViaje(true);
+    capturando = false;
+    ASSERT_FALSE(v.HuboError);
+
+    invariantes_viaje::CompruebaEntregados(*base_, marcados, v.ClaveViaje());
+    EXPECT_EQ(invariantes_viaje::Infracciones(*base_), QStringList());
+    const long kits = base_->valor(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION A WHERE A.TC = 'VJ' AND "
+                                                  "A.IDCOMPROBANTE = '%1' AND EXISTS (SELECT 1 FROM V_MV_CPTEINSUMOS I "
+                                                  "WHERE I.TC = A.TCO_ORIGEN AND I.IDCOMPROBANTE = A.IDCOMPROBANTE_ORIGEN "
+                                                  "AND I.IdArticulo = '5001')")
+                                      .arg(v.ClaveViaje()))
+                          .toLong();
+    EXPECT_GE(kits, kViaje / 2);
+    EXPECT_EQ(base_->valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK S JOIN MV_APLICACION A ON A.TC = 'VJ' AND "
+                                          "A.IDCOMPROBANTE = '%1' AND S.TC = 'PE' AND S.IdComprobante_Origen = "
+                                          "A.IDCOMPROBANTE_ORIGEN")
+                              .arg(v.ClaveViaje()))
+                  .toLong(),
+              2 * kits);
+    EXPECT_EQ(Recorridos(capturadas), QStringList());
+}
+
 } // namespace
 
 namespace {
