@@ -59,9 +59,29 @@ TEST_F(PlanesGrabacion, CadaSentenciaDeLaGrabacionLlegaASusFilasPorUnIndice)
 
 // The same with invoices whose first line is the kit 5001: each document
 // consumes its components, and the lots of each component are read for that
-// component alone, through the article's index.
-TEST_F(PlanesGrabacion, ConKitsCadaSentenciaDeLaGrabacionLlegaASusFilasPorUnIndice)
+// component alone, through the article's index; with the demo's settings,
+// with the stock discharged by the trip and with the stock's accounting
+// entries.
+struct AjusteKits {
+    const char* nombre;
+    const char* sentencia;  // run on the grown demo before the window opens
+};
+void PrintTo(const AjusteKits& a, std::ostream* os) { *os << a.nombre; }
+
+const AjusteKits kAjustesKits[] = {
+    {"Demo", ""},
+    {"DescargaStockxReparto",
+     "INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, VALORAUX, PoliticaNegocio) VALUES ('DescargaStockxReparto', "
+     "'DATOS', 'SI', '', 0)"},
+    {"AsientosXStock", "UPDATE TA_CONFIGURACION SET VALOR = 'SI' WHERE CLAVE = 'AsientosXStock'"},
+};
+
+class PlanesGrabacionConKits : public PlanesGrabacion, public ::testing::WithParamInterface<AjusteKits> {};
+
+TEST_P(PlanesGrabacionConKits, CadaSentenciaDeLaGrabacionLlegaASusFilasPorUnIndice)
 {
+    if (*GetParam().sentencia)
+        base_->ejecuta(QString::fromLatin1(GetParam().sentencia));
     base_->ejecuta(QStringLiteral("UPDATE V_MV_CPTEINSUMOS SET IdArticulo = '5001', Descripcion = 'COMBO MATE' WHERE "
                                   "TC = 'FC' AND Secuencia = 1 AND ISNULL(Nro_Lote, '') = '' AND ISNULL(Nro_Serie, '') = ''"));
     frmReparto& v = Carga();
@@ -103,6 +123,9 @@ TEST_F(PlanesGrabacion, ConKitsCadaSentenciaDeLaGrabacionLlegaASusFilasPorUnIndi
               2 * kits);
     EXPECT_EQ(Recorridos(capturadas), QStringList());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ajustes, PlanesGrabacionConKits, ::testing::ValuesIn(kAjustesKits),
+                         [](const auto& c) { return std::string(c.param.nombre); });
 
 } // namespace
 
