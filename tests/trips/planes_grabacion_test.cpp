@@ -30,6 +30,21 @@ protected:
     }
 
     QStringList Recorridos(const QStringList& sentencias) { return planes_consulta::Recorridos(base_->ruta(), sentencias); }
+
+    // Saves the ticked documents with every statement captured: the trip
+    // holds them and every invariant.
+    void GrabaCapturando(frmReparto& v)
+    {
+        v.ObtenerSeleccionados(v.ListView1);
+        const auto marcados = invariantes_viaje::Marcados(v);
+        capturadas.clear();
+        capturando = true;
+        v.GrabarViaje(true);
+        capturando = false;
+        ASSERT_FALSE(v.HuboError);
+        invariantes_viaje::CompruebaEntregados(*base_, marcados, v.ClaveViaje());
+        EXPECT_EQ(invariantes_viaje::Infracciones(*base_), QStringList());
+    }
 };
 
 TEST_F(PlanesGrabacion, CadaSentenciaDeLaGrabacionLlegaASusFilasPorUnIndice)
@@ -42,17 +57,7 @@ TEST_F(PlanesGrabacion, CadaSentenciaDeLaGrabacionLlegaASusFilasPorUnIndice)
     // Every kind of document the pool offers, then the first of the rest.
     for (long i = 1; i <= kViaje; ++i)
         filas(i * (filas.Count() / kViaje)).setChecked(true);
-    v.ObtenerSeleccionados(v.ListView1);
-    const auto marcados = invariantes_viaje::Marcados(v);
-
-    capturadas.clear();
-    capturando = true;
-    v.GrabarViaje(true);
-    capturando = false;
-    ASSERT_FALSE(v.HuboError);
-
-    invariantes_viaje::CompruebaEntregados(*base_, marcados, v.ClaveViaje());
-    EXPECT_EQ(invariantes_viaje::Infracciones(*base_), QStringList());
+    ASSERT_NO_FATAL_FAILURE(GrabaCapturando(v));
     ASSERT_GT(capturadas.size(), kViaje * 5);
     EXPECT_EQ(Recorridos(capturadas), QStringList());
 }
@@ -97,17 +102,7 @@ TEST_P(PlanesGrabacionConKits, CadaSentenciaDeLaGrabacionLlegaASusFilasPorUnIndi
         ++marcadas;
     }
     ASSERT_EQ(marcadas, kViaje);
-    v.ObtenerSeleccionados(v.ListView1);
-    const auto marcados = invariantes_viaje::Marcados(v);
-
-    capturadas.clear();
-    capturando = true;
-    v.GrabarViaje(true);
-    capturando = false;
-    ASSERT_FALSE(v.HuboError);
-
-    invariantes_viaje::CompruebaEntregados(*base_, marcados, v.ClaveViaje());
-    EXPECT_EQ(invariantes_viaje::Infracciones(*base_), QStringList());
+    ASSERT_NO_FATAL_FAILURE(GrabaCapturando(v));
     const long kits = base_->valor(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION A WHERE A.TC = 'VJ' AND "
                                                   "A.IDCOMPROBANTE = '%1' AND EXISTS (SELECT 1 FROM V_MV_CPTEINSUMOS I "
                                                   "WHERE I.TC = A.TCO_ORIGEN AND I.IDCOMPROBANTE = A.IDCOMPROBANTE_ORIGEN "
