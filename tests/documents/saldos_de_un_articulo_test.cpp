@@ -19,7 +19,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <sqlite3.h>
 #include <vector>
 
