@@ -209,3 +209,40 @@ TEST(BaseHechaAntes, ActualizarCreaLosIndicesQueLeFaltan)
                                          "'UX_MV_APLICACION_VIAJE_ORIGEN')")),
               QStringList{QStringLiteral("IX_MV_APLICACION_DERIVADOS")});
 }
+
+// A database made when the balances by lot grouped every movement row
+// before picking the article, and without the index of their sums:
+// actualizar makes the view and the index as crear does, and a reading of
+// one article's lots reaches only its rows, through the indexes.
+TEST(BaseHechaAntes, ActualizarLlevaLosSaldosPorLoteALaLecturaDeCadaArticulo)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("VIEJA.db")), modelo = dir.filePath(QStringLiteral("NUEVA.db"));
+    ado::CreaBaseEmbebida(ruta, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
+    ado::CreaBaseEmbebida(modelo, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
+    Crudo(ruta, QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, Secuencia, IdDeposito, IdArticulo, NroLote, "
+                               "IdUnidad, Cantidad) VALUES ('AJP', '000100000009X', 1, '   1', '3001', 'L002', 'UN', 5), "
+                               "('AJP', '000100000009X', 2, '   1', '3001', 'L001', 'UN', 10), "
+                               "('AJP', '000100000009X', 3, '   1', '1001', 'L001', 'UN', 7);"
+                               "DROP INDEX IX_V_MV_STOCK_LOTES; DROP VIEW STK_SERIES_Y_LOTES;"
+                               "CREATE VIEW STK_SERIES_Y_LOTES AS SELECT IdArticulo, IdDeposito, NroLote, NroSerie, "
+                               "IdPosicion, sqlsrv_suma_decimal_4(CantidadSaldo) AS CANTIDAD FROM STK_MOVIMIENTOS_SALDO "
+                               "GROUP BY IdArticulo, IdDeposito, NroLote, NroSerie, IdPosicion;"));
+    const QString lotes = QStringLiteral("SELECT * FROM STK_SERIES_Y_LOTES WHERE IdArticulo = '3001' AND CANTIDAD > 0 AND "
+                                         "IDDEPOSITO = '   1' and not nrolote is null ORDER BY NROLOTE");
+    const QStringList antes = Filas(ruta, lotes);
+    ASSERT_EQ(antes.size(), 2);
+    ASSERT_TRUE(Filas(ruta, QStringLiteral("EXPLAIN QUERY PLAN ") + lotes).join(u'\n').contains(QStringLiteral("SCAN V_MV_STOCK")));
+
+    const Salida s = CorreRepartoBd({QStringLiteral("actualizar"), ruta});
+    EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
+    EXPECT_TRUE(s.salida.contains(QStringLiteral("vista STK_SERIES_Y_LOTES"))) << s.salida.toStdString();
+    EXPECT_TRUE(s.salida.contains(QStringLiteral("indice IX_V_MV_STOCK_LOTES (tabla V_MV_STOCK)"))) << s.salida.toStdString();
+    EXPECT_EQ(Diferencias(Forma(ruta), Forma(modelo)), "");
+    EXPECT_EQ(Filas(ruta, lotes), antes);
+    const QString plan = Filas(ruta, QStringLiteral("EXPLAIN QUERY PLAN ") + lotes).join(u'\n');
+    EXPECT_FALSE(plan.contains(QStringLiteral("SCAN V_MV_STOCK"))) << plan.toStdString();
+    EXPECT_TRUE(plan.contains(QStringLiteral("IX_V_MV_STOCK_LOTES"))) << plan.toStdString();
+    const Salida otra = CorreRepartoBd({QStringLiteral("actualizar"), ruta});
+    EXPECT_EQ(otra.salida, QStringLiteral("La base ya estaba al dia.\n"));
+}
