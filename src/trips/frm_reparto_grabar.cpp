@@ -595,9 +595,7 @@ frmReparto::Asignacion frmReparto::AsignaDocumento(const FilaMarcada& fila, cons
         if (!esPedido && !parcial) {
             textoStock = TextoStock(rs, clave, fecha, falloCarga);
         } else {
-            textoStock = kCRLF + QStringLiteral(" UPDATE v_mv_stock SET ControladoPor = 'VJ ") + gFunciones->TextoSQL(clave)
-                         + QStringLiteral("' WHERE tc = ") + Literal(tcDoc) + QStringLiteral(" AND idcomprobante = ")
-                         + Literal(idDoc) + QStringLiteral(" AND idcomplemento = ") + Literal(complemento);
+            textoStock = kCRLF + SentenciaControlaStock(clave, tcDoc, idDoc, complemento);
         }
         if (falloCarga) {
             // A load or posting the database refused (a full disk) says why.
