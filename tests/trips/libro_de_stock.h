@@ -14,6 +14,7 @@
 // posted before any trip, with its stock entry. Trip 70 is open and empty.
 
 #include "invariantes_viaje.h"
+#include "marca_pozo.h"
 #include "otra_estacion.h"
 #include "prueba_ventana.h"
 
@@ -43,9 +44,10 @@ const Documento kLotes{QStringLiteral("RM"), QStringLiteral("000100000102X")};
 const Documento kDeLaVenta{QStringLiteral("FC"), QStringLiteral("000100000102B")};
 const std::vector<Documento> kDocumentos{kLlano, kKit, kLotes, kDeLaVenta};
 
-// "article=quantity" by article, quantities in ten-thousandths; articles
-// whose quantities add up to nothing left out.
-inline QStringList PorArticulo(const QStringList& filas)
+// "key=quantity" by the first column (an article, or an article with its
+// deposit, lot and serial), quantities in ten-thousandths; keys whose
+// quantities add up to nothing left out.
+inline QStringList SumaPorClave(const QStringList& filas)
 {
     QMap<QString, Cifra> suma;
     for (const QString& fila : filas) {
@@ -62,7 +64,7 @@ inline QStringList PorArticulo(const QStringList& filas)
 // What the document holds in stock.
 inline QStringList Tiene(BasePrueba& base, const Documento& d)
 {
-    return PorArticulo(base.filas(QStringLiteral("SELECT IdArticulo, Cantidad FROM V_MV_STOCK WHERE ANULADO = 0 AND ((TC "
+    return SumaPorClave(base.filas(QStringLiteral("SELECT IdArticulo, Cantidad FROM V_MV_STOCK WHERE ANULADO = 0 AND ((TC "
                                                  "= '%1' AND IdComprobante = '%2' AND IdComplemento = 0) OR (TC = 'PE' "
                                                  "AND Tc_Origen = '%1' AND IdComprobante_Origen = '%2'))")
                                       .arg(d.tc, d.id)));
@@ -71,7 +73,7 @@ inline QStringList Tiene(BasePrueba& base, const Documento& d)
 // One delivery of the document, from its lines.
 inline QStringList UnaEntrega(BasePrueba& base, const Documento& d)
 {
-    return PorArticulo(
+    return SumaPorClave(
         base.filas(QStringLiteral("SELECT IdArticulo, -Cantidad FROM V_MV_CPTEINSUMOS WHERE TC = '%1' AND IDCOMPROBANTE "
                                   "= '%2' AND IDCOMPLEMENTO = 0")
                        .arg(d.tc, d.id))
@@ -84,17 +86,9 @@ inline QStringList UnaEntrega(BasePrueba& base, const Documento& d)
 // The whole ledger: the balance of each article, deposit, lot and serial.
 inline QStringList Saldos(BasePrueba& base)
 {
-    QMap<QString, Cifra> suma;
-    for (const QString& fila : base.filas(QStringLiteral("SELECT IdArticulo, ISNULL(IdDeposito, ''), ISNULL(NroLote, ''), "
-                                                         "ISNULL(NroSerie, ''), Cantidad FROM V_MV_STOCK WHERE ANULADO = 0"))) {
-        const QStringList c = fila.split(QLatin1Char('\t'));
-        suma[QStringList(c.mid(0, 4)).join(QLatin1Char('|'))] += CifraDe(c.value(4));
-    }
-    QStringList texto;
-    for (auto it = suma.cbegin(); it != suma.cend(); ++it)
-        if (it.value() != 0)
-            texto << it.key() + QLatin1Char('=') + QString::number(it.value());
-    return texto;
+    return SumaPorClave(base.filas(QStringLiteral("SELECT IdArticulo + '|' + ISNULL(IdDeposito, '') + '|' + "
+                                                 "ISNULL(NroLote, '') + '|' + ISNULL(NroSerie, ''), Cantidad FROM "
+                                                 "V_MV_STOCK WHERE ANULADO = 0")));
 }
 
 // The stock accounting entries of the document: one "month/number" per
@@ -194,19 +188,10 @@ protected:
     QString Graba()
     {
         frmReparto& v = Carga();
-        v.UtilDex1_click(QStringLiteral("NUEVO"));
-        v.CmdCargarCptes->click();
-        auto filas = v.ListView1->ListItems();
-        int marcadas = 0;
-        for (long i = 1; i <= filas.Count(); ++i) {
-            bool nuestro = false;
-            for (const Documento& d : kDocumentos)
-                nuestro = nuestro || (filas(i).SubItems(1).trimmed() == d.tc && filas(i).SubItems(2).trimmed() == d.id);
-            filas(i).setChecked(nuestro);
-            marcadas += nuestro ? 1 : 0;
-        }
-        EXPECT_EQ(marcadas, int(kDocumentos.size()));
-        v.ObtenerSeleccionados(v.ListView1);
+        QStringList nombres;
+        for (const Documento& d : kDocumentos)
+            nombres << d.Nombre();
+        EXPECT_EQ(MarcaEnElPozoNuevo(v, nombres), long(kDocumentos.size()));
         v.UtilDex1_click(QStringLiteral("GRABAR"));
         return ViajeDe(*base_, kDocumentos.front());
     }
