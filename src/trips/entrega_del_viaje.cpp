@@ -62,10 +62,11 @@ QStringList SentenciasDevuelveEntrega(const QString& TC, const QString& IdCompro
                                        "ASIENTO] AND N.TC = MV_ASIENTOS.TC AND N.SUCURSAL = MV_ASIENTOS.SUCURSAL AND "
                                        "N.NUMERO = MV_ASIENTOS.NUMERO AND N.LETRA = MV_ASIENTOS.LETRA) AND")
                       + conPosteoDelViaje + enElPozo;
-    // Its kits' consumption, posted with its own rows.
-    sentencias << QStringLiteral(" DELETE V_MV_STOCK WHERE TC = 'PE' AND Tc_Origen = ") + tc
-                      + QStringLiteral(" AND IdComprobante_Origen = ") + id + QStringLiteral(" AND") + conPosteoDelViaje
-                      + enElPozo;
+    // Its kits' consumption, posted with its own rows: reached by its
+    // origin, never through every consumption row of the stock.
+    sentencias << QStringLiteral(" DELETE V_MV_STOCK WHERE Tc_Origen = ") + tc
+                      + QStringLiteral(" AND IdComprobante_Origen = ") + id + QStringLiteral(" AND UPPER(TC) = 'PE' AND")
+                      + conPosteoDelViaje + enElPozo;
     sentencias << QStringLiteral(" DELETE V_MV_STOCK") + propias + QStringLiteral(" AND ")
                       + PosteadaPorUnViaje(QStringLiteral("V_MV_STOCK")) + enElPozo;
     return sentencias;
