@@ -14,3 +14,8 @@ GO
 CREATE INDEX IX_MV_APLICACION_DERIVADOS ON MV_APLICACION
     (TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN) WHERE TC <> 'VJ'
 GO
+-- A document's accounting entries by its key: a save looks for the stock
+-- entry it may already have, and a document sent back to the pool with
+-- "DescargaStockxReparto" gives back the one its trip's posting made.
+CREATE INDEX IX_MV_ASIENTOS_COMPROBANTE ON MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA)
+GO

@@ -608,12 +608,15 @@ public:
     // ==== a document moved between trips in one unit (frm_reparto_traslado.cpp) ====
     // The document (or its partial-delivery complement) leaves `Viaje` in
     // the unit: its link deleted, its stock rows freed of the trip, its
-    // state back to waiting when no trip link of it is left. `Quitados`:
-    // the links deleted (0: it was no longer on that trip, and nothing was
-    // written). False when the database refused a statement;
-    // `FalloAlEsperar` tells whether it was the one that sets it waiting.
+    // state back to waiting when no trip link of it is left. `AlPozo`: it
+    // goes back to the pool, not onto another trip in the same unit; with
+    // "DescargaStockxReparto" it then gives back what the load guide posted
+    // for it, as an annulment does. `Quitados`: the links deleted (0: it was
+    // no longer on that trip, and nothing was written). False when the
+    // database refused a statement; `FalloAlEsperar` tells whether it was
+    // the one that sets it waiting.
     bool SacaDeViaje(sentencias_viaje::CambioDeViajes& Cambio, const QString& Viaje, const QString& TC,
-                     const QString& IdComprobante, const QString& Complemento, long& Quitados,
+                     const QString& IdComprobante, const QString& Complemento, bool AlPozo, long& Quitados,
                      bool* FalloAlEsperar = nullptr);
     // The document (its row of V_MV_CPTE in `Documento`), or its
     // partial-delivery complement, joins `Viaje` in the unit as the save

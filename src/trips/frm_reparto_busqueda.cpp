@@ -327,7 +327,7 @@ QString frmReparto::BuscarCpte(QString& bIdCpte, QString& Btc, QString& Cpte)
             long quitados = 0;
             bool alEsperar = false;
             hecho = cambio.Registra(Btc, bIdCpte, QStringLiteral("(MANUAL) Quitando de Aplicacion. VJ") + ahora)
-                    && SacaDeViaje(cambio, ahora, Btc, bIdCpte, QStringLiteral("0"), quitados, &alEsperar)
+                    && SacaDeViaje(cambio, ahora, Btc, bIdCpte, QStringLiteral("0"), !inserta, quitados, &alEsperar)
                     && cambio.Registra(Btc, bIdCpte, QStringLiteral("(MANUAL) Updateando a -1"));
             if (!hecho && alEsperar && !cambio.FalloLaBase()) {
                 Registra(Btc, bIdCpte, QStringLiteral("(MANUAL HUBO ERROR) Updateando a -1"));

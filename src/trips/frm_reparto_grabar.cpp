@@ -28,6 +28,7 @@
 #include "startup/configuracion_retenida.h"
 #include "trips/cambio_viajes.h"
 #include "trips/clave_viaje.h"
+#include "trips/entrega_del_viaje.h"
 #include "trips/filas_stock_directas.h"
 #include "trips/lista_documentos.h"
 #include "trips/sentencias_viaje.h"
@@ -471,12 +472,10 @@ QString frmReparto::TextoStock(ado::Recordset& rs, const QString& clave, const Q
                 });
     if (Fallo)
         return QString();
-    // The rows this trip posted carry its key in IDVIAJE as well: an
-    // annulment that takes the trip's stock back deletes these and only
-    // these, and frees the stock the document had before the trip.
-    return texto + kCRLF + QStringLiteral(" UPDATE v_mv_stock SET ControladoPor ='VJ ") + gFunciones->TextoSQL(clave)
-           + QStringLiteral("', IDVIAJE = ") + Literal(clave) + QStringLiteral(" WHERE tc = ") + Literal(tc)
-           + QStringLiteral(" AND idcomprobante = ") + Literal(id) + QStringLiteral(" AND idcomplemento = '0'");
+    // The rows this trip posted carry its key in IDVIAJE: what a return to
+    // the pool takes back (with the consumption and entry posted with them),
+    // and only that.
+    return texto + kCRLF + SentenciaMarcaPosteo(clave, tc, id);
 }
 
 QString frmReparto::MotivoDelStock() const
@@ -596,9 +595,7 @@ frmReparto::Asignacion frmReparto::AsignaDocumento(const FilaMarcada& fila, cons
         if (!esPedido && !parcial) {
             textoStock = TextoStock(rs, clave, fecha, falloCarga);
         } else {
-            textoStock = kCRLF + QStringLiteral(" UPDATE v_mv_stock SET ControladoPor = 'VJ ") + gFunciones->TextoSQL(clave)
-                         + QStringLiteral("' WHERE tc = ") + Literal(tcDoc) + QStringLiteral(" AND idcomprobante = ")
-                         + Literal(idDoc) + QStringLiteral(" AND idcomplemento = ") + Literal(complemento);
+            textoStock = kCRLF + SentenciaControlaStock(clave, tcDoc, idDoc, complemento);
         }
         if (falloCarga) {
             // A load or posting the database refused (a full disk) says why.

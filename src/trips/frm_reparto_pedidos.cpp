@@ -213,7 +213,10 @@ void frmReparto::InsertarPedido()
                                    + LiteralFecha(FechaDelViaje(viaje)) + QStringLiteral(", IdReparto=-2 ")
                                    + QStringLiteral(" where tc = 'NP' and idcomprobante = ") + Literal(pedido);
             cambio.CambiaViaje(viaje);
-            if (cambio.Ejecuta(asigna) && cambio.Ejecuta(enlace) && cambio.Confirmar())
+            // Its stock rows go with it, as a save marks an order's.
+            if (cambio.Ejecuta(asigna) && cambio.Ejecuta(enlace)
+                && cambio.Ejecuta(SentenciaControlaStock(viaje, QStringLiteral("NP"), id, QStringLiteral("0")))
+                && cambio.Confirmar())
                 CargarCptesViaje();
             else if (cambio.FalloLaBase())
                 AvisaFallo(cambio, QStringLiteral("La NP ") + id + QStringLiteral(" no se inserto: no se grabo nada."));
@@ -306,9 +309,11 @@ void frmReparto::QuitarPedido()
             return;
         }
         cambio.CambiaViaje(viaje);
+        // Its stock rows leave the trip with it.
         if (hecho
             && cambio.Ejecuta(QStringLiteral("UPDATE V_MV_CPTE SET IDREPARTO=0 WHERE TC='NP' AND IDCOMPROBANTE=")
                               + Literal(pedido))
+            && cambio.Ejecuta(SentenciaLiberaStock(viaje, QStringLiteral("NP"), pedido))
             && cambio.Confirmar())
             CargarCptesViaje();
         else if (cambio.FalloLaBase())

@@ -221,7 +221,7 @@ frmReparto::Salida frmReparto::SacaDelViajeMostrado(const QString& Cpte, const Q
     long quitados = 0;
     bool alEsperar = false;
     if (cambio.Registra(TC, Cpte, QStringLiteral("Quitando de Aplicacion. VJ") + viaje)
-        && SacaDeViaje(cambio, viaje, TC, sucursal + numero + letra, parcial ? complemento : QStringLiteral("0"),
+        && SacaDeViaje(cambio, viaje, TC, sucursal + numero + letra, parcial ? complemento : QStringLiteral("0"), true,
                        quitados, &alEsperar)) {
         // Not on this trip any more: another workstation took it off.
         if (quitados == 0) {

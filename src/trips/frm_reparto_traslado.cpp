@@ -12,6 +12,7 @@
 #include "platform/vb/texto.h"
 #include "platform/vexanor/vexanor.h"
 #include "trips/cambio_viajes.h"
+#include "trips/entrega_del_viaje.h"
 #include "trips/sentencias_viaje.h"
 
 using namespace sentencias_viaje;
@@ -26,7 +27,7 @@ QString Valor(const ado::Recordset& rs, const char* campo)
 } // namespace
 
 bool frmReparto::SacaDeViaje(CambioDeViajes& Cambio, const QString& Viaje, const QString& TC,
-                             const QString& IdComprobante, const QString& Complemento, long& Quitados,
+                             const QString& IdComprobante, const QString& Complemento, bool AlPozo, long& Quitados,
                              bool* FalloAlEsperar)
 {
     Quitados = 0;
@@ -66,6 +67,10 @@ bool frmReparto::SacaDeViaje(CambioDeViajes& Cambio, const QString& Viaje, const
             *FalloAlEsperar = true;
         return false;
     }
+    // Back in the pool, it gives back what delivering it took out, as an
+    // annulment does, whichever command sends it there.
+    if (AlPozo && !DevuelveEntrega(Cambio, DescargaPorViaje(), tc, id, complemento))
+        return false;
     // Its stock rows leave the trip with it; a partial delivery of it that
     // stays on the trip keeps its rows.
     return Cambio.Ejecuta(SentenciaLiberaStock(Viaje, tc, id, complemento));
@@ -193,7 +198,7 @@ frmReparto::Salida frmReparto::MueveAViaje(const QString& Cpte, const QString& T
         bool hecho = true;
         if (!origen.isEmpty()) {
             hecho = cambio.Registra(TC, Cpte, QStringLiteral("Quitando de Aplicacion. VJ") + origen)
-                    && SacaDeViaje(cambio, origen, tc, id, complemento, quitados)
+                    && SacaDeViaje(cambio, origen, tc, id, complemento, false, quitados)
                     && (quitados == 0 || parcial || cambio.Registra(TC, Cpte, QStringLiteral("Updateando a -1")));
             // Another workstation took it off the trip on screen meanwhile.
             if (hecho && quitados == 0) {

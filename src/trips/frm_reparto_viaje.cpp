@@ -13,9 +13,9 @@
 #include "platform/vb/format.h"
 #include "platform/vb/texto.h"
 #include "platform/vexanor/vexanor.h"
-#include "startup/configuracion.h"
 #include "trips/aviso_espera.h"
 #include "trips/cambio_viajes.h"
+#include "trips/entrega_del_viaje.h"
 #include "trips/sentencias_viaje.h"
 
 #include <QLabel>
@@ -235,7 +235,7 @@ void frmReparto::AnulaViaje(errores::Rutina& r)
     bool descarga = false;
     const QString clave = ClaveMostrada;
     auto* barra = qobject_cast<QLabel*>(PicMsg);
-    r.paso([&] { descarga = Cfg(QStringLiteral("DescargaStockxReparto")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; });
+    r.paso([&] { descarga = DescargaPorViaje(); });
     const QString controlado = QStringLiteral("VJ ") + clave;
     const QString delViaje = QStringLiteral(" FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = ") + Literal(clave);
     long total = 0;
@@ -250,8 +250,8 @@ void frmReparto::AnulaViaje(errores::Rutina& r)
         return;
 
     // One document back to the pool in the unit: its link, the trip's mark
-    // on its stock and, when configured, the stock this trip's save posted
-    // for it (its rows carry the trip in IDVIAJE), and its state. A link
+    // on its stock and, when configured, what the load guide posted for it
+    // whichever trip posted it (DevuelveEntrega), and its state. A link
     // another workstation took away meanwhile leaves the document where it
     // is now.
     auto libera = [&](CambioDeViajes& cambio, const Enlace& e) {
@@ -265,9 +265,7 @@ void frmReparto::AnulaViaje(errores::Rutina& r)
         cambio.CambiaViaje(clave);
         const QString documento = QStringLiteral(" WHERE TC = ") + Literal(e.tc) + QStringLiteral(" AND IDCOMPROBANTE = ")
                                   + Literal(e.documento) + QStringLiteral(" AND IDCOMPLEMENTO = ") + Literal(e.complemento);
-        if (descarga && e.complemento == QLatin1String("0") && !Igual(e.tc, "NP")
-            && !cambio.Ejecuta(QStringLiteral(" DELETE V_MV_STOCK") + documento + QStringLiteral(" AND ControladoPor = ")
-                               + Literal(controlado) + QStringLiteral(" AND IDVIAJE = ") + Literal(clave)))
+        if (!DevuelveEntrega(cambio, descarga, e.tc, e.documento, e.complemento))
             return false;
         // Waiting again only when no other trip link of it is left (older
         // data may hold a second one), whose trip then takes its stock.

@@ -149,6 +149,15 @@ QString SentenciaAtaStock(const QString& Viaje, const QString& TC, const QString
            + QStringLiteral(" AND (ControladoPor IS NULL OR ControladoPor = '')");
 }
 
+QString SentenciaControlaStock(const QString& Viaje, const QString& TC, const QString& IdComprobante,
+                               const QString& Complemento)
+{
+    const QString complemento = Complemento.trimmed().isEmpty() ? QStringLiteral("0") : Complemento.trimmed();
+    return QStringLiteral(" UPDATE v_mv_stock SET ControladoPor = ") + Literal(QStringLiteral("VJ ") + Viaje.trimmed())
+           + QStringLiteral(" WHERE tc = ") + Literal(TC.trimmed()) + QStringLiteral(" AND idcomprobante = ")
+           + Literal(IdComprobante.trimmed()) + QStringLiteral(" AND idcomplemento = ") + Literal(complemento);
+}
+
 QString SentenciaLiberaStock(const QString& Viaje, const QString& TC, const QString& IdComprobante,
                              const QString& Complemento)
 {

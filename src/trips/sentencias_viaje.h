@@ -53,6 +53,11 @@ bool DocumentoAnulado(const QString& TC, const QString& IdComprobante);
 // The document's stock rows of complement 0 that no trip controls yet, tied
 // to the trip.
 QString SentenciaAtaStock(const QString& Viaje, const QString& TC, const QString& IdComprobante);
+// The stock rows of the document's complement (0: the document's own) tied
+// to the trip whatever they were tied to: what a save does for an order or
+// a partial delivery, whose stock was there before the trip.
+QString SentenciaControlaStock(const QString& Viaje, const QString& TC, const QString& IdComprobante,
+                               const QString& Complemento);
 // The stock rows of the document's complement (0: the document's own) that
 // the trip controls, freed of it once its link to the trip is gone: they go
 // to the trip that still holds a link of that complement (older data may

@@ -5,6 +5,9 @@
 #include "trips/frm_reparto.h"
 #include "trips/lista_documentos.h"
 
+#include <QPushButton>
+#include <QStringList>
+
 // Up to `cuantos` whole documents, one every `paso` rows from the first
 // (partial deliveries and orders left out: a save hands them otherwise), and
 // the counters recounted; how many it ticked.
@@ -19,6 +22,25 @@ inline long MarcaDelPozo(frmReparto& v, long cuantos, long paso = 1)
             continue;
         fila.setChecked(true);
         ++marcadas;
+    }
+    v.ObtenerSeleccionados(v.ListView1);
+    return marcadas;
+}
+
+// NUEVO, the pool loaded with "Cargar Comprobantes", and exactly the rows of
+// `documentos` ("TC id" each) ticked, the others unticked; how many it
+// ticked.
+inline long MarcaEnElPozoNuevo(frmReparto& v, const QStringList& documentos)
+{
+    v.UtilDex1_click(QStringLiteral("NUEVO"));
+    v.CmdCargarCptes->click();
+    auto filas = v.ListView1->ListItems();
+    long marcadas = 0;
+    for (long i = 1; i <= filas.Count(); ++i) {
+        ElementoLista fila = filas(i);
+        const bool nombrado = documentos.contains(fila.SubItems(1).trimmed() + QLatin1Char(' ') + fila.SubItems(2).trimmed());
+        fila.setChecked(nombrado);
+        marcadas += nombrado ? 1 : 0;
     }
     v.ObtenerSeleccionados(v.ListView1);
     return marcadas;

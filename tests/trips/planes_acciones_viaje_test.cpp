@@ -1,9 +1,10 @@
 // The trip commands on a database with years of history (thousands of
 // documents delivered on finalised trips) beside a pool of thousands: every
 // statement that showing a stored trip, "Pendiente", a scan, "Mover",
-// "Mover Zona" and "Borrar" run, and the lookups they offer, reaches its
-// rows through an index, so that none of them grows with the history; and
-// the trips still hold every invariant.
+// "Mover Zona" and "Borrar" run (with "DescargaStockxReparto", what they
+// give back too), and the lookups they offer, reaches its rows through an
+// index, so that none of them grows with the history; and the trips still
+// hold every invariant.
 
 #include "prueba_ventana.h"
 
@@ -77,6 +78,9 @@ TEST_F(PlanesAccionesViaje, CadaSentenciaDeLasAccionesDelViajeLlegaASusFilasPorU
 {
     ASSERT_GE(invariantes_viaje::Numero(*base_, QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ'")),
               kHistoria);
+    // The stock a document gives back on its way to the pool is reached
+    // the same way: its own rows, its kits' consumption, its stock entry.
+    Configura(QStringLiteral("DescargaStockxReparto"), QStringLiteral("SI"));
     GrabaViaje(QStringLiteral("50"), 40, 7);
     GrabaViaje(QStringLiteral("51"), 5, 11);
     const QString destino = QStringLiteral("000100000051X");

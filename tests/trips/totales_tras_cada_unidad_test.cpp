@@ -277,4 +277,69 @@ TEST_F(PruebaGrabacion, LosTotalesDeCifrasQueDerivanSonLaSumaDeSusDocumentosTras
               1L);
 }
 
+// One save puts two partial deliveries of one invoice on the trip, each with
+// a header of its own, after a whole document: after every unit, and after
+// the save, the stored totals equal what the trip's links add up counted
+// row by row, each partial delivery's header once.
+TEST_F(PruebaGrabacion, DosEntregasParcialesDeUnDocumentoCuentanCadaUnaUnaVezTrasCadaUnidad)
+{
+    Configura(QStringLiteral("IncluirEntregaParcialEnReparto"), QStringLiteral("SI"));
+    const QString documento = QStringLiteral("000100000101A");
+    const char* const cifras[] = {"12.5, 2, 0.125", "7.25, 1, 0.05"};
+    for (int complemento : {1, 2}) {
+        base_->ejecuta(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, "
+                                      "FECHA, CUENTA, NOMBRE, IDPALM, IDREPARTO, IMPORTE, KG, BL, M3) SELECT TC, "
+                                      "IDCOMPROBANTE, %2, SUCURSAL, NUMERO, LETRA, FECHA, CUENTA, NOMBRE, '', 0, 10, %3 "
+                                      "FROM V_MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE = '%1' AND IDCOMPLEMENTO = 0")
+                           .arg(documento)
+                           .arg(complemento)
+                           .arg(QLatin1String(cifras[complemento - 1])));
+        base_->ejecuta(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, Fecha, "
+                                      "IdDeposito, IdArticulo, ControladoPor, IdUnidad, Cantidad, CantidadUD) VALUES ('FC', "
+                                      "'%1', %2, 1, GETDATE(), '   1', '1001', '', 'UN', -%2, -%2)")
+                           .arg(documento)
+                           .arg(complemento));
+    }
+    frmReparto& v = Nuevo();
+    const QString viaje = v.ClaveViaje();
+    auto filas = v.ListView1->ListItems();
+    for (long i = 1; i <= filas.Count(); ++i)
+        filas(i).setChecked(filas(i).SubItems(1).trimmed() == QLatin1String("FC")
+                            && filas(i).SubItems(2).trimmed() == QLatin1String("000100000303A"));
+    // The pool's rows of the two partial deliveries, after it.
+    for (int complemento : {1, 2}) {
+        ElementoLista fila = v.ListView1->ListItems().Add();
+        fila.setSubItems(1, QStringLiteral("FC"));
+        fila.setSubItems(2, QStringLiteral("  > %1 %2").arg(documento).arg(complemento));
+        fila.setSubItems(4, QStringLiteral("A001"));
+        fila.setSubItems(6, QStringLiteral("0"));
+        fila.setSubItems(16, QStringLiteral("IMPAGO | Parcial %1").arg(complemento));
+        fila.setChecked(true);
+        ASSERT_TRUE(frmReparto::EsFilaParcial(fila, v.ListView1));
+    }
+    QStringList fallas;
+    int unidades = 0;
+    const auto compara = [&](const QString& cuando) {
+        const QString guardados = TotalesGuardados(*base_, viaje);
+        const QString sumados = TotalesDeSusDocumentos(*base_, viaje);
+        if (guardados != sumados)
+            fallas << QStringLiteral("%1: guarda %2, sus documentos suman %3").arg(cuando, guardados, sumados);
+    };
+    const auto anterior = sentencias_viaje::CambioDeViajes::fijaAntes([&] {
+        ++unidades;
+        compara(QStringLiteral("antes de la unidad %1").arg(unidades));
+    });
+    v.GrabarViaje(true);
+    sentencias_viaje::CambioDeViajes::fijaAntes(anterior);
+    compara(QStringLiteral("tras la grabacion"));
+
+    EXPECT_FALSE(v.HuboError);
+    EXPECT_EQ(unidades, 3);
+    EXPECT_EQ(EnlacesDe(*base_, viaje),
+              (QStringList{QStringLiteral("FC\t000100000303A\t0"), QStringLiteral("FC\t%1\t1").arg(documento),
+                           QStringLiteral("FC\t%1\t2").arg(documento)}));
+    EXPECT_EQ(fallas, QStringList());
+    EXPECT_EQ(Infracciones(*base_), QStringList());
+}
+
 } // namespace
