@@ -442,8 +442,7 @@ bool frmReparto::TeclaDeLaVentana(QObject* objeto, QKeyEvent* tecla)
     const int shift = MascaraShift(tecla->modifiers());
     const int indice = IndiceDe(objeto);
     Form_KeyDown(codigo, shift);
-    // A key that closed the window (or asked it to close) does nothing more.
-    if (descargada_ || cierrePedido_)
+    if (descargada_)
         return true;
     if (indice >= 0)
         txtfields_KeyDown(indice, codigo, shift);

@@ -13,6 +13,7 @@
 
 #include "estacion_hija.h"
 #include "invariantes_viaje.h"
+#include "otra_estacion.h"
 #include "prueba_ventana.h"
 
 #include "common/frm_impresion.h"
@@ -294,14 +295,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 class CierreDuranteUnComando;
 
-// A command on a trip: the window made ready for it, the command itself
-// (with the close asked as its `unidad`-th unit of the trips begins, 0: as
-// the new trip's save it makes is under way), and what must hold of the
-// database once it is over.
+// A command on a trip: the database made ready for it (nothing more when
+// null), the window made ready, the command itself (with the close asked
+// as its `unidad`-th unit of the trips begins, 0: as the new trip's save
+// it makes is under way), and what must hold of the database once it is
+// over.
 struct ComandoDeViaje {
     const char* nombre;
     Forma forma;
     int unidad;
+    std::function<void(CierreDuranteUnComando&)> base;
     std::function<void(CierreDuranteUnComando&, frmReparto&)> prepara;
     std::function<void(CierreDuranteUnComando&, frmReparto&)> ejecuta;
     std::function<void(BasePrueba&)> comprueba;
@@ -324,7 +327,17 @@ public:
         }
         EXPECT_TRUE(hallada) << id.toStdString();
     }
+    // Trip `numero` on screen with the row of `id` selected, none when empty.
+    void MuestraViaje(frmReparto& v, const QString& numero, const QString& id)
+    {
+        Valida("NUMERO", numero);
+        ASSERT_TRUE(v.EsViajeExistente);
+        for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
+            v.ListView1->ListItems(i).setSelected(!id.isEmpty() && v.ListView1->ListItems(i).SubItems(2).trimmed() == id);
+    }
     void EscaneaDocumento(const QString& tc, const QString& id) { Escanea(tc, id); }
+    void Fija(const QString& clave, const QString& valor) { Configura(clave, valor); }
+    BasePrueba& Base() { return *base_; }
     QLineEdit* CampoDe(const char* dataField) { return Campo(dataField); }
     void Elige(const QString& valor) { elegido_ = valor; }
 };
@@ -353,9 +366,9 @@ TEST_P(CierreDuranteUnComando, ElComandoTerminaYLaVentanaCierraDespues)
         c.ejecuta(*this, v);
         SigueCorriendo();
     }
-    base_->ejecuta(QStringLiteral("INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, fecha, vehiculo, ANULADO, Total_kilos, "
-                                  "Total_bultos, Total_m3) VALUES ('VJ', '%1', '2026-12-14', 'AC456EF', 0, 0, 0, 0)")
-                       .arg(kOtro));
+    otra_estacion::Graba(*base_, kOtro);
+    if (c.base)
+        c.base(*this);
     CorreEnUnHijo();
     c.comprueba(*base_);
 }
@@ -381,10 +394,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The annulment of trip 1: its links go in the first unit, the trip
         // is marked annulled in the second.
-        ComandoDeViaje{"AnulacionCruzEnLaPrimeraUnidad", Forma::Cruz, 1, MuestraElViaje1, Anula, ViajeAnulado},
-        ComandoDeViaje{"AnulacionCerrarEnLaUltimaUnidad", Forma::Cerrar, 2, MuestraElViaje1, Anula, ViajeAnulado},
+        ComandoDeViaje{"AnulacionCruzEnLaPrimeraUnidad", Forma::Cruz, 1, nullptr, MuestraElViaje1, Anula, ViajeAnulado},
+        ComandoDeViaje{"AnulacionCerrarEnLaUltimaUnidad", Forma::Cerrar, 2, nullptr, MuestraElViaje1, Anula, ViajeAnulado},
         // "Mover": the document off trip 1 onto the other open trip.
-        ComandoDeViaje{"MoverCruz", Forma::Cruz, 1, MuestraElViaje1,
+        ComandoDeViaje{"MoverCruz", Forma::Cruz, 1, nullptr, MuestraElViaje1,
                        [](CierreDuranteUnComando& prueba, frmReparto& v) {
                            prueba.Elige(kOtro);
                            MensajesGuionados::instancia().responde(vb::vbYes);  // "Confirma quitar del reparto..."
@@ -392,14 +405,14 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        [](BasePrueba& b) { EXPECT_EQ(EnQueViaje(b, kDelViaje), kOtro); }},
         // "Pendiente": the document off trip 1, back to the pool.
-        ComandoDeViaje{"PendienteCerrar", Forma::Cerrar, 1, MuestraElViaje1,
+        ComandoDeViaje{"PendienteCerrar", Forma::Cerrar, 1, nullptr, MuestraElViaje1,
                        [](CierreDuranteUnComando&, frmReparto& v) { v.CmdPendiente->click(); },
                        [](BasePrueba& b) {
                            EXPECT_EQ(EnQueViaje(b, kDelViaje), QString());
                            EXPECT_EQ(EstadoReparto(b, kDelViaje), QStringLiteral("-1"));
                        }},
         // A document of the pool scanned into trip 1 on screen.
-        ComandoDeViaje{"EscaneoEnUnViajeGrabadoCruz", Forma::Cruz, 1, MuestraElViaje1,
+        ComandoDeViaje{"EscaneoEnUnViajeGrabadoCruz", Forma::Cruz, 1, nullptr, MuestraElViaje1,
                        [](CierreDuranteUnComando& prueba, frmReparto&) {
                            prueba.EscaneaDocumento(QStringLiteral("FC"), kDelPozo);
                        },
@@ -410,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Idle (after the load, "CANCELAR" off): a scanned document saves
         // the new trip of the header and then joins it; Esc, "CERRAR"
         // there, comes while that save runs.
-        ComandoDeViaje{"EscaneoQueGrabaElViajeNuevoEsc", Forma::Esc, 0,
+        ComandoDeViaje{"EscaneoQueGrabaElViajeNuevoEsc", Forma::Esc, 0, nullptr,
                        [](CierreDuranteUnComando& prueba, frmReparto&) {
                            prueba.CampoDe("NUMERO")->setText(QStringLiteral("50"));
                            prueba.CampoDe("Fecha")->setText(QStringLiteral("14/12/2026"));
@@ -421,6 +434,55 @@ INSTANTIATE_TEST_SUITE_P(
                        [](BasePrueba& b) {
                            EXPECT_EQ(EnQueViaje(b, kDelPozo), kNuevo);
                            EXPECT_EQ(EstadoReparto(b, kDelPozo), QStringLiteral("-2"));
+                       }}),
+    [](const ::testing::TestParamInfo<ComandoDeViaje>& i) { return std::string(i.param.nombre); });
+
+// The order variant: trip 70 carries order 501X, trip 71 nothing.
+const QString kViaje70 = QStringLiteral("000100000070X");
+const QString kViaje71 = QStringLiteral("000100000071X");
+const QString kPedido = QStringLiteral("000100000301P");     // an order waiting in the pool
+const QString kPedidoEn70 = QStringLiteral("000100000501X");
+
+void ViajesConPedidos(CierreDuranteUnComando& prueba)
+{
+    prueba.Fija(QStringLiteral("TransporteCombustibles"), QStringLiteral("SI"));
+    otra_estacion::Graba(prueba.Base(), kViaje70);
+    otra_estacion::Graba(prueba.Base(), kViaje71);
+    otra_estacion::Pone(prueba.Base(), QStringLiteral("NP"), kPedidoEn70, kViaje70);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pedidos, CierreDuranteUnComando,
+    ::testing::Values(
+        // "Insertar": the order chosen in the lookup joins trip 70.
+        ComandoDeViaje{"InsertarCruz", Forma::Cruz, 1, ViajesConPedidos,
+                       [](CierreDuranteUnComando& prueba, frmReparto& v) { prueba.MuestraViaje(v, QStringLiteral("70"), QString()); },
+                       [](CierreDuranteUnComando& prueba, frmReparto& v) {
+                           prueba.Elige(kPedido);
+                           v.CmTodos->click();
+                       },
+                       [](BasePrueba& b) { EXPECT_EQ(EnQueViaje(b, kPedido), kViaje70); }},
+        // "Quitar": the selected order leaves trip 70.
+        ComandoDeViaje{"QuitarCerrar", Forma::Cerrar, 1, ViajesConPedidos,
+                       [](CierreDuranteUnComando& prueba, frmReparto& v) { prueba.MuestraViaje(v, QStringLiteral("70"), kPedidoEn70); },
+                       [](CierreDuranteUnComando&, frmReparto& v) {
+                           MensajesGuionados::instancia().responde(vb::vbYes);  // "¿Está seguro de quitar la NP ..."
+                           v.CmdBorrar->click();
+                       },
+                       [](BasePrueba& b) { EXPECT_EQ(EnQueViaje(b, kPedidoEn70), QString()); }},
+        // "Finalizar" of trip 71.
+        ComandoDeViaje{"FinalizarCruz", Forma::Cruz, 1, ViajesConPedidos,
+                       [](CierreDuranteUnComando& prueba, frmReparto& v) { prueba.MuestraViaje(v, QStringLiteral("71"), QString()); },
+                       [](CierreDuranteUnComando&, frmReparto& v) {
+                           MensajesGuionados::instancia().responde(vb::vbYes);  // "¿Está seguro de querer finalizar ..."
+                           MensajesGuionados::instancia().responde(vb::vbOK);   // "Reparto finalizado con éxito!!!"
+                           v.cmdFinalizar->click();
+                       },
+                       [](BasePrueba& b) {
+                           EXPECT_FALSE(b.valor(QStringLiteral("SELECT FECHA_FINALIZACION FROM MV_VIAJES WHERE "
+                                                               "IDCOMPROBANTE = '%1'")
+                                                    .arg(kViaje71))
+                                            .isNull());
                        }}),
     [](const ::testing::TestParamInfo<ComandoDeViaje>& i) { return std::string(i.param.nombre); });
 
