@@ -314,26 +314,12 @@ void PrintTo(const ComandoDeViaje& c, std::ostream* os) { *os << c.nombre; }
 
 class CierreDuranteUnComando : public CierreDuranteUnaAccion, public ::testing::WithParamInterface<ComandoDeViaje> {
 public:
-    // Trip 1 on screen with the row of `id` selected.
-    void MuestraConSeleccion(frmReparto& v, const QString& id)
-    {
-        Valida("NUMERO", QStringLiteral("1"));
-        ASSERT_TRUE(v.EsViajeExistente);
-        bool hallada = false;
-        for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i) {
-            ElementoLista fila = v.ListView1->ListItems(i);
-            fila.setSelected(fila.SubItems(2) == id);
-            hallada = hallada || fila.SubItems(2) == id;
-        }
-        EXPECT_TRUE(hallada) << id.toStdString();
-    }
     // Trip `numero` on screen with the row of `id` selected, none when empty.
     void MuestraViaje(frmReparto& v, const QString& numero, const QString& id)
     {
         Valida("NUMERO", numero);
         ASSERT_TRUE(v.EsViajeExistente);
-        for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
-            v.ListView1->ListItems(i).setSelected(!id.isEmpty() && v.ListView1->ListItems(i).SubItems(2).trimmed() == id);
+        EXPECT_EQ(SeleccionaFila(id), !id.isEmpty()) << id.toStdString();
     }
     void EscaneaDocumento(const QString& tc, const QString& id) { Escanea(tc, id); }
     void Fija(const QString& clave, const QString& valor) { Configura(clave, valor); }
@@ -373,7 +359,7 @@ TEST_P(CierreDuranteUnComando, ElComandoTerminaYLaVentanaCierraDespues)
     c.comprueba(*base_);
 }
 
-void MuestraElViaje1(CierreDuranteUnComando& prueba, frmReparto& v) { prueba.MuestraConSeleccion(v, kDelViaje); }
+void MuestraElViaje1(CierreDuranteUnComando& prueba, frmReparto& v) { prueba.MuestraViaje(v, QStringLiteral("1"), kDelViaje); }
 
 void Anula(CierreDuranteUnComando&, frmReparto& v)
 {
