@@ -110,13 +110,20 @@ void frmReparto::Evento(const char* Nombre, const std::function<void()>& Manejad
             return 0;
         }
     });
-    ++eventosEnCurso_;
-    r.paso([&] {
-        if (antesDeEvento())
-            antesDeEvento()(Nombre);
-        Manejador();
-    });
-    --eventosEnCurso_;
+    {
+        // Held while the handler runs, whatever way it ends: a close waits
+        // for the count to fall to nothing.
+        struct EnCurso {
+            int& n;
+            explicit EnCurso(int& c) : n(c) { ++n; }
+            ~EnCurso() { --n; }
+        } enCurso(eventosEnCurso_);
+        r.paso([&] {
+            if (antesDeEvento())
+                antesDeEvento()(Nombre);
+            Manejador();
+        });
+    }
     // A trip another workstation annulled under the command is shown as it
     // now stands, once no handler walks its rows any more.
     // A handler the showing sets off (a field losing the focus) is inside
@@ -128,6 +135,12 @@ void frmReparto::Evento(const char* Nombre, const std::function<void()>& Manejad
         mostrar.paso([this] { MuestraViajeAnulado(); });
         --eventosEnCurso_;
         mostrarAnulado_ = false;
+    }
+    // The close asked meanwhile, now that nothing of any handler runs.
+    if (eventosEnCurso_ == 0 && cierrePedido_) {
+        cierrePedido_ = false;
+        if (!descargada_)
+            close();
     }
 }
 
@@ -505,6 +518,17 @@ void frmReparto::Form_Resize()
 
 void frmReparto::closeEvent(QCloseEvent* event)
 {
+    // The handlers let the window take events as they go (the save after
+    // each document, every recordset open), so a close can arrive in the
+    // middle of one that writes. Ending the program there would leave the
+    // trip with part of what the operator saved, and the exit stamp of the
+    // access row inside a unit the end rolls back. The close is refused
+    // for now and Evento closes the window when the outermost handler ends.
+    if (eventosEnCurso_ > 0 && !descargada_) {
+        cierrePedido_ = true;
+        event->ignore();
+        return;
+    }
     int cancelar = 0;
     Evento("Form_Unload", [&] { Form_Unload(cancelar); });
     if (cancelar != 0)

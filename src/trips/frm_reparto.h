@@ -154,6 +154,9 @@ public:
     // whether the trip on screen is to be shown again when they are over.
     int eventosEnCurso_ = 0;
     bool mostrarAnulado_ = false;
+    // A close asked while a handler ran (the close box, "CERRAR", a quit of
+    // the session): the window closes once the outermost handler is over.
+    bool cierrePedido_ = false;
     // Called with the handler's name as each handler starts, inside its
     // guard; tests put their own to raise an error there.
     using AntesDeEvento = std::function<void(const char* Nombre)>;

@@ -12,8 +12,12 @@ void frmReparto::UtilDex1_click(const QString& BTag)
     // The save repaints the window as it goes, so a key pressed meanwhile
     // (a second F2, Esc, F3) would run in the middle of it, on the list it
     // is handing over: the save finishes first, and such a key is dropped.
-    if (GrabandoViaje)
+    // "CERRAR" is a close like the close box's: it waits for the save.
+    if (GrabandoViaje) {
+        if (BTag.compare(QLatin1String("CERRAR"), Qt::CaseInsensitive) == 0)
+            close();
         return;
+    }
     Evento("UtilDex1_click", [&] { ComandoBarra(BTag.toUpper()); });
     // However it ended, no save runs any more.
     GrabandoViaje = false;
@@ -52,10 +56,9 @@ void frmReparto::ComandoBarra(const QString& tag)
     } else if (tag == QLatin1String("REPORTE")) {
         ReporteViaje(r);
     } else if (tag == QLatin1String("CERRAR")) {
-        r.paso([&] {
-            int cancelar = 0;
-            Form_Unload(cancelar);
-        });
+        // Through the window's close, which waits for any command under way
+        // and then unloads the window.
+        r.paso([&] { close(); });
     } else if (tag == QLatin1String("CANCELAR")) {
         r.paso([&] { Inicializa(); });
         r.paso([&] { InicializaDetalle(); });

@@ -45,15 +45,9 @@ protected:
     }
 
     // The row of document `id` selected, and no other.
-    void Selecciona(frmReparto& v, const QString& id)
+    void Selecciona(frmReparto&, const QString& id)
     {
-        bool hallada = false;
-        for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i) {
-            ElementoLista fila = v.ListView1->ListItems(i);
-            fila.setSelected(fila.SubItems(2) == id);
-            hallada = hallada || fila.SubItems(2) == id;
-        }
-        ASSERT_TRUE(hallada) << id.toStdString();
+        ASSERT_TRUE(SeleccionaFila(id)) << id.toStdString();
     }
     // The documents the list of the stored trip on screen shows, each as
     // the trip's link names it (a row standing for the document made from

@@ -229,15 +229,9 @@ protected:
         Teclea("NUMERO", numero);
         return v;
     }
-    void Selecciona(frmReparto& v, const QString& id)
+    void Selecciona(frmReparto&, const QString& id)
     {
-        bool hay = false;
-        for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i) {
-            ElementoLista fila = v.ListView1->ListItems(i);
-            fila.setSelected(fila.SubItems(2) == id);
-            hay = hay || fila.SubItems(2) == id;
-        }
-        ASSERT_TRUE(hay) << id.toStdString();
+        ASSERT_TRUE(SeleccionaFila(id)) << id.toStdString();
     }
     QStringList Textos() { return MensajesGuionados::instancia().textos(); }
     // The first rows of the pool ticked as the operator clicks their boxes.

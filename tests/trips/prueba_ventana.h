@@ -105,6 +105,19 @@ protected:
         ventana_->CmdBuscar->click();
     }
 
+    // The list's row of document `id` selected, and no other; false when
+    // the list shows no such row.
+    bool SeleccionaFila(const QString& id)
+    {
+        bool hallada = false;
+        for (long i = 1; i <= ventana_->ListView1->ListItems().Count(); ++i) {
+            ElementoLista fila = ventana_->ListView1->ListItems(i);
+            fila.setSelected(fila.SubItems(2) == id);
+            hallada = hallada || fila.SubItems(2) == id;
+        }
+        return hallada;
+    }
+
     // The enabled state of the toolbar items, "NUEVO=1 BORRAR=0 ...".
     QString Barra()
     {

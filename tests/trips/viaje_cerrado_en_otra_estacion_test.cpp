@@ -81,15 +81,9 @@ protected:
         Valida("NUMERO", numero);
         return v;
     }
-    void Selecciona(frmReparto& v, const QString& id)
+    void Selecciona(frmReparto&, const QString& id)
     {
-        bool hallada = false;
-        for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i) {
-            ElementoLista fila = v.ListView1->ListItems(i);
-            fila.setSelected(fila.SubItems(2) == id);
-            hallada = hallada || fila.SubItems(2) == id;
-        }
-        EXPECT_TRUE(hallada) << id.toStdString();
+        EXPECT_TRUE(SeleccionaFila(id)) << id.toStdString();
     }
     // What another workstation does to trip 1: its finalisation, or its
     // whole annulment (documents released, totals zero).
