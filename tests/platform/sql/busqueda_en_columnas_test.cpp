@@ -62,6 +62,36 @@ TEST(BusquedaEnColumnas, LaPruebaVaSobreLaColumnaComoLaSentenciaLaDefine)
     }
 }
 
+// A search that also tests the column without its leading blanks (a code
+// stored right-aligned): the column's own test stays first, so the server
+// reaches its rows through the column's index as before; the blank-led texts
+// are those from ' ' up to '!'. Inside the statement and on it read whole.
+TEST(BusquedaEnColumnas, LaPruebaSinBlancosSeSumaALaDeLaColumna)
+{
+    const struct {
+        const char* nombre;
+        const char* sql;
+        const char* columna;
+        const char* esperada;
+    } casos[] = {
+        {"columna de la tabla", "SELECT CODIGO, APELLIDO FROM MA_CHOFERES ORDER BY APELLIDO", "CODIGO",
+         "SELECT CODIGO, APELLIDO FROM MA_CHOFERES  where (CODIGO like ' 1%' OR (CODIGO >= ' ' AND CODIGO < '!' AND "
+         "LTRIM(CODIGO) like '1%')) ORDER BY APELLIDO"},
+        {"expresion", "SELECT C.A + C.B AS AB FROM V C WHERE C.X = 1", "AB",
+         "SELECT C.A + C.B AS AB FROM V C WHERE (C.X = 1) and ((C.A + C.B) like ' 1%' OR ((C.A + C.B) >= ' ' AND "
+         "(C.A + C.B) < '!' AND LTRIM((C.A + C.B)) like '1%')) "},
+        {"union", "SELECT A FROM X UNION SELECT A FROM Y ORDER BY A", "A",
+         "SELECT * FROM (SELECT A FROM X UNION SELECT A FROM Y) AS T where (T.[A] like ' 1%' OR (T.[A] >= ' ' AND "
+         "T.[A] < '!' AND LTRIM(T.[A]) like '1%')) ORDER BY T.[A]"},
+    };
+    for (const auto& c : casos) {
+        const QString hecha = sqlsrv::ConBusquedas(
+            QString::fromUtf8(c.sql),
+            {sqlsrv::BusquedaEnColumna{QString::fromUtf8(c.columna), QStringLiteral("like ' 1%' "), QStringLiteral("like '1%' ")}});
+        EXPECT_EQ(hecha.toStdString(), std::string(c.esperada)) << c.nombre;
+    }
+}
+
 // Two searches, one that only the statement read whole can name: both go
 // outside, on the result's names.
 TEST(BusquedaEnColumnas, SiUnaVaFueraTodasVanFuera)
