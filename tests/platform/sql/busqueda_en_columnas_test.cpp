@@ -51,6 +51,14 @@ TEST(BusquedaEnColumnas, LaPruebaVaSobreLaColumnaComoLaSentenciaLaDefine)
          "WITH C AS (SELECT A FROM T) SELECT X.A FROM C X JOIN C Y ON X.A = Y.A where X.A like 'x%' "},
         {"columna que no esta", "SELECT A FROM T JOIN U ON 1=1", "B", ""},
         {"union con una columna sin nombre", "SELECT A, B + '' FROM X UNION SELECT A, C FROM Y", "B", ""},
+        // Read whole, T.[Codigo] would name either column: SQL Server refuses
+        // the derived table, SQLite takes the first.
+        {"union con nombres repetidos", "SELECT A.Codigo, B.Codigo FROM X A JOIN Y B ON 1=1 UNION SELECT 1, 2", "Codigo", ""},
+        // The first rows by its order are the rows the statement lists: the
+        // order stays inside with its TOP, and goes outside too.
+        {"primeras de un agregado", "SELECT TOP 3 A, COUNT(*) AS N FROM T GROUP BY A ORDER BY A DESC", "N",
+         "SELECT * FROM (SELECT TOP 3 A, COUNT(*) AS N FROM T GROUP BY A ORDER BY A DESC) AS T where T.[N] like 'x%' "
+         "ORDER BY T.[A] DESC"},
         {"union ordenada por lo que no lista", "SELECT A FROM X UNION SELECT A FROM Y ORDER BY LEN(A)", "A", ""},
         {"estrella de tablas unidas", "SELECT * FROM V C JOIN W ON W.A = C.A", "A", ""},
     };
