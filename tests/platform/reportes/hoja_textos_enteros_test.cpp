@@ -103,16 +103,18 @@ TEST(HojaDeCalculoTextosEnteros, UnTextoMasLargoQueUnaCeldaNoSeEscribeYSeNombraC
         const char* nombre;
         QString campo;
         QString nombrado;
+        qsizetype largo;
     } casos[] = {
-        {"un campo", QStringLiteral("OBSERVACIONES"), QStringLiteral("el campo OBSERVACIONES de la fila 2")},
-        {"un texto fijo", QString(), QStringLiteral("el texto de la fila 2")},
+        {"un campo", QStringLiteral("OBSERVACIONES"), QStringLiteral("el campo OBSERVACIONES de la fila 2"), 40000},
+        {"un texto fijo", QString(), QStringLiteral("el texto de la fila 2"), 40000},
+        {"un caracter de mas", QStringLiteral("OBSERVACIONES"), QStringLiteral("el campo OBSERVACIONES de la fila 2"), 32768},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         reportes::ReporteCompuesto reporte;
         reportes::BandaColocada banda;
         banda.elementos.push_back(Texto(QStringLiteral("Cliente"), 10));
-        banda.elementos.push_back(Texto(QString(40000, u'a'), 20, c.campo));
+        banda.elementos.push_back(Texto(QString(c.largo, u'a'), 20, c.campo));
         reporte.bandas.push_back(banda);
         QTemporaryDir carpeta;
         const QString ruta = carpeta.filePath(QStringLiteral("largo.xlsx"));
@@ -126,7 +128,7 @@ TEST(HojaDeCalculoTextosEnteros, UnTextoMasLargoQueUnaCeldaNoSeEscribeYSeNombraC
         }
         EXPECT_EQ(numero, reportes::kErrorReporte);
         EXPECT_TRUE(descripcion.contains(c.nombrado)) << descripcion.toStdString();
-        EXPECT_TRUE(descripcion.contains(QStringLiteral("40000"))) << descripcion.toStdString();
+        EXPECT_TRUE(descripcion.contains(QString::number(c.largo) + QStringLiteral(" caracteres"))) << descripcion.toStdString();
         EXPECT_TRUE(descripcion.contains(ruta)) << descripcion.toStdString();
         EXPECT_TRUE(Archivos(carpeta).isEmpty()) << Archivos(carpeta).join(u' ').toStdString();
     }
@@ -140,6 +142,35 @@ TEST(HojaDeCalculoTextosEnteros, UnTextoMasLargoQueUnaCeldaNoSeEscribeYSeNombraC
     const QString ruta = carpeta.filePath(QStringLiteral("justo.xlsx"));
     reportes::EscribeHojaCalculo(reporte, ruta);
     EXPECT_EQ(TextosParseados(ruta), QStringList{justo});
+}
+
+// A text that fits a cell as printed but not once its characters XML
+// cannot carry are written in their escape ("_x0001_", seven characters
+// each): the workbook is not told as written without it, the message names
+// it and its row and no file is left.
+TEST(HojaDeCalculoTextosEnteros, UnTextoQueNoCabeConSusEscapesNoSeDaPorEscrito)
+{
+    const QString texto = QString(20000, u'a') + QString(2000, QChar(0x01));
+    ASSERT_LE(texto.size(), 32767);
+    reportes::ReporteCompuesto reporte;
+    reportes::BandaColocada banda;
+    banda.elementos.push_back(Texto(QStringLiteral("Cliente"), 10));
+    banda.elementos.push_back(Texto(texto, 20, QStringLiteral("OBSERVACIONES")));
+    reporte.bandas.push_back(banda);
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(QStringLiteral("escapes.xlsx"));
+    long numero = 0;
+    QString descripcion;
+    try {
+        reportes::EscribeHojaCalculo(reporte, ruta);
+    } catch (const vb::ErrorVB& e) {
+        numero = e.Number;
+        descripcion = e.Description;
+    }
+    EXPECT_EQ(numero, reportes::kErrorReporte);
+    EXPECT_TRUE(descripcion.contains(QStringLiteral("el campo OBSERVACIONES de la fila 2"))) << descripcion.toStdString();
+    EXPECT_TRUE(descripcion.contains(ruta)) << descripcion.toStdString();
+    EXPECT_TRUE(Archivos(carpeta).isEmpty()) << Archivos(carpeta).join(u' ').toStdString();
 }
 
 // From the command line: the long text stops the export with the message
