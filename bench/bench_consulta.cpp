@@ -37,7 +37,8 @@
 namespace {
 
 const QString kSentencia = QStringLiteral("SELECT RAZON_SOCIAL, CODIGO, CONTACTO FROM VT_CLIENTES ORDER BY RAZON_SOCIAL");
-// The filtered statement as F5 writes it for the name `nombre`.
+// The rows F5 lists for the name `nombre`, as one plain query reads them (F5
+// also tests the name without leading blanks, which no name here has).
 QString Filtrada(const QString& nombre)
 {
     return QStringLiteral("SELECT RAZON_SOCIAL, CODIGO, CONTACTO FROM VT_CLIENTES  where RAZON_SOCIAL like '%1%' "

@@ -302,6 +302,9 @@ void Lib_FrmCons3::Encolumnar()
                                        && tipo != ado::adNumeric;
             const bool buscable = comoSeMuestra && sqlsrv::ColumnaBuscable(sql, campo.Name());
             caja->setProperty("BuscableConF5", buscable);
+            // A text column may hold codes stored right-aligned ("   1").
+            caja->setProperty("DeTexto", tipo == ado::adChar || tipo == ado::adVarChar || tipo == ado::adLongVarChar
+                                             || tipo == ado::adVarWChar || tipo == ado::adBSTR);
             caja->setToolTip(buscable ? QStringLiteral("F5 realiza nueva busqueda")
                                       : QStringLiteral("Esta columna no admite la busqueda con F5"));
             caja->setVisible(true);

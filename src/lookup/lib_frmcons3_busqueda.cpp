@@ -123,6 +123,7 @@ void Lib_FrmCons3::CmbSearch_KeyDown(int Index, int KeyCode, int)
         return;
     }
     QString prueba;
+    QString sinBlancos;
     r.paso([&] {
         // The typed text is a value inside the pattern's literal.
         if (CfgUsaConsultaLIKE) {
@@ -130,12 +131,23 @@ void Lib_FrmCons3::CmbSearch_KeyDown(int Index, int KeyCode, int)
             prueba = QStringLiteral("like '%") + patron + QStringLiteral("%' ");
         } else {
             caja->setEditText(gFunciones->Reemplaza(caja->currentText(), QStringLiteral("*"), QStringLiteral("%")));
-            prueba = QStringLiteral("like '") + gFunciones->TextoSQL(caja->currentText()) + QStringLiteral("%' ");
+            const QString tecleado = caja->currentText();
+            prueba = QStringLiteral("like '") + gFunciones->TextoSQL(tecleado) + QStringLiteral("%' ");
+            // The list shows a code without the blanks it is stored with
+            // ("   1" as 1), and search as the operator types finds it so:
+            // the column's text without its leading blanks begins with the
+            // typed text without its own.
+            if (caja->property("DeTexto").toBool()) {
+                qsizetype k = 0;
+                while (k < tecleado.size() && tecleado.at(k) == QLatin1Char(' '))
+                    ++k;
+                sinBlancos = QStringLiteral("like '") + gFunciones->TextoSQL(tecleado.mid(k)) + QStringLiteral("%' ");
+            }
         }
     });
     if (!r.activa())
         return;
-    busquedas.append(sqlsrv::BusquedaEnColumna{campo, prueba});
+    busquedas.append(sqlsrv::BusquedaEnColumna{campo, prueba, sinBlancos});
     const QString nueva = sqlsrv::ConBusquedas(inicio, busquedas);
     if (nueva.isEmpty()) {
         vb::MsgBox(noAdmite, vb::vbInformation, QStringLiteral("Aviso al operador"));

@@ -38,10 +38,15 @@ TEST_F(BusquedaConsulta, F5SinLikeEmpiezaConElTextoYSeAcumula)
 {
     Lib_FrmCons3& w = Carga(kArticulos);
     F5(w, 1, QStringLiteral("a*"));
-    EXPECT_TRUE(w.sql.contains(QStringLiteral("(SUSPENDIDO = 0) and Descripcion like 'a%%' ORDER BY"))) << w.sql.toStdString();
+    // The column as stored, or without the blanks it begins with.
+    EXPECT_TRUE(w.sql.contains(QStringLiteral("(SUSPENDIDO = 0) and (Descripcion like 'a%%' OR (Descripcion >= ' ' AND "
+                                              "Descripcion < '!' AND LTRIM(Descripcion) like 'a%%')) ORDER BY")))
+        << w.sql.toStdString();
     EXPECT_EQ(Columna(w, 2), (QStringList{"ACEITE GIRASOL 1.5 L", "AGUA MINERAL 2 L"}));
     F5(w, 0, QStringLiteral("2"));
-    EXPECT_TRUE(w.sql.contains(QStringLiteral("like 'a%%'  and IdArticulo like '2%' ORDER BY"))) << w.sql.toStdString();
+    EXPECT_TRUE(w.sql.contains(QStringLiteral("like 'a%%'))  and (IdArticulo like '2%' OR (IdArticulo >= ' ' AND "
+                                              "IdArticulo < '!' AND LTRIM(IdArticulo) like '2%')) ORDER BY")))
+        << w.sql.toStdString();
     EXPECT_EQ(Columna(w, 2), (QStringList{"AGUA MINERAL 2 L"}));
     // The new search goes back to the first statement.
     w.CmdNueva_Click();
@@ -54,7 +59,8 @@ TEST_F(BusquedaConsulta, F5PoneLaCondicionAntesDelGroupBy)
     Lib_FrmCons3& w =
         Carga(QStringLiteral("SELECT Descripcion, COUNT(*) AS N FROM V_MA_ARTICULOS GROUP BY Descripcion ORDER BY Descripcion"));
     F5(w, 0, QStringLiteral("A"));
-    EXPECT_EQ(w.sql, "SELECT Descripcion, COUNT(*) AS N FROM V_MA_ARTICULOS  where Descripcion like 'A%' GROUP BY Descripcion "
+    EXPECT_EQ(w.sql, "SELECT Descripcion, COUNT(*) AS N FROM V_MA_ARTICULOS  where (Descripcion like 'A%' OR (Descripcion >= ' ' "
+                     "AND Descripcion < '!' AND LTRIM(Descripcion) like 'A%')) GROUP BY Descripcion "
                      "ORDER BY Descripcion  ");
     EXPECT_EQ(w.Lista->Cantidad(), 2);
 }
@@ -163,10 +169,11 @@ TEST_F(BusquedaConsulta, F5AcumulaCondicionesYLaNuevaBusquedaLasOlvida)
     F5(w, 1, QStringLiteral("B"));
     const long conB = base_->valor(QStringLiteral("SELECT COUNT(*) FROM VT_CLIENTES WHERE CODIGO LIKE 'B%'")).toLong();
     EXPECT_EQ(w.Lista->Cantidad(), conB);
-    EXPECT_EQ(w.sql.count(QStringLiteral(" like ")), 2);
+    // Each search tests its column as stored and without its leading blanks.
+    EXPECT_EQ(w.sql.count(QStringLiteral("LTRIM(")), 2) << w.sql.toStdString();
     w.CmdNueva_Click();
     F5(w, 1, QStringLiteral("D"));
-    EXPECT_EQ(w.sql.count(QStringLiteral(" like ")), 1) << w.sql.toStdString();
+    EXPECT_EQ(w.sql.count(QStringLiteral("LTRIM(")), 1) << w.sql.toStdString();
     EXPECT_EQ(w.Lista->Cantidad(),
               base_->valor(QStringLiteral("SELECT COUNT(*) FROM VT_CLIENTES WHERE CODIGO LIKE 'D%'")).toLong());
 }
@@ -268,7 +275,8 @@ TEST_F(BusquedaConsulta, UnaColumnaDeFechaSeOrdenaPorLaConsulta)
     EXPECT_EQ(Columna(w, 1), (QStringList{"A", "C", "B"}));
     // A following F5 extends the statement as it was.
     F5(w, 0, QStringLiteral("B"));
-    EXPECT_EQ(w.sql, antes + QStringLiteral(" where Nombre like 'B%'  "));
+    EXPECT_EQ(w.sql, antes + QStringLiteral(" where (Nombre like 'B%' OR (Nombre >= ' ' AND Nombre < '!' AND LTRIM(Nombre) like "
+                                            "'B%'))  "));
 
     // With an ORDER BY the list shows the statement's order.
     gLib_FrmCons3.Libera();

@@ -101,6 +101,11 @@ TEST_F(BusquedaEnColumnas, UnionAgregadoYPaginaSeBuscanComoTablaDerivada)
          "SELECT CODIGO FROM VT_CLIENTES"},
         {"pagina", "SELECT CODIGO, RAZON_SOCIAL FROM VT_CLIENTES ORDER BY Codigo OFFSET 0 ROWS", 0, "A",
          "SELECT CODIGO FROM VT_CLIENTES WHERE CODIGO LIKE 'A%'"},
+        // TOP takes the first rows by the statement's order; the search
+        // looks among those.
+        {"primeras de un agregado",
+         "SELECT TOP 3 CODIGO, COUNT(*) AS Veces FROM VT_CLIENTES GROUP BY CODIGO ORDER BY CODIGO DESC", 1, "1",
+         "SELECT CODIGO FROM VT_CLIENTES ORDER BY CODIGO DESC LIMIT 3"},
         {"with", "WITH C AS (SELECT CODIGO, RAZON_SOCIAL FROM VT_CLIENTES) SELECT X.CODIGO, Y.RAZON_SOCIAL FROM C X "
                  "INNER JOIN C Y ON X.CODIGO = Y.CODIGO ORDER BY X.CODIGO",
          0, "A", "SELECT CODIGO FROM VT_CLIENTES WHERE CODIGO LIKE 'A%'"},
@@ -198,6 +203,40 @@ TEST_F(BusquedaEnColumnas, UnaBusquedaRechazadaNoCambiaNadaYLaSiguienteLista)
     ASSERT_FALSE(esperados.isEmpty());
     EXPECT_EQ(listados, esperados) << w.sql.toStdString();
     QFile::remove(log);
+}
+
+// F5 is offered on a column the database can test by the text the list
+// shows: not on a date, a time, a yes/no or an amount, whose shown text is a
+// form of its own; a search asked there is told once, the list as it was.
+TEST_F(BusquedaEnColumnas, F5NoSeOfreceDondeLoMostradoNoEsElTextoDeLaBase)
+{
+    base_->ejecuta(QStringLiteral("CREATE TABLE PRUEBA_TIPOS (CODIGO varchar(10) NULL, DIA date NULL, MOMENTO datetime NULL, "
+                                  "ACTIVO bit NULL, IMPORTE money NULL, PRECIO decimal(10, 2) NULL, PESO float NULL, "
+                                  "CANTIDAD int NULL)"));
+    base_->ejecuta(QStringLiteral("INSERT INTO PRUEBA_TIPOS VALUES ('A1', '2026-12-14', '2026-12-14 10:30', 1, 12.5, 3.25, "
+                                  "0.5, 7)"));
+    Lib_FrmCons3& w =
+        Carga(QStringLiteral("SELECT CODIGO, DIA, MOMENTO, ACTIVO, IMPORTE, PRECIO, PESO, CANTIDAD FROM PRUEBA_TIPOS"));
+    ASSERT_EQ(w.Lista->Cantidad(), 1);
+    const QStringList ofrecidas{"CODIGO", "CANTIDAD"};
+    const QStringList antes = Filas(w);
+    const QString sqlAntes = w.sql;
+    qsizetype avisos = 0;
+    for (int k = 0; k < 8; ++k) {
+        const QString campo = w.CmbSearch.at(k)->property("DataField").toString();
+        SCOPED_TRACE(campo.toStdString());
+        const bool ofrecida = ofrecidas.contains(campo);
+        EXPECT_EQ(w.CmbSearch.at(k)->property("BuscableConF5").toBool(), ofrecida);
+        if (ofrecida)
+            continue;
+        mensajes.esperaMensajes(1);
+        F5(w, k, w.Lista->Texto(1, k + 1));
+        ASSERT_EQ(mensajes.mensajes().size(), ++avisos);
+        EXPECT_TRUE(mensajes.mensajes().last().texto.contains(campo)) << mensajes.mensajes().last().texto.toStdString();
+        EXPECT_EQ(Filas(w), antes);
+        EXPECT_EQ(w.sql, sqlAntes);
+    }
+    EXPECT_EQ(avisos, 6);
 }
 
 // A column no statement text can name (an aggregate without a name of its

@@ -470,6 +470,10 @@ struct CasoTablaSinReglas {
     const char* sentencia;
     const char* clave;
     const char* descripcion;
+    // The test's own table, when the demo has none of its kind, and its rows.
+    const char* crea = nullptr;
+    const char* filas = nullptr;
+    const char* nombre = nullptr;  // of the case, when the table's is no name
 };
 
 class ConsultaTablaSinReglas : public EleccionConsulta, public ::testing::WithParamInterface<CasoTablaSinReglas> {};
@@ -480,6 +484,10 @@ TEST_P(ConsultaTablaSinReglas, ListaDescripcionYCodigoDeLaTabla)
 {
     const CasoTablaSinReglas c = GetParam();
     const QString tabla = QString::fromLatin1(c.tabla);
+    if (c.crea) {
+        base_->ejecuta(QString::fromLatin1(c.crea));
+        base_->ejecuta(QString::fromLatin1(c.filas));
+    }
     QString sentencia;
     QString devuelto;
     alMostrar = [&](Lib_FrmCons3& w) {
@@ -510,8 +518,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoTablaSinReglas{"VT_TA_CPTE", "select DESCRIPCION,CODIGO from VT_TA_CPTE  ", "CODIGO", "DESCRIPCION"},
                       CasoTablaSinReglas{"VT_CLIENTES", "select RAZON_SOCIAL,CODIGO from VT_CLIENTES  ", "CODIGO", "RAZON_SOCIAL"},
                       CasoTablaSinReglas{"vt_proveedores", "select RAZON_SOCIAL,Codigo from vt_proveedores  ", "Codigo", "RAZON_SOCIAL"},
-                      CasoTablaSinReglas{"v_ta_familias", "select Descripcion,IdFamilia from v_ta_familias  ", "IdFamilia", "Descripcion"}),
-    [](const ::testing::TestParamInfo<CasoTablaSinReglas>& i) { return std::string(i.param.tabla); });
+                      CasoTablaSinReglas{"v_ta_familias", "select Descripcion,IdFamilia from v_ta_familias  ", "IdFamilia", "Descripcion"},
+                      // An "ID" numbers the rows; the code is the column after it.
+                      CasoTablaSinReglas{"T_CLAVES", "select NOMBRE,CLAVE from T_CLAVES  ", "CLAVE", "NOMBRE",
+                                         "CREATE TABLE T_CLAVES (ID int NOT NULL, CLAVE varchar(10) NULL, NOMBRE varchar(40) NULL)",
+                                         "INSERT INTO T_CLAVES VALUES (7, 'K2', 'BETA')\nINSERT INTO T_CLAVES VALUES (9, 'K1', 'ALFA')"},
+                      // A name in brackets is the table's name.
+                      CasoTablaSinReglas{"[V_TA_Deposito]", "select Descripcion,IdDeposito from [V_TA_Deposito]  ", "IdDeposito",
+                                         "Descripcion", nullptr, nullptr, "V_TA_Deposito_entre_corchetes"}),
+    [](const ::testing::TestParamInfo<CasoTablaSinReglas>& i) { return std::string(i.param.nombre ? i.param.nombre : i.param.tabla); });
 
 // A table the database lacks is told once, in the operator's words, and
 // opens no list.

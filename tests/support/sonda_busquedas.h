@@ -2,8 +2,9 @@
 // What an operator checks of a lookup the program opens: in every column it
 // shows, the F5 search for the first row's own text lists that row again,
 // with no message box, in both forms of the search (the text at the start
-// of the column; the words anywhere in it). A test shows the program's
-// lookups through `Sondea` and reads what failed.
+// of the column; the words anywhere in it), typed as the cell holds it and
+// as the operator reads it (a code stored right-aligned, "   1", reads 1).
+// A test shows the program's lookups through `Sondea` and reads what failed.
 
 #include "lookup/lib_frmcons3.h"
 #include "lookup/modelo_consulta.h"
@@ -21,9 +22,8 @@ struct SondaBusquedas {
     QStringList fallas;
     // How many column searches were made.
     int busquedas = 0;
-    // First-column searches from the start that missed a code stored with
-    // blanks before it.
-    QStringList recortadas;
+    // How many of them were typed without the blanks the cell begins with.
+    int sinBlancos = 0;
     // Each lookup that listed no row (nothing to search for).
     QStringList vacias;
     // "statement | column" of each column not offered for F5.
@@ -102,28 +102,30 @@ struct SondaBusquedas {
                 noOfrecidas << propia.trimmed() + QStringLiteral(" | ") + nombre;
                 continue;
             }
-            for (const bool palabras : {false, true}) {
-                w.CfgUsaConsultaLIKE = palabras;
-                const qsizetype antes = MensajesGuionados::instancia().mensajes().size();
-                w.CmbSearch.at(k)->setEditText(texto);
-                w.CmbSearch_KeyDown(k, 116, 0);
-                ++busquedas;
-                const QString donde = propia.trimmed() + QStringLiteral(" | ") + w.CmbSearch.at(k)->property("DataField").toString()
-                                      + QStringLiteral(" | ") + texto + (palabras ? QStringLiteral(" | words") : QStringLiteral(" | start"));
-                if (MensajesGuionados::instancia().mensajes().size() != antes)
-                    fallas << donde + QStringLiteral(": a message box: ") + MensajesGuionados::instancia().mensajes().last().texto;
-                bool hallada = false;
-                for (int f = 1; f <= w.Lista->Cantidad() && !hallada; ++f)
-                    hallada = w.Lista->FilaEn(f).textos == primera;
-                // The first column shows its text trimmed: a code stored
-                // right-aligned begins with blanks the operator does not see,
-                // and only the words form finds it by the text shown.
-                if (!hallada && k == 0 && !palabras)
-                    recortadas << donde;
-                else if (!hallada)
-                    fallas << donde + QStringLiteral(": the row is not listed (") + QString::number(w.Lista->Cantidad())
-                                  + QStringLiteral(" rows) after ") + w.sql;
-                w.CmdNueva_Click();
+            QStringList tecleados{texto};
+            if (texto.trimmed() != texto)
+                tecleados << texto.trimmed();
+            for (const QString& tecleado : tecleados) {
+                for (const bool palabras : {false, true}) {
+                    w.CfgUsaConsultaLIKE = palabras;
+                    const qsizetype antes = MensajesGuionados::instancia().mensajes().size();
+                    w.CmbSearch.at(k)->setEditText(tecleado);
+                    w.CmbSearch_KeyDown(k, 116, 0);
+                    ++busquedas;
+                    if (tecleado != texto)
+                        ++sinBlancos;
+                    const QString donde = propia.trimmed() + QStringLiteral(" | ") + nombre + QStringLiteral(" | [") + tecleado
+                                          + (palabras ? QStringLiteral("] | words") : QStringLiteral("] | start"));
+                    if (MensajesGuionados::instancia().mensajes().size() != antes)
+                        fallas << donde + QStringLiteral(": a message box: ") + MensajesGuionados::instancia().mensajes().last().texto;
+                    bool hallada = false;
+                    for (int f = 1; f <= w.Lista->Cantidad() && !hallada; ++f)
+                        hallada = w.Lista->FilaEn(f).textos == primera;
+                    if (!hallada)
+                        fallas << donde + QStringLiteral(": the row is not listed (") + QString::number(w.Lista->Cantidad())
+                                      + QStringLiteral(" rows) after ") + w.sql;
+                    w.CmdNueva_Click();
+                }
             }
         }
         w.CfgUsaConsultaLIKE = like;

@@ -96,17 +96,20 @@ TEST_F(BusquedaEnLasConsultasDelViaje, CadaColumnaDeCadaConsultaListaLaFilaBusca
         << vistas.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(std::any_of(vistas.begin(), vistas.end(), [](const QString& s) { return s.contains(QStringLiteral("NroViaje")); }))
         << vistas.join(QStringLiteral("\n")).toStdString();
-    // The fields' tables no name rule covers open their lists too.
-    for (const char* tabla : {"from VT_TA_CPTE", "from VT_CLIENTES"})
+    // The fields' tables no name rule covers open their lists too, and so do
+    // those whose codes are stored right-aligned (driver, state, deposit).
+    for (const char* tabla : {"from VT_TA_CPTE", "from VT_CLIENTES", "FROM MA_CHOFERES", "from TA_ESTADOS", "from V_TA_DEPOSITO"})
         EXPECT_TRUE(std::any_of(vistas.begin(), vistas.end(), [&](const QString& s) { return s.contains(QLatin1String(tabla)); }))
             << tabla;
     EXPECT_EQ(sonda_.sinTabla, 6);
     EXPECT_GE(vistas.size(), 10) << vistas.join(QStringLiteral("\n")).toStdString();
     EXPECT_GT(sonda_.busquedas, 40);
+    // Codes stored with blanks before them were searched as the list shows them.
+    EXPECT_GT(sonda_.sinBlancos, 0);
     EXPECT_EQ(sonda_.fallas, QStringList());
     std::cout << "sin tabla: " << sonda_.sinTabla << "\nno ofrecidas: "
               << sonda_.noOfrecidas.join(QStringLiteral("; ")).toStdString() << "\nvacias: " << sonda_.vacias.size()
-              << "\nrecortadas: " << sonda_.recortadas.join(QStringLiteral("; ")).toStdString() << std::endl;
+              << "\nsin blancos: " << sonda_.sinBlancos << std::endl;
 }
 
 } // namespace

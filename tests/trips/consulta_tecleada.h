@@ -1,12 +1,14 @@
 #pragma once
 // The trip window with its lookups answered as an operator answers them:
-// the search typed into the box over column `columnaBusqueda_` and the row
-// found taken with Enter; `elegido_` is what the lookup returned.
+// the search typed into the box over column `columnaBusqueda_` (and, with
+// `conF5_`, searched in the database with F5) and the row found taken with
+// Enter; `elegido_` is what the lookup returned.
 
 #include "prueba_ventana.h"
 
 #include "lookup/lib_clscons3.h"
 #include "lookup/lib_frmcons3.h"
+#include "lookup/modelo_consulta.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -32,6 +34,9 @@ protected:
 
     int columnaBusqueda_ = 0;
     QString busqueda_;
+    bool conF5_ = false;
+    // The rows the list held after F5.
+    long filasTrasF5_ = -1;
     QString elegido_;
 
 private:
@@ -41,6 +46,11 @@ private:
         w.show();
         QLineEdit* busqueda = w.CmbSearch.at(columnaBusqueda_)->lineEdit();
         QTest::keyClicks(busqueda, busqueda_);
+        if (conF5_) {
+            QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+            QCoreApplication::sendEvent(w.CmbSearch.at(columnaBusqueda_), &f5);
+            filasTrasF5_ = w.Lista->Cantidad();
+        }
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(w.CmbSearch.at(columnaBusqueda_), &enter);
         elegido_ = w.ValorDevuelto.toString();

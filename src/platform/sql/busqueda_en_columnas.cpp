@@ -363,6 +363,19 @@ std::optional<QString> OrdenFuera(const QString& sql, const Consulta& c, const T
     return terminos.join(QStringLiteral(", "));
 }
 
+// The search's test written on the column `columna` (its text in the
+// statement). Every text that begins with a blank sorts from ' ' up to '!'
+// (trailing blanks do not count), so those are the rows the test without
+// the blanks is asked of.
+QString Condicion(const QString& columna, const BusquedaEnColumna& b)
+{
+    if (b.pruebaSinBlancos.trimmed().isEmpty())
+        return columna + QLatin1Char(' ') + b.prueba;
+    return QStringLiteral("(") + columna + QLatin1Char(' ') + b.prueba.trimmed() + QStringLiteral(" OR (") + columna
+           + QStringLiteral(" >= ' ' AND ") + columna + QStringLiteral(" < '!' AND LTRIM(") + columna + QStringLiteral(") ")
+           + b.pruebaSinBlancos.trimmed() + QStringLiteral(")) ");
+}
+
 }  // namespace
 
 QString ConBusquedas(const QString& sentencia, const QList<BusquedaEnColumna>& busquedas, QString* imposible)
@@ -386,7 +399,7 @@ QString ConBusquedas(const QString& sentencia, const QList<BusquedaEnColumna>& b
             fuera = true;
             break;
         }
-        condiciones << *columna + QLatin1Char(' ') + b.prueba;
+        condiciones << Condicion(*columna, b);
     }
     if (!fuera)
         return ConCondiciones(propia, condiciones);
@@ -443,7 +456,7 @@ QString ConBusquedas(const QString& sentencia, const QList<BusquedaEnColumna>& b
         interior += QLatin1Char('\n');
     QString y;
     for (const BusquedaEnColumna& b : busquedas)
-        y += QStringLiteral(" and T.") + Corchetes(b.columna) + QLatin1Char(' ') + b.prueba;
+        y += QStringLiteral(" and ") + Condicion(QStringLiteral("T.") + Corchetes(b.columna), b);
     QString r = QStringLiteral("SELECT * FROM (") + interior + QStringLiteral(") AS T where") + y.mid(4);
     if (!orden.isEmpty()) {
         while (r.back().isSpace())

@@ -18,6 +18,12 @@ namespace sqlsrv {
 struct BusquedaEnColumna {
     QString columna;
     QString prueba;
+    // When not empty, a row also passes when its text without the blanks it
+    // begins with passes this test: a code stored right-aligned ("   1") is
+    // found by the text the list shows ("1"). The test on the column itself
+    // stays, so a server still reaches those rows through the column's
+    // index; the others are read among the texts that begin with a blank.
+    QString pruebaSinBlancos;
 };
 
 // The statement listing only its rows that pass every test. Empty when one

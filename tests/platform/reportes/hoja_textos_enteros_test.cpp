@@ -68,6 +68,32 @@ QStringList Archivos(const QTemporaryDir& carpeta)
     return QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+// Writes a report of two lines, "Cliente" and `texto` (shown by the field
+// `campo`), into a folder of its own: the writer must stop with the report's
+// error naming the file, and leave nothing there. Its message.
+QString RechazoDe(const QString& texto, const QString& campo)
+{
+    reportes::ReporteCompuesto reporte;
+    reportes::BandaColocada banda;
+    banda.elementos.push_back(Texto(QStringLiteral("Cliente"), 10));
+    banda.elementos.push_back(Texto(texto, 20, campo));
+    reporte.bandas.push_back(banda);
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(QStringLiteral("hoja.xlsx"));
+    long numero = 0;
+    QString descripcion;
+    try {
+        reportes::EscribeHojaCalculo(reporte, ruta);
+    } catch (const vb::ErrorVB& e) {
+        numero = e.Number;
+        descripcion = e.Description;
+    }
+    EXPECT_EQ(numero, reportes::kErrorReporte);
+    EXPECT_TRUE(descripcion.contains(ruta)) << descripcion.toStdString();
+    EXPECT_TRUE(Archivos(carpeta).isEmpty()) << Archivos(carpeta).join(u' ').toStdString();
+    return descripcion;
+}
+
 const QString kNoCaracter = QString(QChar(0xFFFF));
 const QString kNoCaracter2 = QString(QChar(0xFFFE));
 
@@ -103,32 +129,17 @@ TEST(HojaDeCalculoTextosEnteros, UnTextoMasLargoQueUnaCeldaNoSeEscribeYSeNombraC
         const char* nombre;
         QString campo;
         QString nombrado;
+        qsizetype largo;
     } casos[] = {
-        {"un campo", QStringLiteral("OBSERVACIONES"), QStringLiteral("el campo OBSERVACIONES de la fila 2")},
-        {"un texto fijo", QString(), QStringLiteral("el texto de la fila 2")},
+        {"un campo", QStringLiteral("OBSERVACIONES"), QStringLiteral("el campo OBSERVACIONES de la fila 2"), 40000},
+        {"un texto fijo", QString(), QStringLiteral("el texto de la fila 2"), 40000},
+        {"un caracter de mas", QStringLiteral("OBSERVACIONES"), QStringLiteral("el campo OBSERVACIONES de la fila 2"), 32768},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
-        reportes::ReporteCompuesto reporte;
-        reportes::BandaColocada banda;
-        banda.elementos.push_back(Texto(QStringLiteral("Cliente"), 10));
-        banda.elementos.push_back(Texto(QString(40000, u'a'), 20, c.campo));
-        reporte.bandas.push_back(banda);
-        QTemporaryDir carpeta;
-        const QString ruta = carpeta.filePath(QStringLiteral("largo.xlsx"));
-        long numero = 0;
-        QString descripcion;
-        try {
-            reportes::EscribeHojaCalculo(reporte, ruta);
-        } catch (const vb::ErrorVB& e) {
-            numero = e.Number;
-            descripcion = e.Description;
-        }
-        EXPECT_EQ(numero, reportes::kErrorReporte);
+        const QString descripcion = RechazoDe(QString(c.largo, u'a'), c.campo);
         EXPECT_TRUE(descripcion.contains(c.nombrado)) << descripcion.toStdString();
-        EXPECT_TRUE(descripcion.contains(QStringLiteral("40000"))) << descripcion.toStdString();
-        EXPECT_TRUE(descripcion.contains(ruta)) << descripcion.toStdString();
-        EXPECT_TRUE(Archivos(carpeta).isEmpty()) << Archivos(carpeta).join(u' ').toStdString();
+        EXPECT_TRUE(descripcion.contains(QString::number(c.largo) + QStringLiteral(" caracteres"))) << descripcion.toStdString();
     }
     // At the limit it goes whole.
     reportes::ReporteCompuesto reporte;
@@ -140,6 +151,18 @@ TEST(HojaDeCalculoTextosEnteros, UnTextoMasLargoQueUnaCeldaNoSeEscribeYSeNombraC
     const QString ruta = carpeta.filePath(QStringLiteral("justo.xlsx"));
     reportes::EscribeHojaCalculo(reporte, ruta);
     EXPECT_EQ(TextosParseados(ruta), QStringList{justo});
+}
+
+// A text that fits a cell as printed but not once its characters XML
+// cannot carry are written in their escape ("_x0001_", seven characters
+// each): the workbook is not told as written without it, the message names
+// it and its row and no file is left.
+TEST(HojaDeCalculoTextosEnteros, UnTextoQueNoCabeConSusEscapesNoSeDaPorEscrito)
+{
+    const QString texto = QString(20000, u'a') + QString(2000, QChar(0x01));
+    ASSERT_LE(texto.size(), 32767);
+    const QString descripcion = RechazoDe(texto, QStringLiteral("OBSERVACIONES"));
+    EXPECT_TRUE(descripcion.contains(QStringLiteral("el campo OBSERVACIONES de la fila 2"))) << descripcion.toStdString();
 }
 
 // From the command line: the long text stops the export with the message

@@ -51,6 +51,14 @@ TEST(BusquedaEnColumnas, LaPruebaVaSobreLaColumnaComoLaSentenciaLaDefine)
          "WITH C AS (SELECT A FROM T) SELECT X.A FROM C X JOIN C Y ON X.A = Y.A where X.A like 'x%' "},
         {"columna que no esta", "SELECT A FROM T JOIN U ON 1=1", "B", ""},
         {"union con una columna sin nombre", "SELECT A, B + '' FROM X UNION SELECT A, C FROM Y", "B", ""},
+        // Read whole, T.[Codigo] would name either column: SQL Server refuses
+        // the derived table, SQLite takes the first.
+        {"union con nombres repetidos", "SELECT A.Codigo, B.Codigo FROM X A JOIN Y B ON 1=1 UNION SELECT 1, 2", "Codigo", ""},
+        // The first rows by its order are the rows the statement lists: the
+        // order stays inside with its TOP, and goes outside too.
+        {"primeras de un agregado", "SELECT TOP 3 A, COUNT(*) AS N FROM T GROUP BY A ORDER BY A DESC", "N",
+         "SELECT * FROM (SELECT TOP 3 A, COUNT(*) AS N FROM T GROUP BY A ORDER BY A DESC) AS T where T.[N] like 'x%' "
+         "ORDER BY T.[A] DESC"},
         {"union ordenada por lo que no lista", "SELECT A FROM X UNION SELECT A FROM Y ORDER BY LEN(A)", "A", ""},
         {"estrella de tablas unidas", "SELECT * FROM V C JOIN W ON W.A = C.A", "A", ""},
     };
@@ -59,6 +67,36 @@ TEST(BusquedaEnColumnas, LaPruebaVaSobreLaColumnaComoLaSentenciaLaDefine)
                                                    {sqlsrv::BusquedaEnColumna{QString::fromUtf8(c.columna), QStringLiteral("like 'x%' ")}});
         EXPECT_EQ(hecha.toStdString(), std::string(c.esperada)) << c.nombre;
         EXPECT_EQ(sqlsrv::ColumnaBuscable(QString::fromUtf8(c.sql), QString::fromUtf8(c.columna)), *c.esperada != 0) << c.nombre;
+    }
+}
+
+// A search that also tests the column without its leading blanks (a code
+// stored right-aligned): the column's own test stays first, so the server
+// reaches its rows through the column's index as before; the blank-led texts
+// are those from ' ' up to '!'. Inside the statement and on it read whole.
+TEST(BusquedaEnColumnas, LaPruebaSinBlancosSeSumaALaDeLaColumna)
+{
+    const struct {
+        const char* nombre;
+        const char* sql;
+        const char* columna;
+        const char* esperada;
+    } casos[] = {
+        {"columna de la tabla", "SELECT CODIGO, APELLIDO FROM MA_CHOFERES ORDER BY APELLIDO", "CODIGO",
+         "SELECT CODIGO, APELLIDO FROM MA_CHOFERES  where (CODIGO like ' 1%' OR (CODIGO >= ' ' AND CODIGO < '!' AND "
+         "LTRIM(CODIGO) like '1%')) ORDER BY APELLIDO"},
+        {"expresion", "SELECT C.A + C.B AS AB FROM V C WHERE C.X = 1", "AB",
+         "SELECT C.A + C.B AS AB FROM V C WHERE (C.X = 1) and ((C.A + C.B) like ' 1%' OR ((C.A + C.B) >= ' ' AND "
+         "(C.A + C.B) < '!' AND LTRIM((C.A + C.B)) like '1%')) "},
+        {"union", "SELECT A FROM X UNION SELECT A FROM Y ORDER BY A", "A",
+         "SELECT * FROM (SELECT A FROM X UNION SELECT A FROM Y) AS T where (T.[A] like ' 1%' OR (T.[A] >= ' ' AND "
+         "T.[A] < '!' AND LTRIM(T.[A]) like '1%')) ORDER BY T.[A]"},
+    };
+    for (const auto& c : casos) {
+        const QString hecha = sqlsrv::ConBusquedas(
+            QString::fromUtf8(c.sql),
+            {sqlsrv::BusquedaEnColumna{QString::fromUtf8(c.columna), QStringLiteral("like ' 1%' "), QStringLiteral("like '1%' ")}});
+        EXPECT_EQ(hecha.toStdString(), std::string(c.esperada)) << c.nombre;
     }
 }
 
