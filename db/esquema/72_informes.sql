@@ -16,20 +16,23 @@ LEFT JOIN V_MV_CPTE C ON C.TC = A.TCO_ORIGEN AND C.IDCOMPROBANTE = A.IDCOMPROBAN
 WHERE A.TC = 'VJ'
 GROUP BY A.IDCOMPROBANTE, A.CUENTA
 GO
--- Open sales documents with their balance: the amount less what receipts
--- ("RC" link rows) applied to them; credit notes count against the customer.
--- The due date is the document's date when none is stored.
+-- Open sales documents with their balance, as the account statement of a
+-- trip prints them. The balance is the one the trip lists and the pending
+-- pool show, VE_CPTES_SALDOS_TODOS (its instalments added up), so that a
+-- document shown paid is never printed owing; a document without a balance
+-- row owes nothing, as the lists read it. Credit notes count against the
+-- customer. A document whose balance is 0 is left out. The due date is the
+-- document's date when none is stored.
 CREATE VIEW VE_CPTES_SALDOS_TODOS_MONEDA AS
 SELECT C.CUENTA, C.TC, C.IDCOMPROBANTE, C.FECHA,
        ISNULL(C.FechaVencimiento, C.FECHA) AS VENCIMIENTO,
-       CASE WHEN C.TC = 'NC' THEN -C.IMPORTE ELSE C.IMPORTE END AS TOTAL,
-       CASE WHEN C.TC = 'NC' THEN -(C.IMPORTE - ISNULL(P.APLICADO, 0)) ELSE C.IMPORTE - ISNULL(P.APLICADO, 0) END AS SALDO,
+       CASE WHEN C.TC IN ('NC', 'NCFP') THEN -C.IMPORTE ELSE C.IMPORTE END AS TOTAL,
+       CASE WHEN C.TC IN ('NC', 'NCFP') THEN -S.SALDO ELSE S.SALDO END AS SALDO,
        C.Moneda AS MONEDA
 FROM V_MV_CPTE C
-LEFT JOIN (SELECT TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, SUM(IMPORTE) AS APLICADO
-           FROM MV_APLICACION WHERE TC = 'RC'
-           GROUP BY TCO_ORIGEN, IDCOMPROBANTE_ORIGEN) P
-       ON P.TCO_ORIGEN = C.TC AND P.IDCOMPROBANTE_ORIGEN = C.IDCOMPROBANTE
-WHERE C.ANULADA = 0 AND C.IDCOMPLEMENTO = 0 AND C.TC IN ('FC', 'ND', 'NC', 'TK')
-  AND C.IMPORTE - ISNULL(P.APLICADO, 0) <> 0
+INNER JOIN (SELECT tc, sucursal, numero, letra, SUM(saldo) AS SALDO
+            FROM VE_CPTES_SALDOS_TODOS
+            GROUP BY tc, sucursal, numero, letra) S
+        ON S.tc = C.TC AND S.sucursal = C.SUCURSAL AND S.numero = C.NUMERO AND S.letra = C.LETRA
+WHERE C.ANULADA = 0 AND C.IDCOMPLEMENTO = 0 AND S.SALDO <> 0
 GO

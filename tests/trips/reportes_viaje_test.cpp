@@ -116,9 +116,11 @@ TEST_F(ReportesDelViaje, LaCuentaCorrienteDeLosClientesDelViaje)
               (QStringList{QStringLiteral("Cliente: K001 KIOSCO LA ESTACION"), QStringLiteral("Cliente: M001 MINIMERCADO SAN JOSE")}));
     EXPECT_EQ(Con(r, QStringLiteral("000100000080A")), QStringList{viejaK});
     EXPECT_EQ(Con(r, QStringLiteral("000100000180A")), QStringList{viejaM});
-    // The invoice paid in full by its receipt is not open.
+    // The invoices paid in full by their receipts are not open: the trip's
+    // own one among them, which its list shows "PAGO".
     EXPECT_TRUE(Con(r, QStringLiteral("000100000070A")).isEmpty());
-    EXPECT_EQ(Con(r, QStringLiteral("000100000090A")).size(), 1);
+    EXPECT_TRUE(Con(r, QStringLiteral("000100000090A")).isEmpty());
+    EXPECT_EQ(Con(r, QStringLiteral("000100000103A")).size(), 1);
 
     r = APdf(QStringLiteral("V_MV_VIAJE_MODCTACTE"),
              QStringLiteral(" {VE_CPTES_SALDOS_TODOS_MONEDA.FECHA}<> cdate('") + Hoy()
@@ -190,30 +192,57 @@ TEST_F(ReportesDelViaje, LaGuiaALaImpresoraConImprimirAArchivoEscribeElPdf)
     EXPECT_EQ(Renglones(TextoPdf(pdf)).value(0), QStringLiteral("DISTRIBUIDORA DEL SUR S.A. Guia de Carga"));
 }
 
-// The views the account statement reads, on an empty database.
+// The views the account statement reads, on an empty database: each
+// document's balance is what its balance rows add up to, as the trip lists
+// read it, whatever links name the document.
 TEST(VistasCuentaViaje, SaldosAbiertosDeLosComprobantes)
 {
     BasePrueba base;
+    const auto documento = [&](const char* tc, const char* id, int complemento, const char* fecha, const char* cuenta,
+                               const char* nombre, const char* importe, int anulada, const char* vencimiento = nullptr) {
+        const QString i = QLatin1String(id);
+        base.ejecuta(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, SUCURSAL, NUMERO, LETRA, IDCOMPLEMENTO, FECHA, "
+                                    "FechaVencimiento, CUENTA, NOMBRE, IMPORTE, ANULADA, Moneda) VALUES ('%1', '%2', '%3', "
+                                    "'%4', '%5', %6, '%7', %8, '%9', '%10', %11, %12, '$')")
+                         .arg(QLatin1String(tc), i, i.left(4), i.mid(4, 8), i.mid(12, 1)).arg(complemento)
+                         .arg(QLatin1String(fecha),
+                              vencimiento ? QStringLiteral("'%1'").arg(QLatin1String(vencimiento)) : QStringLiteral("NULL"),
+                              QLatin1String(cuenta), QLatin1String(nombre), QLatin1String(importe))
+                         .arg(anulada));
+    };
+    const auto saldo = [&](const char* tc, const char* id, int cuota, const char* importe, const char* resto) {
+        const QString i = QLatin1String(id);
+        base.ejecuta(QStringLiteral("INSERT INTO VE_CPTES_SALDOS_TODOS (tc, sucursal, numero, letra, cuota, importe, saldo) "
+                                    "VALUES ('%1', '%2', '%3', '%4', %5, %6, %7)")
+                         .arg(QLatin1String(tc), i.left(4), i.mid(4, 8), i.mid(12, 1)).arg(cuota)
+                         .arg(QLatin1String(importe), QLatin1String(resto)));
+    };
+    // Two instalments, 30 of each still owed.
+    documento("FC", "000100000001A", 0, "2026-12-01", "C1", "UNO", "100", 0, "2026-12-20");
+    saldo("FC", "000100000001A", 1, "50", "30");
+    saldo("FC", "000100000001A", 2, "50", "30");
+    // Owed in full; its complement is no document of its own.
+    documento("FC", "000100000002A", 0, "2026-12-02", "C1", "UNO", "200", 0);
+    documento("FC", "000100000002A", 1, "2026-12-02", "C1", "UNO", "50", 0);
+    saldo("FC", "000100000002A", 1, "200", "200");
+    // A credit note counts against the customer.
+    documento("NC", "000100000003A", 0, "2026-12-03", "C1", "UNO", "30", 0);
+    saldo("NC", "000100000003A", 1, "30", "30");
+    // Annulled: owes nothing.
+    documento("FC", "000100000004A", 0, "2026-12-04", "C1", "UNO", "40", 1);
+    saldo("FC", "000100000004A", 1, "40", "40");
+    documento("RM", "000100000005R", 0, "2026-12-05", "C1", "UNO", "0", 0);
+    // Paid (balance 0), and without a balance row: the trip lists show both paid.
+    documento("FC", "000100000006A", 0, "2026-12-06", "C2", "DOS", "75", 0);
+    saldo("FC", "000100000006A", 1, "75", "0");
+    documento("FC", "000100000008A", 0, "2026-12-08", "C2", "DOS", "150", 0);
+    // A pro-forma invoice half owed.
+    documento("FP", "000100000007A", 0, "2026-12-07", "C2", "DOS", "90", 0);
+    saldo("FP", "000100000007A", 1, "90", "45");
     base.ejecuta(QStringLiteral(
-        "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, FechaVencimiento, CUENTA, NOMBRE, IMPORTE, ANULADA, Moneda) VALUES "
-        "('FC', '000100000001A', 0, '2026-12-01', '2026-12-20', 'C1', 'UNO', 100, 0, '$')\n"
-        "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, NOMBRE, IMPORTE, ANULADA, Moneda) VALUES "
-        "('FC', '000100000002A', 0, '2026-12-02', 'C1', 'UNO', 200, 0, '$')\n"
-        "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, NOMBRE, IMPORTE, ANULADA, Moneda) VALUES "
-        "('FC', '000100000002A', 1, '2026-12-02', 'C1', 'UNO', 50, 0, '$')\n"
-        "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, NOMBRE, IMPORTE, ANULADA, Moneda) VALUES "
-        "('NC', '000100000003A', 0, '2026-12-03', 'C1', 'UNO', 30, 0, '$')\n"
-        "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, NOMBRE, IMPORTE, ANULADA, Moneda) VALUES "
-        "('FC', '000100000004A', 0, '2026-12-04', 'C1', 'UNO', 40, 1, '$')\n"
-        "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, NOMBRE, IMPORTE, ANULADA, Moneda) VALUES "
-        "('RM', '000100000005R', 0, '2026-12-05', 'C1', 'UNO', 0, 0, '$')\n"
-        "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, NOMBRE, IMPORTE, ANULADA, Moneda) VALUES "
-        "('FC', '000100000006A', 0, '2026-12-06', 'C2', 'DOS', 75, 0, '$')\n"
-        // Receipts: 40 of the first invoice, the whole of the last; a trip link is no payment.
+        // A receipt's link and the trip's links change no balance row.
         "INSERT INTO MV_APLICACION (CUENTA, TC, TCO_ORIGEN, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IMPORTE) VALUES "
-        "('C1', 'RC', 'FC', '000100000001X', '000100000001A', 40)\n"
-        "INSERT INTO MV_APLICACION (CUENTA, TC, TCO_ORIGEN, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IMPORTE) VALUES "
-        "('C2', 'RC', 'FC', '000100000002X', '000100000006A', 75)\n"
+        "('C1', 'CB', 'FC', '000100000001X', '000100000002A', 40)\n"
         "INSERT INTO MV_APLICACION (CUENTA, TC, TCO_ORIGEN, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN, IMPORTE) VALUES "
         "('C1', 'VJ', 'FC', '000100000009X', '000100000002A', '0', 200)\n"
         "INSERT INTO MV_APLICACION (CUENTA, TC, TCO_ORIGEN, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN, IMPORTE) VALUES "
@@ -225,7 +254,8 @@ TEST(VistasCuentaViaje, SaldosAbiertosDeLosComprobantes)
                                          "FROM VE_CPTES_SALDOS_TODOS_MONEDA ORDER BY IDCOMPROBANTE")),
               (QStringList{QStringLiteral("C1\tFC\t000100000001A\t2026-12-20\t100\t60\t$"),
                            QStringLiteral("C1\tFC\t000100000002A\t2026-12-02\t200\t200\t$"),
-                           QStringLiteral("C1\tNC\t000100000003A\t2026-12-03\t-30\t-30\t$")}));
+                           QStringLiteral("C1\tNC\t000100000003A\t2026-12-03\t-30\t-30\t$"),
+                           QStringLiteral("C2\tFP\t000100000007A\t2026-12-07\t90\t45\t$")}));
     EXPECT_EQ(base.filas(QStringLiteral("SELECT NRO_VIAJE, CUENTA, NOMBRE FROM VT_VIAJESCTA ORDER BY CUENTA")),
               (QStringList{QStringLiteral("000100000009X\tC1\tUNO"), QStringLiteral("000100000009X\tC2\tDOS")}));
 }

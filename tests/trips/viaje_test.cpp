@@ -460,8 +460,8 @@ TEST_F(Viaje, SiNoSePuedeSacarDeOtroViajeAbiertoNoSeInserta)
                                               "'000100000001X' Esta seguro de moverlo al reparto actual?"));
     EXPECT_EQ(vistos[0].estilo, vb::vbQuestion + vb::vbYesNo + vb::vbDefaultButton2);
     EXPECT_EQ(vistos[1].texto, QStringLiteral("Aplicacion fija"));
-    EXPECT_EQ(base_->filas(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE IDCOMPROBANTE_ORIGEN = "
-                                          "'000100000090A'")),
+    EXPECT_EQ(base_->filas(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE TC = 'VJ' AND "
+                                          "IDCOMPROBANTE_ORIGEN = '000100000090A'")),
               QStringList{kViaje1});
     EXPECT_EQ(Texto(QStringLiteral("SELECT IDREPARTO FROM V_MV_CPTE WHERE IDCOMPROBANTE = '000100000090A'")), QStringLiteral("-2"));
 }

@@ -104,20 +104,47 @@ TEST(BaseHechaAntes, ActualizarDejaColumnasYVistasComoLasHaceCrear)
     const QString ruta = dir.filePath(QStringLiteral("VIEJA.db")), modelo = dir.filePath(QStringLiteral("NUEVA.db"));
     ado::CreaBaseEmbebida(ruta, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
     ado::CreaBaseEmbebida(modelo, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
+    // An invoice of 100 that still owes 40, in both.
+    for (const QString& base : {ruta, modelo}) {
+        ado::Connection cnn;
+        cnn.Open(ado::CadenaBaseEmbebida(base));
+        cnn.Execute(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, SUCURSAL, NUMERO, LETRA, IDCOMPLEMENTO, FECHA, "
+                                   "CUENTA, IMPORTE, ANULADA) VALUES ('FC', '000100000001A', '0001', '00000001', 'A', 0, "
+                                   "'20261201', 'C1', 100, 0)"));
+        cnn.Execute(QStringLiteral("INSERT INTO VE_CPTES_SALDOS_TODOS (tc, sucursal, numero, letra, cuota, importe, saldo) "
+                                   "VALUES ('FC', '0001', '00000001', 'A', 1, 100, 40)"));
+        cnn.Close();
+    }
     // A row, then USUARIO changed as the earlier ALTER COLUMN did it: a new
     // column at the end takes the values and the name.
     Crudo(ruta, QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, CANTLINEAS) VALUES ('FC', 'A', 'ANA', 12);") +
                     AlterColumnDeAntes(QStringLiteral("USUARIO"), 255) +
                     QStringLiteral("DROP VIEW VT_V_MV_Insumos_RepartoPend;"
                                "CREATE VIEW VT_V_MV_Insumos_RepartoPend AS SELECT TC, IDCOMPROBANTE AS IdComprobante, "
-                               "IdArticulo, Cantidad AS pendiente FROM V_MV_CPTEINSUMOS;"));
+                               "IdArticulo, Cantidad AS pendiente FROM V_MV_CPTEINSUMOS;") +
+                    // The account statement's balances as an earlier version
+                    // counted them: the amount less "RC" links only.
+                    QStringLiteral("DROP VIEW VE_CPTES_SALDOS_TODOS_MONEDA;"
+                                   "CREATE VIEW VE_CPTES_SALDOS_TODOS_MONEDA AS SELECT C.CUENTA, C.TC, C.IDCOMPROBANTE, "
+                                   "C.FECHA, IFNULL(C.FechaVencimiento, C.FECHA) AS VENCIMIENTO, C.IMPORTE AS TOTAL, "
+                                   "C.IMPORTE - IFNULL(P.APLICADO, 0) AS SALDO, C.Moneda AS MONEDA FROM V_MV_CPTE C "
+                                   "LEFT JOIN (SELECT TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, SUM(IMPORTE) AS APLICADO FROM "
+                                   "MV_APLICACION WHERE TC = 'RC' GROUP BY TCO_ORIGEN, IDCOMPROBANTE_ORIGEN) P ON "
+                                   "P.TCO_ORIGEN = C.TC AND P.IDCOMPROBANTE_ORIGEN = C.IDCOMPROBANTE WHERE C.ANULADA = 0 "
+                                   "AND C.IDCOMPLEMENTO = 0 AND C.TC IN ('FC', 'ND', 'NC', 'TK') "
+                                   "AND C.IMPORTE - IFNULL(P.APLICADO, 0) <> 0;"));
     ASSERT_NE(Forma(ruta), Forma(modelo));
+    const QString saldos = QStringLiteral("SELECT CUENTA, TC, IDCOMPROBANTE, TOTAL, SALDO FROM VE_CPTES_SALDOS_TODOS_MONEDA "
+                                          "ORDER BY TC, IDCOMPROBANTE");
+    ASSERT_NE(Filas(ruta, saldos), Filas(modelo, saldos));
 
     const Salida s = CorreRepartoBd({QStringLiteral("actualizar"), ruta});
     EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
     EXPECT_TRUE(s.salida.contains(QStringLiteral("tabla TA_CONFIG_IMP_CPTE"))) << s.salida.toStdString();
     EXPECT_TRUE(s.salida.contains(QStringLiteral("vista VT_V_MV_Insumos_RepartoPend"))) << s.salida.toStdString();
+    EXPECT_TRUE(s.salida.contains(QStringLiteral("vista VE_CPTES_SALDOS_TODOS_MONEDA"))) << s.salida.toStdString();
     EXPECT_EQ(Diferencias(Forma(ruta), Forma(modelo)), "");
+    EXPECT_EQ(Filas(ruta, saldos), QStringList{QStringLiteral("C1|FC|000100000001A|100|40")});
     // Its length check named for it again, as crear names it.
     EXPECT_EQ(Definicion(ruta, QStringLiteral("TA_CONFIG_IMP_CPTE")).toStdString(),
               Definicion(modelo, QStringLiteral("TA_CONFIG_IMP_CPTE")).toStdString());

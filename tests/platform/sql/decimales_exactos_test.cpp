@@ -195,34 +195,40 @@ TEST(DecimalesExactos, AgregadosDeVentanaConSuEscala)
 namespace {
 
 // The balance of the demo schema's open documents: an invoice of 1210.56
-// less a receipt of 1000.10 applied to it is 210.46 exactly, and an invoice
-// of 0 with 0.05 applied is -0.05 (the receipts' sum comes from a derived
-// table), whatever is computed over it and by each way of reading.
+// whose two instalments still owe 105.28 and 105.18 owes 210.46 exactly,
+// and an invoice of 0 whose instalments owe 0.05 and -0.10 owes -0.05 (the
+// instalments' sum comes from a derived table), whatever is computed over
+// it and by each way of reading.
 TEST(DecimalesExactos, SaldoDeLaVistaDeComprobantesPorCadaLectura)
 {
     struct Documento {
         const char* importe;
-        const char* aplicado;
+        const char* cuota1;
+        const char* cuota2;
         std::vector<std::pair<const char*, const char*>> casos;
     };
     const Documento documentos[] = {
-        {"1210.56", "1000.10",
+        {"1210.56", "105.28", "105.18",
          {{"SALDO", "210.46"},
           {"CAST(SALDO * 100 AS int)", "21046"},
           {"CASE WHEN SALDO = 210.46 THEN 1 ELSE 0 END", "1"},
           {"TOTAL - SALDO", "1000.1"}}},
-        {"0", "0.05", {{"SALDO", "-0.05"}, {"CAST(SALDO * 100 AS int)", "-5"}, {"CASE WHEN SALDO < 0 THEN 1 ELSE 0 END", "1"}}},
+        {"0", "0.05", "-0.10",
+         {{"SALDO", "-0.05"}, {"CAST(SALDO * 100 AS int)", "-5"}, {"CASE WHEN SALDO < 0 THEN 1 ELSE 0 END", "1"}}},
     };
     for (const Documento& d : documentos)
         for (const auto& [expr, valor] : d.casos) {
-            SCOPED_TRACE(std::string(d.importe) + " - " + d.aplicado + ": " + expr);
+            SCOPED_TRACE(std::string(d.importe) + " (" + d.cuota1 + " + " + d.cuota2 + "): " + expr);
             BasePrueba base(BasePrueba::Datos::Demo);
             base.ejecuta(QStringLiteral(
-                             "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, IMPORTE) "
-                             "VALUES ('FC', '000100009999A', 0, '20270105', 'K001', %1)\n"
-                             "INSERT INTO MV_APLICACION (TC, IDCOMPROBANTE, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, IMPORTE) "
-                             "VALUES ('RC', '000100000099X', 'FC', '000100009999A', %2)")
-                             .arg(QLatin1String(d.importe), QLatin1String(d.aplicado)));
+                             "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, SUCURSAL, NUMERO, LETRA, IDCOMPLEMENTO, FECHA, "
+                             "CUENTA, IMPORTE) VALUES ('FC', '000100009999A', '0001', '00009999', 'A', 0, '20270105', "
+                             "'K001', %1)\n"
+                             "INSERT INTO VE_CPTES_SALDOS_TODOS (tc, sucursal, numero, letra, cuota, importe, saldo) "
+                             "VALUES ('FC', '0001', '00009999', 'A', 1, 0, %2)\n"
+                             "INSERT INTO VE_CPTES_SALDOS_TODOS (tc, sucursal, numero, letra, cuota, importe, saldo) "
+                             "VALUES ('FC', '0001', '00009999', 'A', 2, 0, %3)")
+                             .arg(QLatin1String(d.importe), QLatin1String(d.cuota1), QLatin1String(d.cuota2)));
             const prueba::ConsultaDeUnValor q{
                 QString(),
                 QStringLiteral("SELECT %1 AS v FROM VE_CPTES_SALDOS_TODOS_MONEDA WHERE IDCOMPROBANTE = {fila}").arg(QLatin1String(expr)),
