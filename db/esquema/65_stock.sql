@@ -143,22 +143,29 @@ GO
 -- Balance by article, deposit, lot, serial and position: each combination
 -- that has rows (in STK_MOVIMIENTOS_SALDO), once, with the sum of its own
 -- rows counted as there (IS NOT DISTINCT FROM: rows without lot, serial or
--- position make one combination, as in a grouping). Not written as a GROUP
--- BY: the embedded database carries no condition under the collation into a
--- grouping, so a reading for one article (once per kit component line)
--- grouped the whole stock first. Here the condition reaches the listing
--- through IX_V_MV_STOCK_ARTICULO, and each sum its own rows through this
--- index.
-CREATE INDEX IX_V_MV_STOCK_LOTES ON V_MV_STOCK (IdArticulo, IdDeposito, NroLote, NroSerie)
+-- position make one combination, as in a grouping; a blank position is
+-- none). Not written as a GROUP BY: the embedded database carries no
+-- condition under the collation into a grouping, so a reading for one
+-- article (once per kit component line) grouped the whole stock first.
+-- Here the condition reaches the listing through IX_V_MV_STOCK_ARTICULO,
+-- and each sum its own rows through this index, the position included: a
+-- lot kept on forty shelves would otherwise read all its rows forty times.
+CREATE INDEX IX_V_MV_STOCK_LOTES_POSICION ON V_MV_STOCK (IdArticulo, IdDeposito, NroLote, NroSerie, IdPosicion)
 GO
 CREATE VIEW STK_SERIES_Y_LOTES AS
 SELECT c.IdArticulo, c.IdDeposito, c.NroLote, c.NroSerie, c.IdPosicion,
-       (SELECT SUM(CASE WHEN m.IdUnidadBase IS NULL THEN m.Cantidad ELSE m.CantidadUD END)
-        FROM V_MV_STOCK m
-        WHERE m.ANULADO = 0 AND m.IdArticulo IS NOT DISTINCT FROM c.IdArticulo
-          AND m.IdDeposito IS NOT DISTINCT FROM c.IdDeposito AND m.NroLote IS NOT DISTINCT FROM c.NroLote
-          AND m.NroSerie IS NOT DISTINCT FROM c.NroSerie
-          AND CASE WHEN ISNULL(m.IdPosicion, '') <> '' THEN m.IdPosicion END IS NOT DISTINCT FROM c.IdPosicion) AS CANTIDAD
+       CASE WHEN c.IdPosicion IS NULL
+       THEN (SELECT SUM(CASE WHEN m.IdUnidadBase IS NULL THEN m.Cantidad ELSE m.CantidadUD END)
+            FROM V_MV_STOCK m
+            WHERE m.ANULADO = 0 AND m.IdArticulo IS NOT DISTINCT FROM c.IdArticulo
+              AND m.IdDeposito IS NOT DISTINCT FROM c.IdDeposito AND m.NroLote IS NOT DISTINCT FROM c.NroLote
+              AND m.NroSerie IS NOT DISTINCT FROM c.NroSerie AND (m.IdPosicion IS NULL OR m.IdPosicion = ''))
+       ELSE (SELECT SUM(CASE WHEN m.IdUnidadBase IS NULL THEN m.Cantidad ELSE m.CantidadUD END)
+            FROM V_MV_STOCK m
+            WHERE m.ANULADO = 0 AND m.IdArticulo IS NOT DISTINCT FROM c.IdArticulo
+              AND m.IdDeposito IS NOT DISTINCT FROM c.IdDeposito AND m.NroLote IS NOT DISTINCT FROM c.NroLote
+              AND m.NroSerie IS NOT DISTINCT FROM c.NroSerie AND m.IdPosicion = c.IdPosicion)
+       END AS CANTIDAD
 FROM (SELECT DISTINCT IdArticulo, IdDeposito, NroLote, NroSerie, IdPosicion FROM STK_MOVIMIENTOS_SALDO) c
 GO
 -- Balance by article, unit and deposit.

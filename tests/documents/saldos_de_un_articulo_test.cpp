@@ -73,6 +73,26 @@ QStringList Plan(const QString& ruta, const QString& sql)
     return r;
 }
 
+// The virtual machine steps SQLite takes to read every row of `sql` on the
+// database in file `ruta`: a count of the work done, whatever the machine's
+// speed.
+long long Pasos(const QString& ruta, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlsrv::RegistraFunciones(db);
+    sqlite3_stmt* st = nullptr;
+    long long pasos = -1;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+        }
+        pasos = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 0);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return pasos;
+}
+
 class SaldosDeUnArticulo : public PruebaGrillas {
 protected:
     static constexpr int kFilas = 6000;
@@ -280,6 +300,71 @@ TEST_F(SaldosDeUnArticulo, CadaLecturaDeUnArticuloLlegaASusFilasPorUnIndice)
             porIndice += linea.startsWith(QLatin1String("SEARCH")) ? 1 : 0;
         }
         EXPECT_GT(porIndice, 0) << plan.join(u'\n').toStdString();
+    }
+}
+
+// An article kept in many positions of a deposit (the same lot on forty
+// shelves) is read at the cost of its rows, as one kept in one position:
+// each balance sums the rows of its own position, not every row of its
+// lot once per position. Counted in SQLite's steps for the program's own
+// readings (the lot proposal of a kit component, the balance of a lot, the
+// balance of the article in the deposit).
+TEST_F(SaldosDeUnArticulo, UnArticuloEnMuchasPosicionesSeLeeAlCostoDeSusFilas)
+{
+    // PA: 2,000 rows of lot LZ in one position; PB: the same rows over forty.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(base_->ruta()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlsrv::RegistraFunciones(db);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db,
+                           "WITH RECURSIVE N(I) AS (SELECT 0 UNION ALL SELECT I + 1 FROM N WHERE I + 1 < 4000) "
+                           "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdDeposito, "
+                           "IdPosicion, IdArticulo, Descripcion, NroLote, IdUnidad, Cantidad, CuentaProveedor) "
+                           "SELECT 'AJP', '0008' || printf('%08d', I / 10) || 'X', 0, I % 10, '2025-06-01', '   1', "
+                           "CASE WHEN I < 2000 THEN 'Q00' ELSE printf('Q%02d', I % 40) END, "
+                           "CASE WHEN I < 2000 THEN 'PA' ELSE 'PB' END, 'PRUEBA', 'LZ', 'UN', 2, '' FROM N",
+                           nullptr, nullptr, &error),
+              SQLITE_OK)
+        << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ClsCmnCptes c;
+    QString deposito = QStringLiteral("   1");
+    QString unidad = QStringLiteral("UN");
+    struct Lectura {
+        const char* nombre;
+        std::function<void(const QString&)> lee;
+    };
+    const Lectura lecturas[] = {
+        {"ArticuloTieneLotes",
+         [](const QString& a) {
+             std::vector<ItemCodigoCantidad> lotes;
+             ArticuloTieneLotes(a, QStringLiteral("'   1'"), lotes, 5);
+         }},
+        {"ObtieneStockLOTE", [&](const QString& a) { c.ObtieneStockLOTE(a, deposito, QStringLiteral("LZ")); }},
+        {"ObtieneStockDelDeposito",
+         [&](const QString& a) { c.ObtieneStock(a, deposito, QString(), QString(), QString(), unidad); }},
+    };
+    for (const Lectura& l : lecturas) {
+        SCOPED_TRACE(l.nombre);
+        long long pasos[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            traza_de_sentencias::capturadas.clear();
+            traza_de_sentencias::capturando = true;
+            l.lee(i == 0 ? QStringLiteral("PA") : QStringLiteral("PB"));
+            traza_de_sentencias::capturando = false;
+            QStringList saldos;
+            for (const QString& sql : traza_de_sentencias::capturadas)
+                if (sql.contains(QLatin1String("STK_SERIES_Y_LOTES"), Qt::CaseInsensitive))
+                    saldos << sql;
+            ASSERT_EQ(saldos.size(), 1) << traza_de_sentencias::capturadas.join(u'\n').toStdString();
+            pasos[i] = Pasos(base_->ruta(), saldos[0]);
+            ASSERT_GT(pasos[i], 0);
+        }
+        // Forty balances of fifty rows cost about one of 2,000 rows and
+        // forty seeks; summing the lot's rows for each would cost forty
+        // times its rows.
+        EXPECT_LT(pasos[1], 2 * pasos[0]) << "una posicion: " << pasos[0] << " pasos; cuarenta: " << pasos[1];
     }
 }
 

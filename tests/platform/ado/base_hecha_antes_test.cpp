@@ -251,7 +251,7 @@ TEST(BaseHechaAntes, ActualizarLlevaLosSaldosPorLoteALaLecturaDeCadaArticulo)
                                "IdUnidad, Cantidad) VALUES ('AJP', '000100000009X', 1, '   1', '3001', 'L002', 'UN', 5), "
                                "('AJP', '000100000009X', 2, '   1', '3001', 'L001', 'UN', 10), "
                                "('AJP', '000100000009X', 3, '   1', '1001', 'L001', 'UN', 7);"
-                               "DROP INDEX IX_V_MV_STOCK_LOTES; DROP VIEW STK_SERIES_Y_LOTES;"
+                               "DROP INDEX IX_V_MV_STOCK_LOTES_POSICION; DROP VIEW STK_SERIES_Y_LOTES;"
                                "CREATE VIEW STK_SERIES_Y_LOTES AS SELECT IdArticulo, IdDeposito, NroLote, NroSerie, "
                                "IdPosicion, sqlsrv_suma_decimal_4(CantidadSaldo) AS CANTIDAD FROM STK_MOVIMIENTOS_SALDO "
                                "GROUP BY IdArticulo, IdDeposito, NroLote, NroSerie, IdPosicion;"));
@@ -264,12 +264,12 @@ TEST(BaseHechaAntes, ActualizarLlevaLosSaldosPorLoteALaLecturaDeCadaArticulo)
     const Salida s = CorreRepartoBd({QStringLiteral("actualizar"), ruta});
     EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
     EXPECT_TRUE(s.salida.contains(QStringLiteral("vista STK_SERIES_Y_LOTES"))) << s.salida.toStdString();
-    EXPECT_TRUE(s.salida.contains(QStringLiteral("indice IX_V_MV_STOCK_LOTES (tabla V_MV_STOCK)"))) << s.salida.toStdString();
+    EXPECT_TRUE(s.salida.contains(QStringLiteral("indice IX_V_MV_STOCK_LOTES_POSICION (tabla V_MV_STOCK)"))) << s.salida.toStdString();
     EXPECT_EQ(Diferencias(Forma(ruta), Forma(modelo)), "");
     EXPECT_EQ(Filas(ruta, lotes), antes);
     const QString plan = Filas(ruta, QStringLiteral("EXPLAIN QUERY PLAN ") + lotes).join(u'\n');
     EXPECT_FALSE(plan.contains(QStringLiteral("SCAN V_MV_STOCK"))) << plan.toStdString();
-    EXPECT_TRUE(plan.contains(QStringLiteral("IX_V_MV_STOCK_LOTES"))) << plan.toStdString();
+    EXPECT_TRUE(plan.contains(QStringLiteral("IX_V_MV_STOCK_LOTES_POSICION"))) << plan.toStdString();
     const Salida otra = CorreRepartoBd({QStringLiteral("actualizar"), ruta});
     EXPECT_EQ(otra.salida, QStringLiteral("La base ya estaba al dia.\n"));
 }
