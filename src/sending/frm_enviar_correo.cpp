@@ -163,10 +163,13 @@ bool FrmEnviar::EnviarZuMail()
     };
     std::unique_ptr<ZuEmail> correo;
     try {
-        if (!CorreEnPrograma(envio::modulosSuite().facturacionAutomatica))
+        // The last message is only the next one's proposal: one longer than
+        // the setting holds (a page handed over) is not remembered, and the
+        // last one that fitted stays, without a word to the operator.
+        const QString mensaje = TextoCampo(QStringLiteral("Mensaje"));
+        if (!CorreEnPrograma(envio::modulosSuite().facturacionAutomatica) && CabeEnValorAux(mensaje))
             GrabaDfg(QStringLiteral("UM_") + gUsuarioLogeado.trimmed() + envio::NombreEjecutable().trimmed(),
-                     vb::Variant(QString()), TextoCampo(QStringLiteral("Mensaje")), false, QStringLiteral("DATOS"),
-                     true, false);
+                     vb::Variant(QString()), mensaje, false, QStringLiteral("DATOS"), true, false);
         {
             QString vacio1;
             QString vacio2;
