@@ -23,6 +23,7 @@
 #include "platform/files/archivos.h"
 #include "platform/http/http.h"
 #include "platform/ui/mensajes.h"
+#include "platform/vb/numero_ajuste.h"
 #include "platform/vexanor/cls_controles.h"
 #include "platform/vexanor/cls_dialogos.h"
 #include "platform/vexanor/cls_funciones.h"
@@ -96,8 +97,11 @@ void FrmArtAlta::Carga()
     rutina.paso([&] { CarpetaImagenes = Cfg(QStringLiteral("RutaImagenes")).trimmed(); });
     rutina.paso([&] { ChkBaseMaestra->setChecked(!Cfg(QStringLiteral("WSArticulos")).trimmed().isEmpty()); });
     rutina.paso([&] {
-        const int valor = int(gFunciones->ValorEntero(gIni->LeerIni(ArchivoIni(), SeccionIni(), QStringLiteral("Valor"),
-                                                                    QStringLiteral("0"))));
+        // 0 clear, 1 ticked, any other whole number grey; one beyond 32
+        // bits is no setting, as a missing one (0).
+        constexpr vb::RangoAjuste kCasilla{-2147483648.0, 2147483647.0, 0, false, vb::LecturaAjuste::Completa};
+        const qint64 valor = vb::EnteroDeAjuste(
+            gIni->LeerIni(ArchivoIni(), SeccionIni(), QStringLiteral("Valor"), QStringLiteral("0")), kCasilla);
         ChkLimpiar->setCheckState(valor == 0 ? Qt::Unchecked : valor == 1 ? Qt::Checked : Qt::PartiallyChecked);
     });
     rutina.paso([&] {

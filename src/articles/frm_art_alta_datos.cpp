@@ -9,6 +9,7 @@
 #include "data/db_dll.h"
 #include "platform/errors/rutina.h"
 #include "platform/ui/mensajes.h"
+#include "platform/vb/numero_ajuste.h"
 #include "platform/vb/numero_tecleado.h"
 #include "platform/vexanor/cls_controles.h"
 #include "platform/vexanor/cls_funciones.h"
@@ -72,7 +73,7 @@ void FrmArtAlta::AsignarDatos()
     rutina.paso([&] {
         QLineEdit* caja = CajaDataField(QStringLiteral("TasaIVA"));
         const vb::Moneda r = vb::LeeImporteTecleado(caja->text()).value_or(vb::Moneda());
-        TasaIVAVigente = r == vb::Moneda() ? gFunciones->ValorMoneda(Cfg(QStringLiteral("PIVA"))) : r;
+        TasaIVAVigente = r == vb::Moneda() ? vb::ImporteDeAjuste(Cfg(QStringLiteral("PIVA")), vb::kAjusteImporte) : r;
         caja->setText(TasaIVAVigente.toString());
     });
     // As the boxes' checks read them; a text they refuse leaves the member as it was.

@@ -6,6 +6,7 @@
 #include "articles/programa_compras.h"
 #include "data/db_dll.h"
 #include "platform/errors/rutina.h"
+#include "platform/vb/numero_ajuste.h"
 #include "platform/vexanor/cls_controles.h"
 #include "platform/vexanor/cls_funciones.h"
 #include "startup/configuracion.h"
@@ -83,7 +84,7 @@ void FrmArtAlta::Inicializa()
     rutina.paso([&] { PrecioConIVA = Activado(QStringLiteral("MaestroArticuloConIva")); });
     rutina.paso([&] {
         if (TasaIVAVigente == vb::Moneda())
-            TasaIVAVigente = gFunciones->ValorMoneda(Cfg(QStringLiteral("PIVA")));
+            TasaIVAVigente = vb::ImporteDeAjuste(Cfg(QStringLiteral("PIVA")), vb::kAjusteImporte);
     });
     if (EsModuloCompras()) {
         rutina.paso([&] { LblLista->setText(QStringLiteral("Lista: COMPRA")); });

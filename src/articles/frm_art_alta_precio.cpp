@@ -6,6 +6,7 @@
 
 #include "common/formatos.h"
 #include "platform/errors/rutina.h"
+#include "platform/vb/numero_ajuste.h"
 #include "platform/vexanor/cls_funciones.h"
 #include "startup/configuracion.h"
 
@@ -49,7 +50,7 @@ QString FrmArtAlta::CalculaPrecio(const QString& Campo, bool DesdeUtilidad)
         return {};
     rutina.paso([&] {
         if (tasa == vb::Moneda())
-            tasa = gFunciones->ValorMoneda(Cfg(QStringLiteral("PIVA")));
+            tasa = vb::ImporteDeAjuste(Cfg(QStringLiteral("PIVA")), vb::kAjusteImporte);
     });
     rutina.paso([&] { exento = MarcaDataField(QStringLiteral("Exento"))->checkState() != Qt::Unchecked; });
     const bool conIva = !exento && PrecioConIVA;

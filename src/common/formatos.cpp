@@ -9,6 +9,7 @@
 #include "platform/vb/fechas.h"
 #include "platform/vb/locale.h"
 #include "platform/vexanor/cls_funciones.h"
+#include "startup/configuracion_precargada.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -97,7 +98,7 @@ int DecimalesDeCodigo(int codigo)
     if (codigo == kDecimalesConfig) {
         const auto& fuente = fuentesFormatos().cantidadDecimales;
         const int configurados =
-            static_cast<int>(vb::Round(vb::Val(fuente ? fuente() : QString())));
+            static_cast<int>(vb::EnteroDeAjuste(fuente ? fuente() : QString(), kRangoCantidadDecimales));
         return configurados > 0 ? configurados : regionales;
     }
     if (codigo == kDecimalesLocale)

@@ -2,6 +2,7 @@
 
 #include "platform/files/archivos.h"
 #include "platform/ini/ini.h"
+#include "platform/vb/numero_ajuste.h"
 
 #include <QCoreApplication>
 #include <QSysInfo>
@@ -116,21 +117,12 @@ QString ReadIniValue(const QString& file, const QString& section, const QString&
 
 bool NumeroInicial(const QString& texto, int& numero)
 {
-    const QString s = texto.trimmed();
-    int i = 0;
-    QString digitos;
-    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+')))
-        digitos += s[i++];
-    while (i < s.size() && (s[i].isDigit() || s[i] == QLatin1Char('.')))
-        digitos += s[i++];
-    bool ok = false;
-    double valor = digitos.toDouble(&ok);
-    if (!ok)
-        valor = 0;
-    const double redondeado = std::nearbyint(valor);
-    if (redondeado < -32768 || redondeado > 32767)
+    // Outside 16 bits the key reads this, which no 16-bit number is.
+    constexpr double kFuera = 32768;
+    const qint64 n = vb::EnteroDeAjuste(texto, {-32768, 32767, kFuera});
+    if (n == qint64(kFuera))
         return false;
-    numero = static_cast<int>(redondeado);
+    numero = int(n);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "data/estado_inicio.h"
 #include "documents/clscmncptes_interno.h"
+#include "platform/vb/numero_ajuste.h"
 #include "platform/vexanor/cls_funciones.h"
 #include "startup/configuracion.h"
 
@@ -25,10 +26,14 @@ bool EsProgramaDe(const QStringList& programas)
 
 ClsCmnCptes::ClsCmnCptes()
 {
-    PIVA = gFunciones->ValorMoneda(Cfg(QStringLiteral("PIVA"))).toDouble();
-    PIVARec = gFunciones->ValorMoneda(Cfg(QStringLiteral("PIVARec"))).toDouble();
+    PIVA = vb::ImporteDeAjuste(Cfg(QStringLiteral("PIVA")), vb::kAjusteImporte).toDouble();
+    PIVARec = vb::ImporteDeAjuste(Cfg(QStringLiteral("PIVARec")), vb::kAjusteImporte).toDouble();
     AsientosXStock = cptes::EsSi(QStringLiteral("AsientosXStock"));
     entregado_mostrador = cptes::EsSi(QStringLiteral("entregado_mostrador"));
-    const long largo = gFunciones->ValorEntero(Cfg(QStringLiteral("LenDescripcion")));
-    gLenDesc = largo == 0 ? 100 : qint16(qBound(-32768L, largo, 32767L));
+    // The characters an article's description keeps, as many as its type
+    // counts: a longer one keeps the most there are; a negative one, or a
+    // text that is no number, none, as a missing one (100).
+    constexpr vb::RangoAjuste kLargoDescripcion{0, 32767, 0, true, vb::LecturaAjuste::Completa};
+    const qint64 largo = vb::EnteroDeAjuste(Cfg(QStringLiteral("LenDescripcion")), kLargoDescripcion);
+    gLenDesc = largo == 0 ? 100 : qint16(largo);
 }

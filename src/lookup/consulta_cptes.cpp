@@ -4,6 +4,7 @@
 #include "platform/vb/conversion.h"
 #include "platform/vb/fechas.h"
 #include "platform/vb/format.h"
+#include "platform/vb/numero_ajuste.h"
 #include "platform/vexanor/cls_funciones.h"
 #include "startup/configuracion.h"
 
@@ -132,7 +133,10 @@ bool QuitaWhere(const Modo& modo)
 
 QString CondicionVigencia(const QString& vigencia, double fechaServidor)
 {
-    const double dias = vb::Round(vb::Val(vigencia));
+    // Days back from today, at most to the calendar's first year (100); a
+    // larger or negative number is no limit, as a missing setting.
+    constexpr vb::RangoAjuste kDias{0, 657000, 0};
+    const double dias = double(vb::EnteroDeAjuste(vigencia, kDias));
     if (!(dias > 0))
         return {};
     // A date written 'yyyymmdd' reads the same under any server language.

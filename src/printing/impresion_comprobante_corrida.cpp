@@ -1,6 +1,7 @@
 #include "data/db_dll.h"
 #include "data/tratamiento_errores.h"
 #include "platform/reportes/dll_print.h"
+#include "platform/vb/numero_ajuste.h"
 #include "platform/vexanor/cls_funciones.h"
 #include "printing/genera_auxiliar.h"
 #include "printing/impresion_comprobante.h"
@@ -16,6 +17,11 @@ QString Dato(const char* clave)
 {
     return Cfg(QLatin1String(clave)).trimmed();
 }
+
+// The copies of an electronic document, read as an amount: as many as its
+// whole-number type counts; any other setting is none, as a missing one
+// (one copy).
+constexpr vb::RangoAjuste kRangoCopiasElectronico{-32768, 32767, 0, false, vb::LecturaAjuste::Completa};
 
 bool EsDelSistema(const QString& tc, const char* sistema)
 {
@@ -137,7 +143,8 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
                                 QStringLiteral(" TC='") + gFunciones->TextoSQL(TC) + QStringLiteral("' AND IDCOMPROBANTE='")
                                     + gFunciones->TextoSQL(IdComprobante) + QStringLiteral("'")))
             return;
-        c.Copias = qint16(std::nearbyint(gFunciones->ValorMoneda(Cfg(QStringLiteral("copias_efactura"))).toDouble()));
+        c.Copias = qint16(std::nearbyint(
+            vb::ImporteDeAjuste(Cfg(QStringLiteral("copias_efactura")), kRangoCopiasElectronico).toDouble()));
         if (c.Copias == 0)
             c.Copias = 1;
         c.EsElectronico = true;

@@ -14,10 +14,10 @@
 #include "platform/vb/texto.h"
 #include "platform/vexanor/cls_controles.h"
 #include "platform/vexanor/cls_funciones.h"
-#include "platform/vexanor/cls_ini.h"
 #include "platform/vexanor/cls_sistema.h"
 #include "sending/exportar_reporte.h"
 #include "startup/configuracion.h"
+#include "startup/ini_estacion.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -502,11 +502,8 @@ void FrmEnviar::Form_Load()
         UtilDex1->SetTopOffset(90);
     });
     r.paso([&] {
-        const QString seccion = gSistema->UsuarioWindows().toUpper() + QLatin1Char('_') + gDB->gDBName.toUpper()
-                                + QStringLiteral("Styles");
-        const QString estilo = gIni->LeerIni(QStringLiteral("tb417mw.ini"), seccion, QStringLiteral("Styles"),
-                                             QStringLiteral("4"));
-        UtilDex1->SetEstilo(int(vb::Variant(estilo).toDouble()) + 1);
+        // The theme's number as the form theme reads it, within its range.
+        UtilDex1->SetEstilo(LeeEstilosTema(gSistema->UsuarioWindows(), gDB->gDBName) + 1);
     });
 }
 

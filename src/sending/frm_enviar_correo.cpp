@@ -14,6 +14,7 @@
 #include "platform/errors/rutina.h"
 #include "platform/ui/mensajes.h"
 #include "platform/vb/conversion.h"
+#include "platform/vb/numero_ajuste.h"
 #include "platform/vb/variant.h"
 #include "platform/vexanor/cls_funciones.h"
 #include "startup/configuracion.h"
@@ -37,13 +38,9 @@ QString Asunto(const QString& texto)
     return minusculas.left(1).toUpper() + minusculas.mid(1);
 }
 
-// A whole number from a setting: its leading number, 0 when none.
-long Entero(const QString& texto)
-{
-    bool ok = false;
-    const long n = texto.trimmed().toLong(&ok);
-    return ok ? n : long(vb::Variant(texto.trimmed()).toDouble());
-}
+// The SMTP port of "email_puerto": its leading number, a port's; no number,
+// or one no port has, reads 0 (the service's own port).
+constexpr vb::RangoAjuste kRangoPuerto{0, 65535, 0};
 
 // A message followed by the cause of the failure, when there is one.
 QString ConCausa(const QString& mensaje, const QString& causa)
@@ -163,10 +160,13 @@ bool FrmEnviar::EnviarZuMail()
     };
     std::unique_ptr<ZuEmail> correo;
     try {
-        if (!CorreEnPrograma(envio::modulosSuite().facturacionAutomatica))
+        // The last message is only the next one's proposal: one longer than
+        // the setting holds (a page handed over) is not remembered, and the
+        // last one that fitted stays, without a word to the operator.
+        const QString mensaje = TextoCampo(QStringLiteral("Mensaje"));
+        if (!CorreEnPrograma(envio::modulosSuite().facturacionAutomatica) && CabeEnValorAux(mensaje))
             GrabaDfg(QStringLiteral("UM_") + gUsuarioLogeado.trimmed() + envio::NombreEjecutable().trimmed(),
-                     vb::Variant(QString()), TextoCampo(QStringLiteral("Mensaje")), false, QStringLiteral("DATOS"),
-                     true, false);
+                     vb::Variant(QString()), mensaje, false, QStringLiteral("DATOS"), true, false);
         {
             QString vacio1;
             QString vacio2;
@@ -185,7 +185,7 @@ bool FrmEnviar::EnviarZuMail()
             paraEnvio_ = multiples.join(QLatin1Char(';'));
         }
 
-        long puerto = Entero(Cfg(QStringLiteral("email_puerto")));
+        long puerto = long(vb::EnteroDeAjuste(Cfg(QStringLiteral("email_puerto")), kRangoPuerto));
         QString servidor;
         if (mEmailServer == QStringLiteral("Hotmail")) {
             servidor = envios::SmtpHotmail();

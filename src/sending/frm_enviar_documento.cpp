@@ -16,6 +16,7 @@
 #include "platform/ui/mensajes.h"
 #include "platform/vb/error.h"
 #include "platform/vb/fechas.h"
+#include "platform/vb/numero_ajuste.h"
 #include "platform/vexanor/cls_funciones.h"
 #include "printing/genera_auxiliar.h"
 #include "printing/genera_auxiliar_recibo.h"
@@ -43,6 +44,24 @@ QString Nivel(const QString& carpeta, const QString& nombre)
         QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     return ruta;
+}
+
+// A receipt's copies on one page and the lines its first section is filled
+// up to, as whole numbers the way clsFunciones reads them. Each copy is
+// numbered in a column of four digits, and a page holds far fewer lines:
+// beyond 9999 either is no setting, as a missing one (0: one copy, no
+// filling).
+constexpr vb::RangoAjuste kRangoCopiasRecibo{0, 9999, 0, false, vb::LecturaAjuste::Completa};
+constexpr vb::RangoAjuste kRangoLineasRecibo{-1, 9999, 0, false, vb::LecturaAjuste::Completa};
+
+long CopiasPorPaginaDeRecibos()
+{
+    return long(vb::EnteroDeAjuste(Cfg(QStringLiteral("CobranzasCopiasPorPagina")), kRangoCopiasRecibo));
+}
+
+long LineasDeRecibos()
+{
+    return long(vb::EnteroDeAjuste(Cfg(QStringLiteral("CobranzasItems")), kRangoLineasRecibo));
 }
 
 } // namespace
@@ -301,13 +320,13 @@ bool FrmEnviar::PreparaAdjuntos(QString& CuentaDoc, QString& TCDoc, const QStrin
     if (TCDoc.compare(QStringLiteral("@CJA"), Qt::CaseInsensitive) == 0) {
         // A cash closing goes without a file.
     } else if (EsUnoDe(TCDoc, {"CB", "CBCT", "CBFP"})) {
-        const long copias = gFunciones->ValorEntero(vb::Variant(Cfg(QStringLiteral("CobranzasCopiasPorPagina"))));
-        const long items = gFunciones->ValorEntero(vb::Variant(Cfg(QStringLiteral("CobranzasItems"))));
+        const long copias = envio::CopiasPorPaginaDeRecibos();
+        const long items = envio::LineasDeRecibos();
         GeneraAuxiliarRecibo_PagoCobranza(TCDoc, suc, nro, letra, QString(), formulas, copias, items);
         Adjuntos = parDeCorridas(TCDoc, TCDoc, formula, QString());
     } else if (EsUnoDe(TCDoc, {"PG", "PGFP", "OPG", "IBR", "IVA", "GAN"})) {
-        const long copias = gFunciones->ValorEntero(vb::Variant(Cfg(QStringLiteral("CobranzasCopiasPorPagina"))));
-        const long items = gFunciones->ValorEntero(vb::Variant(Cfg(QStringLiteral("CobranzasItems"))));
+        const long copias = envio::CopiasPorPaginaDeRecibos();
+        const long items = envio::LineasDeRecibos();
         GeneraAuxiliarRecibo_PagoCobranza(TCDoc, suc, nro, letra, CuentaDoc, formulas, copias, items);
         const QString principal = parDeCorridas(TCDoc, QStringLiteral("LiqOPG"), formula, QString());
 

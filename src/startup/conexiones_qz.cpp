@@ -9,6 +9,7 @@
 #include "platform/ui/mensajes.h"
 #include "platform/vb/doevents.h"
 #include "platform/vb/fechas.h"
+#include "platform/vb/numero_ajuste.h"
 #include "startup/configuracion.h"
 #include "startup/ini_estacion.h"
 #include "startup/parametros.h"
@@ -113,7 +114,11 @@ void VerificaConexionQZ()
     if (gDBQZ->gOpenFlag) {
         rutina.paso([&] { gDBQZ->gCnn.setDefaultDatabase(gDBQZ->gDBName); });
         rutina.paso([&] {
-            gTimeOut = vb::Variant(gFunciones->ValorDoble(vb::Variant(LeeAjusteQZ(QStringLiteral("TimeOut"))))).toInt();
+            // Seconds a command waits, as many as 16 bits count. A negative
+            // or larger number waits what a missing key does (45), and the
+            // key keeps what the installation wrote in it.
+            constexpr vb::RangoAjuste kSegundos{0, 32767, 45, false, vb::LecturaAjuste::Completa};
+            gTimeOut = int(vb::EnteroDeAjuste(LeeAjusteQZ(QStringLiteral("TimeOut")), kSegundos));
             if (gTimeOut == 0)
                 GrabaAjusteQZ(QStringLiteral("TimeOut"), QStringLiteral("0"), QStringLiteral("BaseDeDatos"));
         });

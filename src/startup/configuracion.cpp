@@ -362,6 +362,22 @@ void GrabaDfg(const QString& Clave, const vb::Variant& Valor, const QString& Val
     CfgCacheQuitar(Clave, Grupo);
 }
 
+bool CabeEnValorAux(const QString& texto)
+{
+    PoneNombreTabla();
+    long ancho = 0;
+    try {
+        ado::Recordset rs;
+        QString sql = QStringLiteral("SELECT VALORAUX FROM ") + gTablaConfiguracion + QStringLiteral(" WHERE 1 = 0");
+        rs.Open(sql, gDB->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        ancho = rs.Fields(QStringLiteral("VALORAUX")).DefinedSize();
+        rs.Close();
+    } catch (const vb::ErrorVB&) {
+        return true;
+    }
+    return ancho <= 0 || texto.trimmed().size() <= ancho;
+}
+
 void GrabaCfgQZ(const QString& Clave, const vb::Variant& Valor, const QString& ValorAux,
                 bool PoliticaNegocio, const QString& Grupo, bool UsaTrim)
 {

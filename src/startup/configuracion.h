@@ -38,6 +38,11 @@ void GrabaDfg(const QString& Clave, const vb::Variant& Valor, const QString& Val
               bool PoliticaNegocio = false, const QString& Grupo = QStringLiteral("DATOS"),
               bool UsaTrim = true, bool Eliminar = false);
 
+// Whether the settings table's VALORAUX takes `texto` as the writers store
+// it (trimmed, within the column's declared width); true when the width
+// cannot be read.
+bool CabeEnValorAux(const QString& texto);
+
 // The same pair on the statistics database (gDBQZ), always on
 // TA_CONFIGURACION and looked up by key alone.
 QString CfgQZ(const QString& Clave, QString& ValorAux);

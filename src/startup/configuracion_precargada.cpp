@@ -95,19 +95,25 @@ bool NiBlancoNiNo(const QString& valor)
     return !(valor.trimmed().isEmpty() || Igual(valor, QStringLiteral("NO")));
 }
 
+// A 16-bit whole number: the leading number, rounded; none, or one beyond
+// 16 bits, reads 0.
 qint16 Entero(const QString& valor)
 {
-    return vb::CInt(vb::Variant(vb::Val(valor)));
+    constexpr vb::RangoAjuste k16Bits{-32768, 32767, 0};
+    return qint16(vb::EnteroDeAjuste(valor, k16Bits));
 }
 
 vb::Moneda Moneda(const QString& valor)
 {
-    return gFunciones->ValorMoneda(vb::Variant(valor));
+    return vb::ImporteDeAjuste(valor, vb::kAjusteImporte);
 }
 
+// A colour number, read as an amount and rounded: any that 32 bits hold
+// (the system's colours are negative); beyond them, none (0).
 qint32 ColorDe(const QString& valor)
 {
-    return vb::CLng(vb::Variant(Moneda(valor)));
+    constexpr vb::RangoAjuste kColor{-2147483648.0, 2147483647.0, 0, false, vb::LecturaAjuste::Completa};
+    return vb::CLng(vb::Variant(vb::ImporteDeAjuste(valor, kColor)));
 }
 
 QString Dato(const QString& clave)
@@ -190,7 +196,7 @@ void CfgMasUsadas(const QString& CarpetaPrograma)
         if (!EsProgramaDeVentas())
             return;
         const QString ventas = Dato(QStringLiteral("CantidadDecimalesVentas"));
-        if (vb::Val(ventas) > 0)
+        if (vb::EnteroDeAjuste(ventas, kRangoCantidadDecimales) > 0)
             gCantidadDecimales = ventas;
     });
 

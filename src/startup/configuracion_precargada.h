@@ -3,6 +3,7 @@
 // the fiscal identity of a business unit and the check of a VAT rate.
 
 #include "platform/vb/moneda.h"
+#include "platform/vb/numero_ajuste.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,11 @@ extern QString gTituloProveedores;
 extern bool gExigeClaveConsultaLike;
 extern bool gUsaConsultaLike;
 extern QString gCantidadDecimales;
+// The decimals an amount can be shown with: a whole number up to the 28 a
+// decimal number carries. Any other "CantidadDecimales" (or
+// "CantidadDecimalesVentas") is no number of decimals, as 0 is: the
+// locale's currency digits.
+inline constexpr vb::RangoAjuste kRangoCantidadDecimales{0, 28, 0};
 extern bool gUsaMultilesMonedas;
 extern bool gUsaFacturaProforma;
 extern bool gUsaCCosto;

@@ -3,12 +3,13 @@
 #include "data/ajustes_instalacion.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/error.h"
+#include "platform/vb/numero_ajuste.h"
 #include "platform/vexanor/cls_funciones.h"
 #include "platform/vexanor/cls_ini.h"
 #include "platform/vexanor/cls_sistema.h"
 #include "startup/parametros.h"
 
-#include <QRegularExpression>
+#include <limits>
 
 namespace {
 
@@ -22,18 +23,13 @@ QString SeccionTema(const QString& usuarioWindows, const QString& nombreBD, cons
     return usuarioWindows.toUpper() + QLatin1Char('_') + nombreBD.toUpper() + QLatin1String(sufijo);
 }
 
-// A numeric key of the window style and the values it can take. Text that
-// does not start with a number reads 0; a value outside them is ignored as
-// a missing key is (the default is used), unless the key takes the nearest
-// end instead.
+// A numeric key of the window style and the values it can take (read by
+// vb::NumeroDeAjuste): text that does not start with a number reads 0; a
+// value outside them is ignored as a missing key is (the default is used),
+// unless the key takes the nearest end instead.
 struct ClaveNumerica {
     const char* clave;
-    double minimo;
-    double maximo;
-    double defecto;
-    // A number past an end takes that end; text with no number still takes
-    // the default.
-    bool alExtremo = false;
+    vb::RangoAjuste rango;
 };
 
 // Interface font size in points. The font rule restyles only controls of
@@ -41,39 +37,16 @@ struct ClaveNumerica {
 // size outgrows them and overlaps the captions of the windows' fixed
 // layout, so an operator who asks for more gets the largest there is. Below
 // 6 points letters cannot be read.
-constexpr ClaveNumerica kTamanioFuente{"FontSize", 6, 12, 9, true};
+constexpr ClaveNumerica kTamanioFuente{"FontSize", {6, 12, 9, true}};
 // Toolbar style handed to the windows' toolbars: a whole number of its type.
-constexpr ClaveNumerica kBarrasPlanas{"FlatToolbars", -32768, 32767, 1};
+constexpr ClaveNumerica kBarrasPlanas{"FlatToolbars", {-32768, 32767, 1}};
 // Colour theme: any whole number (0 to 4 pick a palette, the rest the
 // default one).
-constexpr ClaveNumerica kEstilos{"Styles", -32768, 32767, 4};
-
-// Whether Val finds a number at the start of the text (it passes over
-// blanks, tabs and line feeds wherever they stand).
-bool EmpiezaConNumero(const QString& texto)
-{
-    static const QRegularExpression blancos(QStringLiteral("[ \\t\\n]"));
-    static const QRegularExpression numero(QStringLiteral("^([+-]?\\.?[0-9]|&[Hh][0-9A-Fa-f]|&[Oo][0-7])"));
-    return numero.match(QString(texto).remove(blancos)).hasMatch();
-}
+constexpr ClaveNumerica kEstilos{"Styles", {-32768, 32767, 4}};
 
 double LeeNumero(const QString& seccion, const ClaveNumerica& c)
 {
-    const QString texto = Lee(seccion, c.clave, QString::number(c.defecto));
-    double valor;
-    try {
-        valor = vb::Val(texto);
-    } catch (const vb::ErrorVB&) {
-        // Beyond any number (Val overflows): past the end of its sign.
-        if (!c.alExtremo)
-            return c.defecto;
-        valor = texto.trimmed().startsWith(QLatin1Char('-')) ? c.minimo : c.maximo;
-    }
-    if (valor >= c.minimo && valor <= c.maximo)
-        return valor;
-    if (!c.alExtremo || !EmpiezaConNumero(texto))
-        return c.defecto;
-    return valor < c.minimo ? c.minimo : c.maximo;
+    return vb::NumeroDeAjuste(Lee(seccion, c.clave, QString::number(c.rango.reserva)), c.rango);
 }
 
 QString Entorno(const char* nombre, const QString& defecto)
@@ -179,8 +152,11 @@ bool LeeAplicarSkinMDI()
 
 bool LeeMantenerValoresArticulos(const QString& claveEstacion)
 {
-    return vb::Val(Lee(claveEstacion + QLatin1String("LimpiarPantallaDeArticulos"), "Valor",
-                       QStringLiteral("0")))
+    // Any number but 0 ticks it; one beyond any number is no setting.
+    constexpr vb::RangoAjuste kCualquiera{std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max(), 0};
+    return vb::NumeroDeAjuste(Lee(claveEstacion + QLatin1String("LimpiarPantallaDeArticulos"), "Valor",
+                                  QStringLiteral("0")),
+                              kCualquiera)
            != 0;
 }
 

@@ -6,6 +6,7 @@
 #include "data/estado_inicio.h"
 #include "platform/ado/recordset.h"
 #include "platform/vb/conversion.h"
+#include "platform/vb/numero_ajuste.h"
 #include "platform/vb/variant.h"
 #include "platform/vexanor/cls_funciones.h"
 #include "startup/configuracion.h"
@@ -36,15 +37,17 @@ bool Bandera(const QString& clave)
 // A rate setting read as an amount, so that it keeps at most four decimals.
 double Alicuota(const QString& clave)
 {
-    return gFunciones->ValorMoneda(vb::Variant(Cfg(clave))).toDouble();
+    return vb::ImporteDeAjuste(Cfg(clave), vb::kAjusteImporte).toDouble();
 }
 
 } // namespace
 
 clsTotales::clsTotales()
 {
-    // Halves go to the even whole number ("2.5" is 2); no number reads 0.
-    mClasePrecioOferta = vb::CInt(vb::Variant(vb::Val(Cfg(QStringLiteral("ClasePrecioOferta")))));
+    // Halves go to the even whole number ("2.5" is 2); no number, or one
+    // beyond a 16-bit class, reads 0.
+    constexpr vb::RangoAjuste kClasePrecio{-32768, 32767, 0};
+    mClasePrecioOferta = qint16(vb::EnteroDeAjuste(Cfg(QStringLiteral("ClasePrecioOferta")), kClasePrecio));
     mOfertaCantidadPrecioUnitario = Bandera(QStringLiteral("OfertaCantidadPrecioUnitario"));
     mOfertaPorDescuento = Bandera(QStringLiteral("OfertaPorDescuento"));
 

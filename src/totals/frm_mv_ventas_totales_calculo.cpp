@@ -12,6 +12,7 @@
 #include "documents/grilla_texto.h"
 #include "platform/vb/decimal.h"
 #include "platform/vb/locale.h"
+#include "platform/vb/numero_ajuste.h"
 #include "platform/vb/numero_tecleado.h"
 #include "platform/vb/variant.h"
 #include "platform/vexanor/cls_funciones.h"
@@ -181,7 +182,7 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
     };
 
     // A setting, stored as the suite writes it: not a typed text.
-    n.AlicuotaPIVA = gFunciones->ValorMoneda(Cfg(QStringLiteral("PIVA"))).toDouble();
+    n.AlicuotaPIVA = vb::ImporteDeAjuste(Cfg(QStringLiteral("PIVA")), vb::kAjusteImporte).toDouble();
     mRecargoSinIVA = vb::Moneda();
     mRecargoConIVA = vb::Moneda();
     // The card surcharge rows of the document's own other-concepts grid;

@@ -12,6 +12,7 @@
 #include "platform/ado/recordset.h"
 #include "platform/errors/rutina.h"
 #include "platform/vb/conversion.h"
+#include "platform/vb/numero_ajuste.h"
 #include "platform/vb/texto.h"
 #include "platform/vexanor/cls_funciones.h"
 #include "startup/configuracion.h"
@@ -224,7 +225,9 @@ void FrmMvVentasTotales::Form_Load()
 
 void FrmMvVentasTotales::MarcaImprimeRecibo()
 {
-    const int valor = vb::CInt(vb::Val(Cfg(QStringLiteral("ImprimeRecibo_") + NombrePrograma())));
+    // 0 clear, 1 ticked, 2 grey; any other number leaves it clear.
+    constexpr vb::RangoAjuste kEstadoCasilla{0, 2, 0};
+    const qint64 valor = vb::EnteroDeAjuste(Cfg(QStringLiteral("ImprimeRecibo_") + NombrePrograma()), kEstadoCasilla);
     c_.ChkImprimeCobranza->setCheckState(valor == 1   ? Qt::Checked
                                          : valor == 2 ? Qt::PartiallyChecked
                                                       : Qt::Unchecked);

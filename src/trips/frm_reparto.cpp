@@ -349,8 +349,10 @@ void frmReparto::DetalleOn(bool Activo)
     for (int i = 1; i < indices.size(); ++i) {
         QLineEdit* campo = campos_.value(indices.at(i));
         const QString dato = campo->property("DataField").toString();
+        // A stored trip's date takes no change (nothing would store it), as
+        // the rest of its header; a new trip's is typed before "NUEVO" too.
         const bool filtro = EsUno(dato, "Chofer_Desde") || EsUno(dato, "Fecha_desde") || EsUno(dato, "Fecha_hasta")
-            || EsUno(dato, "Zona_desde") || EsUno(dato, "Fecha") || EsUno(dato, "UNegocio");
+            || EsUno(dato, "Zona_desde") || (EsUno(dato, "Fecha") && !EsViajeExistente) || EsUno(dato, "UNegocio");
         campo->setEnabled(filtro ? true : Activo);
     }
     if (Activo) {

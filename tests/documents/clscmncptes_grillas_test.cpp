@@ -375,4 +375,24 @@ TEST_F(CreacionCptes, SinLargoDeDescripcionSonCien)
     EXPECT_EQ(ClsCmnCptes().gLenDesc, 100);
 }
 
+// A length past what its 16 bits count keeps the most there is; a negative
+// one is none (100). A rate beyond any amount is none (0), not a failure of
+// the document engine's creation.
+TEST_F(CreacionCptes, UnLargoOUnaTasaFueraDeRangoTienenUnValorDefinido)
+{
+    const struct {
+        const char* largo;
+        qint16 esperado;
+    } casos[] = {{"32767", 32767}, {"40000", 32767}, {"1e30", 32767}, {"-5", 100}, {"largo", 100}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.largo);
+        Configura(QStringLiteral("LenDescripcion"), QLatin1String(c.largo));
+        EXPECT_EQ(ClsCmnCptes().gLenDesc, c.esperado);
+    }
+    Configura({{"PIVA", "1e30"}, {"PIVARec", "1e400"}});
+    ClsCmnCptes cptes;
+    EXPECT_EQ(cptes.PIVA, 0);
+    EXPECT_EQ(cptes.PIVARec, 0);
+}
+
 } // namespace

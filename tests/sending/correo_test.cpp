@@ -345,11 +345,9 @@ TEST_F(CorreoPrueba, ElTextoDeUnaPaginaLlevaCadaFilaEnUnaLinea)
     v.PonCampo("Para", "c@example.com");
     v.PonCampo("Asunto", "Factura 55");
     // The message is longer than the setting that remembers the last one
-    // holds: that write is refused, and said so once; the mail goes.
-    mensajes.esperaMensajes(1);
+    // holds: it is not remembered, without a box; the mail goes.
     EXPECT_TRUE(v.EnviarZuMail());
-    ASSERT_EQ(mensajes.textos().size(), 1);
-    EXPECT_TRUE(mensajes.textos()[0].endsWith(QStringLiteral(" no se grabo."))) << mensajes.textos()[0].toStdString();
+    EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(QStringLiteral(" | ")).toStdString();
     QString texto = s.LeeJson()["texto"].toString().remove(u'\r');
     if (texto.endsWith(u'\n'))
         texto.chop(1);

@@ -152,6 +152,25 @@ TEST_F(VentanaEnvio, ElEstiloDeLaBarraSaleDelIniMasUno)
     EXPECT_EQ(v.UtilDex1->Estilo(), 3);
 }
 
+// A theme number no theme has (past 16 bits, beyond any double) is read as
+// the form theme reads it: no setting, the default 4, and the bar takes 5.
+TEST_F(VentanaEnvio, UnEstiloFueraDeRangoEsElEstiloPorDefecto)
+{
+    const QString seccion = gSistema->UsuarioWindows().toUpper() + "_" + gDB->gDBName.toUpper() + "Styles";
+    const struct {
+        const char* valor;
+        int estilo;
+    } casos[] = {{"0", 1}, {"3.5", 5}, {"32767", 2}, {"32768", 5}, {"1e30", 5}, {"-1e30", 5}, {"1e400", 5}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        gIni->GrabarIni("tb417mw.ini", seccion, "Styles", c.valor);
+        FrmEnviar& v = FrmEnviarCompartida();
+        v.AseguraCarga();
+        EXPECT_EQ(v.UtilDex1->Estilo(), c.estilo);
+        LiberaFrmEnviar();
+    }
+}
+
 struct CasoMensaje {
     const char* nombre;
     const char* auxiliar;  // VALORAUX of the last message; nullptr: none

@@ -95,13 +95,14 @@ bool MensajesGuionados::TextoDeLaBase(const QString& texto)
 {
     // SQLite's and SQL Server's words for a broken rule of a table (a value
     // its column's type refuses among them), and SQLite's and the system's
-    // for a held lock or a full disk.
+    // for a held lock, a full disk or a database it may not write.
     static const QRegularExpression reglas(
         QStringLiteral("constraint failed|violation of .*constraint|conflicted with the .*constraint|duplicate key"
                        "|cannot insert the value null|would be truncated|conversion failed when converting"
                        "|error converting data type|arithmetic overflow error converting"
                        "|database is locked|database table is locked"
-                       "|database or disk is full|no space left on device|disk quota exceeded"),
+                       "|database or disk is full|no space left on device|disk quota exceeded"
+                       "|readonly database|read-only file system"),
         QRegularExpression::CaseInsensitiveOption);
     return reglas.match(texto).hasMatch();
 }

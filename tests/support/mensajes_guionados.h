@@ -53,8 +53,9 @@ public:
     // From now on a message box that shows the text of a rule of the
     // database's tables (a constraint's name or words: "UNIQUE constraint
     // failed", "Violation of PRIMARY KEY constraint"...) or the database's
-    // or the system's words for a held lock or a full disk ("database is
-    // locked", "No space left on device"...) fails the test that shows it,
+    // or the system's words for a held lock, a full disk or a database it
+    // may not write ("database is locked", "No space left on device",
+    // "attempt to write a readonly database"...) fails the test that shows it,
     // whichever service derived from this one records it.
     static void vetaTextosDeLaBase(bool vetados);
     static bool TextoDeLaBase(const QString& texto);

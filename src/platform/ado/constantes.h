@@ -112,6 +112,7 @@ inline constexpr long IndiceUnicoDuplicado = 2601;
 inline constexpr long ClaveDuplicada = 2627;
 inline constexpr long SentenciaTerminada = 3621;
 inline constexpr long CommitSinBegin = 3902;
+inline constexpr long BaseSoloLectura = 3906;  // the database may only be read
 inline constexpr long RollbackSinBegin = 3903;
 inline constexpr long BaseNoDisponible = 4060;
 inline constexpr long DivisionPorCero = 8134;

@@ -216,6 +216,11 @@ Falla ProveedorSqlite::falla(int codigo, const QString& mensaje)
                            DescripcionBaseOcupada((esperadoEnLaAccion() + 500) / 1000, mensaje), kFuente);
         case SQLITE_FULL:
             return discoLleno(mensaje);
+        // A file (or its folder) this user may only read: SQL Server's
+        // read-only database, told as such.
+        case SQLITE_READONLY:
+            return FallaDe(NumeroAdoDe(nativos::BaseSoloLectura), nativos::BaseSoloLectura, QStringLiteral("HY000"),
+                           DescripcionBaseSoloLectura(ruta_, mensaje), kFuente);
         // A damaged file is no lost connection: opening it again reads the
         // same pages. The operator is told once what to do.
         case SQLITE_NOTADB:

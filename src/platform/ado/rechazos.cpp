@@ -38,6 +38,8 @@ Regla ReglaPorTexto(const QString& Descripcion)
 const QString kBaseOcupada = QStringLiteral("La base de datos esta ocupada por otro puesto: se espero %1 segundos sin "
                                             "poder grabar. Intente de nuevo cuando termine");
 const QString kBaseLlena = QStringLiteral("No queda lugar en el disco para grabar en la base de datos %1");
+const QString kBaseSoloLectura = QStringLiteral("No se puede grabar en la base de datos %1: este usuario solo puede "
+                                                "leerla. Verifique los permisos del archivo y de su carpeta");
 
 RegistroDePalabras& registro()
 {
@@ -61,8 +63,10 @@ QString ConPalabras(const QString& Frase, const QString& Palabras)
 QString QuitaPalabrasDeLaBase(const QString& Descripcion)
 {
     const QString texto = Descripcion.trimmed();
-    if ((!texto.startsWith(kBaseOcupada.section(QStringLiteral("%1"), 0, 0))
-         && !texto.startsWith(kBaseLlena.section(QStringLiteral("%1"), 0, 0)))
+    const auto empieza = [&texto](const QString& frase) {
+        return texto.startsWith(frase.section(QStringLiteral("%1"), 0, 0));
+    };
+    if ((!empieza(kBaseOcupada) && !empieza(kBaseLlena) && !empieza(kBaseSoloLectura))
         || !texto.endsWith(QStringLiteral(").")))
         return Descripcion;
     // The parenthesis that opens the words, whatever parentheses they hold.
@@ -179,6 +183,11 @@ QString DescripcionBaseOcupada(long Segundos, const QString& Palabras)
 QString DescripcionBaseLlena(const QString& Ruta, const QString& Palabras)
 {
     return ConPalabras(kBaseLlena.arg(Ruta), Palabras);
+}
+
+QString DescripcionBaseSoloLectura(const QString& Ruta, const QString& Palabras)
+{
+    return ConPalabras(kBaseSoloLectura.arg(Ruta), Palabras);
 }
 
 } // namespace ado

@@ -26,11 +26,13 @@ QString TextoParaElOperador(long Numero, const QString& Descripcion);
 // gives it otherwise.
 QString AvisoDelError(long Numero, const QString& Descripcion, const QString& Mensaje);
 
-// The descriptions of a lock held past the wait (`Segundos` waited) and of
-// no room left to write the database at `Ruta`, each followed by the
-// database's or the system's own words (`Palabras`).
+// The descriptions of a lock held past the wait (`Segundos` waited), of
+// no room left to write the database at `Ruta` and of a database at `Ruta`
+// this user may only read, each followed by the database's or the system's
+// own words (`Palabras`).
 QString DescripcionBaseOcupada(long Segundos, const QString& Palabras);
 QString DescripcionBaseLlena(const QString& Ruta, const QString& Palabras);
+QString DescripcionBaseSoloLectura(const QString& Ruta, const QString& Palabras);
 
 // The words left out are kept: each time TextoParaElOperador or
 // AvisoDelError frames a description without the database's or the system's

@@ -99,9 +99,10 @@ void PrintTo(const CasoFalla& c, std::ostream* os) { *os << c.nombre; }
 
 class FallasDeLaBase : public ::testing::TestWithParam<CasoFalla> {};
 
-// A lock held past the wait or a full disk is told in the data layer's own
-// sentence; the database's or the system's words it carries in parentheses
-// stay in the description (what the log keeps) and out of the box.
+// A lock held past the wait, a full disk or a database this user may only
+// read is told in the data layer's own sentence; the database's or the
+// system's words it carries in parentheses stay in the description (what
+// the log keeps) and out of the box.
 TEST_P(FallasDeLaBase, SeDicenEnLasPalabrasDelAviso)
 {
     const CasoFalla& c = GetParam();
@@ -131,7 +132,12 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("No queda lugar en el disco para grabar en la base de datos /datos (copia)/REPARTO.db.")},
         CasoFalla{"CuotaDelDisco", ado::nativos::BaseLlena,
                   ado::DescripcionBaseLlena(QStringLiteral("/datos/REPARTO.db"), QStringLiteral("Disk quota exceeded")),
-                  QStringLiteral("No queda lugar en el disco para grabar en la base de datos /datos/REPARTO.db.")}),
+                  QStringLiteral("No queda lugar en el disco para grabar en la base de datos /datos/REPARTO.db.")},
+        CasoFalla{"SoloLectura", ado::nativos::BaseSoloLectura,
+                  ado::DescripcionBaseSoloLectura(QStringLiteral("/datos (copia)/REPARTO.db"),
+                                                  QStringLiteral("attempt to write a readonly database")),
+                  QStringLiteral("No se puede grabar en la base de datos /datos (copia)/REPARTO.db: este usuario solo "
+                                 "puede leerla. Verifique los permisos del archivo y de su carpeta.")}),
     [](const auto& caso) { return std::string(caso.param.nombre); });
 
 } // namespace
