@@ -104,29 +104,51 @@ std::vector<Tramo> TramosDeLosLibros(const QString& tipoLibros, double sucursal,
     return tramos;
 }
 
-// The first number of the stretch whose key (branch, number, letter) is
+// A free number of the stretch: one whose key (branch, number, letter) is
 // neither stored in `Tabla` under `TC` nor recorded as used under
-// `tipoControl`; 0 when every one is. One statement: the candidates are the
-// stretch's first number and the one after each used number of it, so
-// what it reads grows with the numbers used in the stretch, never with its
-// length, and nothing of them crosses to the program.
+// `tipoControl`; 0 when every one is. The book's next number when it is
+// free; else the one after the highest number used in the stretch, when
+// that is still inside it (as a taken proposal moves past the highest
+// stored number); else, when only a gap below the stretch's end is left,
+// the first number of that gap. One statement: its reads are a few index
+// seeks, and only the last case, with the stretch's last number used and
+// not every number recorded as used, reads the used numbers of the stretch.
 qint64 PrimerNumeroLibre(const QString& TC, const QString& tipoControl, const QString& sucursal, const QString& letra,
                          const QString& Tabla, const Tramo& t)
 {
     const QString desde = ConCeros(double(t.desde), QStringLiteral("00000000"));
     const QString hasta = ConCeros(double(t.hasta), QStringLiteral("00000000"));
-    const QString usados =
-        QStringLiteral("SELECT CAST(SUBSTRING(IDCOMPROBANTE, 5, 8) AS INT) AS N FROM ") + Tabla +
-        QStringLiteral(" WHERE TC = '") + Texto(TC.trimmed()) + QStringLiteral("' AND IDCOMPROBANTE >= '") + sucursal +
-        desde + QStringLiteral("' AND IDCOMPROBANTE <= '") + sucursal + hasta +
-        QStringLiteral("Z' AND SUBSTRING(IDCOMPROBANTE, 13, 1) = '") + Texto(letra) +
-        QStringLiteral("' UNION SELECT CAST(NUMERO AS INT) AS N FROM V_MV_CTROL_CPTE WHERE TC = '") +
-        Texto(tipoControl.trimmed().left(4)) + QStringLiteral("' AND SUCURSAL = '") + sucursal +
-        QStringLiteral("' AND LETRA = '") + Texto(letra) + QStringLiteral("' AND NUMERO >= '") + desde +
-        QStringLiteral("' AND NUMERO <= '") + hasta + QStringLiteral("'");
-    QString sql = QStringLiteral("SELECT MIN(C.N) AS LIBRE FROM (SELECT ") + QString::number(t.desde) +
-                  QStringLiteral(" AS N UNION SELECT U.N + 1 AS N FROM (") + usados + QStringLiteral(") U) C WHERE C.N <= ") +
-                  QString::number(t.hasta) + QStringLiteral(" AND C.N NOT IN (") + usados + QStringLiteral(")");
+    const QString d = QString::number(t.desde);
+    const QString h = QString::number(t.hasta);
+    const QString tipo = Texto(TC.trimmed());
+    const QString control = Texto(tipoControl.trimmed().left(4));
+    const QString letraSQL = Texto(letra);
+    const QString guardados = Tabla + QStringLiteral(" WHERE TC = '") + tipo + QStringLiteral("' AND IDCOMPROBANTE >= '") +
+                              sucursal + desde + QStringLiteral("' AND IDCOMPROBANTE <= '") + sucursal + hasta +
+                              QStringLiteral("Z' AND SUBSTRING(IDCOMPROBANTE, 13, 1) = '") + letraSQL + QStringLiteral("'");
+    const QString registrados = QStringLiteral("V_MV_CTROL_CPTE WHERE TC = '") + control +
+                                QStringLiteral("' AND SUCURSAL = '") + sucursal + QStringLiteral("' AND LETRA = '") +
+                                letraSQL + QStringLiteral("' AND NUMERO >= '") + desde +
+                                QStringLiteral("' AND NUMERO <= '") + hasta + QStringLiteral("'");
+    const QString mayorGuardado = QStringLiteral("ISNULL((SELECT TOP 1 CAST(SUBSTRING(IDCOMPROBANTE, 5, 8) AS INT) FROM ") +
+                                  guardados + QStringLiteral(" ORDER BY IDCOMPROBANTE DESC), 0)");
+    const QString mayorRegistrado = QStringLiteral("ISNULL((SELECT TOP 1 CAST(NUMERO AS INT) FROM ") + registrados +
+                                    QStringLiteral(" ORDER BY NUMERO DESC), 0)");
+    const QString usados = QStringLiteral("SELECT CAST(SUBSTRING(IDCOMPROBANTE, 5, 8) AS INT) AS N FROM ") + guardados +
+                           QStringLiteral(" UNION SELECT CAST(NUMERO AS INT) AS N FROM ") + registrados;
+    QString sql =
+        QStringLiteral("SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM ") + Tabla + QStringLiteral(" WHERE TC = '") + tipo +
+        QStringLiteral("' AND IDCOMPROBANTE = '") + sucursal + desde + letraSQL +
+        QStringLiteral("') AND NOT EXISTS (SELECT 1 FROM V_MV_CTROL_CPTE WHERE TC = '") + control +
+        QStringLiteral("' AND SUCURSAL = '") + sucursal + QStringLiteral("' AND NUMERO = '") + desde +
+        QStringLiteral("' AND LETRA = '") + letraSQL + QStringLiteral("') THEN ") + d + QStringLiteral(" WHEN ") +
+        mayorGuardado + QStringLiteral(" < ") + h + QStringLiteral(" AND ") + mayorRegistrado + QStringLiteral(" < ") + h +
+        QStringLiteral(" THEN CASE WHEN ") + mayorGuardado + QStringLiteral(" > ") + mayorRegistrado +
+        QStringLiteral(" THEN ") + mayorGuardado + QStringLiteral(" ELSE ") + mayorRegistrado +
+        QStringLiteral(" END + 1 WHEN (SELECT COUNT(*) FROM ") + registrados + QStringLiteral(") >= ") +
+        QString::number(t.hasta - t.desde + 1) + QStringLiteral(" THEN NULL ELSE (SELECT MIN(C.N) FROM (SELECT ") + d +
+        QStringLiteral(" AS N UNION SELECT U.N + 1 AS N FROM (") + usados + QStringLiteral(") U) C WHERE C.N <= ") + h +
+        QStringLiteral(" AND C.N NOT IN (") + usados + QStringLiteral(")) END AS LIBRE");
     ado::Recordset rs;
     gDB->AbrirRecordset(sql, rs);
     // A statement that could not run leaves the recordset closed: reading it

@@ -234,10 +234,10 @@ TEST_F(NumeroUsadoSinViaje, LaCajaDelNumeroLoRechazaNombrandoElNumero)
     EXPECT_TRUE(v.EsViajeNuevo);
 }
 
-// Typed without Enter, two documents ticked, and both saved on another
-// trip by another workstation before GRABAR: the save is renumbered to 5,
+// Typed without Enter, two documents ticked, and both saved by another
+// workstation on its trip 5 before GRABAR: the save is renumbered to 6,
 // puts neither on its trip and takes it out again. Its one box names 4 as a
-// used number, not as a trip, and the number 5 it took.
+// used number, not as a trip, and the number 6 it took.
 TEST_F(NumeroUsadoSinViaje, LaGrabacionRenumeradaQueNoPusoNingunoNombraAmbosNumeros)
 {
     frmReparto& v = Carga();
@@ -255,16 +255,16 @@ TEST_F(NumeroUsadoSinViaje, LaGrabacionRenumeradaQueNoPusoNingunoNombraAmbosNume
     const std::vector<Marcado> marcados = Marcados(v);
     ASSERT_EQ(marcados.size(), 2u);
     Campo("NUMERO")->setText(QStringLiteral("4"));
-    otra_estacion::Graba(*base_, QStringLiteral("000100000090X"));
+    OtraEstacionGrabaViaje(*base_, QStringLiteral("000100000005X"), 1);
     for (const Marcado& m : marcados)
-        otra_estacion::Escanea(*base_, m.tc, m.id, QStringLiteral("000100000090X"));
+        otra_estacion::Escanea(*base_, m.tc, m.id, QStringLiteral("000100000005X"));
     const int viajes = Numero(*base_, QStringLiteral("SELECT COUNT(*) FROM MV_VIAJES"));
     mensajes_.textos.clear();
     v.UtilDex1_click(QStringLiteral("GRABAR"));
     ASSERT_EQ(mensajes_.textos.size(), 1) << Dichos();
     EXPECT_TRUE(mensajes_.textos.first().startsWith(
-        kUsado + QStringLiteral("\r\nSe tomo el numero 000100000005X: ninguno de los 2 comprobantes marcados pudo "
-                                "asignarse al viaje.\r\nEl viaje 000100000005X no se grabo: no se grabo nada.")))
+        kUsado + QStringLiteral("\r\nSe tomo el numero 000100000006X: ninguno de los 2 comprobantes marcados pudo "
+                                "asignarse al viaje.\r\nEl viaje 000100000006X no se grabo: no se grabo nada.")))
         << Dichos();
     EXPECT_FALSE(mensajes_.textos.first().contains(QStringLiteral("viaje grabado con el numero 000100000004X"))) << Dichos();
     EXPECT_EQ(Numero(*base_, QStringLiteral("SELECT COUNT(*) FROM MV_VIAJES")), viajes);
