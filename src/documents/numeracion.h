@@ -128,15 +128,13 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
 // `UnidadNegocio`, that unit's books first, then the shared ones), the
 // first book whose letter's branch is `Sucursal`, that issues the letter
 // and has a number left, from its next number to the end of its range.
-// With `Tabla`, only a number whose key (branch, number, letter) is neither
-// stored there under `TC` nor recorded as used (V_MV_CTROL_CPTE, under the
-// name the confirmation writes it: the alias): the book's next number when
-// free, else the one after the highest used number of the book's stretch
-// when that is inside it, else the first one left in a gap; the next book
-// is tried when none of a book's is free. Each book is one statement, a few
-// index seeks unless only a gap is left; the book the number comes from
-// then becomes the type's gTalonario, whose counter the confirmation
-// moves. Empty when no
+// With `Tabla`, the first number whose key (branch, number, letter) is
+// neither stored there under `TC` nor recorded as used (V_MV_CTROL_CPTE,
+// under the name the confirmation writes it: the alias); the next book is
+// tried when none of a book's is free. Each book is one statement, a few
+// index seeks and counts unless the book has a gap or numbers stored and
+// not recorded as used; the book the number comes from then becomes the
+// type's gTalonario, whose counter the confirmation moves. Empty when no
 // book has one. Errors reach the caller.
 QString NumeroLibreDelTalonario(const QString& TC, const QString& Sucursal, const QString& Letra,
                                 const QString& Tabla = {}, const QString& UnidadNegocio = {});

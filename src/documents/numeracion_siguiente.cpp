@@ -104,15 +104,15 @@ std::vector<Tramo> TramosDeLosLibros(const QString& tipoLibros, double sucursal,
     return tramos;
 }
 
-// A free number of the stretch: one whose key (branch, number, letter) is
+// The first number of the stretch whose key (branch, number, letter) is
 // neither stored in `Tabla` under `TC` nor recorded as used under
-// `tipoControl`; 0 when every one is. The book's next number when it is
-// free; else the one after the highest number used in the stretch, when
-// that is still inside it (as a taken proposal moves past the highest
-// stored number); else, when only a gap below the stretch's end is left,
-// the first number of that gap. One statement: its reads are a few index
-// seeks, and only the last case, with the stretch's last number used and
-// not every number recorded as used, reads the used numbers of the stretch.
+// `tipoControl`; 0 when every one is. One statement that answers the usual
+// states of a book from a few index seeks and counts: its next number free;
+// every number of the stretch recorded as used (a used-up book, however far
+// its counter lags behind); or the numbers from the next one up to the
+// highest used one all recorded, none stored past them (the first free one
+// follows them). Only a book with a gap, or with numbers stored and not
+// recorded as used, has its used numbers read one by one.
 qint64 PrimerNumeroLibre(const QString& TC, const QString& tipoControl, const QString& sucursal, const QString& letra,
                          const QString& Tabla, const Tramo& t)
 {
@@ -134,6 +134,7 @@ qint64 PrimerNumeroLibre(const QString& TC, const QString& tipoControl, const QS
                                   guardados + QStringLiteral(" ORDER BY IDCOMPROBANTE DESC), 0)");
     const QString mayorRegistrado = QStringLiteral("ISNULL((SELECT TOP 1 CAST(NUMERO AS INT) FROM ") + registrados +
                                     QStringLiteral(" ORDER BY NUMERO DESC), 0)");
+    const QString cuantosRegistrados = QStringLiteral("(SELECT COUNT(*) FROM ") + registrados + QStringLiteral(")");
     const QString usados = QStringLiteral("SELECT CAST(SUBSTRING(IDCOMPROBANTE, 5, 8) AS INT) AS N FROM ") + guardados +
                            QStringLiteral(" UNION SELECT CAST(NUMERO AS INT) AS N FROM ") + registrados;
     QString sql =
@@ -142,11 +143,11 @@ qint64 PrimerNumeroLibre(const QString& TC, const QString& tipoControl, const QS
         QStringLiteral("') AND NOT EXISTS (SELECT 1 FROM V_MV_CTROL_CPTE WHERE TC = '") + control +
         QStringLiteral("' AND SUCURSAL = '") + sucursal + QStringLiteral("' AND NUMERO = '") + desde +
         QStringLiteral("' AND LETRA = '") + letraSQL + QStringLiteral("') THEN ") + d + QStringLiteral(" WHEN ") +
-        mayorGuardado + QStringLiteral(" < ") + h + QStringLiteral(" AND ") + mayorRegistrado + QStringLiteral(" < ") + h +
-        QStringLiteral(" THEN CASE WHEN ") + mayorGuardado + QStringLiteral(" > ") + mayorRegistrado +
-        QStringLiteral(" THEN ") + mayorGuardado + QStringLiteral(" ELSE ") + mayorRegistrado +
-        QStringLiteral(" END + 1 WHEN (SELECT COUNT(*) FROM ") + registrados + QStringLiteral(") >= ") +
-        QString::number(t.hasta - t.desde + 1) + QStringLiteral(" THEN NULL ELSE (SELECT MIN(C.N) FROM (SELECT ") + d +
+        cuantosRegistrados + QStringLiteral(" >= ") + QString::number(t.hasta - t.desde + 1) +
+        QStringLiteral(" THEN NULL WHEN ") + mayorRegistrado + QStringLiteral(" >= ") + d + QStringLiteral(" AND ") +
+        mayorGuardado + QStringLiteral(" <= ") + mayorRegistrado + QStringLiteral(" AND ") + cuantosRegistrados +
+        QStringLiteral(" >= ") + mayorRegistrado + QStringLiteral(" - ") + QString::number(t.desde - 1) +
+        QStringLiteral(" THEN ") + mayorRegistrado + QStringLiteral(" + 1 ELSE (SELECT MIN(C.N) FROM (SELECT ") + d +
         QStringLiteral(" AS N UNION SELECT U.N + 1 AS N FROM (") + usados + QStringLiteral(") U) C WHERE C.N <= ") + h +
         QStringLiteral(" AND C.N NOT IN (") + usados + QStringLiteral(")) END AS LIBRE");
     ado::Recordset rs;
