@@ -15,7 +15,7 @@
 //   another program may store it): the one state in which every used
 //   number of the book is read.
 // Prints, for each, the median wall and processor time of one numbering over
-// R calls, and the statements it ran.
+// R calls, and the statements it handed the data layer (reads and others).
 //
 //   bench_numeracion [stored numbers] [calls]
 //
@@ -32,30 +32,30 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <sqlite3.h>
+#include <memory>
 #include <vector>
 
 namespace {
 
-long sentencias = 0;
+// The data layer counting the statements it is asked to run: the reads it
+// opens and the statements it executes.
+class CuentaSentencias : public DB_Dll {
+public:
+    long sentencias = 0;
 
-int AlPerfilar(unsigned tipo, void*, void*, void*)
-{
-    if (tipo == SQLITE_TRACE_PROFILE)
+protected:
+    QString SS_TSinonimos(const QString& sql) override
+    {
         ++sentencias;
-    return 0;
-}
-
-int AlAbrir(sqlite3* db, const char**, const struct sqlite3_api_routines*)
-{
-    sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, AlPerfilar, nullptr);
-    return SQLITE_OK;
-}
-
-double Procesador()
-{
-    return 1000.0 * double(std::clock()) / double(CLOCKS_PER_SEC);
-}
+        return DB_Dll::SS_TSinonimos(sql);
+    }
+    void EjecutaEnConexion(const QString& texto, long& registros, ado::Recordset* LRCS) override
+    {
+        ++sentencias;
+        DB_Dll::EjecutaEnConexion(texto, registros, LRCS);
+    }
+};
+CuentaSentencias* cuenta = nullptr;
 
 // N consumption movements under the PE book's numbers 1..N, the counter at 1,
 // written through the program's own connection layer.
@@ -95,20 +95,20 @@ void Mide(const char* nombre, int hasta, int llamadas)
     gDB->gCnn.Execute(QStringLiteral("UPDATE V_TA_CPTE SET X_NRO_HASTA = %1 WHERE CODIGO = 'PE'").arg(hasta));
     std::vector<double> pared, cpu;
     QString clave, motivo;
-    const long antes = sentencias;
+    const long antes = cuenta->sentencias;
     for (int i = 0; i < llamadas; ++i) {
         QElapsedTimer reloj;
         reloj.start();
-        const double p0 = Procesador();
+        const std::clock_t p0 = std::clock();
         QString sucursal = QStringLiteral("0001");
         QString letra = QStringLiteral("X");
         clave = ClaveDelTalonario(QStringLiteral("PE"), sucursal, letra, QStringLiteral("V_MV_STOCK"), motivo,
                                   gUnidadNegocio);
-        cpu.push_back(Procesador() - p0);
+        cpu.push_back(1000.0 * double(std::clock() - p0) / double(CLOCKS_PER_SEC));
         pared.push_back(double(reloj.nsecsElapsed()) / 1e6);
     }
     std::printf("%-26s %9.2f ms wall %9.2f ms cpu %6.1f statements  -> %s\n", nombre, Mediana(pared), Mediana(cpu),
-                double(sentencias - antes) / llamadas,
+                double(cuenta->sentencias - antes) / llamadas,
                 clave.isEmpty() ? qPrintable(motivo.left(60)) : qPrintable(clave));
 }
 
@@ -119,10 +119,13 @@ int main(int argc, char** argv)
     const int guardados = argc > 1 ? std::atoi(argv[1]) : 20000;
     const int llamadas = argc > 2 ? std::atoi(argv[2]) : 30;
     QTemporaryDir home;
-    AplicacionDeViajes aplicacion(home, argc, argv, AlAbrir);
+    AplicacionDeViajes aplicacion(home, argc, argv);
     const QString ruta = home.filePath(QStringLiteral("NUMERACION.db"));
     ado::CreaBaseEmbebida(ruta, QStringLiteral(REPARTO_SOURCE_DIR "/db"), false);
     Llena(ruta, guardados);
+    auto propia = std::make_unique<CuentaSentencias>();
+    cuenta = propia.get();
+    gDB.Instala(std::move(propia));
     AbreBaseDeViajes(ruta);
     std::printf("PE book with its counter at 1 and numbers 1..%d stored; one numbering, median of %d:\n", guardados,
                 llamadas);
