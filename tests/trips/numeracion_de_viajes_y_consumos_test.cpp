@@ -67,6 +67,13 @@ const EstadoDeLosLibros kEstados[] = {
      "X_SUC_DEFAULT, X_ULTIMO_NRO, X_NRO_DESDE, X_NRO_HASTA) VALUES ('VJ', 2, 'VIAJE 2', 'VENTAS', 'X', 0, 0, 1, 1, 1, 20);"
      "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES ('VJ', '0001', '00000004', 'X')",
      false, "000100000005X", 1, "000100000006X 000100000007X", "1:6 2:8", "1:1"},
+    // The demo's book (1..99999999, next 4) and a second VJ book over the
+    // same numbers (1..100, next 50): the numbers come from book 1, the
+    // first the choice walks, and it is book 1's counter that moves.
+    {"DosTalonariosDelViajeSobreLosMismosNumeros", "",
+     "INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, Descripcion, Sistema, LETRAS, EXTERNO, Modificanumeracion, "
+     "X_SUC_DEFAULT, X_ULTIMO_NRO, X_NRO_DESDE, X_NRO_HASTA) VALUES ('VJ', 2, 'VIAJE 2', 'VENTAS', 'X', 0, 0, 1, 50, 1, 100)",
+     false, "", 0, "000100000004X 000100000005X", "1:6 2:50", "1:1"},
     // The demo's one book (next 4) with a used-number row at 4.
     {"UnTalonarioConSuSiguienteNumeroUsado", "",
      "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES ('VJ', '0001', '00000004', 'X')", false, "", 0,
