@@ -6,6 +6,7 @@
 // stored, and the save's one box says why in the books' words. The oracle
 // reads the tables with plain SQL.
 
+#include "marca_pozo.h"
 #include "prueba_ventana.h"
 
 #include "support/claves_numeradas.h"
@@ -109,13 +110,9 @@ TEST_P(ConsumoDelViaje, CadaDocumentoVaConSuConsumoNumeradoOQuedaFueraSinNada)
     frmReparto& v = Carga();
     v.UtilDex1_click(QStringLiteral("NUEVO"));
     v.CmdCargarCptes->click();
-    auto filas = v.ListView1->ListItems();
-    int marcadas = 0;
-    for (long i = 1; i <= filas.Count(); ++i) {
-        const bool kit = filas(i).SubItems(1).trimmed() == QLatin1String("FC") && kKits.contains(filas(i).SubItems(2).trimmed());
-        filas(i).setChecked(kit);
-        marcadas += kit ? 1 : 0;
-    }
+    const long marcadas = MarcaLasFilas(v, [](const ElementoLista& f) {
+        return f.SubItems(1).trimmed() == QLatin1String("FC") && kKits.contains(f.SubItems(2).trimmed());
+    });
     ASSERT_EQ(marcadas, 2);
     const QString viaje = Campo("SUCURSAL")->text() + Campo("NUMERO")->text() + Campo("LETRA")->text();
     MensajesGuionados::instancia().reinicia();

@@ -5,6 +5,8 @@
 #include "trips/frm_reparto.h"
 #include "trips/lista_documentos.h"
 
+#include <climits>
+
 // Up to `cuantos` whole documents, one every `paso` rows from the first
 // (partial deliveries and orders left out: a save hands them otherwise), and
 // the counters recounted; how many it ticked.
@@ -21,5 +23,22 @@ inline long MarcaDelPozo(frmReparto& v, long cuantos, long paso = 1)
         ++marcadas;
     }
     v.ObtenerSeleccionados(v.ListView1);
+    return marcadas;
+}
+
+// The rows of the pool that `marca` picks ticked, at most `cuantos` from the
+// first, and every other row unticked; how many it ticked. Recounting is the
+// caller's.
+template <class Predicado>
+inline long MarcaLasFilas(frmReparto& v, Predicado marca, long cuantos = LONG_MAX)
+{
+    auto filas = v.ListView1->ListItems();
+    long marcadas = 0;
+    for (long i = 1; i <= filas.Count(); ++i) {
+        ElementoLista fila = filas(i);
+        const bool esta = marcadas < cuantos && marca(fila);
+        fila.setChecked(esta);
+        marcadas += esta ? 1 : 0;
+    }
     return marcadas;
 }

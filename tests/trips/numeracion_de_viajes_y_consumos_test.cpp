@@ -9,6 +9,7 @@
 // while a book has numbers. The oracle reads the tables with plain SQL.
 
 #include "invariantes_viaje.h"
+#include "marca_pozo.h"
 #include "otra_estacion.h"
 #include "prueba_ventana.h"
 
@@ -112,14 +113,12 @@ protected:
     {
         v.UtilDex1_click(QStringLiteral("NUEVO"));
         v.CmdCargarCptes->click();
-        auto filas = v.ListView1->ListItems();
-        bool uno = false;
-        for (long i = 1; i <= filas.Count(); ++i) {
-            const bool este = !uno && (id.isEmpty() || (filas(i).SubItems(1).trimmed() == QLatin1String("FC")
-                                                         && filas(i).SubItems(2).trimmed() == id));
-            filas(i).setChecked(este);
-            uno = uno || este;
-        }
+        MarcaLasFilas(
+            v,
+            [&](const ElementoLista& f) {
+                return id.isEmpty() || (f.SubItems(1).trimmed() == QLatin1String("FC") && f.SubItems(2).trimmed() == id);
+            },
+            1);
         v.ObtenerSeleccionados(v.ListView1);
         return Marcados(v);
     }
@@ -250,14 +249,12 @@ TEST_F(NumeroUsadoSinViaje, LaGrabacionRenumeradaQueNoPusoNingunoNombraAmbosNume
     frmReparto& v = Carga();
     v.UtilDex1_click(QStringLiteral("NUEVO"));
     v.CmdCargarCptes->click();
-    auto filas = v.ListView1->ListItems();
-    int marcadas = 0;
-    for (long i = 1; i <= filas.Count(); ++i) {
-        const bool entera = filas(i).SubItems(1).trimmed() == QLatin1String("FC")
-                            && !frmReparto::EsFilaParcial(filas(i), v.ListView1) && marcadas < 2;
-        filas(i).setChecked(entera);
-        marcadas += entera ? 1 : 0;
-    }
+    MarcaLasFilas(
+        v,
+        [&](const ElementoLista& f) {
+            return f.SubItems(1).trimmed() == QLatin1String("FC") && !frmReparto::EsFilaParcial(f, v.ListView1);
+        },
+        2);
     v.ObtenerSeleccionados(v.ListView1);
     const std::vector<Marcado> marcados = Marcados(v);
     ASSERT_EQ(marcados.size(), 2u);

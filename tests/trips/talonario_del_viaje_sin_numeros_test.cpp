@@ -46,6 +46,17 @@ protected:
     const QList<MensajesGuionados::Visto>& Vistos() { return MensajesGuionados::instancia().mensajes(); }
     std::string Dichos() { return MensajesGuionados::instancia().textos().join(QStringLiteral("\n---\n")).toStdString(); }
     QStringList Viajes() { return base_->filas(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_VIAJES ORDER BY ID")); }
+    // The books in the state of the case, and trips 4..guardados stored by
+    // another program; the reason the books give.
+    QString PreparaLosLibros()
+    {
+        const Estado& e = GetParam();
+        for (const QString& s : QString::fromLatin1(e.preparacion).split(u';', Qt::SkipEmptyParts))
+            base_->ejecuta(s);
+        for (int n = 4; n <= e.guardados; ++n)
+            otra_estacion::Graba(*base_, QStringLiteral("0001%1X").arg(n, 8, 10, QLatin1Char('0')));
+        return e.sinTalonario ? kSinTalonario : kAgotados;
+    }
     // The key the header shows is no stored trip's.
     void SinViajeGuardado()
     {
@@ -57,13 +68,8 @@ protected:
 
 TEST_P(ViajeSinNumeros, CadaAccionDiceUnaVezPorQueNoHayNumero)
 {
-    const Estado& e = GetParam();
-    for (const QString& s : QString::fromLatin1(e.preparacion).split(u';', Qt::SkipEmptyParts))
-        base_->ejecuta(s);
-    for (int n = 4; n <= e.guardados; ++n)
-        otra_estacion::Graba(*base_, QStringLiteral("0001%1X").arg(n, 8, 10, QLatin1Char('0')));
+    const QString motivo = PreparaLosLibros();
     const QStringList antes = Viajes();
-    const QString motivo = e.sinTalonario ? kSinTalonario : kAgotados;
     auto& m = MensajesGuionados::instancia();
 
     m.esperaMensajes(1);
@@ -107,13 +113,8 @@ TEST_P(ViajeSinNumeros, CadaAccionDiceUnaVezPorQueNoHayNumero)
 // books' reason in one box.
 TEST_P(ViajeSinNumeros, UnEscaneoEnUnViajeNuevoSinNumeroNoGuardaNada)
 {
-    const Estado& e = GetParam();
-    for (const QString& s : QString::fromLatin1(e.preparacion).split(u';', Qt::SkipEmptyParts))
-        base_->ejecuta(s);
-    for (int n = 4; n <= e.guardados; ++n)
-        otra_estacion::Graba(*base_, QStringLiteral("0001%1X").arg(n, 8, 10, QLatin1Char('0')));
+    const QString motivo = PreparaLosLibros();
     const QStringList antes = Viajes();
-    const QString motivo = e.sinTalonario ? kSinTalonario : kAgotados;
     auto& m = MensajesGuionados::instancia();
     m.esperaMensajes(2);
     frmReparto& v = Carga();
