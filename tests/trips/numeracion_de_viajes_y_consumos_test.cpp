@@ -1,12 +1,13 @@
 // The trip and the consumption of its kits (PE) take their numbers from
 // their books through one numbering, whatever state the books are in:
-// overlapping books, a number held by a used-number row with no trip, a
-// numbering alias ("NUM_PE"), a business unit's own book over a shared one,
-// another workstation storing a trip between the ticking and GRABAR. Every
-// save stores its ticked documents under a number inside a book, no number
-// twice, the counter of the book each number came from past it, and no box
-// says "Comprobante ya cargado", a rule of the database or used-up books
-// while a book has numbers. The oracle reads the tables with plain SQL.
+// overlapping books, a number held by a used-number row with no trip, the
+// numbering aliases ("NUM_PE", "NUM_VJ"), a business unit's own book over a
+// shared one, another workstation storing a trip between the ticking and
+// GRABAR. Every save stores its ticked documents under a number inside a
+// book, no number twice, the counter of the book each number came from past
+// it, and no box says "Comprobante ya cargado", a rule of the database or
+// used-up books while a book has numbers. The oracle reads the tables with
+// plain SQL.
 
 #include "invariantes_viaje.h"
 #include "marca_pozo.h"
@@ -54,6 +55,7 @@ struct EstadoDeLosLibros {
     const char* viajes;          // the keys the two saves store, in order
     const char* contadoresVJ;    // X counters of the VJ books after both saves
     const char* contadoresPE;    // X counters of the books that number PE after both saves
+    const char* aliasVJ = "";    // the setting NUM_VJ ("" none); contadoresVJ are then its books'
 };
 void PrintTo(const EstadoDeLosLibros& e, std::ostream* os) { *os << e.nombre; }
 
@@ -87,6 +89,16 @@ const EstadoDeLosLibros kEstados[] = {
      "'S', 'X', 0, 0, 1, 1, 1, 1, 999);"
      "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES ('PEX', '0001', '00000001', 'X')",
      true, "", 0, "000100000004X 000100000005X", "1:6", "1:4"},
+    // The trip numbered by the books of VJA (1..999, next 1), whose number
+    // 4 is held by a VJA used-number row; trips 1..3 stand (as VJ). The
+    // saves take 5 and 6, VJA's counter moves, the demo's VJ book is left
+    // alone.
+    {"AliasDelViajeConUnNumeroUsado", "",
+     "INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, Descripcion, Sistema, LETRAS, EXTERNO, Modificanumeracion, "
+     "X_SUC_DEFAULT, X_ULTIMO_NRO, X_NRO_DESDE, X_NRO_HASTA) VALUES ('VJA', 1, 'VIAJE A', 'VENTAS', 'X', 0, 0, 1, 1, 1, "
+     "999);"
+     "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES ('VJA', '0001', '00000004', 'X')",
+     false, "", 0, "000100000005X 000100000006X", "1:7", "1:1", "VJA"},
     // The shared PE book (1..100, next 10) and the business unit's own book
     // over the same numbers (next 50): the unit's numbers, its counter.
     {"LibroDeLaUnidadSobreUnoCompartido", "",
@@ -154,8 +166,11 @@ TEST_P(NumeracionDeViajesYConsumos, CadaGrabacionTomaUnNumeroDeSuTalonarioSinAvi
 {
     const EstadoDeLosLibros& e = GetParam();
     const QString tipoPE = *e.alias ? QLatin1String(e.alias) : QStringLiteral("PE");
+    const QString tipoVJ = *e.aliasVJ ? QLatin1String(e.aliasVJ) : QStringLiteral("VJ");
     if (*e.alias)
         Configura(QStringLiteral("NUM_PE"), QLatin1String(e.alias));
+    if (*e.aliasVJ)
+        Configura(QStringLiteral("NUM_VJ"), tipoVJ);
     for (const QString& s : QString::fromLatin1(e.preparacion).split(u';', Qt::SkipEmptyParts))
         base_->ejecuta(s);
     if (e.kits)
@@ -163,6 +178,7 @@ TEST_P(NumeracionDeViajesYConsumos, CadaGrabacionTomaUnNumeroDeSuTalonarioSinAvi
                                       "TC = 'FC' AND IDCOMPROBANTE IN ('000100000101A', '000100000102B') AND Secuencia = 1"));
     const QStringList demo = Viajes();
     const QStringList pe = ClavesPE(*base_);
+    const QString librosVJ = ContadoresX(*base_, QStringLiteral("VJ"));
     MensajesGuionados::vetaTextosDeLaBase(true);
     frmReparto& v = Carga();
     QStringList guardados;
@@ -192,16 +208,19 @@ TEST_P(NumeracionDeViajesYConsumos, CadaGrabacionTomaUnNumeroDeSuTalonarioSinAvi
                       2);
     }
     EXPECT_EQ(guardados.join(u' '), QLatin1String(e.viajes));
-    // Every trip against the VJ books, each with its used-number row.
-    EXPECT_EQ(FaltasContraLosTalonarios(*base_, QStringLiteral("VJ"), Viajes()), QStringList());
+    // Every trip against the books that number VJ, each with its
+    // used-number row under their name.
+    EXPECT_EQ(FaltasContraLosTalonarios(*base_, tipoVJ, Viajes()), QStringList());
     for (const QString& clave : guardados)
-        EXPECT_EQ(Numero(*base_, QStringLiteral("SELECT COUNT(*) FROM V_MV_CTROL_CPTE WHERE TC = 'VJ' AND SUCURSAL = '%1' "
-                                                "AND NUMERO = '%2' AND LETRA = '%3'")
-                                     .arg(clave.left(4), clave.mid(4, 8), clave.right(1))),
+        EXPECT_EQ(Numero(*base_, QStringLiteral("SELECT COUNT(*) FROM V_MV_CTROL_CPTE WHERE TC = '%1' AND SUCURSAL = '%2' "
+                                                "AND NUMERO = '%3' AND LETRA = '%4'")
+                                     .arg(tipoVJ, clave.left(4), clave.mid(4, 8), clave.right(1))),
                   1)
             << clave.toStdString();
     EXPECT_EQ(FaltasPE(pe, tipoPE), QStringList());
-    EXPECT_EQ(ContadoresX(*base_, QStringLiteral("VJ")), QLatin1String(e.contadoresVJ));
+    EXPECT_EQ(ContadoresX(*base_, tipoVJ), QLatin1String(e.contadoresVJ));
+    if (*e.aliasVJ)
+        EXPECT_EQ(ContadoresX(*base_, QStringLiteral("VJ")), librosVJ);
     EXPECT_EQ(ContadoresX(*base_, tipoPE), QLatin1String(e.contadoresPE));
     EXPECT_EQ(Infracciones(*base_), QStringList());
     EXPECT_EQ(Viajes().size(), demo.size() + 2 + (*e.ajeno ? 1 : 0));
