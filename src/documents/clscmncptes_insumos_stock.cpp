@@ -407,13 +407,29 @@ bool CorridaInsumos::Confirma()
     const bool ultimaCorrida = !p_.EsTransferencia || p_.Signo < 0;
     if (!ultimaCorrida || p_.Secuencia <= 0 || p_.NumeroConsumo.trimmed().isEmpty())
         return true;
+    const QString sucursal = p_.NumeroConsumo.mid(0, 4);
+    // A number its books do not issue (they changed since it was taken) is
+    // stored under no book: nothing of the posting is, and the books say why.
+    QString fuera;
+    bool delLibro = false;
+    r_.paso([&] {
+        QString letra = p_.NumeroConsumo.mid(12, 1);
+        delLibro = NumeroEnTalonario(kTipoConsumo, sucursal, p_.NumeroConsumo.mid(4, 8), letra, fuera);
+    });
+    if (!r_.activa())
+        return false;
+    if (!delLibro) {
+        p_.MotivoSinNumero =
+            fuera.isEmpty() ? numeracion::MotivoSinNumeroLibre(kTipoConsumo, sucursal, p_.NumeroConsumo.mid(12, 1)) : fuera;
+        return SinNumero();
+    }
     QString sql;
     r_.paso([&] {
         QString letra = p_.NumeroConsumo.mid(12, 1);
         const double numero = gFunciones->ValorDoble(p_.NumeroConsumo.mid(4, 8));
         // The control row is always written: its unique key keeps two
         // workstations from saving one number.
-        ActualizaNumeroComprobante(kTipoConsumo, QStringLiteral("STOCK"), p_.NumeroConsumo.mid(0, 4),
+        ActualizaNumeroComprobante(kTipoConsumo, QStringLiteral("STOCK"), sucursal,
                                    QStringLiteral(" ") + QString::number(qint64(numero) + 1), letra, true, sql, true,
                                    false);
     });
@@ -422,8 +438,7 @@ bool CorridaInsumos::Confirma()
     // A number its book does not confirm is stored under no book: nothing
     // of the posting is.
     if (!sql.contains(QLatin1String("INSERT INTO V_MV_CTROL_CPTE"))) {
-        QString letra = p_.NumeroConsumo.mid(12, 1);
-        p_.MotivoSinNumero = numeracion::MotivoSinNumeroLibre(kTipoConsumo, p_.NumeroConsumo.mid(0, 4), letra);
+        p_.MotivoSinNumero = numeracion::MotivoSinNumeroLibre(kTipoConsumo, sucursal, p_.NumeroConsumo.mid(12, 1));
         return SinNumero();
     }
     if (p_.GeneraSentenciaSQL) {

@@ -124,27 +124,39 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
                              bool SinAlias = false);
 
 // The next number the books of the type (its numbering alias applied) give
-// a branch and letter: in book order, the first book whose letter's branch
-// is `Sucursal`, that issues the letter and has a number left, from its
-// next number to the end of its range. With `Tabla`, a number whose key
-// (branch, number, letter) is stored there under `TC` is passed over, and
-// the next book tried when none of a book's is free. Empty when no book has
-// one. Errors reach the caller.
-// With `PasaControlados`, a number recorded as used (V_MV_CTROL_CPTE) is
-// passed over too.
+// a branch and letter: in the order the book choice walks them (with
+// `UnidadNegocio`, that unit's books first, then the shared ones), the
+// first book whose letter's branch is `Sucursal`, that issues the letter
+// and has a number left, from its next number to the end of its range.
+// With `Tabla`, the first number whose key (branch, number, letter) is
+// neither stored there under `TC` nor recorded as used (V_MV_CTROL_CPTE,
+// under the name the confirmation writes it: the alias); the next book is
+// tried when none of a book's is free. Each book is one statement, a few
+// index seeks and counts unless the book has a gap or numbers stored and
+// not recorded as used; the book the number comes from then becomes the
+// type's gTalonario, whose counter the confirmation moves. Empty when no
+// book has one. Errors reach the caller.
 QString NumeroLibreDelTalonario(const QString& TC, const QString& Sucursal, const QString& Letra,
-                                const QString& Tabla = {}, bool PasaControlados = false);
+                                const QString& Tabla = {}, const QString& UnidadNegocio = {});
+
+// Whether the number is recorded as used: a row of V_MV_CTROL_CPTE under
+// the name the confirmation writes it (the type's numbering alias). Errors
+// reach the caller.
+bool NumeroRegistradoComoUsado(const QString& TC, const QString& Sucursal, const QString& Numero,
+                               const QString& Letra);
 
 // The key (branch, 8-digit number, letter) of a new document of type `TC`
-// stored in `Tabla` (TC, IDCOMPROBANTE): a number of a book of the type (its
-// alias applied) of the key's branch and letter, neither stored there nor
-// recorded as used. `Sucursal` and `Letra` are the caller's wish; the book
-// chosen may change them. The books are read as they stand: a save asks it
-// inside the transaction that stores the document and confirms the number
-// (ActualizaNumeroComprobante), so the number is taken from its book or
-// nothing is stored. Empty, with `Mensaje` in the operator's words naming
-// the books, when none has a number; nothing is shown. Errors reach the
-// caller.
+// stored in `Tabla` (TC, IDCOMPROBANTE): the branch and letter of the book
+// the choice takes (its alias applied), and the first number of the books
+// of that branch and letter neither stored there nor recorded as used
+// (NumeroLibreDelTalonario). `Sucursal` and `Letra` are the caller's wish;
+// the book chosen may change them. Every document the program numbers
+// takes its number here: the trip's proposal and its renumbered save, the
+// stock consumption. The books are read as they stand; the caller's save
+// confirms the number (ActualizaNumeroComprobante) in the transaction that
+// stores the document, so the number is taken from its book or nothing is
+// stored. Empty, with `Mensaje` in the operator's words naming the books,
+// when none has a number; nothing is shown. Errors reach the caller.
 QString ClaveDelTalonario(const QString& TC, QString& Sucursal, QString& Letra, const QString& Tabla,
                           QString& Mensaje, const QString& UnidadNegocio = {});
 

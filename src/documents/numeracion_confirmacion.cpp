@@ -25,6 +25,30 @@ QString SoloSiSube(const QString& Letra, const QString& numero)
            QStringLiteral("_ULTIMO_NRO < ") + numero + QStringLiteral(")");
 }
 
+// Whether book `Talonario` of the type issues the number for the branch
+// and letter: its letter's branch is `Sucursal` and its range holds it.
+bool LibroDelNumero(const QString& tipo, long Talonario, const QString& Sucursal, const QString& Numero,
+                    const QString& Letra)
+{
+    const QString letra = Letra.trimmed().isEmpty() ? QStringLiteral("X") : Letra.trimmed().toUpper();
+    if (Talonario == 0 || !EsLetraComprobante(letra))
+        return false;
+    ado::Recordset rs;
+    QString sql = QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = '") + gFunciones->TextoSQL(tipo.trimmed(), 4) +
+                  QStringLiteral("' AND TALONARIO = ") + QString::number(Talonario);
+    gDB->AbrirRecordset(sql, rs);
+    bool suyo = false;
+    if (ado::HayFila(rs)) {
+        const double numero = gFunciones->ValorDoble(Numero);
+        const vb::Variant sucursal = Campo(rs, letra + QStringLiteral("_SUC_DEFAULT"));
+        suyo = !sucursal.isNull() && gFunciones->ValorDoble(gFunciones->ValorCampo(sucursal)) == gFunciones->ValorDoble(Sucursal) &&
+               numero >= 1 && numero >= numeracion::Numero(rs, letra + QStringLiteral("_NRO_DESDE")) &&
+               numero <= numeracion::Numero(rs, letra + QStringLiteral("_NRO_HASTA"));
+    }
+    gDB->CierraRecordset(rs);
+    return suyo;
+}
+
 } // namespace
 
 void ActualizaNumeroComprobante(const QString& TC, const QString& Sistema, const QString& Sucursal,
@@ -39,12 +63,16 @@ void ActualizaNumeroComprobante(const QString& TC, const QString& Sistema, const
     rutina.paso([&] { tipo = ObtieneTCNumeracion(TC); });
     bool contador = true;
     rutina.paso([&] {
-        // The book whose range holds the used number is the one whose
-        // counter moves: the number plus one may lie past its range, in the
-        // next book of the branch or in none.
+        // The counter that moves is that of the book the number was taken
+        // from: the one the last proposal of the type took it from, when
+        // its range holds it for the branch and letter (of overlapping
+        // books, a business unit's own one comes first); else the book
+        // whose range holds it. The number plus one may lie past its range,
+        // in the next book of the branch or in none.
         QString mensaje;
         const QString usado = QString::number(qint64(gFunciones->ValorDoble(NumeroSiguiente)) - 1);
-        ValidaTalonario(tipo, Sucursal, usado, Letra, mensaje, QString());
+        if (!LibroDelNumero(tipo, gTalonario[tipo], Sucursal, usado, Letra))
+            ValidaTalonario(tipo, Sucursal, usado, Letra, mensaje, QString());
     });
     const QString tipoSQL = gFunciones->TextoSQL(tipo.trimmed(), 4);
     const QString siguiente = NumeroSQL(NumeroSiguiente);

@@ -9,7 +9,6 @@
 #include "platform/vb/vb.h"
 #include "platform/vexanor/cls_funciones.h"
 
-#include <QSet>
 #include <vector>
 
 using namespace numeracion;
@@ -49,22 +48,42 @@ QString Texto(const QString& valor)
 
 } // namespace
 
-QString NumeroLibreDelTalonario(const QString& TC, const QString& Sucursal, const QString& Letra, const QString& Tabla,
-                                bool PasaControlados)
+namespace {
+
+// The numbers a book has left for a letter: from its next one (never below
+// its range's start, nor below 1) to its range's end.
+struct Tramo {
+    long talonario;
+    qint64 desde, hasta;
+};
+
+// The stretches of the books of `tipoLibros` (the alias already) that issue
+// the letter for the branch, in the order the book choice walks them: with
+// a business unit, its own books first, then the shared ones (every book
+// when neither exists), each group by TALONARIO. Read without "nolock":
+// what another transaction has not committed is no book yet.
+std::vector<Tramo> TramosDeLosLibros(const QString& tipoLibros, double sucursal, const QString& letra,
+                                     const QString& UnidadNegocio)
 {
-    const QString letra = Letra.trimmed().toUpper();
-    if (!EsLetraComprobante(letra))
-        return {};
-    const QString tipoLibros = ObtieneTCNumeracion(TC).trimmed();
-    const double sucursal = gFunciones->ValorDoble(Sucursal);
-    struct Tramo {
-        qint64 desde, hasta;
-    };
-    std::vector<Tramo> tramos;
+    const QString tipoSQL = Texto(tipoLibros.left(4));
+    const QString todos = QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = '") + tipoSQL +
+                          QStringLiteral("' ORDER BY TALONARIO");
     ado::Recordset rs;
-    QString sql = QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = '") + Texto(tipoLibros.left(4)) +
-                  QStringLiteral("' ORDER BY TALONARIO");
-    gDB->AbrirRecordset(sql, rs);
+    if (UnidadNegocio.isEmpty()) {
+        QString sql = todos;
+        gDB->AbrirRecordset(sql, rs);
+    } else {
+        QString sql = QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = '") + tipoSQL +
+                      QStringLiteral("' AND (UNEGOCIO = '") + gFunciones->TextoSQL(UnidadNegocio, 4) +
+                      QStringLiteral("' OR (UNEGOCIO = '' OR UNEGOCIO is null)) ORDER BY UNEGOCIO DESC, TALONARIO");
+        gDB->AbrirRecordset(sql, rs);
+        if (!ado::HayFila(rs)) {
+            gDB->CierraRecordset(rs);
+            sql = todos;
+            gDB->AbrirRecordset(sql, rs);
+        }
+    }
+    std::vector<Tramo> tramos;
     for (; ado::HayFila(rs) && !rs.EOF_(); rs.MoveNext()) {
         const double desde = Numero(rs, letra + QStringLiteral("_NRO_DESDE"));
         const double hasta = Numero(rs, letra + QStringLiteral("_NRO_HASTA"));
@@ -78,41 +97,90 @@ QString NumeroLibreDelTalonario(const QString& TC, const QString& Sucursal, cons
             continue;
         const double siguiente = qMax(1.0, qMax(gFunciones->ValorDoble(ultimo), desde));
         if (siguiente <= hasta)
-            tramos.push_back({qint64(siguiente), qint64(hasta)});
+            tramos.push_back({long(gFunciones->ValorEntero(Campo(rs, QStringLiteral("TALONARIO")))), qint64(siguiente),
+                              qint64(hasta)});
     }
     gDB->CierraRecordset(rs);
+    return tramos;
+}
+
+// The first number of the stretch whose key (branch, number, letter) is
+// neither stored in `Tabla` under `TC` nor recorded as used under
+// `tipoControl`; 0 when every one is. One statement that answers the usual
+// states of a book from a few index seeks and counts: its next number free;
+// every number of the stretch recorded as used (a used-up book, however far
+// its counter lags behind); or the numbers from the next one up to the
+// highest used one all recorded, none stored past them (the first free one
+// follows them). Only a book with a gap, or with numbers stored and not
+// recorded as used, has its used numbers read one by one.
+qint64 PrimerNumeroLibre(const QString& TC, const QString& tipoControl, const QString& sucursal, const QString& letra,
+                         const QString& Tabla, const Tramo& t)
+{
+    const QString desde = ConCeros(double(t.desde), QStringLiteral("00000000"));
+    const QString hasta = ConCeros(double(t.hasta), QStringLiteral("00000000"));
+    const QString d = QString::number(t.desde);
+    const QString h = QString::number(t.hasta);
+    const QString tipo = Texto(TC.trimmed());
+    const QString control = Texto(tipoControl.trimmed().left(4));
+    const QString letraSQL = Texto(letra);
+    const QString guardados = Tabla + QStringLiteral(" WHERE TC = '") + tipo + QStringLiteral("' AND IDCOMPROBANTE >= '") +
+                              sucursal + desde + QStringLiteral("' AND IDCOMPROBANTE <= '") + sucursal + hasta +
+                              QStringLiteral("Z' AND SUBSTRING(IDCOMPROBANTE, 13, 1) = '") + letraSQL + QStringLiteral("'");
+    const QString registrados = QStringLiteral("V_MV_CTROL_CPTE WHERE TC = '") + control +
+                                QStringLiteral("' AND SUCURSAL = '") + sucursal + QStringLiteral("' AND LETRA = '") +
+                                letraSQL + QStringLiteral("' AND NUMERO >= '") + desde +
+                                QStringLiteral("' AND NUMERO <= '") + hasta + QStringLiteral("'");
+    const QString mayorGuardado = QStringLiteral("ISNULL((SELECT TOP 1 CAST(SUBSTRING(IDCOMPROBANTE, 5, 8) AS INT) FROM ") +
+                                  guardados + QStringLiteral(" ORDER BY IDCOMPROBANTE DESC), 0)");
+    const QString mayorRegistrado = QStringLiteral("ISNULL((SELECT TOP 1 CAST(NUMERO AS INT) FROM ") + registrados +
+                                    QStringLiteral(" ORDER BY NUMERO DESC), 0)");
+    const QString cuantosRegistrados = QStringLiteral("(SELECT COUNT(*) FROM ") + registrados + QStringLiteral(")");
+    const QString usados = QStringLiteral("SELECT CAST(SUBSTRING(IDCOMPROBANTE, 5, 8) AS INT) AS N FROM ") + guardados +
+                           QStringLiteral(" UNION SELECT CAST(NUMERO AS INT) AS N FROM ") + registrados;
+    QString sql =
+        QStringLiteral("SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM ") + Tabla + QStringLiteral(" WHERE TC = '") + tipo +
+        QStringLiteral("' AND IDCOMPROBANTE = '") + sucursal + desde + letraSQL +
+        QStringLiteral("') AND NOT EXISTS (SELECT 1 FROM V_MV_CTROL_CPTE WHERE TC = '") + control +
+        QStringLiteral("' AND SUCURSAL = '") + sucursal + QStringLiteral("' AND NUMERO = '") + desde +
+        QStringLiteral("' AND LETRA = '") + letraSQL + QStringLiteral("') THEN ") + d + QStringLiteral(" WHEN ") +
+        cuantosRegistrados + QStringLiteral(" >= ") + QString::number(t.hasta - t.desde + 1) +
+        QStringLiteral(" THEN NULL WHEN ") + mayorRegistrado + QStringLiteral(" >= ") + d + QStringLiteral(" AND ") +
+        mayorGuardado + QStringLiteral(" <= ") + mayorRegistrado + QStringLiteral(" AND ") + cuantosRegistrados +
+        QStringLiteral(" >= ") + mayorRegistrado + QStringLiteral(" - ") + QString::number(t.desde - 1) +
+        QStringLiteral(" THEN ") + mayorRegistrado + QStringLiteral(" + 1 ELSE (SELECT MIN(C.N) FROM (SELECT ") + d +
+        QStringLiteral(" AS N UNION SELECT U.N + 1 AS N FROM (") + usados + QStringLiteral(") U) C WHERE C.N <= ") + h +
+        QStringLiteral(" AND C.N NOT IN (") + usados + QStringLiteral(")) END AS LIBRE");
+    ado::Recordset rs;
+    gDB->AbrirRecordset(sql, rs);
+    // A statement that could not run leaves the recordset closed: reading it
+    // raises into the caller's handler instead of calling a number free.
+    const vb::Variant libre = rs.BOF() ? vb::Variant::Null() : Campo(rs, QStringLiteral("LIBRE"));
+    gDB->CierraRecordset(rs);
+    return libre.isNull() ? 0 : qint64(gFunciones->ValorDoble(libre));
+}
+
+} // namespace
+
+QString NumeroLibreDelTalonario(const QString& TC, const QString& Sucursal, const QString& Letra, const QString& Tabla,
+                                const QString& UnidadNegocio)
+{
+    const QString letra = Letra.trimmed().toUpper();
+    if (!EsLetraComprobante(letra))
+        return {};
+    const QString tipoLibros = ObtieneTCNumeracion(TC).trimmed();
+    const double sucursal = gFunciones->ValorDoble(Sucursal);
     const QString sucursalTexto = ConCeros(sucursal, QStringLiteral("0000"));
-    for (const Tramo& t : tramos) {
-        if (Tabla.isEmpty())
-            return ConCeros(double(t.desde), QStringLiteral("00000000"));
-        // The keys of one branch sort as their numbers do: the stored ones of
-        // the stretch come in one statement.
-        QSet<qint64> tomados;
-        sql = QStringLiteral("SELECT IDCOMPROBANTE FROM ") + Tabla + QStringLiteral(" WHERE TC = '") + Texto(TC.trimmed()) +
-              QStringLiteral("' AND IDCOMPROBANTE >= '") + sucursalTexto +
-              ConCeros(double(t.desde), QStringLiteral("00000000")) + QStringLiteral("' AND IDCOMPROBANTE <= '") +
-              sucursalTexto + ConCeros(double(t.hasta), QStringLiteral("00000000")) + QStringLiteral("Z'");
-        gDB->AbrirRecordset(sql, rs);
-        for (; ado::HayFila(rs) && !rs.EOF_(); rs.MoveNext()) {
-            const QString clave = gFunciones->ValorCampo(Campo(rs, QStringLiteral("IDCOMPROBANTE"))).toString().trimmed();
-            if (clave.size() == 13 && clave.right(1).compare(letra, Qt::CaseInsensitive) == 0)
-                tomados.insert(clave.mid(4, 8).toLongLong());
-        }
-        gDB->CierraRecordset(rs);
-        if (PasaControlados) {
-            sql = QStringLiteral("SELECT NUMERO FROM V_MV_CTROL_CPTE WHERE TC = '") + Texto(TC.trimmed()) +
-                  QStringLiteral("' AND SUCURSAL = '") + sucursalTexto + QStringLiteral("' AND LETRA = '") + Texto(letra) +
-                  QStringLiteral("' AND NUMERO >= '") + ConCeros(double(t.desde), QStringLiteral("00000000")) +
-                  QStringLiteral("' AND NUMERO <= '") + ConCeros(double(t.hasta), QStringLiteral("00000000")) +
-                  QStringLiteral("'");
-            gDB->AbrirRecordset(sql, rs);
-            for (; ado::HayFila(rs) && !rs.EOF_(); rs.MoveNext())
-                tomados.insert(gFunciones->ValorCampo(Campo(rs, QStringLiteral("NUMERO"))).toString().trimmed().toLongLong());
-            gDB->CierraRecordset(rs);
-        }
-        for (qint64 n = t.desde; n <= t.hasta; ++n)
-            if (!tomados.contains(n))
-                return ConCeros(double(n), QStringLiteral("00000000"));
+    for (const Tramo& t : TramosDeLosLibros(tipoLibros, sucursal, letra, UnidadNegocio)) {
+        // The control rows are written under the name the confirmation
+        // gives them: the alias.
+        const qint64 libre = Tabla.isEmpty() ? t.desde : PrimerNumeroLibre(TC, tipoLibros, sucursalTexto, letra, Tabla, t);
+        if (libre < 1)
+            continue;
+        // A number proposed for a document: the confirmation moves the
+        // counter of the book it came from.
+        if (!Tabla.isEmpty())
+            gTalonario.Fija(tipoLibros, t.talonario);
+        return ConCeros(double(libre), QStringLiteral("00000000"));
     }
     return {};
 }
@@ -194,7 +262,7 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
                 rutina.paso([&] {
                     if (NumeroEnTalonario(TC, Sucursal, Numero, Letra, mensaje))
                         return;
-                    const QString libre = NumeroLibreDelTalonario(TC, Sucursal, Letra, tabla);
+                    const QString libre = NumeroLibreDelTalonario(TC, Sucursal, Letra, tabla, UnidadNegocio);
                     Numero = libre.isEmpty() ? propuesto : libre;
                     if (libre.isEmpty() && enLibro)
                         AvisaTalonariosAgotados(tipoLibros);
@@ -245,6 +313,7 @@ QString ClaveDelTalonario(const QString& TC, QString& Sucursal, QString& Letra, 
         // The reason is the caller's to tell, once, with what it stored.
         const SinAvisoDeTalonariosAgotados sinAviso;
         bool modifica = false;
+        // The book choice gives the branch and the letter.
         Obtener_Nro_Comprobante(TC, Sucursal, numero, letra, modifica, false, QString(), UnidadNegocio, false);
     }
     letra = letra.trimmed().toUpper();
@@ -252,34 +321,30 @@ QString ClaveDelTalonario(const QString& TC, QString& Sucursal, QString& Letra, 
         Mensaje = MotivoSinNumeroLibre(TC, sucursalPedida, letra);
         return {};
     }
-    // The book's next number, when it is one of its branch and letter and
-    // neither stored nor recorded as used; else the first free one of the
-    // books of that branch and letter.
-    QString fuera;
-    bool libre = NumeroEnTalonario(TC, Sucursal, numero, letra, fuera);
-    if (libre) {
-        ado::Recordset rs;
-        QString sql = QStringLiteral("SELECT TC FROM ") + Tabla + QStringLiteral(" WHERE TC = '") + Texto(TC.trimmed()) +
-                      QStringLiteral("' AND IDCOMPROBANTE = '") + Texto(Sucursal + numero + letra) + QStringLiteral("'");
-        gDB->AbrirRecordset(sql, rs);
-        libre = !ado::HayFila(rs);
-        gDB->CierraRecordset(rs);
-    }
-    if (libre) {
-        ado::Recordset rs;
-        QString sql = QStringLiteral("SELECT TC FROM V_MV_CTROL_CPTE WHERE TC = '") + Texto(TC.trimmed()) +
-                      QStringLiteral("' AND SUCURSAL = '") + Texto(Sucursal) + QStringLiteral("' AND NUMERO = '") +
-                      Texto(numero) + QStringLiteral("' AND LETRA = '") + Texto(letra) + QStringLiteral("'");
-        gDB->AbrirRecordset(sql, rs);
-        libre = !ado::HayFila(rs);
-        gDB->CierraRecordset(rs);
-    }
-    if (!libre)
-        numero = NumeroLibreDelTalonario(TC, Sucursal, letra, Tabla, true);
+    // The number itself is read at once: the first one of the books of that
+    // branch and letter, in the choice's order, from each book's next
+    // number, neither stored nor recorded as used. There is no second read
+    // that another workstation's save could contradict.
+    numero = NumeroLibreDelTalonario(TC, Sucursal, letra, Tabla, UnidadNegocio);
     if (numero.isEmpty()) {
         Mensaje = MotivoSinNumeroLibre(TC, Sucursal, letra);
         return {};
     }
     Letra = letra;
     return Sucursal + numero + letra;
+}
+
+bool NumeroRegistradoComoUsado(const QString& TC, const QString& Sucursal, const QString& Numero, const QString& Letra)
+{
+    const QString tipo = ObtieneTCNumeracion(TC).trimmed();
+    ado::Recordset rs;
+    QString sql = QStringLiteral("SELECT TC FROM V_MV_CTROL_CPTE WHERE TC = '") + Texto(tipo.left(4)) +
+                  QStringLiteral("' AND SUCURSAL = '") + ConCeros(gFunciones->ValorDoble(Sucursal), QStringLiteral("0000")) +
+                  QStringLiteral("' AND NUMERO = '") + ConCeros(gFunciones->ValorDoble(Numero), QStringLiteral("00000000")) +
+                  QStringLiteral("' AND LETRA = '") + Texto(Letra.trimmed().toUpper()) + QStringLiteral("'");
+    gDB->AbrirRecordset(sql, rs);
+    // A query that could not run raises here instead of calling the number free.
+    const bool usado = !rs.BOF();
+    gDB->CierraRecordset(rs);
+    return usado;
 }

@@ -164,9 +164,14 @@ public:
 
     // ---- trip number (frm_reparto_numero.cpp)
     void AsignarNumeroComprobante();
-    // The next free number of the book of the header's branch and letter
-    // into the number box; false, the box left alone, when no such book has one.
-    bool ProponeNumeroDelTalonario();
+    // The next free number of the books of the header's branch and letter
+    // (neither a stored trip's nor one recorded as used) into the number
+    // box; false, the box left alone and `Motivo` the books' reason, when
+    // they have none.
+    bool ProponeNumeroDelTalonario(QString& Motivo);
+    // Why a trip key cannot be taken, naming it: a stored trip's, or a
+    // number recorded as used with no trip stored under it.
+    QString MotivoNumeroTomado(const QString& Clave);
     // The number box's text read as a trip number, as its check and the
     // save read it: a whole number of 1 to 99999999 (the key's eight
     // digits) by the one reading of typed numbers, in its eight digits;
@@ -454,10 +459,10 @@ private:
     // Why the last TextoStock that failed posted nothing, on a line of its
     // own after a line break; empty when the posting gave no reason.
     QString MotivoDelStock() const;
-    // Why the VJ books give no number for the proposal (branch, number) the
-    // numbering made: not one of a book of its branch and letter, or a
-    // stored trip's; empty when it is a free number of its book.
-    QString MotivoSinNumeroDelViaje(const QString& Sucursal, const QString& Numero);
+    // The trip's next branch and number from the VJ books (letter X) through
+    // the one numbering (ClaveDelTalonario): empty when they give one, else
+    // the books' reason and `Numero` empty.
+    QString MotivoSinNumeroDelViaje(QString& Sucursal, QString& Numero);
     // With no number in the header's box, a new trip's save tells, in one
     // box, why the books give none and answers true; false when they give one.
     bool AvisaSinNumeroDelViaje();

@@ -252,6 +252,12 @@ void frmReparto::CampoValida(QLineEdit* Campo)
                     // A new trip takes a number of its book, or none.
                     rechazado = true;
                     rechaza(fueraDeTalonario);
+                } else if (NumeroRegistradoComoUsado(QStringLiteral("VJ"), SucursalDeClave(*this), *numero,
+                                                     CampoPorDataField(QStringLiteral("LETRA"))->text())) {
+                    // Nor one recorded as used (a trip stored and taken out
+                    // again): its save would be refused.
+                    rechazado = true;
+                    rechaza(MotivoNumeroTomado(clave));
                 } else {
                     ListView1->setBackColor(kColorCian);
                     CmTodos->setEnabled(true);

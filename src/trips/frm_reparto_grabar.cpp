@@ -212,10 +212,7 @@ void frmReparto::GrabarViajeNuevo(errores::Rutina& r)
             // The trip the operator asked to save is the one named: a number
             // proposed again after its own was found taken was never seen.
             const bool renumerado = !ClavePedida.isEmpty() && ClavePedida != clave;
-            vb::MsgBox(fueraDeTalonario + kCRLF
-                           + (renumerado ? QStringLiteral("Ya hay un viaje grabado con el numero ") + ClavePedida
-                                               + QStringLiteral(".") + kCRLF
-                                         : QString())
+            vb::MsgBox(fueraDeTalonario + kCRLF + (renumerado ? MotivoNumeroTomado(ClavePedida) + kCRLF : QString())
                            + QStringLiteral("El viaje ") + (renumerado ? ClavePedida : clave)
                            + QStringLiteral(" no se grabo: no se grabo nada."),
                        vb::vbExclamation, kTituloAviso);
@@ -730,6 +727,9 @@ frmReparto::GrabacionNueva frmReparto::GrabaConNumeroLibre(errores::Rutina& r, b
     const QString pedidaAntes = std::exchange(ClavePedida, ClaveViaje());
     GrabacionNueva resultado = GrabacionNueva::NoGrabada;
     int intentos = 0;
+    // The key of the last save another workstation's number refused: what
+    // the box names when no number is left for another try.
+    QString refusada;
     while (r.activa()) {
         if (++intentos > 6) {
             vb::MsgBox(QStringLiteral("Comprobante ya cargado"), vb::vbInformation, QStringLiteral("Atencion"));
@@ -753,19 +753,21 @@ frmReparto::GrabacionNueva frmReparto::GrabaConNumeroLibre(errores::Rutina& r, b
         }
         if (!ClaveDuplicada)
             break;
-        // The next number of the same branch and letter's book, or nothing
-        // stored: the trip keeps the letter the operator gave it.
+        refusada = ClaveViaje();
+        // The next free number of the same branch and letter's books (no
+        // stored trip's, none recorded as used), or nothing stored: the trip
+        // keeps the letter the operator gave it.
         bool propuesto = false;
-        r.paso([&] { propuesto = ProponeNumeroDelTalonario(); });
+        QString motivo;
+        r.paso([&] { propuesto = ProponeNumeroDelTalonario(motivo); });
         if (!r.activa())
             break;
         if (!propuesto) {
             NumeroFueraDeTalonario = true;
-            vb::MsgBox(QStringLiteral("Todos los talonarios del comprobante VJ se encuentran utilizados, debe dar de "
-                                      "alta un nuevo talonario para el comprobante VJ")
-                           + kCRLF + QStringLiteral("Ya hay un viaje grabado con el numero ") + ClavePedida
-                           + QStringLiteral(".") + kCRLF + QStringLiteral("El viaje ") + ClavePedida
-                           + QStringLiteral(" no se grabo: no se grabo nada."),
+            QString tomado;
+            r.paso([&] { tomado = MotivoNumeroTomado(refusada); });
+            vb::MsgBox(motivo + kCRLF + (tomado.isEmpty() ? QString() : tomado + kCRLF) + QStringLiteral("El viaje ")
+                           + ClavePedida + QStringLiteral(" no se grabo: no se grabo nada."),
                        vb::vbExclamation, kTituloAviso);
             break;
         }

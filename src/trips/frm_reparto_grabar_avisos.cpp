@@ -44,21 +44,25 @@ bool frmReparto::QuitaViajeVacio(const QString& clave, long marcados, const std:
     });
     if (!quitado)
         return false;
-    // The trip the operator asked to save is the one named, as every refusal
-    // of the save names it.
+    // A renumbered save names the number the operator asked for, and why it
+    // was not taken (a stored trip, or a number recorded as used with no
+    // trip), then the number it took instead, which the trip had.
     const QString pedida = ClavePedida.isEmpty() ? clave : ClavePedida;
     const bool renumerado = pedida != clave;
+    QString tomado;
     std::vector<QString> dondes;
     errores::Rutina::silenciosa().paso([&] {
+        if (renumerado)
+            tomado = MotivoNumeroTomado(pedida) + kCRLF + QStringLiteral("Se tomo el numero ") + clave
+                     + QStringLiteral(": ");
         for (const FilaMarcada& f : fuera)
             dondes.push_back(DondeEstaFila(f));
     });
     dondes.resize(fuera.size());
-    vb::MsgBox((renumerado ? QStringLiteral("Ya hay un viaje grabado con el numero ") + pedida + QStringLiteral(".") + kCRLF
-                           : QString())
-                   + QStringLiteral("Ninguno de los %1 comprobantes marcados pudo asignarse al viaje.").arg(marcados)
-                   + kCRLF + QStringLiteral("El viaje ") + pedida + QStringLiteral(" no se grabo: no se grabo nada.")
-                   + kCRLF + MotivosDelStock(fuera) + QStringLiteral("Los siguientes comprobantes no fueron asignados:") + kCRLF
+    const QString ninguno = QStringLiteral("Ninguno de los %1 comprobantes marcados pudo asignarse al viaje.").arg(marcados);
+    vb::MsgBox((tomado.isEmpty() ? ninguno : tomado + ninguno.left(1).toLower() + ninguno.mid(1)) + kCRLF
+                   + QStringLiteral("El viaje ") + clave + QStringLiteral(" no se grabo: no se grabo nada.") + kCRLF
+                   + MotivosDelStock(fuera) + QStringLiteral("Los siguientes comprobantes no fueron asignados:") + kCRLF
                    + NombraFuera(fuera, dondes).join(kCRLF),
                vb::vbExclamation, kTituloAviso);
     // The pool as the database holds it: a document on a trip, annulled or

@@ -25,17 +25,9 @@ void frmReparto::AsignarNumeroComprobante()
     });
     QString Sucursal;
     QString Numero;
-    QString Letra = QStringLiteral("X");
-    r.paso([&] {
-        bool modificaNumeracion = false;
-        // Why there is no number is told below, once.
-        const SinAvisoDeTalonariosAgotados sinAviso;
-        Obtener_Nro_Comprobante(QStringLiteral("VJ"), Sucursal, Numero, Letra, modificaNumeracion, true, QString(),
-                                QString(), false);
-    });
     // Only a number of a book of its branch and letter that no stored trip
-    // bears is proposed; else the boxes are left without one and the books'
-    // reason is told.
+    // bears and no used-number row holds is proposed; else the boxes are
+    // left without one and the books' reason is told, once.
     QString motivo;
     r.paso([&] { motivo = MotivoSinNumeroDelViaje(Sucursal, Numero); });
     r.paso([&] {
@@ -54,21 +46,16 @@ void frmReparto::AsignarNumeroComprobante()
     r.paso([&] { UtilDex1->SetBorrarEnabled(false); });
 }
 
-QString frmReparto::MotivoSinNumeroDelViaje(const QString& Sucursal, const QString& Numero)
+QString frmReparto::MotivoSinNumeroDelViaje(QString& Sucursal, QString& Numero)
 {
-    const QString letra = QStringLiteral("X");
+    // The trip is numbered as every document is: its key from the books
+    // through the one numbering, read at once, so another workstation's
+    // save between two reads never turns into used-up books.
+    QString letra = QStringLiteral("X");
     QString motivo;
-    bool libre = !Sucursal.trimmed().isEmpty() && gFunciones->ValorEntero(vb::Variant(Numero)) > 0
-                 && NumeroEnTalonario(QStringLiteral("VJ"), Sucursal, Numero, letra, motivo);
-    if (libre) {
-        ado::Recordset rs;
-        QString sql = QStringLiteral("SELECT TC FROM MV_VIAJES WHERE TC = 'VJ' AND IDCOMPROBANTE = ")
-                      + gDB->SQLValue(vb::Variant(Sucursal.trimmed() + Numero.trimmed() + letra)).toString();
-        gDB->AbrirRecordset(sql, rs);
-        libre = !ado::HayFila(rs);
-        gDB->CierraRecordset(rs);
-    }
-    return libre ? QString() : numeracion::MotivoSinNumeroLibre(QStringLiteral("VJ"), Sucursal, letra);
+    const QString clave = ClaveDelTalonario(QStringLiteral("VJ"), Sucursal, letra, QStringLiteral("MV_VIAJES"), motivo);
+    Numero = clave.isEmpty() ? QString() : clave.mid(4, 8);
+    return motivo;
 }
 
 bool frmReparto::AvisaSinNumeroDelViaje()
@@ -78,13 +65,6 @@ bool frmReparto::AvisaSinNumeroDelViaje()
         return false;
     QString Sucursal = CampoPorDataField(QStringLiteral("SUCURSAL"))->text();
     QString Numero;
-    QString Letra = QStringLiteral("X");
-    {
-        const SinAvisoDeTalonariosAgotados sinAviso;
-        bool modificaNumeracion = false;
-        Obtener_Nro_Comprobante(QStringLiteral("VJ"), Sucursal, Numero, Letra, modificaNumeracion, true, QString(),
-                                QString(), false);
-    }
     const QString motivo = MotivoSinNumeroDelViaje(Sucursal, Numero);
     if (motivo.isEmpty())
         return false;
@@ -93,15 +73,33 @@ bool frmReparto::AvisaSinNumeroDelViaje()
     return true;
 }
 
-bool frmReparto::ProponeNumeroDelTalonario()
+bool frmReparto::ProponeNumeroDelTalonario(QString& Motivo)
 {
-    const QString numero = NumeroLibreDelTalonario(QStringLiteral("VJ"), CampoPorDataField(QStringLiteral("SUCURSAL"))->text(),
-                                                   CampoPorDataField(QStringLiteral("LETRA"))->text(),
-                                                   QStringLiteral("MV_VIAJES"));
-    if (numero.isEmpty())
+    // The trip keeps the branch and letter the operator gave it: the next
+    // free number of their books, by the one numbering's own reading.
+    const QString sucursal = CampoPorDataField(QStringLiteral("SUCURSAL"))->text();
+    const QString letra = CampoPorDataField(QStringLiteral("LETRA"))->text();
+    const QString numero = NumeroLibreDelTalonario(QStringLiteral("VJ"), sucursal, letra, QStringLiteral("MV_VIAJES"));
+    if (numero.isEmpty()) {
+        Motivo = numeracion::MotivoSinNumeroLibre(QStringLiteral("VJ"), sucursal, letra.trimmed().toUpper());
         return false;
+    }
     CampoPorDataField(QStringLiteral("NUMERO"))->setText(numero);
     return true;
+}
+
+QString frmReparto::MotivoNumeroTomado(const QString& Clave)
+{
+    // "viaje" only where a trip is stored: a used-number row alone (a trip
+    // stored and taken out again) is no trip.
+    ado::Recordset rs;
+    QString sql = QStringLiteral("SELECT TC FROM MV_VIAJES WHERE TC = 'VJ' AND IDCOMPROBANTE = ")
+                  + gDB->SQLValue(vb::Variant(Clave)).toString();
+    gDB->AbrirRecordset(sql, rs);
+    const bool viaje = ado::HayFila(rs);
+    gDB->CierraRecordset(rs);
+    return viaje ? QStringLiteral("Ya hay un viaje grabado con el numero ") + Clave + QStringLiteral(".")
+                 : QStringLiteral("El numero ") + Clave + QStringLiteral(" del comprobante VJ ya fue utilizado.");
 }
 
 std::optional<QString> frmReparto::LeeNumeroViaje(const QString& Texto, QString& Mensaje) const
@@ -136,6 +134,14 @@ void frmReparto::ValidaSucursal(QLineEdit* Campo, const QString& texto, QString&
                                  "comprobante ingresado.")
             + QStringLiteral("\r\n") + QStringLiteral("Verifique las Tablas de Comprobantes");
     } else if (!GrabandoViaje) {
+        // The number NUEVO would propose for that branch and letter: a free
+        // one of their books, by the one numbering; none, and the books'
+        // reason, when they have none left.
+        if (EsLetraComprobante(letra)) {
+            numero = NumeroLibreDelTalonario(QStringLiteral("VJ"), sucursal, letra, QStringLiteral("MV_VIAJES"));
+            if (numero.isEmpty())
+                AvisaSinNumeroDelTalonario(numeracion::MotivoSinNumeroLibre(QStringLiteral("VJ"), sucursal, letra));
+        }
         CampoPorDataField(QStringLiteral("numero"))->setText(numero);
     }
 }

@@ -7,6 +7,7 @@
 
 #include "entorno_grillas.h"
 #include "common/guion_transaccion.h"
+#include "data/db_dll.h"
 #include "data/campos_valores.h"
 #include "data/estado_inicio.h"
 #include "documents/clscmncptes.h"
@@ -17,6 +18,7 @@
 
 #include <QRegularExpression>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -75,7 +77,8 @@ const Estado kEstados[] = {
     {"SinTalonario", "DELETE FROM V_TA_CPTE WHERE CODIGO = 'PE';", 2, 0, "Sin", ""},
 };
 
-class ConsumoDesdeSuTalonario : public PruebaStock, public ::testing::WithParamInterface<Estado> {
+// Postings of a kit line, as the trip save makes them or at once.
+class PosteoDeKit : public PruebaStock {
 protected:
     // One posting of a kit line of a delivery note, as the trip save makes
     // it (batch text run in one transaction) or at once.
@@ -105,7 +108,10 @@ protected:
         }
         return r;
     }
+};
 
+class ConsumoDesdeSuTalonario : public PosteoDeKit, public ::testing::WithParamInterface<Estado> {
+protected:
     // The oracle: what must hold of every PE key the postings stored.
     QStringList Faltas(const QStringList& antes)
     {
@@ -198,5 +204,96 @@ TEST_P(ConsumoDesdeSuTalonario, CadaConsumoTomaUnNumeroDeSuTalonarioONoGuardaNad
 
 INSTANTIATE_TEST_SUITE_P(Estados, ConsumoDesdeSuTalonario, ::testing::ValuesIn(kEstados),
                          [](const auto& c) { return std::string(c.param.nombre); });
+
+// ---------------------------------------------------------------- a number its books no longer issue
+
+// The data layer of the workstation under test: once the consumption's
+// number has been read (the statement that reads the used-number rows), the
+// next statement it is asked to run, whatever it is, first lets `cambio`
+// change the books on another connection, once.
+class CambiaLosLibros : public DB_Dll {
+public:
+    std::function<void()> cambio;
+    bool cambiado = false;
+
+protected:
+    QString SS_TSinonimos(const QString& sql) override
+    {
+        Mira(sql);
+        return DB_Dll::SS_TSinonimos(sql);
+    }
+    void EjecutaEnConexion(const QString& texto, long& registros, ado::Recordset* LRCS) override
+    {
+        Mira(texto);
+        DB_Dll::EjecutaEnConexion(texto, registros, LRCS);
+    }
+
+private:
+    void Mira(const QString& sql)
+    {
+        if (numerado_ && !cambiado && cambio) {
+            cambiado = true;
+            cambio();
+        }
+        if (sql.contains(QLatin1String("V_MV_CTROL_CPTE"), Qt::CaseInsensitive))
+            numerado_ = true;
+    }
+    bool numerado_ = false;
+};
+
+struct LibrosCambiados {
+    const char* nombre;
+    const char* cambio;  // run on another connection once the number is read
+    const char* motivo;  // the books' reason the posting gives
+};
+void PrintTo(const LibrosCambiados& c, std::ostream* os) { *os << c.nombre; }
+
+class ConsumoFueraDeSusLibros : public PosteoDeKit, public ::testing::WithParamInterface<LibrosCambiados> {};
+
+// The PE book's next number is 5; between the consumption's number and its
+// confirmation another workstation changes the books so that no PE book
+// issues it any more. Nothing of the posting is stored (no stock row, no
+// used-number row, no counter moved), nothing is shown, and the posting
+// gives the books' reason.
+TEST_P(ConsumoFueraDeSusLibros, NoSeGuardaNadaYSeDaElMotivoDeLosLibros)
+{
+    const LibrosCambiados& c = GetParam();
+    base_->ejecuta(QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 5 WHERE CODIGO = 'PE'"));
+    auto propia = std::make_unique<CambiaLosLibros>();
+    CambiaLosLibros& db = *propia;
+    gDB.Instala(std::move(propia));
+    ApuntaA(*gDB, base_->nombre());
+    gDB->OpenServerADODB(false, 3, {}, false, true);
+    ASSERT_TRUE(gDB->gOpenFlag);
+    db.cambio = [&] { base_->ejecuta(QString::fromLatin1(c.cambio)); };
+
+    auto cuenta = [&](const char* sql) { return base_->valor(QLatin1String(sql)).toInt(); };
+    const int stock = cuenta("SELECT COUNT(*) FROM V_MV_STOCK");
+    const int control = cuenta("SELECT COUNT(*) FROM V_MV_CTROL_CPTE");
+    ClsCmnCptes cmn;
+    mensajes.reinicia();
+    const Resultado r = Posteo(cmn, 1, true);
+    ASSERT_TRUE(db.cambiado);
+    EXPECT_TRUE(r.hayError);
+    EXPECT_EQ(r.motivo, QString::fromLatin1(c.motivo));
+    EXPECT_EQ(mensajes.textos(), QStringList());
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MV_STOCK"), stock);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MV_CTROL_CPTE"), control);
+    // Whatever book is left keeps its counter.
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_TA_CPTE WHERE CODIGO = 'PE' AND ISNULL(X_ULTIMO_NRO, 0) <> 5"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cambios, ConsumoFueraDeSusLibros,
+    ::testing::Values(
+        // The range ended below the counter: the book is used up.
+        LibrosCambiados{"RangoAchicado", "UPDATE V_TA_CPTE SET X_NRO_HASTA = 4 WHERE CODIGO = 'PE'",
+                        "Todos los talonarios del comprobante PE se encuentran utilizados, debe dar de alta un nuevo "
+                        "talonario para el comprobante PE"},
+        LibrosCambiados{"DeOtraSucursal", "UPDATE V_TA_CPTE SET A_SUC_DEFAULT = 2, X_SUC_DEFAULT = 2 WHERE CODIGO = 'PE'",
+                        "La sucursal 0001 no tiene talonario del comprobante PE para la letra X."},
+        LibrosCambiados{"SinTalonario", "DELETE FROM V_TA_CPTE WHERE CODIGO = 'PE'",
+                        "Error en grabacion del Comprobante, no se ha encontrado el comprobante configurado"}),
+    [](const auto& c) { return std::string(c.param.nombre); });
 
 } // namespace

@@ -174,4 +174,62 @@ TEST_F(SiguienteNumero, UnTipoVacioNoCambiaNada)
     EXPECT_TRUE(db_->vistas.isEmpty());
 }
 
+// The first free number of a book (PE, branch 1, letter X, 1 to 10, next 3)
+// whatever of it is stored (V_MV_STOCK) or recorded as used
+// (V_MV_CTROL_CPTE): against the plain first number of 3..10 in neither;
+// none when every one is used. Rows of another letter or branch take
+// nothing. The book is read in one statement over the used numbers.
+TEST_F(SiguienteNumero, ElPrimerNumeroLibreDeUnTalonarioSegunLoUsado)
+{
+    Ejecuta("DELETE FROM V_TA_CPTE WHERE CODIGO = 'PE'");
+    Inserta({.codigo = "PE", .ultimo = "3", .hasta = "10", .sistema = "STOCK"});
+    struct Caso {
+        const char* nombre;
+        QList<int> guardados;    // PE keys 0001 n X stored
+        QList<int> registrados;  // PE 0001 n X recorded as used
+    };
+    QList<int> todos;
+    for (int n = 3; n <= 10; ++n)
+        todos << n;
+    QList<int> todosMenos7 = todos;
+    todosMenos7.removeOne(7);
+    const Caso casos[] = {
+        {"SuSiguienteLibre", {}, {}},
+        {"UsadosSeguidosYRegistrados", {3, 4, 5}, {3, 4, 5}},
+        {"SoloRegistrados", {}, {3, 4}},
+        {"RegistradoYElSiguienteGuardadoSinRegistrar", {3, 4}, {3}},
+        {"GuardadoSinRegistrar", {3}, {}},
+        {"UnHueco", {3, 5}, {3, 5}},
+        {"HuecoSoloEnLosRegistrados", {3, 4, 5}, {3, 5}},
+        {"UnoLibreAlFinal", {}, todos.mid(0, 7)},
+        {"TodoRegistrado", {}, todos},
+        {"TodoUsadoUnoSinRegistrar", {7}, todosMenos7},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecuta("DELETE FROM V_MV_STOCK WHERE TC = 'PE'");
+        Ejecuta("DELETE FROM V_MV_CTROL_CPTE WHERE TC = 'PE'");
+        // Of another letter and another branch: none of this book's.
+        Ejecuta("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, Secuencia) VALUES ('PE', '000100000003A', 1)");
+        Ejecuta("INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES ('PE', '0002', '00000003', 'X')");
+        for (int n : c.guardados)
+            for (int secuencia = 1; secuencia <= 2; ++secuencia)
+                Ejecuta(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, Secuencia) VALUES ('PE', "
+                                       "'0001%1X', %2)")
+                            .arg(n, 8, 10, QLatin1Char('0'))
+                            .arg(secuencia));
+        for (int n : c.registrados)
+            Ejecuta(QStringLiteral("INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES ('PE', '0001', "
+                                   "'%1', 'X')")
+                        .arg(n, 8, 10, QLatin1Char('0')));
+        QString esperado;
+        for (int n = 3; n <= 10 && esperado.isEmpty(); ++n)
+            if (!c.guardados.contains(n) && !c.registrados.contains(n))
+                esperado = QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
+        db_->vistas.clear();
+        EXPECT_EQ(NumeroLibreDelTalonario("PE", "0001", "X", "V_MV_STOCK"), esperado);
+        EXPECT_EQ(db_->Nombran("V_MV_CTROL_CPTE").size(), 1) << db_->vistas.join("\n").toStdString();
+    }
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -54,21 +55,93 @@ inline bool AlgunContadorLaPasa(const std::vector<LibroNumerado>& tienen, const 
     return false;
 }
 
+// The books of type `tipo` (CODIGO), for each letter they list (LETRAS):
+// its branch, counter, range.
+inline std::map<QString, std::vector<LibroNumerado>> LibrosPorLetra(BasePrueba& base, const QString& tipo)
+{
+    std::map<QString, std::vector<LibroNumerado>> libros;
+    for (const QString letra : {"A", "B", "C", "E", "R", "X", "M"}) {
+        for (const QString& fila : base.filas(
+                 QStringLiteral("SELECT CAST(TALONARIO AS VARCHAR(20)) + '|' + CAST(ISNULL(L_SUC_DEFAULT, -1) AS "
+                                "VARCHAR(20)) + '|' + CAST(ISNULL(L_ULTIMO_NRO, 0) AS VARCHAR(20)) + '|' + "
+                                "CAST(ISNULL(L_NRO_DESDE, 0) AS VARCHAR(20)) + '|' + CAST(ISNULL(L_NRO_HASTA, 0) "
+                                "AS VARCHAR(20)) + '|' + ISNULL(LETRAS, '') FROM V_TA_CPTE "
+                                "WHERE LTRIM(RTRIM(CODIGO)) = '%1'")
+                     .arg(tipo)
+                     .replace(QStringLiteral("L_"), letra + QStringLiteral("_")))) {
+            const QStringList c = fila.split(u'|');
+            if (c[5].toUpper().split(u',').contains(letra))
+                libros[letra].push_back({c[0].toLong(), c[1].toLong(), c[2].toLong(), c[3].toLong(), c[4].toLong()});
+        }
+    }
+    return libros;
+}
+
+// What is wrong with each key against the books of type `tipo` as they
+// stand: its form (4 digits, 8 digits, an upper-case letter); a book of its
+// branch that lists its letter holds its number in that letter's range and
+// has that letter's counter past it. And no counter of a letter a book
+// lists stands past its range's end + 1.
+inline QStringList FaltasContraLosTalonarios(BasePrueba& base, const QString& tipo, const QStringList& claves)
+{
+    const std::map<QString, std::vector<LibroNumerado>> libros = LibrosPorLetra(base, tipo);
+    QStringList faltas;
+    for (const QString& clave : claves) {
+        const std::optional<ClaveNumerada> c = LeeClave(clave);
+        if (!c) {
+            faltas << QStringLiteral("clave sin forma [%1]").arg(clave);
+            continue;
+        }
+        const auto deLaLetra = libros.find(c->letra);
+        const std::vector<LibroNumerado> tienen =
+            deLaLetra == libros.end() ? std::vector<LibroNumerado>{} : LibrosQueLaTienen(deLaLetra->second, *c);
+        QStringList quedanAtras;
+        for (const LibroNumerado& l : tienen)
+            quedanAtras << QStringLiteral("el contador %1 del talonario %2").arg(l.ultimo).arg(l.talonario);
+        if (tienen.empty())
+            faltas << QStringLiteral("%1: en ningun talonario").arg(clave);
+        else if (!AlgunContadorLaPasa(tienen, *c))
+            faltas << clave + QStringLiteral(": no lo pasa ") + quedanAtras.join(QStringLiteral(" ni "));
+    }
+    for (const auto& [letra, deLaLetra] : libros)
+        for (const LibroNumerado& l : deLaLetra)
+            if (l.ultimo > l.hasta + 1)
+                faltas << QStringLiteral("talonario %1 letra %2: contador %3 pasado su fin %4")
+                              .arg(l.talonario)
+                              .arg(letra)
+                              .arg(l.ultimo)
+                              .arg(l.hasta);
+    return faltas;
+}
+
+// The counters of the books of type `tipo` for letter X, "1:5 2:7" by
+// TALONARIO (empty after the colon when Null).
+inline QString ContadoresX(BasePrueba& base, const QString& tipo)
+{
+    return base
+        .filas(QStringLiteral("SELECT CAST(TALONARIO AS VARCHAR(10)) + ':' + ISNULL(CAST(X_ULTIMO_NRO AS VARCHAR(12)), "
+                              "'') FROM V_TA_CPTE WHERE CODIGO = '%1' ORDER BY TALONARIO")
+                   .arg(tipo))
+        .join(u' ');
+}
+
 // The kit consumption keys ("PE" stock rows) in the database, once each.
 inline QStringList ClavesPE(BasePrueba& base)
 {
     return base.filas(QStringLiteral("SELECT DISTINCT IdComprobante FROM V_MV_STOCK WHERE TC = 'PE'"));
 }
 
-// What is wrong with each PE key stored since `antes` against the PE books
-// (letter X) as V_TA_CPTE holds them now. The control rows are the
-// caller's to check.
-inline QStringList FaltasContraLosLibrosPE(BasePrueba& base, const QStringList& antes)
+// What is wrong with each PE key stored since `antes` against the books
+// that number PE (letter X; `tipoLibros`, the numbering alias, when one is
+// set) as V_TA_CPTE holds them now. The control rows are the caller's to
+// check.
+inline QStringList FaltasContraLosLibrosPE(BasePrueba& base, const QStringList& antes,
+                                           const QString& tipoLibros = QStringLiteral("PE"))
 {
     std::vector<LibroNumerado> libros;
     for (const QString& f : base.filas(QStringLiteral(
              "SELECT TALONARIO, ISNULL(X_SUC_DEFAULT, -1), ISNULL(X_ULTIMO_NRO, -1), ISNULL(X_NRO_DESDE, 0), "
-             "ISNULL(X_NRO_HASTA, 0) FROM V_TA_CPTE WHERE CODIGO = 'PE'"))) {
+             "ISNULL(X_NRO_HASTA, 0) FROM V_TA_CPTE WHERE CODIGO = '%1'").arg(tipoLibros))) {
         const QStringList c = f.split(u'\t');
         libros.push_back({c[0].toLong(), c[1].toLong(), c[2].toLong(), c[3].toLong(), c[4].toLong()});
     }

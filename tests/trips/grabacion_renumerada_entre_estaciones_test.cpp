@@ -160,13 +160,15 @@ TEST_F(GrabacionRenumeradaEntreEstaciones, LosMismosDocumentosGrabadosPorOtraEst
     mensajes_.textos.clear();
     v.UtilDex1_click(QStringLiteral("GRABAR"));
 
-    // One box that says why nothing was stored and where the documents are.
+    // One box that says why nothing was stored and where the documents are:
+    // the number asked for and the one the renumbered save took instead.
     ASSERT_EQ(mensajes_.textos.size(), 1) << Dichos();
     const QString texto = mensajes_.textos.first();
-    EXPECT_TRUE(texto.startsWith(QStringLiteral("Ya hay un viaje grabado con el numero %1.\r\nNinguno de los 4 comprobantes "
-                                                "marcados pudo asignarse al viaje.\r\nEl viaje %1 no se grabo: no se "
-                                                "grabo nada.")
-                                     .arg(propuesto)))
+    const QString tomado = QStringLiteral("0001%1X").arg(propuesto.mid(4, 8).toLong() + 1, 8, 10, QLatin1Char('0'));
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Ya hay un viaje grabado con el numero %1.\r\nSe tomo el numero %2: ninguno "
+                                                "de los 4 comprobantes marcados pudo asignarse al viaje.\r\nEl viaje %2 no "
+                                                "se grabo: no se grabo nada.")
+                                     .arg(propuesto, tomado)))
         << Dichos();
     EXPECT_EQ(texto.count(QStringLiteral("(en el viaje %1)").arg(propuesto)), 4) << Dichos();
     EXPECT_FALSE(texto.contains(QStringLiteral("quedo grabado"))) << Dichos();
@@ -187,6 +189,52 @@ TEST_F(GrabacionRenumeradaEntreEstaciones, LosMismosDocumentosGrabadosPorOtraEst
     EXPECT_EQ(Marcados(v).size(), 0u);
     EXPECT_EQ(Infracciones(*base_), QStringList());
     EXPECT_EQ(InfraccionesPantalla(v, *base_), QStringList());
+}
+
+// Another workstation saves the four ticked documents on a trip of its own
+// first, so the save puts none on its new trip; just before the save takes
+// that empty trip out again, the other workstation puts another document
+// of the pool on it. The trip stays, with that document, and the box is the
+// one of a save that stored its trip with part of its documents.
+TEST_F(GrabacionRenumeradaEntreEstaciones, UnViajeAlQueOtraEstacionPusoUnDocumentoNoSeQuita)
+{
+    frmReparto& v = NuevoConCuatro();
+    const std::vector<Marcado> marcados = Marcados(v);
+    ASSERT_EQ(marcados.size(), 4u);
+    const QString propuesto = v.ClaveViaje();
+    const QString suyo = QStringLiteral("000100000090X");
+    otra_estacion::Graba(*base_, suyo);
+    for (const Marcado& m : marcados)
+        otra_estacion::Escanea(*base_, m.tc, m.id, suyo);
+    // A whole document of the pool that was not ticked.
+    const QString otro = base_->valor(
+        QStringLiteral("SELECT MIN(C.IDCOMPROBANTE) FROM V_MV_CPTE C WHERE C.TC = 'FC' AND C.IDREPARTO = -1 AND "
+                       "C.IDCOMPLEMENTO = 0 AND NOT EXISTS (SELECT 1 FROM MV_APLICACION A WHERE A.TCO_ORIGEN = C.TC AND "
+                       "A.IDCOMPROBANTE_ORIGEN = C.IDCOMPROBANTE)")).toString();
+    ASSERT_FALSE(otro.isEmpty());
+    // The units the save opens: one per ticked document (each refused:
+    // another trip holds it), then the one that takes the empty trip out.
+    int unidades = 0;
+    const auto anterior = sentencias_viaje::CambioDeViajes::fijaAntes([&] {
+        if (++unidades == int(marcados.size()) + 1)
+            otra_estacion::Escanea(*base_, QStringLiteral("FC"), otro, propuesto);
+    });
+    mensajes_.textos.clear();
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+    sentencias_viaje::CambioDeViajes::fijaAntes(anterior);
+    ASSERT_EQ(unidades, int(marcados.size()) + 1) << Dichos();
+
+    EXPECT_TRUE(Guardado(propuesto));
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = '%1' AND "
+                                    "TCO_ORIGEN = 'FC' AND IDCOMPROBANTE_ORIGEN = '%2'")
+                         .arg(propuesto, otro)),
+              1);
+    ASSERT_EQ(mensajes_.textos.size(), 1) << Dichos();
+    EXPECT_TRUE(mensajes_.textos.first().contains(
+        QStringLiteral("El viaje %1 quedo grabado con 0 de 4 comprobantes.").arg(propuesto)))
+        << Dichos();
+    EXPECT_FALSE(mensajes_.textos.first().contains(QStringLiteral("no se grabo"))) << Dichos();
+    EXPECT_EQ(Infracciones(*base_), QStringList());
 }
 
 // Off until a new trip's header is stored with its first document: today the

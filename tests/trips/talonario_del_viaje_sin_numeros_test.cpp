@@ -1,8 +1,9 @@
 // The VJ books with no number left, or none at all, before the window
 // opens: opening, NUEVO and GRABAR each tell the books' own reason once; the
 // number box is left without a number (never a stored trip's), and nothing
-// is stored. A save whose next proposal finds the books used up tells that
-// before the number it assigned.
+// is stored; a scan into the new trip stores nothing either. A save whose
+// next proposal finds the books used up tells that before the number it
+// assigned.
 
 #include "otra_estacion.h"
 #include "prueba_ventana.h"
@@ -45,6 +46,17 @@ protected:
     const QList<MensajesGuionados::Visto>& Vistos() { return MensajesGuionados::instancia().mensajes(); }
     std::string Dichos() { return MensajesGuionados::instancia().textos().join(QStringLiteral("\n---\n")).toStdString(); }
     QStringList Viajes() { return base_->filas(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_VIAJES ORDER BY ID")); }
+    // The books in the state of the case, and trips 4..guardados stored by
+    // another program; the reason the books give.
+    QString PreparaLosLibros()
+    {
+        const Estado& e = GetParam();
+        for (const QString& s : QString::fromLatin1(e.preparacion).split(u';', Qt::SkipEmptyParts))
+            base_->ejecuta(s);
+        for (int n = 4; n <= e.guardados; ++n)
+            otra_estacion::Graba(*base_, QStringLiteral("0001%1X").arg(n, 8, 10, QLatin1Char('0')));
+        return e.sinTalonario ? kSinTalonario : kAgotados;
+    }
     // The key the header shows is no stored trip's.
     void SinViajeGuardado()
     {
@@ -56,13 +68,8 @@ protected:
 
 TEST_P(ViajeSinNumeros, CadaAccionDiceUnaVezPorQueNoHayNumero)
 {
-    const Estado& e = GetParam();
-    for (const QString& s : QString::fromLatin1(e.preparacion).split(u';', Qt::SkipEmptyParts))
-        base_->ejecuta(s);
-    for (int n = 4; n <= e.guardados; ++n)
-        otra_estacion::Graba(*base_, QStringLiteral("0001%1X").arg(n, 8, 10, QLatin1Char('0')));
+    const QString motivo = PreparaLosLibros();
     const QStringList antes = Viajes();
-    const QString motivo = e.sinTalonario ? kSinTalonario : kAgotados;
     auto& m = MensajesGuionados::instancia();
 
     m.esperaMensajes(1);
@@ -98,6 +105,50 @@ TEST_P(ViajeSinNumeros, CadaAccionDiceUnaVezPorQueNoHayNumero)
         SinViajeGuardado();
     }
     m.reinicia();
+}
+
+// A document of the pool scanned into the new trip, not yet saved, that the
+// books give no number: the scan saves the trip first, and that save stores
+// nothing (no trip, the document still waiting, unlinked) and tells the
+// books' reason in one box.
+TEST_P(ViajeSinNumeros, UnEscaneoEnUnViajeNuevoSinNumeroNoGuardaNada)
+{
+    const QString motivo = PreparaLosLibros();
+    const QStringList antes = Viajes();
+    auto& m = MensajesGuionados::instancia();
+    m.esperaMensajes(2);
+    frmReparto& v = Carga();
+    v.UtilDex1_click(QStringLiteral("NUEVO"));
+    v.CmdCargarCptes->click();
+    ASSERT_EQ(Vistos().size(), 2) << Dichos();
+    // A whole invoice of the pool.
+    QString tc, id;
+    auto filas = v.ListView1->ListItems();
+    for (long i = 1; i <= filas.Count() && id.isEmpty(); ++i)
+        if (filas(i).SubItems(1).trimmed() == QLatin1String("FC") && !frmReparto::EsFilaParcial(filas(i), v.ListView1)) {
+            tc = QStringLiteral("FC");
+            id = frmReparto::IdCpteFila(filas(i));
+        }
+    ASSERT_FALSE(id.isEmpty());
+    m.reinicia();
+    m.esperaMensajes(1);
+    Escanea(tc, id);
+    ASSERT_EQ(Vistos().size(), 1) << Dichos();
+    EXPECT_EQ(Vistos()[0].texto, motivo + QStringLiteral("\r\nEl viaje no se grabo: no se grabo nada."));
+    m.reinicia();
+    EXPECT_EQ(Viajes(), antes);
+    EXPECT_TRUE(v.EsViajeNuevo);
+    EXPECT_EQ(base_->valor(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND TCO_ORIGEN = '%1' AND "
+                                          "IDCOMPROBANTE_ORIGEN = '%2'")
+                               .arg(tc, id))
+                  .toInt(),
+              0);
+    EXPECT_EQ(base_->valor(QStringLiteral("SELECT IDREPARTO FROM V_MV_CPTE WHERE TC = '%1' AND IDCOMPROBANTE = '%2' AND "
+                                          "IDCOMPLEMENTO = 0")
+                               .arg(tc, id))
+                  .toString(),
+              QStringLiteral("-1"));
+    SinViajeGuardado();
 }
 
 INSTANTIATE_TEST_SUITE_P(Estados, ViajeSinNumeros, ::testing::ValuesIn(kEstados),

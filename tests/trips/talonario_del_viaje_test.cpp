@@ -18,8 +18,6 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include <map>
-
 inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
 
 namespace {
@@ -35,54 +33,19 @@ protected:
                                 .arg(talonario))
             .toLong();
     }
-    // Every stored trip against the VJ books, read straight from the table:
-    // its key is 4 digits, 8 digits and an upper-case letter; a book of its
-    // branch whose letters include its letter holds its number in that
-    // letter's range and has that letter's counter past it; no counter of a
-    // letter a book lists is past its range's end + 1.
+    // Every stored trip against the VJ books, read straight from the table
+    // (FaltasContraLosTalonarios): its key is 4 digits, 8 digits and an
+    // upper-case letter; a book of its branch whose letters include its
+    // letter holds its number in that letter's range and has that letter's
+    // counter past it; no counter of a letter a book lists is past its
+    // range's end + 1.
     QStringList FaltasContraLosTalonarios(const QStringList& salvo = {})
     {
-        std::map<QString, std::vector<LibroNumerado>> libros;
-        for (const QString letra : {"A", "B", "C", "E", "R", "X", "M"}) {
-            for (const QString& fila : base_->filas(
-                     QStringLiteral("SELECT CAST(TALONARIO AS VARCHAR(20)) + '|' + CAST(ISNULL(L_SUC_DEFAULT, -1) AS "
-                                    "VARCHAR(20)) + '|' + CAST(ISNULL(L_ULTIMO_NRO, 0) AS VARCHAR(20)) + '|' + "
-                                    "CAST(ISNULL(L_NRO_DESDE, 0) AS VARCHAR(20)) + '|' + CAST(ISNULL(L_NRO_HASTA, 0) "
-                                    "AS VARCHAR(20)) + '|' + ISNULL(LETRAS, '') FROM V_TA_CPTE "
-                                    "WHERE LTRIM(RTRIM(CODIGO)) = 'VJ'")
-                         .replace(QStringLiteral("L_"), letra + QStringLiteral("_")))) {
-                const QStringList c = fila.split(u'|');
-                if (c[5].toUpper().split(u',').contains(letra))
-                    libros[letra].push_back({c[0].toLong(), c[1].toLong(), c[2].toLong(), c[3].toLong(), c[4].toLong()});
-            }
-        }
-        QStringList faltas;
-        for (const QString& clave : base_->filas(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_VIAJES WHERE TC = 'VJ'"))) {
-            if (salvo.contains(clave))
-                continue;
-            const std::optional<ClaveNumerada> c = LeeClave(clave);
-            if (!c) {
-                faltas << QStringLiteral("clave sin forma [%1]").arg(clave);
-                continue;
-            }
-            const std::vector<LibroNumerado> tienen = LibrosQueLaTienen(libros[c->letra], *c);
-            QStringList quedanAtras;
-            for (const LibroNumerado& l : tienen)
-                quedanAtras << QStringLiteral("el contador %1 del talonario %2").arg(l.ultimo).arg(l.talonario);
-            if (tienen.empty())
-                faltas << QStringLiteral("%1: en ningun talonario").arg(clave);
-            else if (!AlgunContadorLaPasa(tienen, *c))
-                faltas << clave + QStringLiteral(": no lo pasa ") + quedanAtras.join(QStringLiteral(" ni "));
-        }
-        for (const auto& [letra, deLaLetra] : libros)
-            for (const LibroNumerado& l : deLaLetra)
-                if (l.ultimo > l.hasta + 1)
-                    faltas << QStringLiteral("talonario %1 letra %2: contador %3 pasado su fin %4")
-                                  .arg(l.talonario)
-                                  .arg(letra)
-                                  .arg(l.ultimo)
-                                  .arg(l.hasta);
-        return faltas;
+        QStringList claves;
+        for (const QString& clave : base_->filas(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_VIAJES WHERE TC = 'VJ'")))
+            if (!salvo.contains(clave))
+                claves << clave;
+        return ::FaltasContraLosTalonarios(*base_, QStringLiteral("VJ"), claves);
     }
     // A second VJ book, of letter `letra` only.
     void AgregaTalonario(int talonario, const QString& letra, int sucursal, long desde, long hasta, long ultimo)
