@@ -565,8 +565,8 @@ TEST_F(Recibo, ElReciboDelDemo)
         Columnas(QStringLiteral("TIPO, COLUMNA2, COLUMNA4, COLUMNA5, COLUMNA6, COLUMNA7, COLUMNA8"));
     ASSERT_EQ(filas.size(), 20);
     EXPECT_EQ(filas.mid(0, 4),
-              QStringList({QStringLiteral("1\tFC-000100000101A\tCAJA\tNULL\tNULL\tNULL\t1000,00"),
-                           QStringLiteral("1\tFC-000100000102B\tCHEQUES DE TERCEROS\t00045678 (30711111115)\t"
+              QStringList({QStringLiteral("1\tFC-000100000046A\tCAJA\tNULL\tNULL\tNULL\t1000,00"),
+                           QStringLiteral("1\tFC-000100000101A\tCHEQUES DE TERCEROS\t00045678 (30711111115)\t"
                                           "  11-BANCO DE LA NACION ARGENTINA\t15/01/2027\t300,00"),
                            QStringLiteral("1\tNULL\tTARJETA VISA(Propio)\tA0123\tSocio: 4509\t N\u00ba Cuotas 3\t"
                                           "200,00"),
