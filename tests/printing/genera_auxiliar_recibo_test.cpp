@@ -56,6 +56,14 @@ protected:
                                 QLatin1String(importe), cuenta, tcPropio.isEmpty() ? tc : tcPropio)
                            .arg(idPropio));
     }
+    // What an invoice still owes, as its balance row holds it.
+    void Saldo(const QString& factura, const char* saldo)
+    {
+        base_->ejecuta(QStringLiteral("INSERT INTO VE_CPTES_SALDOS_TODOS (tc, sucursal, numero, letra, cuota, importe, "
+                                      "saldo) SELECT TC, '%1', '%2', '%3', 1, IMPORTE, %4 FROM V_MV_CPTE WHERE "
+                                      "IDCOMPROBANTE = '%5'")
+                           .arg(factura.left(4), factura.mid(4, 8), factura.mid(12, 1), QLatin1String(saldo), factura));
+    }
     void Asiento(const QString& tc, const char* cuenta, const char* lado, const char* importe,
                  const char* moneda = "   1", const char* cotizacion = "1", const char* detalle = "")
     {
@@ -118,6 +126,8 @@ TEST_F(Recibo, CobranzaDeDosFacturasEnEfectivo)
                                   "('caja2|ana', 'OTRA')"));
     Aplica(QStringLiteral("CB"), QStringLiteral("000900000901A"), "1000");
     Aplica(QStringLiteral("CB"), QStringLiteral("000900000902A"), "500");
+    // The second invoice still owes 300; the first, without a balance row, nothing.
+    Saldo(QStringLiteral("000900000902A"), "300");
     Asiento(QStringLiteral("CB"), "T_CLI", "H", "1500");
     Asiento(QStringLiteral("CB"), "T_EF", "D", "1500");
     const ReciboPagoCobranza r = Genera(QStringLiteral("CB"));
@@ -349,6 +359,7 @@ TEST_F(Recibo, FormulasDeUnaCobranza)
 {
     base_->ejecuta(QStringLiteral("UPDATE V_MV_CPTE SET IMPORTE = 3000 WHERE IDCOMPROBANTE = '000900000901A'"));
     Aplica(QStringLiteral("CB"), QStringLiteral("000900000901A"), "2500");
+    Saldo(QStringLiteral("000900000901A"), "500");
     Asiento(QStringLiteral("CB"), "T_CLI", "H", "2500.5");
     Asiento(QStringLiteral("CB"), "T_EF", "D", "1000", "   1", "1", "COBRANZA FC 100");
     Asiento(QStringLiteral("CB"), "T_CH", "D", "1500.5");
@@ -554,8 +565,8 @@ TEST_F(Recibo, ElReciboDelDemo)
         Columnas(QStringLiteral("TIPO, COLUMNA2, COLUMNA4, COLUMNA5, COLUMNA6, COLUMNA7, COLUMNA8"));
     ASSERT_EQ(filas.size(), 20);
     EXPECT_EQ(filas.mid(0, 4),
-              QStringList({QStringLiteral("1\tFC-000100000101A\tCAJA\tNULL\tNULL\tNULL\t1000,00"),
-                           QStringLiteral("1\tFC-000100000102B\tCHEQUES DE TERCEROS\t00045678 (30711111115)\t"
+              QStringList({QStringLiteral("1\tFC-000100000046A\tCAJA\tNULL\tNULL\tNULL\t1000,00"),
+                           QStringLiteral("1\tFC-000100000101A\tCHEQUES DE TERCEROS\t00045678 (30711111115)\t"
                                           "  11-BANCO DE LA NACION ARGENTINA\t15/01/2027\t300,00"),
                            QStringLiteral("1\tNULL\tTARJETA VISA(Propio)\tA0123\tSocio: 4509\t N\u00ba Cuotas 3\t"
                                           "200,00"),

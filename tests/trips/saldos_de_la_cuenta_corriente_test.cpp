@@ -275,4 +275,40 @@ TEST(SaldosDeLaDemo, CadaSaldoEsElImporteMenosLasCobranzas)
               QStringList());
 }
 
+// Each collection receipt of the demo is one customer's: its applications
+// carry one account, every document it applies is that customer's, and
+// the customer its entry credits is that one too.
+TEST(SaldosDeLaDemo, CadaCobranzaAplicaDocumentosDeSuCliente)
+{
+    BasePrueba base(BasePrueba::Datos::Demo, QStringLiteral("COBRANZASDEMO"));
+    const QStringList aplicaciones = base.filas(QStringLiteral(
+        "SELECT A.TC, A.IDCOMPROBANTE, A.CUENTA, A.TCO_ORIGEN, A.IDCOMPROBANTE_ORIGEN, ISNULL(C.CUENTA, 'NULL') "
+        "FROM MV_APLICACION A LEFT JOIN V_MV_CPTE C ON C.TC = A.TCO_ORIGEN AND C.IDCOMPROBANTE = "
+        "A.IDCOMPROBANTE_ORIGEN AND C.IDCOMPLEMENTO = 0 WHERE A.TC IN (%1) ORDER BY A.TC, A.IDCOMPROBANTE, A.ID")
+                                                    .arg(kCobranzas));
+    ASSERT_GT(aplicaciones.size(), 20);
+    QStringList ajenas;
+    QHash<QString, QString> clientes;  // "CB 000100000030X" -> its account
+    for (const QString& a : aplicaciones) {
+        const QStringList c = a.split(u'\t');
+        const QString recibo = c[0] + u' ' + c[1];
+        if (clientes.value(recibo, c[2]) != c[2])
+            ajenas << QStringLiteral("%1 de %2 y de %3").arg(recibo, clientes.value(recibo), c[2]);
+        clientes.insert(recibo, c[2]);
+        if (c[5] != c[2])
+            ajenas << QStringLiteral("%1 de %2 aplica %3 %4 de %5").arg(recibo, c[2], c[3], c[4], c[5]);
+    }
+    // The customer line of each receipt's entry.
+    for (const QString& e : base.filas(QStringLiteral(
+             "SELECT DISTINCT E.TC, E.SUCURSAL + E.NUMERO + E.LETRA, E.Cuenta FROM MV_ASIENTOS E INNER JOIN "
+             "VT_CLIENTES K ON K.CODIGO = E.Cuenta WHERE E.TC IN (%1)").arg(kCobranzas))) {
+        const QStringList c = e.split(u'\t');
+        const QString recibo = c[0] + u' ' + c[1];
+        if (clientes.contains(recibo) && clientes.value(recibo) != c[2])
+            ajenas << QStringLiteral("%1 de %2 acredita a %3").arg(recibo, clientes.value(recibo), c[2]);
+    }
+    EXPECT_EQ(ajenas, QStringList());
+    EXPECT_GE(clientes.size(), 10);
+}
+
 } // namespace

@@ -31,6 +31,19 @@ void Crudo(const QString& ruta, const QString& sql)
     sqlite3_close(db);
 }
 
+// Statements run on each file as the program runs them (through the
+// translation of its dialect).
+void Ejecuta(const QStringList& rutas, const QStringList& sentencias)
+{
+    for (const QString& ruta : rutas) {
+        ado::Connection cnn;
+        cnn.Open(ado::CadenaBaseEmbebida(ruta));
+        for (const QString& sql : sentencias)
+            cnn.Execute(sql);
+        cnn.Close();
+    }
+}
+
 // Each row of `sql`, its values joined by "|".
 QStringList Filas(const QString& ruta, const QString& sql)
 {
@@ -105,16 +118,12 @@ TEST(BaseHechaAntes, ActualizarDejaColumnasYVistasComoLasHaceCrear)
     ado::CreaBaseEmbebida(ruta, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
     ado::CreaBaseEmbebida(modelo, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
     // An invoice of 100 that still owes 40, in both.
-    for (const QString& base : {ruta, modelo}) {
-        ado::Connection cnn;
-        cnn.Open(ado::CadenaBaseEmbebida(base));
-        cnn.Execute(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, SUCURSAL, NUMERO, LETRA, IDCOMPLEMENTO, FECHA, "
-                                   "CUENTA, IMPORTE, ANULADA) VALUES ('FC', '000100000001A', '0001', '00000001', 'A', 0, "
-                                   "'20261201', 'C1', 100, 0)"));
-        cnn.Execute(QStringLiteral("INSERT INTO VE_CPTES_SALDOS_TODOS (tc, sucursal, numero, letra, cuota, importe, saldo) "
-                                   "VALUES ('FC', '0001', '00000001', 'A', 1, 100, 40)"));
-        cnn.Close();
-    }
+    Ejecuta({ruta, modelo},
+            {QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, SUCURSAL, NUMERO, LETRA, IDCOMPLEMENTO, FECHA, CUENTA, "
+                            "IMPORTE, ANULADA) VALUES ('FC', '000100000001A', '0001', '00000001', 'A', 0, '20261201', 'C1', "
+                            "100, 0)"),
+             QStringLiteral("INSERT INTO VE_CPTES_SALDOS_TODOS (tc, sucursal, numero, letra, cuota, importe, saldo) VALUES "
+                            "('FC', '0001', '00000001', 'A', 1, 100, 40)")});
     // A row, then USUARIO changed as the earlier ALTER COLUMN did it: a new
     // column at the end takes the values and the name.
     Crudo(ruta, QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, CANTLINEAS) VALUES ('FC', 'A', 'ANA', 12);") +
@@ -270,6 +279,52 @@ TEST(BaseHechaAntes, ActualizarLlevaLosSaldosPorLoteALaLecturaDeCadaArticulo)
     const QString plan = Filas(ruta, QStringLiteral("EXPLAIN QUERY PLAN ") + lotes).join(u'\n');
     EXPECT_FALSE(plan.contains(QStringLiteral("SCAN V_MV_STOCK"))) << plan.toStdString();
     EXPECT_TRUE(plan.contains(QStringLiteral("IX_V_MV_STOCK_LOTES_POSICION"))) << plan.toStdString();
+    const Salida otra = CorreRepartoBd({QStringLiteral("actualizar"), ruta});
+    EXPECT_EQ(otra.salida, QStringLiteral("La base ya estaba al dia.\n"));
+}
+
+// A database made when the receipts' print counted a balance of its own
+// (the amount less every link naming the document, the trip's included):
+// actualizar gives it the view crear makes, which adds up the balance rows:
+// an invoice the trip list shows paid is printed owing nothing.
+TEST(BaseHechaAntes, ActualizarDaAlReciboElSaldoDeLasFilasDeSaldo)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("VIEJA.db")), modelo = dir.filePath(QStringLiteral("NUEVA.db"));
+    ado::CreaBaseEmbebida(ruta, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
+    ado::CreaBaseEmbebida(modelo, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
+    // On a trip, in both: an invoice of 100 that still owes 40 after a
+    // receipt of 60, and one of 50 that a receipt paid (no balance row).
+    Ejecuta({ruta, modelo},
+            {QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, SUCURSAL, NUMERO, LETRA, IDCOMPLEMENTO, FECHA, CUENTA, "
+                            "IMPORTE, ANULADA) VALUES ('FC', '000100000001A', '0001', '00000001', 'A', 0, '20261201', 'C1', "
+                            "100, 0), ('FC', '000100000002A', '0001', '00000002', 'A', 0, '20261201', 'C1', 50, 0)"),
+             QStringLiteral("INSERT INTO VE_CPTES_SALDOS_TODOS (tc, sucursal, numero, letra, cuota, importe, saldo) VALUES "
+                            "('FC', '0001', '00000001', 'A', 1, 100, 40)"),
+             QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, TCO_ORIGEN, "
+                            "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN, "
+                            "IMPORTE) VALUES ('C1', 'CB', '0001', '00000001', 'C', '000100000001C', 'FC', '0001', '00000001', "
+                            "'A', '000100000001A', '0', 60), ('C1', 'CB', '0001', '00000001', 'C', '000100000001C', 'FC', "
+                            "'0001', '00000002', 'A', '000100000002A', '0', 50), ('C1', 'VJ', '0001', '00000001', 'X', "
+                            "'000100000001X', 'FC', '0001', '00000001', 'A', '000100000001A', '0', 100), ('C1', 'VJ', "
+                            "'0001', '00000001', 'X', '000100000001X', 'FC', '0001', '00000002', 'A', '000100000002A', "
+                            "'0', 50)")});
+    Crudo(ruta, QStringLiteral("DROP VIEW VE_SALDOAPLICACION;"
+                               "CREATE VIEW VE_SALDOAPLICACION AS SELECT C.TC AS TCO_ORIGEN, substr(C.IDCOMPROBANTE, 1, 4) "
+                               "AS SUCURSAL_ORIGEN, substr(C.IDCOMPROBANTE, 5, 8) AS NUMERO_ORIGEN, "
+                               "substr(C.IDCOMPROBANTE, 13, 1) AS LETRA_ORIGEN, C.CUENTA, C.IMPORTE - IFNULL((SELECT "
+                               "SUM(A.IMPORTE) FROM MV_APLICACION A WHERE A.TCO_ORIGEN = C.TC AND A.IDCOMPROBANTE_ORIGEN "
+                               "= C.IDCOMPROBANTE), 0) AS SALDO FROM V_MV_CPTE C;"));
+    const QString saldos = QStringLiteral("SELECT TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, CUENTA, SALDO FROM "
+                                          "VE_SALDOAPLICACION ORDER BY TCO_ORIGEN, NUMERO_ORIGEN");
+    ASSERT_NE(Filas(ruta, saldos), Filas(modelo, saldos));
+
+    const Salida s = CorreRepartoBd({QStringLiteral("actualizar"), ruta});
+    EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
+    EXPECT_TRUE(s.salida.contains(QStringLiteral("vista VE_SALDOAPLICACION"))) << s.salida.toStdString();
+    EXPECT_EQ(Diferencias(Forma(ruta), Forma(modelo)), "");
+    EXPECT_EQ(Filas(ruta, saldos), QStringList({QStringLiteral("FC|0001|00000001|A|C1|40"),
+                                                QStringLiteral("FC|0001|00000002|A|C1|0")}));
     const Salida otra = CorreRepartoBd({QStringLiteral("actualizar"), ruta});
     EXPECT_EQ(otra.salida, QStringLiteral("La base ya estaba al dia.\n"));
 }
