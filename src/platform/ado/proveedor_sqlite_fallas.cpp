@@ -78,14 +78,16 @@ long NativoDeCuentaDeValores(const QString& mensaje)
 // Whether a file the database needs beside it (its -wal or -shm, made in
 // the folder of the file a link names) could not be made or written
 // because this user may only read there: the system said so, or that
-// folder takes no writing.
+// folder takes no writing. A folder that cannot be reached at all (a
+// share gone) is not one of these: that stays a lost connection.
 bool SinPermisoDeEscritura(sqlite3* db, const QString& ruta)
 {
-    const int sistema = db ? sqlite3_system_errno(db) : 0;
-    if (sistema == EROFS || sistema == EACCES || sistema == EPERM)
+    const auto sinPermiso = [](int error) { return error == EROFS || error == EACCES || error == EPERM; };
+    if (db && sinPermiso(sqlite3_system_errno(db)))
         return true;
     const QString archivo = QFileInfo(ruta).canonicalFilePath();
-    return !archivo.isEmpty() && ::access(QFile::encodeName(QFileInfo(archivo).absolutePath()).constData(), W_OK) != 0;
+    return !archivo.isEmpty() && ::access(QFile::encodeName(QFileInfo(archivo).absolutePath()).constData(), W_OK) != 0
+           && sinPermiso(errno);
 }
 
 } // namespace
