@@ -16,22 +16,44 @@
 #include <sched.h>
 #include <sys/mount.h>
 
+namespace montaje_de_prueba {
+
+inline QString Porque(const char* que)
+{
+    return QString::fromLatin1(que) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// The calling thread in a mount namespace of its own that shares nothing
+// back; empty, or why it could not be.
+inline QString EspacioPropio()
+{
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return Porque("no se puede montar (hace falta root)");
+    return {};
+}
+
+// `ruta` bound onto itself (`montado` set once it is) and left read-only
+// or writable; empty, or why it could not be.
+inline QString EnlazaSobreSi(const QByteArray& ruta, bool soloLectura, bool& montado)
+{
+    if (::mount(ruta.constData(), ruta.constData(), nullptr, MS_BIND, nullptr) != 0)
+        return Porque("no se pudo enlazar");
+    montado = true;
+    if (::mount(nullptr, ruta.constData(), nullptr, MS_REMOUNT | MS_BIND | (soloLectura ? MS_RDONLY : 0), nullptr) != 0)
+        return Porque(soloLectura ? "no se pudo dejar de solo lectura" : "no se pudo dejar grabable");
+    return {};
+}
+
+} // namespace montaje_de_prueba
+
 class ArchivoSoloLectura {
 public:
     explicit ArchivoSoloLectura(const QString& ruta)
         : ruta_(QFile::encodeName(ruta))
     {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            motivo_ = QStringLiteral("no se puede montar (hace falta root): %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-            return;
-        }
-        if (::mount(ruta_.constData(), ruta_.constData(), nullptr, MS_BIND, nullptr) != 0) {
-            motivo_ = QStringLiteral("no se pudo enlazar el archivo: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-            return;
-        }
-        montado_ = true;
-        if (::mount(nullptr, ruta_.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-            motivo_ = QStringLiteral("no se pudo dejar de solo lectura: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        motivo_ = montaje_de_prueba::EspacioPropio();
+        if (motivo_.isEmpty())
+            motivo_ = montaje_de_prueba::EnlazaSobreSi(ruta_, true, montado_);
     }
     ~ArchivoSoloLectura()
     {
@@ -61,26 +83,11 @@ public:
         : carpeta_(QFile::encodeName(QFileInfo(archivo).absolutePath()))
         , archivo_(QFile::encodeName(QFileInfo(archivo).absoluteFilePath()))
     {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            motivo_ = QStringLiteral("no se puede montar (hace falta root): %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-            return;
-        }
-        if (::mount(carpeta_.constData(), carpeta_.constData(), nullptr, MS_BIND, nullptr) != 0) {
-            motivo_ = QStringLiteral("no se pudo enlazar la carpeta: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-            return;
-        }
-        carpetaMontada_ = true;
-        if (::mount(nullptr, carpeta_.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
-            motivo_ = QStringLiteral("no se pudo dejar de solo lectura: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-            return;
-        }
-        if (::mount(archivo_.constData(), archivo_.constData(), nullptr, MS_BIND, nullptr) != 0) {
-            motivo_ = QStringLiteral("no se pudo enlazar el archivo: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-            return;
-        }
-        archivoMontado_ = true;
-        if (::mount(nullptr, archivo_.constData(), nullptr, MS_REMOUNT | MS_BIND, nullptr) != 0)
-            motivo_ = QStringLiteral("no se pudo dejar el archivo grabable: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        motivo_ = montaje_de_prueba::EspacioPropio();
+        if (motivo_.isEmpty())
+            motivo_ = montaje_de_prueba::EnlazaSobreSi(carpeta_, true, carpetaMontada_);
+        if (motivo_.isEmpty())
+            motivo_ = montaje_de_prueba::EnlazaSobreSi(archivo_, false, archivoMontado_);
     }
     ~CarpetaSoloLectura()
     {
