@@ -143,12 +143,12 @@ QString DB_Dll::TextoErrorConexion() const
     if (gCnn.Errors().Count() > 0)
         primero = gCnn.Errors().Item(0);
     DB_Dll& principal = *gDB;
-    // A full disk or a database another program holds is no matter of
-    // user, password or server (the description of the latter says what
-    // to do).
+    // A full disk, a database another program holds or one this user may
+    // only read is no matter of user, password or server (the description
+    // of the latter two says what to do).
     const QString consejos = primero.NativeError == ado::nativos::BaseLlena
         ? QStringLiteral("Libere lugar en el disco donde esta la base de datos y vuelva a intentarlo.") + kCrLf
-        : primero.NativeError == ado::nativos::BloqueoAgotado
+        : primero.NativeError == ado::nativos::BloqueoAgotado || primero.NativeError == ado::nativos::BaseSoloLectura
         ? QString()
         : QStringLiteral("1. Verifique el Usuario, contrase\u00f1a y base de datos") + kCrLf
             + QStringLiteral("2. Verifique el nombre del servidor, quizas necesite agregarle el nombre "

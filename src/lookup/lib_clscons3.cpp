@@ -9,6 +9,7 @@
 #include "platform/errors/rutina.h"
 #include "platform/sql/texto_propio.h"
 #include "platform/ui/mensajes.h"
+#include "platform/vb/numero_ajuste.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/texto.h"
 #include "platform/vexanor/cls_funciones.h"
@@ -88,13 +89,10 @@ Lib_ClsCons3::~Lib_ClsCons3()
 
 long LimiteFilasConsulta()
 {
-    const double n = vb::Val(Cfg(QStringLiteral("TopConsArt"), QStringLiteral("DATOS")));
-    if (n == 0 || !std::isfinite(n))
-        return 1000;
-    const double redondeado = vb::Round(n);
-    if (std::fabs(redondeado) > double(std::numeric_limits<qint32>::max()))
-        return 1000;
-    return long(redondeado);
+    // A TOP takes no negative count, and a TOP 0 lists nothing: a count
+    // no TOP can use reads as a missing setting's 1000.
+    constexpr vb::RangoAjuste kFilas{1, 2147483647.0, 1000};
+    return long(vb::EnteroDeAjuste(Cfg(QStringLiteral("TopConsArt"), QStringLiteral("DATOS")), kFilas));
 }
 
 bool Lib_ClsCons3::ArmaSentencia(const QString& sql, QString& CampoBusqueda, QString& Where,

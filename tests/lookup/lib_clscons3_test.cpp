@@ -99,7 +99,9 @@ TEST_F(ConsultaServicio, ElLimiteDeFilasSaleDeTopConsArt)
     const struct {
         const char* valor;
         long limite;
-    } casos[] = {{"250", 250}, {nullptr, 1000}, {"0", 1000}, {"abc", 1000}, {"2.5", 2}, {"3.5", 4}, {"  120 filas", 120}};
+    } casos[] = {{"250", 250}, {nullptr, 1000}, {"0", 1000}, {"abc", 1000}, {"2.5", 2}, {"3.5", 4}, {"  120 filas", 120},
+                 // No TOP takes a negative count, and TOP 0 lists nothing.
+                 {"-1", 1000}, {"-250", 1000}, {"0.4", 1000}, {"1e30", 1000}, {"2147483648", 1000}};
     for (const auto& c : casos) {
         Ajuste(QStringLiteral("TopConsArt"), c.valor);
         EXPECT_EQ(LimiteFilasConsulta(), c.limite) << (c.valor ? c.valor : "(sin clave)");

@@ -183,12 +183,13 @@ void ProveedorSqlite::abre(const CadenaConexion& cadena, const QString&, const Q
         } catch (const Falla& f) {
             cierra();
             Falla g = f;
-            // A damaged file, a full disk and another program holding the
-            // file (one that keeps it in rollback-journal mode, so that it
-            // cannot be put in WAL) say so; any other failure here is a
-            // refused open.
+            // A damaged file, a full disk, a folder this user may only read
+            // and another program holding the file (one that keeps it in
+            // rollback-journal mode, so that it cannot be put in WAL) say
+            // so; any other failure here is a refused open.
             const long nativo = g.entradas.front().NativeError;
-            if (nativo != nativos::BaseDanada && nativo != nativos::BaseLlena && nativo != nativos::BloqueoAgotado) {
+            if (nativo != nativos::BaseDanada && nativo != nativos::BaseLlena && nativo != nativos::BloqueoAgotado
+                && nativo != nativos::BaseSoloLectura) {
                 g.entradas.front().Number = errores::E_FAIL;
                 g.entradas.front().NativeError = nativos::BaseNoDisponible;
             }

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace ado::detalle {
 
@@ -72,6 +73,21 @@ long NativoDeCuentaDeValores(const QString& mensaje)
     if (!m.hasMatch())
         return 0;
     return m.captured(1).toLong() < m.captured(2).toLong() ? 109 : 110;
+}
+
+// Whether a file the database needs beside it (its -wal or -shm, made in
+// the folder of the file a link names) could not be made or written
+// because this user may only read there: the system said so, or that
+// folder takes no writing. A folder that cannot be reached at all (a
+// share gone) is not one of these: that stays a lost connection.
+bool SinPermisoDeEscritura(sqlite3* db, const QString& ruta)
+{
+    const auto sinPermiso = [](int error) { return error == EROFS || error == EACCES || error == EPERM; };
+    if (db && sinPermiso(sqlite3_system_errno(db)))
+        return true;
+    const QString archivo = QFileInfo(ruta).canonicalFilePath();
+    return !archivo.isEmpty() && ::access(QFile::encodeName(QFileInfo(archivo).absolutePath()).constData(), W_OK) != 0
+           && sinPermiso(errno);
 }
 
 } // namespace
@@ -238,6 +254,10 @@ Falla ProveedorSqlite::falla(int codigo, const QString& mensaje)
                                       ? QString::fromLocal8Bit(std::strerror(sistema))
                                       : mensaje);
             }
+            // A folder this user may only read is no lost connection.
+            if (SinPermisoDeEscritura(db_, ruta_))
+                return FallaDe(NumeroAdoDe(nativos::BaseSoloLectura), nativos::BaseSoloLectura, QStringLiteral("HY000"),
+                               DescripcionBaseSoloLectura(ruta_, mensaje), kFuente);
             return FallaDe(errores::E_FAIL, nativos::ErrorDeRed, QStringLiteral("08S01"),
                            QStringLiteral("Se perdió la conexión con la base de datos: %1").arg(mensaje), kFuente);
         default:
