@@ -55,6 +55,21 @@ QStringList PorClave(const QStringList& filas)
     return r;
 }
 
+// The statements `lee` runs that read the balances by lot.
+template <class Lectura>
+QStringList LecturasDeSaldos(const Lectura& lee)
+{
+    traza_de_sentencias::capturadas.clear();
+    traza_de_sentencias::capturando = true;
+    lee();
+    traza_de_sentencias::capturando = false;
+    QStringList saldos;
+    for (const QString& sql : traza_de_sentencias::capturadas)
+        if (sql.contains(QLatin1String("STK_SERIES_Y_LOTES"), Qt::CaseInsensitive))
+            saldos << sql;
+    return saldos;
+}
+
 // The plan lines of `sql` on the database in file `ruta`.
 QStringList Plan(const QString& ruta, const QString& sql)
 {
@@ -276,14 +291,7 @@ TEST_F(SaldosDeUnArticulo, CadaLecturaDeUnArticuloLlegaASusFilasPorUnIndice)
     };
     for (const Lectura& l : lecturas) {
         SCOPED_TRACE(l.nombre);
-        traza_de_sentencias::capturadas.clear();
-        traza_de_sentencias::capturando = true;
-        l.lee();
-        traza_de_sentencias::capturando = false;
-        QStringList saldos;
-        for (const QString& sql : traza_de_sentencias::capturadas)
-            if (sql.contains(QLatin1String("STK_SERIES_Y_LOTES"), Qt::CaseInsensitive))
-                saldos << sql;
+        const QStringList saldos = LecturasDeSaldos(l.lee);
         ASSERT_EQ(saldos.size(), 1) << traza_de_sentencias::capturadas.join(u'\n').toStdString();
         const QStringList plan = Plan(base_->ruta(), saldos[0]);
         int porIndice = 0;
@@ -349,14 +357,7 @@ TEST_F(SaldosDeUnArticulo, UnArticuloEnMuchasPosicionesSeLeeAlCostoDeSusFilas)
         SCOPED_TRACE(l.nombre);
         long long pasos[2] = {};
         for (int i = 0; i < 2; ++i) {
-            traza_de_sentencias::capturadas.clear();
-            traza_de_sentencias::capturando = true;
-            l.lee(i == 0 ? QStringLiteral("PA") : QStringLiteral("PB"));
-            traza_de_sentencias::capturando = false;
-            QStringList saldos;
-            for (const QString& sql : traza_de_sentencias::capturadas)
-                if (sql.contains(QLatin1String("STK_SERIES_Y_LOTES"), Qt::CaseInsensitive))
-                    saldos << sql;
+            const QStringList saldos = LecturasDeSaldos([&] { l.lee(i == 0 ? QStringLiteral("PA") : QStringLiteral("PB")); });
             ASSERT_EQ(saldos.size(), 1) << traza_de_sentencias::capturadas.join(u'\n').toStdString();
             pasos[i] = Pasos(base_->ruta(), saldos[0]);
             ASSERT_GT(pasos[i], 0);

@@ -109,14 +109,26 @@ std::string Diferencias(const QStringList& a, const QStringList& b)
     return r.join(u'\n').toStdString();
 }
 
+// Two databases made as crear makes them: `ruta`, which a test takes back
+// to how an earlier version left it, and `modelo`, what actualizar must
+// give it.
+struct DosBases {
+    QTemporaryDir dir;
+    QString ruta = dir.filePath(QStringLiteral("VIEJA.db"));
+    QString modelo = dir.filePath(QStringLiteral("NUEVA.db"));
+    DosBases()
+    {
+        ado::CreaBaseEmbebida(ruta, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
+        ado::CreaBaseEmbebida(modelo, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
+    }
+};
+
 }  // namespace
 
 TEST(BaseHechaAntes, ActualizarDejaColumnasYVistasComoLasHaceCrear)
 {
-    QTemporaryDir dir;
-    const QString ruta = dir.filePath(QStringLiteral("VIEJA.db")), modelo = dir.filePath(QStringLiteral("NUEVA.db"));
-    ado::CreaBaseEmbebida(ruta, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
-    ado::CreaBaseEmbebida(modelo, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
+    const DosBases bases;
+    const QString &ruta = bases.ruta, &modelo = bases.modelo;
     // An invoice of 100 that still owes 40, in both.
     Ejecuta({ruta, modelo},
             {QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, SUCURSAL, NUMERO, LETRA, IDCOMPLEMENTO, FECHA, CUENTA, "
@@ -178,10 +190,8 @@ TEST(BaseHechaAntes, ActualizarDejaColumnasYVistasComoLasHaceCrear)
 // crear does.
 TEST(BaseHechaAntes, ActualizarDaACadaChequeoDeLargoElNombreDeSuColumna)
 {
-    QTemporaryDir dir;
-    const QString ruta = dir.filePath(QStringLiteral("VIEJA.db")), modelo = dir.filePath(QStringLiteral("NUEVA.db"));
-    ado::CreaBaseEmbebida(ruta, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
-    ado::CreaBaseEmbebida(modelo, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
+    const DosBases bases;
+    const QString &ruta = bases.ruta, &modelo = bases.modelo;
     Crudo(ruta, QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, DestinoDefault) VALUES ('FC', 'A', 'PDF');") +
                     AlterColumnDeAntes(QStringLiteral("DestinoDefault"), 50));
     ASSERT_EQ(Diferencias(Forma(ruta), Forma(modelo)), "");
@@ -203,10 +213,8 @@ TEST(BaseHechaAntes, ActualizarDaACadaChequeoDeLargoElNombreDeSuColumna)
 // out and named, and the rest are made all the same.
 TEST(BaseHechaAntes, ActualizarCreaLosIndicesQueLeFaltan)
 {
-    QTemporaryDir dir;
-    const QString ruta = dir.filePath(QStringLiteral("VIEJA.db")), modelo = dir.filePath(QStringLiteral("NUEVA.db"));
-    ado::CreaBaseEmbebida(ruta, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
-    ado::CreaBaseEmbebida(modelo, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
+    const DosBases bases;
+    const QString &ruta = bases.ruta, &modelo = bases.modelo;
     const QString indices = QStringLiteral("SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' AND sql IS "
                                            "NOT NULL ORDER BY name");
     Crudo(ruta, QStringLiteral("DROP INDEX IX_MV_APLICACION_DERIVADOS; DROP INDEX IX_MV_VIAJES_IDCOMPROBANTE;"));
@@ -252,10 +260,8 @@ TEST(BaseHechaAntes, ActualizarCreaLosIndicesQueLeFaltan)
 // one article's lots reaches only its rows, through the indexes.
 TEST(BaseHechaAntes, ActualizarLlevaLosSaldosPorLoteALaLecturaDeCadaArticulo)
 {
-    QTemporaryDir dir;
-    const QString ruta = dir.filePath(QStringLiteral("VIEJA.db")), modelo = dir.filePath(QStringLiteral("NUEVA.db"));
-    ado::CreaBaseEmbebida(ruta, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
-    ado::CreaBaseEmbebida(modelo, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
+    const DosBases bases;
+    const QString &ruta = bases.ruta, &modelo = bases.modelo;
     Crudo(ruta, QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, Secuencia, IdDeposito, IdArticulo, NroLote, "
                                "IdUnidad, Cantidad) VALUES ('AJP', '000100000009X', 1, '   1', '3001', 'L002', 'UN', 5), "
                                "('AJP', '000100000009X', 2, '   1', '3001', 'L001', 'UN', 10), "
@@ -289,10 +295,8 @@ TEST(BaseHechaAntes, ActualizarLlevaLosSaldosPorLoteALaLecturaDeCadaArticulo)
 // an invoice the trip list shows paid is printed owing nothing.
 TEST(BaseHechaAntes, ActualizarDaAlReciboElSaldoDeLasFilasDeSaldo)
 {
-    QTemporaryDir dir;
-    const QString ruta = dir.filePath(QStringLiteral("VIEJA.db")), modelo = dir.filePath(QStringLiteral("NUEVA.db"));
-    ado::CreaBaseEmbebida(ruta, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
-    ado::CreaBaseEmbebida(modelo, QStringLiteral(REPARTO_SOURCE_DIR "/db"), true);
+    const DosBases bases;
+    const QString &ruta = bases.ruta, &modelo = bases.modelo;
     // On a trip, in both: an invoice of 100 that still owes 40 after a
     // receipt of 60, and one of 50 that a receipt paid (no balance row).
     Ejecuta({ruta, modelo},
