@@ -484,3 +484,36 @@ TEST_F(ParcialesYAnulacion, ConDescargaLasEntregasParcialesConservanSuStockHasta
     EXPECT_EQ(Stock(), antes);
     Comprueba(v);
 }
+
+// A partial delivery of several lines (a stock row each) is one row of the
+// pool, ticked once and put on the trip once: no copy of it is refused as
+// already on the trip it has just joined.
+TEST_F(ParcialesYAnulacion, UnaEntregaParcialDeVariosRenglonesEsUnaFilaDelPozo)
+{
+    Configura(QStringLiteral("IncluirEntregaParcialEnReparto"), QStringLiteral("SI"));
+    base_->ejecuta(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdDeposito, "
+                                  "IdArticulo, ControladoPor, IdUnidad, Cantidad, CantidadUD) SELECT TC, IDCOMPROBANTE, 1, "
+                                  "Secuencia, GETDATE(), '   1', IdArticulo, '', 'UN', -1, -1 FROM V_MV_CPTEINSUMOS WHERE "
+                                  "TC = 'FC' AND IDCOMPROBANTE = '000100000303A' AND IDCOMPLEMENTO = 0"));
+    ASSERT_GE(base_->valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK WHERE IdComprobante = '000100000303A' AND "
+                                          "IdComplemento = 1"))
+                  .toInt(),
+              2);
+    frmReparto& v = Nuevo();
+    QStringList filas;
+    for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
+        if (v.ListView1->ListItems(i).SubItems(2).contains(QLatin1String("000100000303A")))
+            filas << v.ListView1->ListItems(i).SubItems(2);
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("000100000303A"), QStringLiteral("  > 000100000303A 1")}));
+
+    // Only the partial delivery ticked, and saved.
+    for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
+        v.ListView1->model()->setData(v.ListView1->model()->index(int(i - 1), 0),
+                                      frmReparto::EsFilaParcial(v.ListView1->ListItems(i), v.ListView1) ? Qt::Checked
+                                                                                                        : Qt::Unchecked,
+                                      Qt::CheckStateRole);
+    const QString clave = v.ClaveViaje();
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+    EXPECT_EQ(EnlacesDe(*base_, clave), QStringList{QStringLiteral("FC\t000100000303A\t1")});
+    Comprueba(v);
+}
