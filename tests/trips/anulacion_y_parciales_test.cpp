@@ -517,3 +517,20 @@ TEST_F(ParcialesYAnulacion, UnaEntregaParcialDeVariosRenglonesEsUnaFilaDelPozo)
     EXPECT_EQ(EnlacesDe(*base_, clave), QStringList{QStringLiteral("FC\t000100000303A\t1")});
     Comprueba(v);
 }
+
+// Stock a whole document of the pool already moved (the sale posted it) is
+// that document's, not a partial delivery: the pool lists the document only.
+TEST_F(ParcialesYAnulacion, ElStockPropioDeUnDocumentoNoSeListaComoEntregaParcial)
+{
+    Configura(QStringLiteral("IncluirEntregaParcialEnReparto"), QStringLiteral("SI"));
+    base_->ejecuta(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdDeposito, "
+                                  "IdArticulo, ControladoPor, IdUnidad, Cantidad, CantidadUD) SELECT TC, IDCOMPROBANTE, 0, "
+                                  "Secuencia, GETDATE(), '   1', IdArticulo, '', 'UN', -Cantidad, -Cantidad FROM "
+                                  "V_MV_CPTEINSUMOS WHERE TC = 'FC' AND IDCOMPROBANTE = '000100000303A' AND IDCOMPLEMENTO = 0"));
+    frmReparto& v = Nuevo();
+    QStringList filas;
+    for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
+        if (v.ListView1->ListItems(i).SubItems(2).contains(QLatin1String("000100000303A")))
+            filas << v.ListView1->ListItems(i).SubItems(2);
+    EXPECT_EQ(filas, QStringList{QStringLiteral("000100000303A")});
+}
