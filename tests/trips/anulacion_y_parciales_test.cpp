@@ -47,6 +47,28 @@ protected:
         EXPECT_EQ(Infracciones(*base_), QStringList());
         EXPECT_EQ(InfraccionesPantalla(v, *base_), QStringList());
     }
+    // Stock the sale posted for document `documento` (an invoice of the
+    // pool), free of any trip: one row per line, in complement
+    // `complemento`, each line's quantity (`porLinea` false) or one unit.
+    void StockDeLaVenta(const QString& documento, int complemento, bool porLinea)
+    {
+        base_->ejecuta(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, Fecha, "
+                                      "IdDeposito, IdArticulo, ControladoPor, IdUnidad, Cantidad, CantidadUD) SELECT TC, "
+                                      "IDCOMPROBANTE, %2, Secuencia, GETDATE(), '   1', IdArticulo, '', 'UN', %3, %3 FROM "
+                                      "V_MV_CPTEINSUMOS WHERE TC = 'FC' AND IDCOMPROBANTE = '%1' AND IDCOMPLEMENTO = 0")
+                           .arg(documento)
+                           .arg(complemento)
+                           .arg(porLinea ? QStringLiteral("-Cantidad") : QStringLiteral("-1")));
+    }
+    // The pool's rows of document `documento`, by their document cell.
+    QStringList FilasDe(frmReparto& v, const QString& documento)
+    {
+        QStringList filas;
+        for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
+            if (v.ListView1->ListItems(i).SubItems(2).contains(documento))
+                filas << v.ListView1->ListItems(i).SubItems(2);
+        return filas;
+    }
     // Every stock row but its trip mark.
     QStringList Stock()
     {
@@ -432,11 +454,7 @@ TEST_F(ParcialesYAnulacion, ConDescargaLasEntregasParcialesConservanSuStockHasta
     // part's goods left the deposit, in a partial delivery of their own.
     const QStringList conParcial{QStringLiteral("000100000303A"), QStringLiteral("000100000310A")};
     for (const QString& documento : conParcial)
-        base_->ejecuta(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, Fecha, "
-                                      "IdDeposito, IdArticulo, ControladoPor, IdUnidad, Cantidad, CantidadUD) SELECT TC, "
-                                      "IDCOMPROBANTE, 1, Secuencia, GETDATE(), '   1', IdArticulo, '', 'UN', -1, -1 FROM "
-                                      "V_MV_CPTEINSUMOS WHERE TC = 'FC' AND IDCOMPROBANTE = '%1' AND IDCOMPLEMENTO = 0")
-                           .arg(documento));
+        StockDeLaVenta(documento, 1, false);
     const QStringList antes = Stock();
     frmReparto& v = Nuevo();
     // Each partial delivery ticked once, and every whole document that has
@@ -491,20 +509,14 @@ TEST_F(ParcialesYAnulacion, ConDescargaLasEntregasParcialesConservanSuStockHasta
 TEST_F(ParcialesYAnulacion, UnaEntregaParcialDeVariosRenglonesEsUnaFilaDelPozo)
 {
     Configura(QStringLiteral("IncluirEntregaParcialEnReparto"), QStringLiteral("SI"));
-    base_->ejecuta(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdDeposito, "
-                                  "IdArticulo, ControladoPor, IdUnidad, Cantidad, CantidadUD) SELECT TC, IDCOMPROBANTE, 1, "
-                                  "Secuencia, GETDATE(), '   1', IdArticulo, '', 'UN', -1, -1 FROM V_MV_CPTEINSUMOS WHERE "
-                                  "TC = 'FC' AND IDCOMPROBANTE = '000100000303A' AND IDCOMPLEMENTO = 0"));
+    StockDeLaVenta(QStringLiteral("000100000303A"), 1, false);
     ASSERT_GE(base_->valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK WHERE IdComprobante = '000100000303A' AND "
                                           "IdComplemento = 1"))
                   .toInt(),
               2);
     frmReparto& v = Nuevo();
-    QStringList filas;
-    for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
-        if (v.ListView1->ListItems(i).SubItems(2).contains(QLatin1String("000100000303A")))
-            filas << v.ListView1->ListItems(i).SubItems(2);
-    EXPECT_EQ(filas, (QStringList{QStringLiteral("000100000303A"), QStringLiteral("  > 000100000303A 1")}));
+    EXPECT_EQ(FilasDe(v, QStringLiteral("000100000303A")),
+              (QStringList{QStringLiteral("000100000303A"), QStringLiteral("  > 000100000303A 1")}));
 
     // Only the partial delivery ticked, and saved.
     for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
@@ -523,14 +535,7 @@ TEST_F(ParcialesYAnulacion, UnaEntregaParcialDeVariosRenglonesEsUnaFilaDelPozo)
 TEST_F(ParcialesYAnulacion, ElStockPropioDeUnDocumentoNoSeListaComoEntregaParcial)
 {
     Configura(QStringLiteral("IncluirEntregaParcialEnReparto"), QStringLiteral("SI"));
-    base_->ejecuta(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdDeposito, "
-                                  "IdArticulo, ControladoPor, IdUnidad, Cantidad, CantidadUD) SELECT TC, IDCOMPROBANTE, 0, "
-                                  "Secuencia, GETDATE(), '   1', IdArticulo, '', 'UN', -Cantidad, -Cantidad FROM "
-                                  "V_MV_CPTEINSUMOS WHERE TC = 'FC' AND IDCOMPROBANTE = '000100000303A' AND IDCOMPLEMENTO = 0"));
+    StockDeLaVenta(QStringLiteral("000100000303A"), 0, true);
     frmReparto& v = Nuevo();
-    QStringList filas;
-    for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
-        if (v.ListView1->ListItems(i).SubItems(2).contains(QLatin1String("000100000303A")))
-            filas << v.ListView1->ListItems(i).SubItems(2);
-    EXPECT_EQ(filas, QStringList{QStringLiteral("000100000303A")});
+    EXPECT_EQ(FilasDe(v, QStringLiteral("000100000303A")), QStringList{QStringLiteral("000100000303A")});
 }

@@ -41,7 +41,7 @@ TEST_P(EntregaDevueltaPorOtrasVias, EscanearEnModoAnulacionLosDevuelveAlPozo)
     for (const Documento& d : kDocumentos)
         PruebaVentana::Escanea(d.tc, d.id);
     EnViaje(QString());
-    Comprueba(QStringLiteral("escaneados sin viaje"));
+    Comprueba(QStringLiteral("escaneados en modo anulacion"));
     EnViaje(Graba());
     Comprueba(QStringLiteral("grabado otra vez"));
 }
