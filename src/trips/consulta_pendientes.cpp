@@ -163,7 +163,9 @@ QString SentenciaStockLibre(const std::vector<QStringList>& documentos)
                                                   {QStringLiteral(" = "), QStringLiteral(" = "), QString()},
                                                   documentos, QStringLiteral(" AND "), QStringLiteral(" OR "),
                                                   QStringLiteral("'"));
-    return QStringLiteral("select * from V_MV_Stock where CONTROLADOPor = '' and (") + condicion
+    // Complement 0 is the document's own stock (the sale posted it), which
+    // goes with the document: only complements are partial deliveries.
+    return QStringLiteral("select * from V_MV_Stock where CONTROLADOPor = '' and IdComplemento <> 0 and (") + condicion
         + QStringLiteral(") order by TC, IdComprobante, IdComplemento, CuentaProveedor, Secuencia");
 }
 

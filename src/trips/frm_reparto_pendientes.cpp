@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <optional>
 #include <unordered_map>
@@ -134,13 +135,16 @@ int ManejaErrorPool(frmReparto* ventana, const vb::ErrorVB& error, bool habilita
 }
 
 // The free stock rows of the listed documents, read in groups instead of one
-// query per document; the rows of each document keep their order.
+// query per document; the rows of each document keep their order. A partial
+// delivery is one row of the list whatever lines it moved: the first stock
+// row of each complement stands for it (the save ties the complement whole).
 struct StockLibre {
     std::vector<ado::Recordset> tramos;
     std::unordered_map<QString, std::vector<std::pair<std::size_t, long>>> porDocumento;
 
     void Lee(const std::vector<QStringList>& documentos)
     {
+        QSet<QString> vistas;
         for (const auto& tramo : TramosDeDocumentos(documentos)) {
             QString sql = SentenciaStockLibre(tramo);
             ado::Recordset rs;
@@ -151,10 +155,17 @@ struct StockLibre {
                 continue;
             const ado::Field tc = rs["TC"];
             const ado::Field id = rs["IdComprobante"];
-            for (long posicion = 1; !rs.EOF_(); rs.MoveNext(), ++posicion)
-                porDocumento[ClaveDocumento(gFunciones->ValorCampo(tc.Value()).toString(),
-                                            gFunciones->ValorCampo(id.Value()).toString())]
-                    .push_back({n, posicion});
+            const ado::Field complemento = rs["IdComplemento"];
+            for (long posicion = 1; !rs.EOF_(); rs.MoveNext(), ++posicion) {
+                const QString documento = ClaveDocumento(gFunciones->ValorCampo(tc.Value()).toString(),
+                                                         gFunciones->ValorCampo(id.Value()).toString());
+                const QString entrega = documento + QLatin1Char('|')
+                                        + gFunciones->ValorCampo(complemento.Value()).toString().trimmed();
+                if (vistas.contains(entrega))
+                    continue;
+                vistas.insert(entrega);
+                porDocumento[documento].push_back({n, posicion});
+            }
         }
     }
 };

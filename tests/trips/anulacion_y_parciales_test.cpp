@@ -47,6 +47,28 @@ protected:
         EXPECT_EQ(Infracciones(*base_), QStringList());
         EXPECT_EQ(InfraccionesPantalla(v, *base_), QStringList());
     }
+    // Stock the sale posted for document `documento` (an invoice of the
+    // pool), free of any trip: one row per line, in complement
+    // `complemento`, each line's quantity (`porLinea` false) or one unit.
+    void StockDeLaVenta(const QString& documento, int complemento, bool porLinea)
+    {
+        base_->ejecuta(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, Fecha, "
+                                      "IdDeposito, IdArticulo, ControladoPor, IdUnidad, Cantidad, CantidadUD) SELECT TC, "
+                                      "IDCOMPROBANTE, %2, Secuencia, GETDATE(), '   1', IdArticulo, '', 'UN', %3, %3 FROM "
+                                      "V_MV_CPTEINSUMOS WHERE TC = 'FC' AND IDCOMPROBANTE = '%1' AND IDCOMPLEMENTO = 0")
+                           .arg(documento)
+                           .arg(complemento)
+                           .arg(porLinea ? QStringLiteral("-Cantidad") : QStringLiteral("-1")));
+    }
+    // The pool's rows of document `documento`, by their document cell.
+    QStringList FilasDe(frmReparto& v, const QString& documento)
+    {
+        QStringList filas;
+        for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
+            if (v.ListView1->ListItems(i).SubItems(2).contains(documento))
+                filas << v.ListView1->ListItems(i).SubItems(2);
+        return filas;
+    }
     // Every stock row but its trip mark.
     QStringList Stock()
     {
@@ -419,3 +441,101 @@ INSTANTIATE_TEST_SUITE_P(Casos, DocumentoConParcialEnViaje,
                          });
 
 } // namespace
+
+// With "DescargaStockxReparto", partial deliveries on a trip keep the stock
+// the sale posted for them whichever way they go back to the pool (Pendiente
+// of one, the annulment of the other), while the whole documents give back
+// what the save posted: the whole ledger is as before any trip.
+TEST_F(ParcialesYAnulacion, ConDescargaLasEntregasParcialesConservanSuStockHastaElPozo)
+{
+    Configura(QStringLiteral("IncluirEntregaParcialEnReparto"), QStringLiteral("SI"));
+    Configura(QStringLiteral("DescargaStockxReparto"), QStringLiteral("SI"));
+    // Two documents of the pool handed over in part at the counter: the
+    // part's goods left the deposit, in a partial delivery of their own.
+    const QStringList conParcial{QStringLiteral("000100000303A"), QStringLiteral("000100000310A")};
+    for (const QString& documento : conParcial)
+        StockDeLaVenta(documento, 1, false);
+    const QStringList antes = Stock();
+    frmReparto& v = Nuevo();
+    // Each partial delivery ticked once, and every whole document that has
+    // none.
+    QStringList parciales;
+    for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i) {
+        const ElementoLista fila = v.ListView1->ListItems(i);
+        const bool parcial = frmReparto::EsFilaParcial(fila, v.ListView1);
+        const bool fuera = parcial ? parciales.contains(fila.SubItems(2)) : conParcial.contains(fila.SubItems(2).trimmed());
+        if (parcial && !fuera)
+            parciales << fila.SubItems(2);
+        v.ListView1->model()->setData(v.ListView1->model()->index(int(i - 1), 0), fuera ? Qt::Unchecked : Qt::Checked,
+                                      Qt::CheckStateRole);
+    }
+    ASSERT_EQ(parciales.size(), 2);
+    const QString clave = v.ClaveViaje();
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+    const long enlazados = long(EnlacesDe(*base_, clave).size());
+    ASSERT_GT(enlazados, 2);
+    EXPECT_NE(Stock(), antes);
+    Comprueba(v);
+
+    // One partial delivery back to the pool: its stock stays.
+    Teclea("NUMERO", QString::number(clave.mid(4, 8).toLong()));
+    ASSERT_EQ(v.ClaveMostrada, clave);
+    const QStringList conTodas = Stock();
+    for (const QString& parcial : {parciales.first()}) {
+        bool hallada = false;
+        for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i) {
+            ElementoLista fila = v.ListView1->ListItems(i);
+            const bool esta = fila.SubItems(2).remove(QLatin1Char('>')).simplified() == parcial.simplified().remove(QLatin1Char('>')).simplified();
+            fila.setSelected(esta);
+            hallada = hallada || esta;
+        }
+        ASSERT_TRUE(hallada) << parcial.toStdString();
+        v.CmdPendiente->click();
+    }
+    EXPECT_EQ(long(EnlacesDe(*base_, clave).size()), enlazados - 1);
+    EXPECT_EQ(Stock(), conTodas);
+    Comprueba(v);
+
+    MensajesGuionados::instancia().responde(vb::vbYes);
+    v.UtilDex1_click(QStringLiteral("BORRAR"));
+    ASSERT_EQ(base_->valor(QStringLiteral("SELECT ANULADO FROM MV_VIAJES WHERE IDCOMPROBANTE = '%1'").arg(clave)).toInt(), 1);
+    EXPECT_EQ(Stock(), antes);
+    Comprueba(v);
+}
+
+// A partial delivery of several lines (a stock row each) is one row of the
+// pool, ticked once and put on the trip once: no copy of it is refused as
+// already on the trip it has just joined.
+TEST_F(ParcialesYAnulacion, UnaEntregaParcialDeVariosRenglonesEsUnaFilaDelPozo)
+{
+    Configura(QStringLiteral("IncluirEntregaParcialEnReparto"), QStringLiteral("SI"));
+    StockDeLaVenta(QStringLiteral("000100000303A"), 1, false);
+    ASSERT_GE(base_->valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK WHERE IdComprobante = '000100000303A' AND "
+                                          "IdComplemento = 1"))
+                  .toInt(),
+              2);
+    frmReparto& v = Nuevo();
+    EXPECT_EQ(FilasDe(v, QStringLiteral("000100000303A")),
+              (QStringList{QStringLiteral("000100000303A"), QStringLiteral("  > 000100000303A 1")}));
+
+    // Only the partial delivery ticked, and saved.
+    for (long i = 1; i <= v.ListView1->ListItems().Count(); ++i)
+        v.ListView1->model()->setData(v.ListView1->model()->index(int(i - 1), 0),
+                                      frmReparto::EsFilaParcial(v.ListView1->ListItems(i), v.ListView1) ? Qt::Checked
+                                                                                                        : Qt::Unchecked,
+                                      Qt::CheckStateRole);
+    const QString clave = v.ClaveViaje();
+    v.UtilDex1_click(QStringLiteral("GRABAR"));
+    EXPECT_EQ(EnlacesDe(*base_, clave), QStringList{QStringLiteral("FC\t000100000303A\t1")});
+    Comprueba(v);
+}
+
+// Stock a whole document of the pool already moved (the sale posted it) is
+// that document's, not a partial delivery: the pool lists the document only.
+TEST_F(ParcialesYAnulacion, ElStockPropioDeUnDocumentoNoSeListaComoEntregaParcial)
+{
+    Configura(QStringLiteral("IncluirEntregaParcialEnReparto"), QStringLiteral("SI"));
+    StockDeLaVenta(QStringLiteral("000100000303A"), 0, true);
+    frmReparto& v = Nuevo();
+    EXPECT_EQ(FilasDe(v, QStringLiteral("000100000303A")), QStringList{QStringLiteral("000100000303A")});
+}
