@@ -93,14 +93,43 @@ bool CambiaLaLista(const char* Nombre)
     return false;
 }
 
+// The operator's commands: the toolbar's (its keys too), the list's and the
+// search strip's, the list's pop-up menu, and a key in a header or search
+// box, whose Enter checks the box and may show a trip or scan a document
+// into it. Ticks are none, a tick box's or all of them at once ("Marcar",
+// "Desmarcar"; not "Insertar" and "Quitar", which write): they write
+// nothing, the last one given stands, and the save holds them above.
+bool EsComando(const char* Nombre, const frmReparto& v)
+{
+    static const char* const nombres[] = {"UtilDex1_click", "txtfields_KeyDown", "CmdVer_Click", "ListView1_DblClick",
+                                          "ListView1_MouseUp"};
+    for (const char* nombre : nombres)
+        if (qstrcmp(nombre, Nombre) == 0)
+            return true;
+    if (qstrcmp(Nombre, "ListView1_ItemCheck") == 0
+        || (qstrcmp(Nombre, "CmTodos_Click") == 0 && EsUno(v.CmTodos->text(), "Marcar"))
+        || (qstrcmp(Nombre, "CmdBorrar_Click") == 0 && EsUno(v.CmdBorrar->text(), "Desmarcar")))
+        return false;
+    return CambiaLaLista(Nombre);
+}
+
 } // namespace
 
-void frmReparto::Evento(const char* Nombre, const std::function<void()>& Manejador)
+bool frmReparto::Evento(const char* Nombre, const std::function<void()>& Manejador)
 {
-    // The save lets the window take events between its documents; such a
-    // command is dropped, as the toolbar's keys are meanwhile.
+    // The save lets the window take events between its documents; a change
+    // of the list it hands over is dropped meanwhile.
     if (GrabandoViaje && CambiaLaLista(Nombre))
-        return;
+        return false;
+    // Every command takes events as it goes (its reads, its notice, inside
+    // the unit it writes in). Another command run there would write in that
+    // unit, on the rows and the state the first one is walking, and the
+    // first one's checks or rollback would undo both. One command at a
+    // time: one that arrives meanwhile is dropped, as the save always
+    // dropped the toolbar's keys. A close is no command: it waits (closeEvent).
+    const bool comando = EsComando(Nombre, *this);
+    if (comando && comandoEnCurso_)
+        return false;
     // The handler as a whole is never run again: the operator reads the
     // error, and the command ends there.
     errores::Rutina r([Nombre](const vb::ErrorVB& error) {
@@ -118,6 +147,13 @@ void frmReparto::Evento(const char* Nombre, const std::function<void()>& Manejad
             explicit EnCurso(int& c) : n(c) { ++n; }
             ~EnCurso() { --n; }
         } enCurso(eventosEnCurso_);
+        // Held the same way by a command, for the ones that arrive meanwhile.
+        struct Comando {
+            bool& enCurso;
+            const bool antes;
+            Comando(bool& c, bool comando) : enCurso(c), antes(c) { enCurso = enCurso || comando; }
+            ~Comando() { enCurso = antes; }
+        } comandoEnCurso(comandoEnCurso_, comando);
         r.paso([&] {
             if (antesDeEvento())
                 antesDeEvento()(Nombre);
@@ -142,6 +178,7 @@ void frmReparto::Evento(const char* Nombre, const std::function<void()>& Manejad
         if (!descargada_)
             close();
     }
+    return true;
 }
 
 frmReparto::frmReparto(QWidget* parent) : QMainWindow(parent)
@@ -446,8 +483,10 @@ bool frmReparto::TeclaDeLaVentana(QObject* objeto, QKeyEvent* tecla)
     Form_KeyDown(codigo, shift);
     if (descargada_)
         return true;
+    // The box's own key event: a command, so its Enter (a trip shown, a
+    // document scanned) waits for no other and is not run inside one.
     if (indice >= 0)
-        txtfields_KeyDown(indice, codigo, shift);
+        Evento("txtfields_KeyDown", [&] { txtfields_KeyDown(indice, codigo, shift); });
     if (tecla->text().isEmpty())
         return false;
     int ascii = tecla->text().at(0).unicode();

@@ -148,8 +148,9 @@ public:
 
     // Runs an event handler of the window: an error its own handling lets
     // out reaches the error dialog, the handler ends there and the window
-    // stays.
-    void Evento(const char* Nombre, const std::function<void()>& Manejador);
+    // stays. False when the handler was dropped (a command while another
+    // one runs, a list change while a save hands the list over).
+    bool Evento(const char* Nombre, const std::function<void()>& Manejador);
     // Handlers under way (a message box lets another one run inside), and
     // whether the trip on screen is to be shown again when they are over.
     int eventosEnCurso_ = 0;
@@ -157,6 +158,9 @@ public:
     // A close asked while a handler ran (the close box, "CERRAR", a quit of
     // the session): the window closes once the outermost handler is over.
     bool cierrePedido_ = false;
+    // A command of the operator under way (see Evento): another one that
+    // arrives meanwhile is dropped.
+    bool comandoEnCurso_ = false;
     // Called with the handler's name as each handler starts, inside its
     // guard; tests put their own to raise an error there.
     using AntesDeEvento = std::function<void(const char* Nombre)>;

@@ -40,9 +40,8 @@ QString Valor(const ado::Recordset& rs, const char* campo)
 
 void frmReparto::CmdBuscar_Click()
 {
-    // A code scanned while a save hands the list over waits for it.
-    if (GrabandoViaje)
-        return;
+    // A code scanned while a save (or any command) runs is dropped before
+    // it gets here: see Evento.
     AvisoEspera aviso;
     QString id;
     QString tc;

@@ -9,18 +9,15 @@
 
 void frmReparto::UtilDex1_click(const QString& BTag)
 {
-    // The save repaints the window as it goes, so a key pressed meanwhile
-    // (a second F2, Esc, F3) would run in the middle of it, on the list it
-    // is handing over: the save finishes first, and such a key is dropped.
-    // "CERRAR" is a close like the close box's: it waits for the save.
-    if (GrabandoViaje) {
-        if (BTag.compare(QLatin1String("CERRAR"), Qt::CaseInsensitive) == 0)
-            close();
+    // A command run: however it ended, no save runs any more.
+    if (Evento("UtilDex1_click", [&] { ComandoBarra(BTag.toUpper()); })) {
+        GrabandoViaje = false;
         return;
     }
-    Evento("UtilDex1_click", [&] { ComandoBarra(BTag.toUpper()); });
-    // However it ended, no save runs any more.
-    GrabandoViaje = false;
+    // Dropped, as another command (the save, a key's a moment ago) runs:
+    // "CERRAR" is a close like the close box's, which waits for it.
+    if (BTag.compare(QLatin1String("CERRAR"), Qt::CaseInsensitive) == 0)
+        close();
 }
 
 void frmReparto::ComandoBarra(const QString& tag)

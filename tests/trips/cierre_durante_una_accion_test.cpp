@@ -328,19 +328,6 @@ public:
     void Elige(const QString& valor) { elegido_ = valor; }
 };
 
-QString EnQueViaje(BasePrueba& base, const QString& id)
-{
-    return base.filas(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE_ORIGEN = "
-                                     "'%1'")
-                          .arg(id))
-        .join(QLatin1Char(','));
-}
-
-QString EstadoReparto(BasePrueba& base, const QString& id)
-{
-    return base.valor(QStringLiteral("SELECT IDREPARTO FROM V_MV_CPTE WHERE IDCOMPROBANTE = '%1'").arg(id)).toString();
-}
-
 TEST_P(CierreDuranteUnComando, ElComandoTerminaYLaVentanaCierraDespues)
 {
     const ComandoDeViaje& c = GetParam();

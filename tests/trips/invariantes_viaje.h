@@ -227,6 +227,21 @@ inline QStringList EnlacesDe(BasePrueba& base, const QString& viaje)
                           .arg(viaje));
 }
 
+// The trips document `id` is linked to, comma-separated ("" none).
+inline QString EnQueViaje(BasePrueba& base, const QString& id)
+{
+    return base.filas(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE_ORIGEN = "
+                                     "'%1'")
+                          .arg(id))
+        .join(QLatin1Char(','));
+}
+
+// The trip state a document stores: -1 waiting in the pool, -2 on a trip.
+inline QString EstadoReparto(BasePrueba& base, const QString& id)
+{
+    return base.valor(QStringLiteral("SELECT IDREPARTO FROM V_MV_CPTE WHERE IDCOMPROBANTE = '%1'").arg(id)).toString();
+}
+
 // The load of a trip's linked documents, each link on its own.
 inline Carga CargaDelViaje(BasePrueba& base, const QString& viaje)
 {
