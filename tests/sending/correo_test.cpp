@@ -160,7 +160,8 @@ TEST_F(CorreoPrueba, CadaFallaMuestraSuPropiaCausaYQuedaRegistrada)
     const QString caido = mensajes.textos()[1];
     EXPECT_TRUE(caido.startsWith(AutenticacionFallida())) << caido.toStdString();
     EXPECT_TRUE(caido.contains(QString::fromUtf8("el servidor no acepta la conexión"))) << caido.toStdString();
-    EXPECT_FALSE(caido.contains("550")) << caido.toStdString();
+    // Not the refusal's words again (the port in the cause may hold "550").
+    EXPECT_FALSE(caido.contains("Recipient address rejected")) << caido.toStdString();
 
     // One row per attempt, each a failure.
     const QStringList filas = base_->filas("SELECT Para, status, CuentaEmail FROM v_ma_emailmov ORDER BY ID");
